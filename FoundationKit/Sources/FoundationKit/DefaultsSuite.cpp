@@ -1,0 +1,168 @@
+#include "FoundationKit/DefaultsSuite.h"
+
+#include "FoundationKit/AtomicFile.h"
+#include "FoundationKit/Json.h"
+#include "FoundationKit/Log.h"
+
+#include <QStandardPaths>
+
+#include <system_error>
+
+extern char** environ;
+
+namespace FoundationKit {
+
+namespace {
+
+// Each value is stored with its type so a reader tells 1 from 1.0 and text from data.
+Json::Value encode(const DefaultsSuite::Value& value)
+{
+    return std::visit(
+        [](const auto& v) -> Json::Value {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return {{"bool", v}};
+            else if constexpr (std::is_same_v<T, std::int64_t>) return {{"integer", v}};
+            else if constexpr (std::is_same_v<T, double>) return {{"double", v}};
+            else if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
+            else return {{"data", v.toBase64().toStdString()}};
+        },
+        value);
+}
+
+std::optional<DefaultsSuite::Value> decode(const Json::Value& entry)
+{
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    const std::string& type = entry.begin().key();
+    const Json::Value& v = entry.begin().value();
+    try {
+        if (type == "bool") return DefaultsSuite::Value(Json::readBool(v));
+        if (type == "integer") return DefaultsSuite::Value(Json::readInteger(v));
+        if (type == "double") return DefaultsSuite::Value(Json::readDouble(v));
+        if (type == "string") return DefaultsSuite::Value(Json::readString(v));
+        if (type == "data") {
+            auto bytes = QByteArray::fromStdString(Json::readString(v));
+            return DefaultsSuite::Value(QByteArray::fromBase64(bytes));
+        }
+    } catch (const Json::Error&) {
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path defaultFolder()
+{
+    auto config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    if (config.empty()) config = ".";
+    return std::filesystem::path(config) / "vantrel";
+}
+
+template <class T>
+std::optional<T> typed(const std::optional<DefaultsSuite::Value>& value)
+{
+    if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
+    return std::nullopt;
+}
+
+} // namespace
+
+DefaultsSuite& DefaultsSuite::tavro()
+{
+    static DefaultsSuite suite([] {
+        auto name = tavroSuiteName(processEnvironment());
+        return name ? *name : std::string(bundleIdentifier);
+    }());
+    return suite;
+}
+
+std::optional<std::string> DefaultsSuite::tavroSuiteName(const std::map<std::string, std::string>& environment)
+{
+    if (environment.contains("VANTREL_LIBRARY") || environment.contains("VANTREL_SELFTEST")) {
+        return std::string(bundleIdentifier) + ".tests";
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> DefaultsSuite::processEnvironment()
+{
+    std::map<std::string, std::string> result;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string_view text(*entry);
+        auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        result.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    }
+    return result;
+}
+
+DefaultsSuite::DefaultsSuite(std::string name, std::optional<std::filesystem::path> folder)
+    : name_(std::move(name)), file_((folder ? *folder : defaultFolder()) / (name_ + ".json"))
+{
+    std::lock_guard lock(mutex_);
+    loadLocked();
+}
+
+void DefaultsSuite::loadLocked()
+{
+    values_.clear();
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) return;
+    try {
+        auto document = Json::parse(readFile(file_));
+        if (!document.is_object()) throw Json::Error(Json::Error::Kind::wrongKind, "not an object");
+        for (const auto& [key, entry] : document.items()) {
+            if (auto value = decode(entry)) values_.emplace(key, std::move(*value));
+        }
+    } catch (const std::exception& e) {
+        qCWarning(logCategory("defaults")) << "Unreadable defaults file; starting empty:" << e.what();
+    }
+}
+
+void DefaultsSuite::reload()
+{
+    std::lock_guard lock(mutex_);
+    loadLocked();
+}
+
+bool DefaultsSuite::persistLocked()
+{
+    Json::Value document = Json::Value::object();
+    for (const auto& [key, value] : values_) document[key] = encode(value);
+    try {
+        std::filesystem::create_directories(file_.parent_path());
+        writeFileAtomically(file_, Json::write(document, Json::Style::pretty));
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(logCategory("defaults")) << "Could not write defaults:" << e.what();
+        return false;
+    }
+}
+
+std::optional<DefaultsSuite::Value> DefaultsSuite::value(const std::string& key) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<bool> DefaultsSuite::boolValue(const std::string& key) const { return typed<bool>(value(key)); }
+std::optional<std::int64_t> DefaultsSuite::integer(const std::string& key) const { return typed<std::int64_t>(value(key)); }
+std::optional<double> DefaultsSuite::doubleValue(const std::string& key) const { return typed<double>(value(key)); }
+std::optional<std::string> DefaultsSuite::string(const std::string& key) const { return typed<std::string>(value(key)); }
+std::optional<QByteArray> DefaultsSuite::data(const std::string& key) const { return typed<QByteArray>(value(key)); }
+
+bool DefaultsSuite::set(const std::string& key, Value value)
+{
+    if (auto* d = std::get_if<double>(&value); d && !std::isfinite(*d)) return false;
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
+    return persistLocked();
+}
+
+bool DefaultsSuite::remove(const std::string& key)
+{
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) == 0) return true;
+    return persistLocked();
+}
+
+} // namespace FoundationKit

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace FoundationKit {
+
+// A named store of small typed settings that outlast the process: one JSON file per suite under the user's
+// config folder, rewritten atomically on every change. Safe to use from any thread.
+class DefaultsSuite {
+public:
+    using Value = std::variant<bool, std::int64_t, double, std::string, QByteArray>;
+
+    static constexpr const char* bundleIdentifier = "app.vantrel.Vantrel";
+
+    // The suite of the process: the test suite when tavroSuiteName gives one for the environment, else the
+    // standard suite. Chosen once, on first use.
+    static DefaultsSuite& tavro();
+    // The test suite's name when VANTREL_LIBRARY or VANTREL_SELFTEST is set (an empty value counts), else nothing.
+    static std::optional<std::string> tavroSuiteName(const std::map<std::string, std::string>& environment);
+    // The process environment as a map.
+    static std::map<std::string, std::string> processEnvironment();
+
+    // The suite's file is <folder>/<name>.json; by default the folder is the user's config folder for Vantrel.
+    explicit DefaultsSuite(std::string name, std::optional<std::filesystem::path> folder = std::nullopt);
+
+    const std::string& name() const { return name_; }
+    std::filesystem::path filePath() const { return file_; }
+
+    // A value of another type reads as absent.
+    std::optional<bool> boolValue(const std::string& key) const;
+    std::optional<std::int64_t> integer(const std::string& key) const;
+    std::optional<double> doubleValue(const std::string& key) const;
+    std::optional<std::string> string(const std::string& key) const;
+    std::optional<QByteArray> data(const std::string& key) const;
+    std::optional<Value> value(const std::string& key) const;
+
+    // Writes through to disk; returns false when the file could not be written (the value is kept in memory).
+    bool set(const std::string& key, Value value);
+    bool remove(const std::string& key);
+
+    // Reads the file again, taking changes written by another process.
+    void reload();
+
+private:
+    bool persistLocked();
+    void loadLocked();
+
+    std::string name_;
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value> values_;
+};
+
+} // namespace FoundationKit

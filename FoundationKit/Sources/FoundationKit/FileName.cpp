@@ -1,0 +1,11 @@
+#include "FoundationKit/FileName.h"
+
+namespace FoundationKit {
+
+bool isPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+} // namespace FoundationKit

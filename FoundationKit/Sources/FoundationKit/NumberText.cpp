@@ -1,0 +1,26 @@
+#include "FoundationKit/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace FoundationKit {
+
+std::string shortestText(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string fixedText(double value, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    std::string text(std::isfinite(value) ? 350 + static_cast<std::size_t>(decimals) : 16, '\0');
+    auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc{}) return shortestText(value);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
+}
+
+} // namespace FoundationKit

@@ -1,0 +1,72 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::filesystem::path privateRoot;
+
+// Each test process gets its own home and XDG folders, so tests never touch the user's files or each other's.
+void isolateUserFolders()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return;
+    privateRoot = pattern;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
+        auto folder = privateRoot / name;
+        std::filesystem::create_directories(folder);
+        ::setenv(name, folder.c_str(), 1);
+    }
+    auto runtime = privateRoot / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::filesystem::create_directories(privateRoot / "tmp");
+}
+
+} // namespace
+
+namespace TestSupport {
+
+std::filesystem::path makeTempFolder(const char* hint)
+{
+    static std::atomic<int> counter{0};
+    auto base = privateRoot.empty() ? std::filesystem::temp_directory_path() : privateRoot / "tmp";
+    auto folder = base / (std::string(hint) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+} // namespace TestSupport
+
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listing = true;
+    }
+    testing::InitGoogleMock(&argc, argv);
+    if (listing) return RUN_ALL_TESTS();
+
+    isolateUserFolders();
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    int result = RUN_ALL_TESTS();
+    if (!privateRoot.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateRoot, ignored);
+    }
+    return result;
+}

@@ -1,0 +1,47 @@
+# vantrel_module(NAME [DEPS targets...])
+# A static library from <NAME>/Sources/<NAME>/*.cpp, included as <NAME/Header.h>.
+function(vantrel_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Sources)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-restrict)
+endfunction()
+
+# vantrel_tests(NAME [LABELS labels...] [DEPS targets...] [SOURCES files...])
+# One GoogleTest executable per module from <module>/Tests/*.cpp (or the SOURCES given), labelled by module.
+# Test suites named X11_* need a display and Sound_* a sound server (and a display); they get the labels
+# x11 and sound and run on the display and server that the test command starts.
+function(vantrel_tests name)
+  cmake_parse_arguments(ARG "" "" "LABELS;DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp)
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} VantrelTestMain GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
+  # Discovery cannot pass a list of labels, so each test carries one label joined with ":"; ctest's -L takes a
+  # regular expression, so "-L x11" and "-L FoundationKit" both find "FoundationKit:x11".
+  string(REPLACE ";" ":" labels "${ARG_LABELS}")
+  # Offscreen by default; the x11 and sound tests get the display and server from the test command.
+  gtest_discover_tests(${name}
+    TEST_FILTER "-X11_*:Sound_*"
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name}
+    TEST_FILTER "X11_*"
+    TEST_PREFIX "x11:"
+    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name}
+    TEST_FILTER "Sound_*"
+    TEST_PREFIX "sound:"
+    PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
