@@ -1,0 +1,142 @@
+#pragma once
+
+#include <MediaKit/Frame.h>
+#include <MediaKit/MediaTime.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace MediaKit {
+
+class WriterError : public std::exception {
+public:
+    enum class Kind {
+        cannotCreate,   // the file or container could not be made
+        videoSetUp,     // the video encoder refused its settings
+        soundSetUp,     // a sound encoder refused its settings
+        cannotStart,    // the header could not be written
+        cannotWrite,    // encoding or writing a sample failed
+        cannotFinish,   // the file could not be closed
+        noFrames,       // finishing without a single video frame in a file that has video
+    };
+    WriterError(Kind kind, std::string detail);
+    Kind kind() const { return kind_; }
+    // FFmpeg's own description of what went wrong, or a short sentence of ours.
+    const std::string& detail() const { return detail_; }
+    const std::string& message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    Kind kind_;
+    std::string detail_;
+    std::string message_;
+};
+
+// Writes one movie: at most one video track (H.264 or HEVC from BGRA frames) and any number of AAC tracks,
+// into .mov, .mp4 or .m4a. Samples are encoded on the writer's own thread, in the order they are appended.
+//
+// Times: the session start is the file's time 0; every sample time is given on the caller's clock and shifted
+// by it. A video frame lasts until the next one; the last lasts until endSession's time (or 1/fps past it).
+// A writer that is destroyed or cancelled before finish() removes its file, so a failed write leaves nothing.
+class MediaWriter {
+public:
+    enum class Container { mov, mp4, m4a };
+    enum class Codec { h264, hevc };
+
+    struct Video {
+        Codec codec = Codec::h264;
+        int width = 0;  // made even (at least 2) before the encoder is opened
+        int height = 0;
+        int64_t bitRate = 0;           // average bits per second
+        int expectedFrameRate = 60;    // frames per second the encoder plans for
+        double maxKeyFrameInterval = 2; // seconds
+        bool allowFrameReordering = true;
+        // {1, 600} for frames at capture times (variable rate); {1, fps} for a constant-rate export, which
+        // also tags the stream's frame rate.
+        MediaTime timeBase{1, 600};
+        bool constantFrameRate = false;
+        // Live capture: the fastest presets, and a frame that finds the encoder busy is refused, not queued.
+        bool realTime = false;
+        bool operator==(const Video&) const = default;
+    };
+
+    struct Sound {
+        int sampleRate = 48000;
+        int channels = 2;
+        int bitRate = 192000;
+        bool operator==(const Sound&) const = default;
+    };
+
+    struct Settings {
+        Container container = Container::mov;
+        std::optional<Video> video;
+        std::vector<Sound> sounds;       // one AAC track each, after the video track, in this order
+        double fragmentInterval = 0;     // seconds; above 0 writes movie fragments so a crash loses at most one
+        bool indexAtFront = false;       // the movie index before the samples (for exports)
+        int threads = 0;                 // encoder threads; 0 lets the encoder choose
+    };
+
+    // The sample layout of appended sound: interleaved, 16-bit integers or 32-bit floats.
+    enum class SampleFormat { s16, f32 };
+
+    // Removes any file at the path, makes the file and opens every encoder. Throws WriterError.
+    MediaWriter(std::filesystem::path path, Settings settings);
+    ~MediaWriter();
+    MediaWriter(const MediaWriter&) = delete;
+    MediaWriter& operator=(const MediaWriter&) = delete;
+
+    const std::filesystem::path& path() const;
+    const Settings& settings() const;
+    // The size the encoder was opened with (even sides); frames of another size are scaled to it.
+    int videoWidth() const;
+    int videoHeight() const;
+
+    // Starts the timeline; samples before this time are refused. Call once, before appending.
+    void startSession(MediaTime start);
+    void startSession(double seconds) { startSession(MediaTime::fromSeconds(seconds)); }
+
+    // True when a real-time writer would take a video frame now (always true otherwise).
+    bool isReadyForVideo() const;
+
+    // Appends a frame (BGRA or 16-bit; converted to the encoder's format with the frame's own tags).
+    // Answers false when the frame was not taken: the writer is busy (real time only), its time is not later
+    // than the previous frame's (after rounding to the time base), it lies before the session start, or the
+    // writer has failed or finished. A non-real-time writer waits for room instead of refusing.
+    bool appendVideo(const Frame& frame, MediaTime time);
+    bool appendVideo(const Frame& frame, double seconds);
+
+    // Appends sound for track `track` (index into Settings::sounds): `frames` sample frames of the track's
+    // channel count, interleaved, starting at `seconds`. Consecutive buffers are laid end to end; a buffer that
+    // starts noticeably later than the previous one ended leaves silence in between. Sound before the session
+    // start is cut off. Answers false when nothing was taken.
+    bool appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds);
+
+    // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate.
+    void endSession(MediaTime end);
+    void endSession(double seconds) { endSession(MediaTime::fromSeconds(seconds)); }
+
+    // Drains the encoders and closes the file. Throws WriterError; the file is removed then.
+    void finish();
+    // Stops at once and removes the file. Safe to call at any time, also after a failure.
+    void cancel();
+
+    // Frames and sound buffers written so far, and video frames refused because the writer was busy.
+    int64_t videoFramesWritten() const;
+    int64_t videoFramesRefused() const;
+    // The first failure of the writer thread, if any (appends answer false from then on).
+    std::optional<WriterError> failure() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Sides made even by clearing the lowest bit, and at least 2: every size the encoders accept.
+int evenSide(int side);
+
+} // namespace MediaKit
