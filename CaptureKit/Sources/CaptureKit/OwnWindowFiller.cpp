@@ -1,0 +1,73 @@
+#include "CaptureKit/OwnWindowFiller.h"
+
+#include "CaptureKit/X11Connection.h"
+
+#include <QPainter>
+
+#include <xcb/composite.h>
+
+#include <algorithm>
+
+namespace CaptureKit {
+
+OwnWindowFiller::OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes)
+    : connection_(connection), processes_(std::move(processes))
+{
+    connection_.redirectTopLevels();
+}
+
+bool OwnWindowFiller::isExcluded(xcb_window_t topLevel)
+{
+    auto found = owners_.find(topLevel);
+    // A window without an owner may get one once its program has set it up: ask again now and then.
+    if (found == owners_.end() || (!found->second.process && fills_ - found->second.askedAt >= 15))
+        found = owners_.insert_or_assign(topLevel, Owner{connection_.processOfTopLevel(topLevel), fills_}).first;
+    if (!found->second.process) return false;
+    return std::find(processes_.begin(), processes_.end(), std::int64_t(*found->second.process)) != processes_.end();
+}
+
+void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
+{
+    if (processes_.empty() || picture.isNull()) return;
+    ++fills_;
+    struct Placed {
+        xcb_window_t window;
+        QRect frame;
+        bool excluded;
+    };
+    const QRect shown(originX, originY, picture.width(), picture.height());
+    std::vector<Placed> stack;
+    bool anyExcluded = false;
+    for (xcb_window_t top : connection_.topLevels()) {
+        if (!connection_.isViewable(top)) continue;
+        auto frame = connection_.frame(top);
+        if (!frame) continue;
+        QRect rect(int(frame->x()), int(frame->y()), int(frame->width()), int(frame->height()));
+        bool excluded = isExcluded(top);
+        anyExcluded = anyExcluded || (excluded && rect.intersects(shown));
+        stack.push_back({top, rect, excluded});
+    }
+    if (!anyExcluded) return;
+
+    QPainter painter(&picture);
+    for (const auto& own : stack) {
+        if (!own.excluded) continue;
+        QRect hole = own.frame.intersected(shown);
+        if (hole.isEmpty()) continue;
+        painter.fillRect(hole.translated(-originX, -originY), Qt::black);
+        for (const auto& other : stack) {
+            if (other.excluded) continue;
+            QRect part = other.frame.intersected(hole);
+            if (part.isEmpty()) continue;
+            xcb_pixmap_t pixmap = xcb_generate_id(connection_.connection());
+            xcb_composite_name_window_pixmap(connection_.connection(), other.window, pixmap);
+            QImage pixels = connection_.image(pixmap, part.x() - other.frame.x(), part.y() - other.frame.y(),
+                                              part.width(), part.height());
+            xcb_free_pixmap(connection_.connection(), pixmap);
+            if (!pixels.isNull()) painter.drawImage(part.topLeft() - QPoint(originX, originY), pixels);
+        }
+    }
+    xcb_flush(connection_.connection());
+}
+
+} // namespace CaptureKit
