@@ -1,0 +1,26 @@
+#pragma once
+
+#include "RodeDid/Transition.h"
+
+#include <FoundationKit/Json.h>
+#include <FoundationKit/Uuid.h>
+
+#include <optional>
+
+namespace RodeDid {
+
+// A stretch of source time taken out of the take; start == end is a plain split point. Read strictly.
+struct Cut {
+    FoundationKit::Uuid id = FoundationKit::Uuid::random();
+    double start = 0;
+    double end = 0;
+    // Absent means a hard cut.
+    std::optional<Transition> transition;
+
+    bool operator==(const Cut&) const = default;
+
+    static Cut fromJson(const FoundationKit::Json::Value& value);
+    FoundationKit::Json::Value toJson() const;
+};
+
+} // namespace RodeDid

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <FoundationKit/Json.h>
+
+namespace RodeDid {
+
+// Which sounds a take recorded. Read strictly.
+struct Sound {
+    bool system = false;
+    bool microphone = false;
+
+    bool isAny() const { return system || microphone; }
+
+    bool operator==(const Sound&) const = default;
+
+    static Sound fromJson(const FoundationKit::Json::Value& value);
+    FoundationKit::Json::Value toJson() const;
+};
+
+} // namespace RodeDid
