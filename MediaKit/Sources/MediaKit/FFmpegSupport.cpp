@@ -1,0 +1,79 @@
+#include <MediaKit/FFmpegSupport.h>
+
+extern "C" {
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include <mutex>
+
+namespace MediaKit::detail {
+
+std::string errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+void quietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+ColorTags tagsOf(AVColorPrimaries primaries, AVColorTransferCharacteristic transfer, AVColorSpace matrix,
+                 AVColorRange range, int height)
+{
+    ColorTags tags;
+    switch (primaries) {
+    case AVCOL_PRI_BT2020: tags.primaries = ColorTags::Primaries::bt2020; break;
+    case AVCOL_PRI_SMPTE432: tags.primaries = ColorTags::Primaries::p3D65; break;
+    default: tags.primaries = ColorTags::Primaries::bt709; break;
+    }
+    switch (transfer) {
+    case AVCOL_TRC_ARIB_STD_B67: tags.transfer = ColorTags::Transfer::hlg; break;
+    case AVCOL_TRC_SMPTE2084: tags.transfer = ColorTags::Transfer::pq; break;
+    case AVCOL_TRC_IEC61966_2_1: tags.transfer = ColorTags::Transfer::srgb; break;
+    case AVCOL_TRC_LINEAR: tags.transfer = ColorTags::Transfer::linear; break;
+    default: tags.transfer = ColorTags::Transfer::bt709; break;
+    }
+    switch (matrix) {
+    case AVCOL_SPC_BT709: tags.matrix = ColorTags::Matrix::bt709; break;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: tags.matrix = ColorTags::Matrix::bt2020; break;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_FCC: tags.matrix = ColorTags::Matrix::bt601; break;
+    default:
+        tags.matrix = tags.primaries == ColorTags::Primaries::bt2020 ? ColorTags::Matrix::bt2020
+                      : height < 720                                 ? ColorTags::Matrix::bt601
+                                                                     : ColorTags::Matrix::bt709;
+        break;
+    }
+    tags.range = range == AVCOL_RANGE_JPEG ? ColorTags::Range::full : ColorTags::Range::limited;
+    return tags;
+}
+
+int swsMatrix(ColorTags::Matrix matrix)
+{
+    switch (matrix) {
+    case ColorTags::Matrix::bt709: return SWS_CS_ITU709;
+    case ColorTags::Matrix::bt601: return SWS_CS_ITU601;
+    case ColorTags::Matrix::bt2020: return SWS_CS_BT2020;
+    }
+    return SWS_CS_ITU709;
+}
+
+FramePtr wrap(const Frame& frame)
+{
+    FramePtr result(av_frame_alloc());
+    result->format = frame.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE;
+    result->width = frame.width();
+    result->height = frame.height();
+    result->data[0] = const_cast<uint8_t*>(frame.data());
+    result->linesize[0] = static_cast<int>(frame.stride());
+    return result;
+}
+
+} // namespace MediaKit::detail

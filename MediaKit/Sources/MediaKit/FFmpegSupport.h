@@ -1,0 +1,43 @@
+#pragma once
+
+// Small helpers shared by the reader and the writer; not part of the kit's interface.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+
+#include <MediaKit/ColorTags.h>
+#include <MediaKit/Frame.h>
+
+#include <memory>
+#include <string>
+
+namespace MediaKit::detail {
+
+// FFmpeg's text for an error code.
+std::string errorText(int code);
+
+// Quietens FFmpeg's own console output to errors only; called once by every reader and writer.
+void quietLibraries();
+
+struct FrameFree { void operator()(AVFrame* f) const { av_frame_free(&f); } };
+struct PacketFree { void operator()(AVPacket* p) const { av_packet_free(&p); } };
+struct CodecFree { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+
+// Colour tags from FFmpeg's enumerations; unknown values read as BT.709 (the matrix of an untagged frame
+// follows its size: BT.601 below 720 lines, as players do).
+ColorTags tagsOf(AVColorPrimaries primaries, AVColorTransferCharacteristic transfer, AVColorSpace matrix,
+                 AVColorRange range, int height);
+
+// The swscale colour-space constant (SWS_CS_*) of a matrix.
+int swsMatrix(ColorTags::Matrix matrix);
+
+// An AVFrame header over a Frame's pixels (no copy; the Frame must outlive it).
+FramePtr wrap(const Frame& frame);
+
+} // namespace MediaKit::detail

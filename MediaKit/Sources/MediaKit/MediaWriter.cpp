@@ -1,0 +1,647 @@
+#include <MediaKit/MediaWriter.h>
+
+#include <MediaKit/FFmpegSupport.h>
+
+extern "C" {
+#include <libavutil/audio_fifo.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <variant>
+
+namespace MediaKit {
+
+using namespace detail;
+
+namespace {
+
+std::string kindSentence(WriterError::Kind kind)
+{
+    switch (kind) {
+    case WriterError::Kind::cannotCreate: return "The file could not be made";
+    case WriterError::Kind::videoSetUp: return "The video could not be set up";
+    case WriterError::Kind::soundSetUp: return "The sound could not be set up";
+    case WriterError::Kind::cannotStart: return "The file could not be started";
+    case WriterError::Kind::cannotWrite: return "The file could not be written";
+    case WriterError::Kind::cannotFinish: return "The file could not be finished";
+    case WriterError::Kind::noFrames: return "No video frame was written";
+    }
+    return "The file could not be written";
+}
+
+// Frames a real-time writer holds before it refuses more; an export waits at this depth instead.
+constexpr std::size_t videoQueueDepth = 3;
+
+struct VideoJob {
+    Frame frame;
+    int64_t pts;  // in the encoder's time base
+};
+struct SoundJob {
+    int track;
+    std::vector<uint8_t> bytes;
+    int frames;
+    MediaWriter::SampleFormat format;
+    double seconds;
+};
+using Job = std::variant<VideoJob, SoundJob>;
+
+struct SoundLane {
+    CodecPtr codec;
+    AVStream* stream = nullptr;
+    SwrContext* resampler = nullptr;
+    MediaWriter::SampleFormat resamplerInput = MediaWriter::SampleFormat::s16;
+    AVAudioFifo* fifo = nullptr;
+    int64_t queued = 0;   // timeline position (in samples) of the next sample entering the fifo
+    int64_t encoded = 0;  // pts of the next frame handed to the encoder
+    int64_t floor = 0;    // the earliest timeline position written
+    bool started = false;
+};
+
+} // namespace
+
+WriterError::WriterError(Kind kind, std::string detail)
+    : kind_(kind), detail_(std::move(detail)),
+      message_(detail_.empty() ? kindSentence(kind) + "." : kindSentence(kind) + ": " + detail_)
+{
+}
+
+int evenSide(int side)
+{
+    return std::max(2, side & ~1);
+}
+
+struct MediaWriter::Impl {
+    std::filesystem::path path;
+    Settings settings;
+    AVFormatContext* format = nullptr;
+
+    CodecPtr video;
+    AVStream* videoStream = nullptr;
+    SwsContext* scaler = nullptr;
+    int scalerWidth = 0, scalerHeight = 0;
+    Frame::Format scalerFormat = Frame::Format::bgra8;
+    ColorTags scalerTags;
+    FramePtr held;           // the last converted frame, waiting to learn its duration
+    std::map<int64_t, int64_t> durations;
+    int64_t lastPts = INT64_MIN;  // of the last frame accepted (caller side)
+    std::vector<SoundLane> lanes;
+
+    MediaTime start{0, 600};
+    bool sessionStarted = false;
+    std::optional<MediaTime> end;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    std::size_t queuedVideo = 0;
+    bool busy = false;
+    bool stopping = false;
+    std::thread worker;
+    std::optional<WriterError> failure;
+    bool finished = false;
+    bool closed = false;
+    int64_t written = 0;
+    int64_t refused = 0;
+
+    ~Impl() { release(); }
+
+    void release()
+    {
+        if (format) {
+            if (format->pb && !(format->oformat->flags & AVFMT_NOFILE)) avio_closep(&format->pb);
+            avformat_free_context(format);
+            format = nullptr;
+        }
+        sws_freeContext(scaler);
+        scaler = nullptr;
+        for (auto& lane : lanes) {
+            swr_free(&lane.resampler);
+            if (lane.fifo) av_audio_fifo_free(lane.fifo);
+            lane.fifo = nullptr;
+        }
+    }
+
+    void open();
+    void openVideo(const Video& v);
+    void openSound(const Sound& s);
+    void run();
+    void encodeVideo(VideoJob& job);
+    void sendHeld(int64_t nextPts);
+    void encodeSound(SoundJob& job);
+    void pumpSound(SoundLane& lane, bool flush);
+    void drain(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, bool isVideo);
+    void closeFile();
+
+    void fail(WriterError error)
+    {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::move(error);
+        changed.notify_all();
+    }
+};
+
+void MediaWriter::Impl::open()
+{
+    quietLibraries();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+
+    const char* name = settings.container == Container::mov ? "mov"
+                       : settings.container == Container::mp4 ? "mp4"
+                                                              : "ipod";
+    int status = avformat_alloc_output_context2(&format, nullptr, name, path.c_str());
+    if (status < 0 || !format) throw WriterError(WriterError::Kind::cannotCreate, errorText(status));
+
+    if (settings.video) openVideo(*settings.video);
+    for (const auto& sound : settings.sounds) openSound(sound);
+
+    status = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (status < 0) throw WriterError(WriterError::Kind::cannotCreate, errorText(status));
+
+    AVDictionary* options = nullptr;
+    std::string flags = "+write_colr";
+    if (settings.fragmentInterval > 0) {
+        // Fragments carry no edit list to hide the sound encoder's priming, and negative times would shift
+        // every track; so sound starts after the priming, and its first few milliseconds are not written.
+        for (auto& lane : lanes) lane.queued = lane.encoded = lane.floor = lane.codec->initial_padding;
+        av_dict_set_int(&options, "frag_duration", static_cast<int64_t>(settings.fragmentInterval * 1e6), 0);
+    } else if (settings.indexAtFront) {
+        flags += "+faststart";
+    }
+    av_dict_set(&options, "movflags", flags.c_str(), 0);
+    status = avformat_write_header(format, &options);
+    av_dict_free(&options);
+    if (status < 0) throw WriterError(WriterError::Kind::cannotStart, errorText(status));
+}
+
+void MediaWriter::Impl::openVideo(const Video& v)
+{
+    const bool hevc = v.codec == Codec::hevc;
+    const AVCodec* codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+    if (!codec) throw WriterError(WriterError::Kind::videoSetUp, hevc ? "no HEVC encoder" : "no H.264 encoder");
+    const int width = evenSide(v.width), height = evenSide(v.height);
+    if (hevc && (width < 16 || height < 16))
+        throw WriterError(WriterError::Kind::videoSetUp, "HEVC needs at least 16 by 16 pixels");
+    if (v.timeBase.value <= 0 || v.timeBase.timescale <= 0)
+        throw WriterError(WriterError::Kind::videoSetUp, "invalid time base");
+
+    video.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = video.get();
+    const int fps = std::max(1, v.expectedFrameRate);
+    c->width = width;
+    c->height = height;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = {static_cast<int>(v.timeBase.value), v.timeBase.timescale};
+    c->framerate = {fps, 1};
+    c->bit_rate = v.bitRate;
+    c->gop_size = std::max(1, static_cast<int>(std::lround(v.maxKeyFrameInterval * fps)));
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->sample_aspect_ratio = {1, 1};
+    if (settings.threads > 0) c->thread_count = settings.threads;
+    if (!v.allowFrameReordering) c->max_b_frames = 0;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", v.realTime ? "ultrafast" : "veryfast", 0);
+    if (hevc) {
+        std::string params = "log-level=error:keyint=" + std::to_string(c->gop_size);
+        if (!v.allowFrameReordering) params += ":bframes=0";
+        if (settings.threads > 0) params += ":pools=" + std::to_string(settings.threads);
+        av_dict_set(&options, "x265-params", params.c_str(), 0);
+    } else {
+        av_dict_set(&options, "profile", "high", 0);
+        if (!v.allowFrameReordering) av_dict_set(&options, "bf", "0", 0);
+    }
+    const int status = avcodec_open2(c, codec, &options);
+    av_dict_free(&options);
+    if (status < 0) throw WriterError(WriterError::Kind::videoSetUp, errorText(status));
+
+    videoStream = avformat_new_stream(format, nullptr);
+    if (!videoStream) throw WriterError(WriterError::Kind::videoSetUp, "no stream");
+    avcodec_parameters_from_context(videoStream->codecpar, c);
+    videoStream->time_base = c->time_base;
+    if (hevc) videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    if (v.constantFrameRate) {
+        videoStream->avg_frame_rate = {fps, 1};
+        videoStream->r_frame_rate = {fps, 1};
+    }
+}
+
+void MediaWriter::Impl::openSound(const Sound& s)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) throw WriterError(WriterError::Kind::soundSetUp, "no AAC encoder");
+    if (s.channels < 1 || s.channels > 8 || s.sampleRate < 8000)
+        throw WriterError(WriterError::Kind::soundSetUp, "unsupported channel count or sample rate");
+    SoundLane lane;
+    lane.codec.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = lane.codec.get();
+    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c->sample_rate = s.sampleRate;
+    av_channel_layout_default(&c->ch_layout, s.channels);
+    c->bit_rate = s.bitRate;
+    c->time_base = {1, s.sampleRate};
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int status = avcodec_open2(c, codec, nullptr);
+    if (status < 0) throw WriterError(WriterError::Kind::soundSetUp, errorText(status));
+    lane.stream = avformat_new_stream(format, nullptr);
+    if (!lane.stream) throw WriterError(WriterError::Kind::soundSetUp, "no stream");
+    avcodec_parameters_from_context(lane.stream->codecpar, c);
+    lane.stream->time_base = c->time_base;
+    lane.fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, s.channels, c->frame_size * 4);
+    lanes.push_back(std::move(lane));
+}
+
+void MediaWriter::Impl::run()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !jobs.empty() || stopping; });
+            if (jobs.empty()) {
+                busy = false;
+                changed.notify_all();
+                return;
+            }
+            job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+        }
+        bool failed;
+        {
+            std::lock_guard lock(mutex);
+            failed = failure.has_value();
+        }
+        if (!failed) {
+            try {
+                if (auto* v = std::get_if<VideoJob>(&job)) encodeVideo(*v);
+                else encodeSound(std::get<SoundJob>(job));
+            } catch (const WriterError& error) {
+                fail(error);
+            }
+        }
+        std::lock_guard lock(mutex);
+        if (std::holds_alternative<VideoJob>(job) && queuedVideo > 0) --queuedVideo;
+        busy = false;
+        changed.notify_all();
+    }
+}
+
+void MediaWriter::Impl::encodeVideo(VideoJob& job)
+{
+    AVCodecContext* c = video.get();
+    const Frame& frame = job.frame;
+    if (!scaler || scalerWidth != frame.width() || scalerHeight != frame.height() ||
+        scalerFormat != frame.format() || !(scalerTags == frame.tags)) {
+        sws_freeContext(scaler);
+        scaler = sws_alloc_context();
+        av_opt_set_int(scaler, "srcw", frame.width(), 0);
+        av_opt_set_int(scaler, "srch", frame.height(), 0);
+        av_opt_set_int(scaler, "src_format",
+                       frame.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE, 0);
+        av_opt_set_int(scaler, "dstw", c->width, 0);
+        av_opt_set_int(scaler, "dsth", c->height, 0);
+        av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+        av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+        av_opt_set_int(scaler, "threads", 0, 0);
+        if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+            sws_freeContext(scaler);
+            scaler = nullptr;
+            throw WriterError(WriterError::Kind::cannotWrite, "the frame could not be converted");
+        }
+        // RGB in, BT.709 limited-range YUV out, whatever swscale would assume.
+        const int* table = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(scaler, table, 1, table, 0, 0, 1 << 16, 1 << 16);
+        scalerWidth = frame.width();
+        scalerHeight = frame.height();
+        scalerFormat = frame.format();
+        scalerTags = frame.tags;
+    }
+    FramePtr converted(av_frame_alloc());
+    converted->format = c->pix_fmt;
+    converted->width = c->width;
+    converted->height = c->height;
+    converted->color_primaries = AVCOL_PRI_BT709;
+    converted->color_trc = AVCOL_TRC_BT709;
+    converted->colorspace = AVCOL_SPC_BT709;
+    converted->color_range = AVCOL_RANGE_MPEG;
+    if (av_frame_get_buffer(converted.get(), 0) < 0)
+        throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+    FramePtr source = wrap(frame);
+    const int status = sws_scale_frame(scaler, converted.get(), source.get());
+    if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    converted->pts = job.pts;
+    sendHeld(job.pts);
+    held = std::move(converted);
+}
+
+// Hands the held frame to the encoder now that the next frame's time (its end) is known.
+void MediaWriter::Impl::sendHeld(int64_t nextPts)
+{
+    if (!held) return;
+    durations[held->pts] = std::max<int64_t>(1, nextPts - held->pts);
+    FramePtr frame = std::move(held);
+    drain(video.get(), videoStream, frame.get(), true);
+}
+
+void MediaWriter::Impl::drain(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, bool isVideo)
+{
+    int status = avcodec_send_frame(codec, frame);
+    if (status < 0 && status != AVERROR_EOF) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    PacketPtr packet(av_packet_alloc());
+    for (;;) {
+        status = avcodec_receive_packet(codec, packet.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
+        if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+        if (isVideo) {
+            auto found = durations.find(packet->pts);
+            if (found != durations.end()) {
+                packet->duration = found->second;
+                durations.erase(found);
+            }
+        }
+        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        status = av_interleaved_write_frame(format, packet.get());
+        if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+        if (isVideo) {
+            std::lock_guard lock(mutex);
+            ++written;
+        }
+    }
+}
+
+void MediaWriter::Impl::encodeSound(SoundJob& job)
+{
+    SoundLane& lane = lanes[job.track];
+    AVCodecContext* c = lane.codec.get();
+    const int channels = c->ch_layout.nb_channels;
+    if (!lane.resampler || lane.resamplerInput != job.format) {
+        swr_free(&lane.resampler);
+        const AVSampleFormat in = job.format == SampleFormat::s16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT;
+        if (swr_alloc_set_opts2(&lane.resampler, &c->ch_layout, AV_SAMPLE_FMT_FLTP, c->sample_rate, &c->ch_layout,
+                                in, c->sample_rate, 0, nullptr) < 0 ||
+            swr_init(lane.resampler) < 0)
+            throw WriterError(WriterError::Kind::cannotWrite, "the sound could not be converted");
+        lane.resamplerInput = job.format;
+    }
+    const int bytesPerFrame = (job.format == SampleFormat::s16 ? 2 : 4) * channels;
+    const int64_t rate = c->sample_rate;
+    const double offset = job.seconds - start.seconds();
+    int64_t at = std::llround(offset * rate);
+    int skip = 0;
+    if (at < lane.floor) {  // sound from before the session start is cut off
+        skip = static_cast<int>(std::min<int64_t>(lane.floor - at, job.frames));
+        at = lane.floor;
+    }
+    const int frames = job.frames - skip;
+    if (frames <= 0) return;
+    // A buffer that starts clearly after the previous one ended (or after time 0) leaves silence between.
+    const int64_t gap = at - lane.queued;
+    if (gap > rate / 20) {
+        std::vector<float> silence(static_cast<std::size_t>(gap));
+        std::vector<void*> planes(channels, silence.data());
+        av_audio_fifo_write(lane.fifo, planes.data(), static_cast<int>(gap));
+        lane.queued += gap;
+    }
+    AVFrame* converted = av_frame_alloc();
+    converted->format = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_copy(&converted->ch_layout, &c->ch_layout);
+    converted->nb_samples = frames;
+    converted->sample_rate = c->sample_rate;
+    if (av_frame_get_buffer(converted, 0) < 0) {
+        av_frame_free(&converted);
+        throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+    }
+    const uint8_t* input = job.bytes.data() + static_cast<std::size_t>(skip) * bytesPerFrame;
+    const int made = swr_convert(lane.resampler, converted->data, frames, &input, frames);
+    if (made > 0) {
+        av_audio_fifo_write(lane.fifo, reinterpret_cast<void**>(converted->data), made);
+        lane.queued += made;
+    }
+    av_frame_free(&converted);
+    pumpSound(lane, false);
+}
+
+void MediaWriter::Impl::pumpSound(SoundLane& lane, bool flush)
+{
+    AVCodecContext* c = lane.codec.get();
+    const int size = c->frame_size > 0 ? c->frame_size : 1024;
+    while (av_audio_fifo_size(lane.fifo) >= size || (flush && av_audio_fifo_size(lane.fifo) > 0)) {
+        const int available = av_audio_fifo_size(lane.fifo);
+        const bool smallLast = c->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+        const int take = std::min(available, size);
+        FramePtr frame(av_frame_alloc());
+        frame->format = AV_SAMPLE_FMT_FLTP;
+        av_channel_layout_copy(&frame->ch_layout, &c->ch_layout);
+        frame->nb_samples = take < size && !smallLast ? size : take;
+        frame->sample_rate = c->sample_rate;
+        if (av_frame_get_buffer(frame.get(), 0) < 0) throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+        av_samples_set_silence(frame->data, 0, frame->nb_samples, c->ch_layout.nb_channels, AV_SAMPLE_FMT_FLTP);
+        av_audio_fifo_read(lane.fifo, reinterpret_cast<void**>(frame->data), take);
+        frame->pts = lane.encoded;
+        lane.encoded += frame->nb_samples;
+        drain(c, lane.stream, frame.get(), false);
+    }
+}
+
+void MediaWriter::Impl::closeFile()
+{
+    if (video) {
+        const AVRational base = video->time_base;
+        const int64_t startPts = av_rescale_q(start.value, {1, start.timescale}, base);
+        const int64_t endPts = end ? av_rescale_q(end->value, {1, end->timescale}, base) - startPts : INT64_MIN;
+        if (held) {
+            const int64_t oneFrame = std::max<int64_t>(
+                1, av_rescale_q(1, {1, std::max(1, settings.video->expectedFrameRate)}, base));
+            sendHeld(endPts > held->pts ? endPts : held->pts + oneFrame);
+        }
+        drain(video.get(), videoStream, nullptr, true);
+    }
+    for (auto& lane : lanes) {
+        pumpSound(lane, true);
+        drain(lane.codec.get(), lane.stream, nullptr, false);
+    }
+    const int status = av_write_trailer(format);
+    if (status < 0) throw WriterError(WriterError::Kind::cannotFinish, errorText(status));
+    if (format->pb) {
+        const int closing = avio_closep(&format->pb);
+        if (closing < 0) throw WriterError(WriterError::Kind::cannotFinish, errorText(closing));
+    }
+}
+
+MediaWriter::MediaWriter(std::filesystem::path path, Settings settings) : impl_(std::make_unique<Impl>())
+{
+    impl_->path = std::move(path);
+    impl_->settings = std::move(settings);
+    try {
+        impl_->open();
+    } catch (...) {
+        impl_->release();
+        std::error_code ignored;
+        std::filesystem::remove(impl_->path, ignored);
+        throw;
+    }
+    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+MediaWriter::~MediaWriter()
+{
+    cancel();
+}
+
+const std::filesystem::path& MediaWriter::path() const { return impl_->path; }
+const MediaWriter::Settings& MediaWriter::settings() const { return impl_->settings; }
+int MediaWriter::videoWidth() const { return impl_->video ? impl_->video->width : 0; }
+int MediaWriter::videoHeight() const { return impl_->video ? impl_->video->height : 0; }
+
+void MediaWriter::startSession(MediaTime start)
+{
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->sessionStarted) return;
+    impl_->start = start;
+    impl_->sessionStarted = true;
+}
+
+bool MediaWriter::isReadyForVideo() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->failure && !impl_->stopping &&
+           (!impl_->settings.video || !impl_->settings.video->realTime || impl_->queuedVideo < videoQueueDepth);
+}
+
+bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
+{
+    Impl& d = *impl_;
+    if (!d.video || frame.isNull() || time.timescale <= 0) return false;
+    std::unique_lock lock(d.mutex);
+    if (!d.sessionStarted || d.failure || d.stopping) return false;
+    const AVRational base = d.video->time_base;
+    const int64_t pts = av_rescale_q(time.value, {1, time.timescale}, base) -
+                        av_rescale_q(d.start.value, {1, d.start.timescale}, base);
+    if (pts < 0 || pts <= d.lastPts) return false;
+    if (d.settings.video->realTime) {
+        if (d.queuedVideo >= videoQueueDepth) {
+            ++d.refused;
+            return false;
+        }
+    } else {
+        d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
+        if (d.failure || d.stopping) return false;
+    }
+    d.lastPts = pts;
+    d.jobs.push_back(VideoJob{frame, pts});
+    ++d.queuedVideo;
+    d.changed.notify_all();
+    return true;
+}
+
+bool MediaWriter::appendVideo(const Frame& frame, double seconds)
+{
+    return appendVideo(frame, MediaTime::fromSeconds(seconds, 600));
+}
+
+bool MediaWriter::appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds)
+{
+    Impl& d = *impl_;
+    if (track < 0 || track >= static_cast<int>(d.lanes.size()) || frames <= 0 || !samples) return false;
+    const int channels = d.lanes[track].codec->ch_layout.nb_channels;
+    const std::size_t bytes = static_cast<std::size_t>(frames) * channels * (format == SampleFormat::s16 ? 2 : 4);
+    std::lock_guard lock(d.mutex);
+    if (!d.sessionStarted || d.failure || d.stopping) return false;
+    if (seconds + double(frames) / d.settings.sounds[track].sampleRate <= d.start.seconds()) return false;
+    SoundJob job{track, std::vector<uint8_t>(static_cast<const uint8_t*>(samples),
+                                             static_cast<const uint8_t*>(samples) + bytes),
+                 frames, format, seconds};
+    d.jobs.push_back(std::move(job));
+    d.changed.notify_all();
+    return true;
+}
+
+void MediaWriter::endSession(MediaTime end)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->end = end;
+}
+
+void MediaWriter::finish()
+{
+    Impl& d = *impl_;
+    if (d.finished || d.closed) throw WriterError(WriterError::Kind::cannotFinish, "the writer is closed");
+    {
+        std::unique_lock lock(d.mutex);
+        d.stopping = true;
+        d.changed.notify_all();
+    }
+    if (d.worker.joinable()) d.worker.join();
+    std::optional<WriterError> error = d.failure;
+    if (!error && d.video && !d.held && d.written == 0) error = WriterError(WriterError::Kind::noFrames, "");
+    if (!error) {
+        try {
+            d.closeFile();
+        } catch (const WriterError& e) {
+            error = e;
+        }
+    }
+    d.release();
+    d.closed = true;
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(d.path, ignored);
+        std::lock_guard lock(d.mutex);
+        if (!d.failure) d.failure = error;
+        throw *error;
+    }
+    d.finished = true;
+}
+
+void MediaWriter::cancel()
+{
+    Impl& d = *impl_;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopping = true;
+        d.jobs.clear();
+        d.queuedVideo = 0;
+        d.changed.notify_all();
+    }
+    if (d.worker.joinable()) d.worker.join();
+    if (d.closed) return;
+    d.release();
+    d.closed = true;
+    std::error_code ignored;
+    std::filesystem::remove(d.path, ignored);
+}
+
+int64_t MediaWriter::videoFramesWritten() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->written;
+}
+
+int64_t MediaWriter::videoFramesRefused() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->refused;
+}
+
+std::optional<WriterError> MediaWriter::failure() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->failure;
+}
+
+} // namespace MediaKit

@@ -1,0 +1,196 @@
+#include "Probe.h"
+
+#include <MediaKit/MediaWriter.h>
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+using namespace MediaKit;
+using namespace MediaKitTests;
+
+namespace {
+
+Frame colourFrame(int w, int h, uint8_t shade)
+{
+    Frame frame(w, h);
+    frame.fill(shade, uint8_t(255 - shade), 90, 255);
+    return frame;
+}
+
+std::vector<int16_t> tone(int frames, int channels, double hz = 440)
+{
+    std::vector<int16_t> samples(static_cast<std::size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[i * channels + c] = int16_t(8000 * std::sin(2 * M_PI * hz * i / 48000.0));
+    return samples;
+}
+
+MediaWriter::Settings exportSettings(MediaWriter::Codec codec, int w, int h, int fps)
+{
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::mp4;
+    MediaWriter::Video v;
+    v.codec = codec;
+    v.width = w;
+    v.height = h;
+    v.bitRate = 2'000'000;
+    v.expectedFrameRate = fps;
+    v.timeBase = {1, fps};
+    v.constantFrameRate = true;
+    s.video = v;
+    s.sounds = {MediaWriter::Sound{}};
+    s.indexAtFront = true;
+    return s;
+}
+
+} // namespace
+
+TEST(MediaWriter, ConstantRateExportsReadBackWithCodecColoursRateAndDuration)
+{
+    struct Case {
+        MediaWriter::Codec codec;
+        const char* name;
+        const char* tag;
+    };
+    for (const Case& c : {Case{MediaWriter::Codec::h264, "h264", "avc1"}, Case{MediaWriter::Codec::hevc, "hevc", "hvc1"}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = TestSupport::makeTempFolder() / "out.mp4";
+        MediaWriter writer(file, exportSettings(c.codec, 64, 48, 30));
+        writer.startSession(MediaTime{0, 30});
+        const auto sound = tone(48000, 2);
+        writer.appendSound(0, sound.data(), 48000, MediaWriter::SampleFormat::s16, 0);
+        for (int n = 0; n < 30; ++n) ASSERT_TRUE(writer.appendVideo(colourFrame(64, 48, uint8_t(n * 8)), MediaTime{n, 30}));
+        writer.endSession(MediaTime{30, 30});
+        writer.finish();
+
+        const auto probed = probe(file, {"-count_frames"});
+        const auto* video = streamOf(probed, "video");
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ((*video)["codec_name"], c.name);
+        EXPECT_EQ((*video)["codec_tag_string"], c.tag);
+        EXPECT_EQ((*video)["color_primaries"], "bt709");
+        EXPECT_EQ((*video)["color_transfer"], "bt709");
+        EXPECT_EQ((*video)["color_space"], "bt709");
+        EXPECT_EQ((*video)["r_frame_rate"], "30/1");
+        EXPECT_EQ((*video)["nb_read_frames"], "30");
+        EXPECT_NEAR(number((*video)["duration"]), 1.0, 1e-6);
+        const auto* audio = streamOf(probed, "audio");
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ((*audio)["codec_name"], "aac");
+        EXPECT_EQ((*audio)["sample_rate"], "48000");
+        EXPECT_EQ((*audio)["channels"], 2);
+        EXPECT_NEAR(number((*audio)["duration"]), 1.0, 0.03);
+
+        // The index sits before the samples.
+        std::ifstream in(file, std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), head.size());
+        EXPECT_LT(head.find("moov"), head.find("mdat"));
+    }
+}
+
+TEST(MediaWriter, CaptureTimesKeepTheirGapsAndTheLastFrameLastsToTheEnd)
+{
+    const auto file = TestSupport::makeTempFolder() / "screen.mov";
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::mov;
+    MediaWriter::Video v;
+    v.codec = MediaWriter::Codec::h264;
+    v.width = 33;  // odd sides are made even
+    v.height = 21;
+    v.bitRate = 8'000'000;
+    v.expectedFrameRate = 60;
+    v.allowFrameReordering = false;
+    v.realTime = true;
+    s.video = v;
+    s.sounds = {MediaWriter::Sound{48000, 2, 192000}, MediaWriter::Sound{48000, 1, 128000}};
+    s.fragmentInterval = 10;
+    MediaWriter writer(file, s);
+    EXPECT_EQ(writer.videoWidth(), 32);
+    EXPECT_EQ(writer.videoHeight(), 20);
+
+    const double host = 1000.25;  // capture clock: the session starts at the first frame
+    writer.startSession(host);
+    const double times[] = {0, 0.1, 0.35, 0.36};
+    for (double t : times) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.isReadyForVideo(); }, 60000));
+        EXPECT_TRUE(writer.appendVideo(colourFrame(33, 21, uint8_t(t * 500)), host + t));
+    }
+    EXPECT_FALSE(writer.appendVideo(colourFrame(33, 21, 0), host + 0.2)) << "times must increase";
+    const auto mono = tone(24000, 1);
+    EXPECT_TRUE(writer.appendSound(1, mono.data(), 24000, MediaWriter::SampleFormat::s16, host - 0.1));
+    writer.endSession(host + 1.5);
+    writer.finish();
+
+    const auto probed = probe(file, {"-show_frames", "-select_streams", "v"});
+    const auto* video = streamOf(probed, "video");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ((*video)["width"], 32);
+    EXPECT_EQ((*video)["height"], 20);
+    EXPECT_EQ((*video)["codec_name"], "h264");
+    EXPECT_NEAR(number((*video)["duration"]), 1.5, 0.002);
+    std::vector<double> shown;
+    for (const auto& f : probed["frames"]) shown.push_back(number(f["pts_time"]));
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(shown[i], times[i], 0.002);
+
+    const auto all = probe(file);
+    const auto* microphone = streamOf(all, "audio", 1);
+    ASSERT_NE(microphone, nullptr);
+    EXPECT_EQ((*microphone)["channels"], 1);
+}
+
+TEST(MediaWriter, CancelledAndFailedWritesLeaveNoFile)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    {
+        MediaWriter writer(folder / "a.mp4", exportSettings(MediaWriter::Codec::h264, 16, 16, 30));
+        writer.startSession(0.0);
+        writer.appendVideo(colourFrame(16, 16, 1), MediaTime{0, 30});
+        writer.cancel();
+        EXPECT_FALSE(std::filesystem::exists(folder / "a.mp4"));
+    }
+    {
+        MediaWriter writer(folder / "b.mp4", exportSettings(MediaWriter::Codec::h264, 16, 16, 30));
+        writer.startSession(0.0);
+        try {
+            writer.finish();
+            FAIL() << "finishing without frames";
+        } catch (const WriterError& error) {
+            EXPECT_EQ(error.kind(), WriterError::Kind::noFrames);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder / "b.mp4"));
+    }
+    {
+        auto writer = std::make_unique<MediaWriter>(folder / "c.mp4", exportSettings(MediaWriter::Codec::h264, 16, 16, 30));
+        writer->startSession(0.0);
+        writer->appendVideo(colourFrame(16, 16, 1), MediaTime{0, 30});
+        writer.reset();  // dropped without finishing
+        EXPECT_FALSE(std::filesystem::exists(folder / "c.mp4"));
+    }
+    EXPECT_THROW(MediaWriter(folder / "missing" / "d.mp4", exportSettings(MediaWriter::Codec::h264, 16, 16, 30)),
+                 WriterError);
+    EXPECT_THROW(MediaWriter(folder / "e.mp4", exportSettings(MediaWriter::Codec::hevc, 8, 8, 30)), WriterError);
+}
+
+TEST(MediaWriter, SoundOnlyFilesAreM4a)
+{
+    const auto file = TestSupport::makeTempFolder() / "voice.m4a";
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::m4a;
+    s.sounds = {MediaWriter::Sound{48000, 1, 128000}};
+    MediaWriter writer(file, s);
+    writer.startSession(5.0);
+    const auto samples = tone(48000, 1);
+    EXPECT_TRUE(writer.appendSound(0, samples.data(), 48000, MediaWriter::SampleFormat::s16, 5.0));
+    writer.finish();
+    const auto probed = probe(file);
+    ASSERT_NE(streamOf(probed, "audio"), nullptr);
+    EXPECT_EQ(streamOf(probed, "video"), nullptr);
+    EXPECT_NEAR(number(probed["format"]["duration"]), 1.0, 0.03);
+}
