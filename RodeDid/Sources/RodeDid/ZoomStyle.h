@@ -31,6 +31,10 @@ struct ZoomStyle {
         FoundationKit::Json::Value toJson() const;
     };
 
+    // The shortest length a placed zoom is given, and the length of a new one where there is room.
+    static constexpr double shortest = 0.8;
+    static constexpr double usual = 3;
+
     // Automatic zooms on clicks.
     bool isOn = true;
     double scale = 1.6;
