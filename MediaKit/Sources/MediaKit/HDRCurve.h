@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace MediaKit {
+
+// The colour arithmetic that brings HDR (HLG, PQ) and wide-gamut (BT.2020, Display P3) video into the usual
+// look: BT.709 primaries, standard range, a pure 2.4 gamma. Pure functions on RGB triples.
+//
+// signal (code values 0 ... 1) → light (linear, 1 = reference white of 203 nits) → lit (highlights pressed
+// under 1 by a shoulder) → display (BT.709, clamped, 1/2.4 power).
+namespace HDRCurve {
+
+inline constexpr double referenceWhite = 203;
+inline constexpr double peak = 1000;
+inline constexpr double knee = 0.8;
+
+enum class Transfer { hlg, pq, sdr };
+enum class Gamut { bt2020, p3D65, bt709 };
+
+using Triple = std::array<double, 3>;
+using Matrix = std::array<Triple, 3>;
+
+Triple light(const Triple& signal, Transfer transfer, Gamut gamut);
+Triple lit(const Triple& signal, Transfer transfer, Gamut gamut);
+// Linear RGB of the gamut to linear BT.709, applied as matrix × column.
+const Matrix& toBT709(Gamut gamut);
+Triple display(const Triple& lit, Gamut gamut);
+Triple display(const Triple& signal, Transfer transfer, Gamut gamut);
+double brought(double light);
+double encoded(double value);
+double pqNits(double code);
+
+// dimension³ entries of four native floats (red, green, blue, alpha = 1), red varying fastest, holding `lit`
+// of the lattice signals. dimension must be at least 2.
+std::vector<uint8_t> cube(Transfer transfer, Gamut gamut, int dimension);
+
+// The cube's light at a signal point, trilinear. A cube shorter than dimension³ entries reads as black.
+Triple reading(const std::vector<uint8_t>& cube, int dimension, const Triple& signal);
+
+} // namespace HDRCurve
+} // namespace MediaKit
