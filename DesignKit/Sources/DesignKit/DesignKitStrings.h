@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace DesignKit::DesignKitStrings {
+
+// The spoken form of a fraction as a whole percentage, truncated: 0.999 is "99 percent".
+QString percent(double fraction);
+
+} // namespace DesignKit::DesignKitStrings

@@ -1,0 +1,65 @@
+#include "DesignKit/DotToggle.h"
+
+#include "DesignKit/AppColor.h"
+#include "DesignKit/Painting.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace DesignKit {
+
+namespace {
+// A critically damped spring over the animation's length: quick start, no overshoot, settled at the end.
+qreal spring(qreal t)
+{
+    constexpr double omega = 8.6;
+    const double settled = 1 - (1 + omega) * std::exp(-omega);
+    return (1 - (1 + omega * t) * std::exp(-omega * t)) / settled;
+}
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+} // namespace
+
+DotToggle::DotToggle(bool on, QWidget* parent) : QWidget(parent), on_(on), position_(on ? 1 : 0)
+{
+    setFixedSize(32, 18);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QEasingCurve curve;
+    curve.setCustomType(spring);
+    spring_.setEasingCurve(curve);
+    spring_.setDuration(320);
+    connect(&spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        position_ = value.toDouble();
+        update();
+    });
+}
+
+void DotToggle::setOn(bool on)
+{
+    if (on == on_) return;
+    on_ = on;
+    spring_.stop();
+    spring_.setStartValue(position_);
+    spring_.setEndValue(on ? 1.0 : 0.0);
+    spring_.start();
+}
+
+void DotToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF track(0, 0, 32, 18);
+    const double t = position_;
+    fillCapsule(painter, track, mix(AppColor::canvas(), AppColor::ink(), t));
+    strokeCapsuleInside(painter, track, mix(AppColor::line(), AppColor::ink(), t));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mix(AppColor::secondary(), AppColor::canvas(), t));
+    painter.drawEllipse(QPointF(knobCentre(t), 9), 6, 6);
+}
+
+} // namespace DesignKit

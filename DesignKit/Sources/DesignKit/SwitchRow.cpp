@@ -1,0 +1,69 @@
+#include "DesignKit/SwitchRow.h"
+
+#include "DesignKit/AppColor.h"
+#include "DesignKit/AppTextStyle.h"
+#include "DesignKit/DotToggle.h"
+#include "DesignKit/KitLabel.h"
+#include "DesignKit/WrappedText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace DesignKit {
+
+SwitchRow::SwitchRow(const QString& title, std::optional<QString> detail, bool on, std::function<void()> action,
+                     QWidget* parent)
+    : QAbstractButton(parent), on_(on), action_(std::move(action))
+{
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto* titleLabel = new KitLabel(title, AppTextStyle::body, AppColor::ink(), QFont::Medium);
+    texts->addWidget(titleLabel);
+    if (detail) {
+        detail_ = new WrappedText(*detail, textStyle(AppTextStyle::detail), AppColor::note(), 2);
+        texts->addWidget(detail_);
+    }
+    toggle_ = new DotToggle(on);
+    const Qt::Alignment vertical = detail ? Qt::AlignTop : Qt::AlignVCenter;
+    row->addLayout(texts, 1);
+    row->setAlignment(texts, vertical);
+    row->addSpacing(4);
+    if (detail) {
+        auto* holder = new QVBoxLayout;
+        holder->setContentsMargins(0, 2, 0, 0);
+        holder->addWidget(toggle_);
+        holder->addStretch(1);
+        row->addLayout(holder);
+    } else {
+        row->addWidget(toggle_, 0, Qt::AlignVCenter);
+    }
+    // The whole row, gaps included, is the button: no child takes the click.
+    for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+}
+
+QWidget* SwitchRow::toggle() const { return toggle_; }
+
+void SwitchRow::setOn(bool on)
+{
+    on_ = on;
+    setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    toggle_->setOn(on);
+}
+
+void SwitchRow::paintEvent(QPaintEvent*) {}
+
+} // namespace DesignKit

@@ -1,0 +1,88 @@
+#include "DesignKit/WrappedText.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace DesignKit {
+
+struct WrappedText::Lines {
+    std::unique_ptr<QTextLayout> layout;
+    double height = 0;
+};
+
+WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& color, double lineSpacing,
+                         Qt::Alignment alignment, QWidget* parent)
+    : QWidget(parent), text_(text), font_(font), color_(color), lineSpacing_(lineSpacing), alignment_(alignment)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrappedText::setText(const QString& text)
+{
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+WrappedText::Lines WrappedText::layOut(double width) const
+{
+    Lines lines;
+    QString shown = text_;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    lines.layout = std::make_unique<QTextLayout>(shown, font_);
+    QTextOption option(alignment_ & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lines.layout->setTextOption(option);
+    lines.layout->beginLayout();
+    double y = 0;
+    bool first = true;
+    while (true) {
+        QTextLine line = lines.layout->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(width, 1.0));
+        if (!first) y += lineSpacing_;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        first = false;
+    }
+    lines.layout->endLayout();
+    lines.height = y;
+    return lines;
+}
+
+double WrappedText::heightFor(double width) const { return layOut(width).height; }
+
+int WrappedText::lineCountFor(double width) const { return layOut(width).layout->lineCount(); }
+
+int WrappedText::heightForWidth(int width) const { return int(std::ceil(heightFor(width))); }
+
+QSize WrappedText::sizeHint() const
+{
+    // The natural width of the longest line, wrapped no further.
+    Lines lines = layOut(std::numeric_limits<int>::max() / 4);
+    double widest = 0;
+    for (int i = 0; i < lines.layout->lineCount(); ++i)
+        widest = std::max(widest, lines.layout->lineAt(i).naturalTextWidth());
+    return {int(std::ceil(widest)), int(std::ceil(lines.height))};
+}
+
+QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
+
+void WrappedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(color_);
+    Lines lines = layOut(width());
+    lines.layout->draw(&painter, QPointF(0, 0));
+}
+
+} // namespace DesignKit
