@@ -3,6 +3,7 @@
 #include <CaptureKit/ScreenContent.h>
 
 #include <FoundationKit/Geometry.h>
+#include <RodeDid/Take.h>
 
 #include <string>
 #include <variant>
@@ -13,7 +14,7 @@ namespace CaptureKit {
 // relative to that display's top-left corner.
 class CaptureSource {
 public:
-    enum class Kind { display, window, region };
+    using Kind = RodeDid::Take::Source::Kind;
 
     struct DisplaySource {
         Display display;

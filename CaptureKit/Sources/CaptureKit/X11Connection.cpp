@@ -242,7 +242,8 @@ QImage X11Connection::image(xcb_drawable_t drawable, int x, int y, int width, in
     int length = xcb_get_image_data_length(reply.value);
     if (length < width * height * 4) return {};
     const std::uint8_t* data = xcb_get_image_data(reply.value);
-    QImage result(width, height, QImage::Format_RGB32);
+    // Opaque premultiplied BGRA: the layout frames share without a conversion.
+    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     int sourceStride = length / height;
     for (int row = 0; row < height; ++row) {
         auto* target = reinterpret_cast<std::uint32_t*>(result.scanLine(row));

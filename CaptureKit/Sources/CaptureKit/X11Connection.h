@@ -55,7 +55,7 @@ public:
     // The process that owns a top-level, read from it or from a client window inside its frame.
     std::optional<std::uint32_t> processOfTopLevel(xcb_window_t topLevel);
 
-    // Pixels of a drawable, as 32-bit BGRX with opaque alpha; a null image on failure.
+    // Pixels of a drawable as opaque premultiplied BGRA; a null image on failure.
     QImage image(xcb_drawable_t drawable, int x, int y, int width, int height);
     // The window's own pixels from its off-screen storage, even where other windows cover it.
     QImage windowImage(xcb_window_t window);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <MediaKit/Frame.h>
+#include <MediaKit/MediaWriter.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CaptureKit {
+
+// The recorder's view of the movie writer, so its timing rules can be tested without encoding. The live form
+// hands every call to MediaKit's writer.
+class MovieOutput {
+public:
+    virtual ~MovieOutput() = default;
+    virtual void startSession(double seconds) = 0;
+    virtual bool isReadyForVideo() const = 0;
+    virtual bool appendVideo(const MediaKit::Frame& frame, double seconds) = 0;
+    virtual bool appendSound(int track, const float* samples, int frames, double seconds) = 0;
+    virtual void endSession(double seconds) = 0;
+    // Throws MediaKit::WriterError; the file is gone then.
+    virtual void finish() = 0;
+    virtual void cancel() = 0;
+    // The writer's first failure; appends are refused from then on.
+    virtual std::optional<std::string> failure() const = 0;
+
+    // Makes the file with MediaKit's writer; throws MediaKit::WriterError.
+    static std::unique_ptr<MovieOutput> writer(const std::filesystem::path& path,
+                                               const MediaKit::MediaWriter::Settings& settings);
+};
+
+using MovieOutputMaker = std::function<std::unique_ptr<MovieOutput>(const std::filesystem::path&,
+                                                                    const MediaKit::MediaWriter::Settings&)>;
+
+} // namespace CaptureKit

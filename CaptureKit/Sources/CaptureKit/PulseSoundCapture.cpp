@@ -1,0 +1,162 @@
+#include "CaptureKit/PulseSoundCapture.h"
+
+#include "CaptureKit/CaptureError.h"
+#include "CaptureKit/HostClock.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace CaptureKit {
+
+namespace {
+
+constexpr int rate = 48000;
+
+// Waits, with the loop locked, until the state is settled or the time is up.
+template <class Ready>
+bool waitFor(pa_threaded_mainloop* loop, Ready ready, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        int state = ready();
+        if (state != 0) return state > 0;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        // Wake now and then even without a signal, so the limit holds.
+        pa_threaded_mainloop_unlock(loop);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pa_threaded_mainloop_lock(loop);
+    }
+}
+
+} // namespace
+
+PulseSoundCapture::PulseSoundCapture(Device device, int channels) : channels_(channels)
+{
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) throw CaptureError("The sound server could not be reached.");
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vantrel");
+    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+        || pa_threaded_mainloop_start(loop_) < 0) {
+        if (context_) pa_context_unref(context_);
+        pa_threaded_mainloop_free(loop_);
+        throw CaptureError("The sound server could not be reached.");
+    }
+    pa_threaded_mainloop_lock(loop_);
+    bool ready = waitFor(loop_, [this]() {
+        auto state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY) return 1;
+        return PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
+    }, std::chrono::milliseconds(3000));
+    bool recording = false;
+    if (ready) {
+        pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, std::uint8_t(channels)};
+        stream_ = pa_stream_new(context_, device == Device::computer ? "Computer sound" : "Microphone", &spec, nullptr);
+        if (stream_) {
+            pa_stream_set_read_callback(stream_, &PulseSoundCapture::readable, this);
+            pa_buffer_attr attributes{};
+            attributes.maxlength = std::uint32_t(-1);
+            attributes.fragsize = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
+            const char* source = device == Device::computer ? "@DEFAULT_MONITOR@" : nullptr;
+            auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
+                                           | PA_STREAM_INTERPOLATE_TIMING);
+            if (pa_stream_connect_record(stream_, source, &attributes, flags) == 0) {
+                recording = waitFor(loop_, [this]() {
+                    auto state = pa_stream_get_state(stream_);
+                    if (state == PA_STREAM_READY) return 1;
+                    return PA_STREAM_IS_GOOD(state) ? 0 : -1;
+                }, std::chrono::milliseconds(3000));
+            }
+        }
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    if (!recording) {
+        stop();
+        throw CaptureError(device == Device::computer ? "The computer's sound could not be recorded."
+                                                      : "The microphone could not be recorded.");
+    }
+}
+
+PulseSoundCapture::~PulseSoundCapture()
+{
+    stop();
+}
+
+void PulseSoundCapture::setHandler(std::function<void(SoundBuffer)> handler)
+{
+    std::lock_guard lock(handlerMutex_);
+    handler_ = std::move(handler);
+}
+
+void PulseSoundCapture::stop()
+{
+    if (!loop_) return;
+    pa_threaded_mainloop_lock(loop_);
+    if (stream_) {
+        pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (context_) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    // The loop's thread has ended when stop returns: no callback runs after this.
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+    std::lock_guard lock(handlerMutex_);
+    handler_ = nullptr;
+}
+
+void PulseSoundCapture::readable(pa_stream*, std::size_t length, void* self)
+{
+    static_cast<PulseSoundCapture*>(self)->read(length);
+}
+
+void PulseSoundCapture::read(std::size_t)
+{
+    while (pa_stream_readable_size(stream_) > 0) {
+        const void* data = nullptr;
+        std::size_t bytes = 0;
+        if (pa_stream_peek(stream_, &data, &bytes) < 0) return;
+        if (bytes == 0) return;
+        const double now = hostTime();
+        SoundBuffer buffer;
+        buffer.channels = channels_;
+        const std::size_t count = bytes / sizeof(float);
+        if (data) {
+            buffer.samples.assign(static_cast<const float*>(data), static_cast<const float*>(data) + count);
+        } else {
+            buffer.samples.assign(count, 0.0f);  // a hole in the server's buffer is silence
+        }
+        // The oldest sample in the buffer was recorded `latency` ago.
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
+            buffer.time = now - double(latency) / 1e6;
+        } else {
+            buffer.time = now - double(buffer.frames()) / rate;
+        }
+        pa_stream_drop(stream_);
+        std::lock_guard lock(handlerMutex_);
+        if (handler_ && buffer.frames() > 0) handler_(std::move(buffer));
+    }
+}
+
+bool PulseSoundCapture::hasDefaultSource()
+{
+    try {
+        PulseSoundCapture probe(Device::microphone, 1);
+        return true;
+    } catch (const CaptureError&) {
+        return false;
+    }
+}
+
+} // namespace CaptureKit

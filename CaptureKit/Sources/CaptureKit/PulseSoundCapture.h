@@ -1,0 +1,48 @@
+#pragma once
+
+#include <CaptureKit/CaptureStream.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace CaptureKit {
+
+// Records one PulseAudio source as 48 kHz float buffers stamped on the host clock: the default sink's monitor
+// (the computer's sound) or the default source (the microphone). Recording starts when it is made, so the
+// server's slow start overlaps the rest of a take's start; buffers go to the handler once it is set.
+class PulseSoundCapture {
+public:
+    enum class Device { computer, microphone };
+
+    // Throws CaptureError when the sound server or the device cannot be reached.
+    PulseSoundCapture(Device device, int channels);
+    ~PulseSoundCapture();
+    PulseSoundCapture(const PulseSoundCapture&) = delete;
+    PulseSoundCapture& operator=(const PulseSoundCapture&) = delete;
+
+    // Called on the sound server's thread; an empty handler drops what arrives.
+    void setHandler(std::function<void(SoundBuffer)> handler);
+    // After this returns no handler runs any more.
+    void stop();
+
+    // True when the sound server can be reached and has a default source (the microphone's permission).
+    static bool hasDefaultSource();
+
+private:
+    static void readable(pa_stream* stream, std::size_t length, void* self);
+    void read(std::size_t length);
+
+    int channels_;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    std::mutex handlerMutex_;
+    std::function<void(SoundBuffer)> handler_;
+};
+
+} // namespace CaptureKit

@@ -1,0 +1,281 @@
+#include "CaptureKit/Recorder.h"
+
+#include "CaptureKit/CaptureError.h"
+#include "CaptureKit/HostClock.h"
+#include "CaptureKit/X11CaptureStream.h"
+
+#include <FoundationKit/Log.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace CaptureKit {
+
+namespace {
+
+constexpr int soundRate = 48000;
+
+int channelsOf(StreamOutputType type) { return type == StreamOutputType::audio ? 2 : 1; }
+
+} // namespace
+
+Recorder::Failure::Failure(Kind kind, std::string text) : std::runtime_error(std::move(text)), kind_(kind) {}
+
+Recorder::Recorder(Environment environment) : environment_(std::move(environment))
+{
+    if (!environment_.makeStream) environment_.makeStream = X11CaptureStream::make;
+    if (!environment_.makeOutput) environment_.makeOutput = MovieOutput::writer;
+    if (!environment_.now) environment_.now = hostTime;
+}
+
+Recorder::~Recorder()
+{
+    std::lock_guard lock(lifecycle_);
+    if (stream_) stream_->stopCapture();
+    stream_.reset();
+    queue_.sync([this]() {
+        if (output_) output_->cancel();
+        output_.reset();
+    });
+}
+
+std::optional<std::pair<int, int>> Recorder::pixelSize(FoundationKit::Size points, double scale)
+{
+    auto even = [](double value) -> long long {
+        double rounded = std::round(value);  // halves away from zero
+        if (!(rounded >= 0) || rounded > 1e9) return 0;
+        return static_cast<long long>(rounded) & ~1LL;
+    };
+    long long width = even(points.width * scale);
+    long long height = even(points.height * scale);
+    if (width < 16 || height < 16) return std::nullopt;
+    return std::make_pair(int(width), int(height));
+}
+
+std::int64_t Recorder::bitRate(int width, int height, int fps)
+{
+    double rate = double(std::int64_t(width) * height) * fps * 0.07;
+    if (rate <= 8'000'000) rate = 8'000'000;
+    else if (rate > 80'000'000) rate = 80'000'000;
+    return std::int64_t(rate);
+}
+
+MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, int fps, bool system, bool microphone)
+{
+    MediaKit::MediaWriter::Settings settings;
+    settings.container = MediaKit::MediaWriter::Container::mov;
+    MediaKit::MediaWriter::Video video;
+    bool keepsUp = std::int64_t(width) * height * fps <= hevcPixelRateLimit;
+    video.codec = keepsUp ? MediaKit::MediaWriter::Codec::hevc : MediaKit::MediaWriter::Codec::h264;
+    video.width = width;
+    video.height = height;
+    video.bitRate = bitRate(width, height, fps);
+    video.expectedFrameRate = fps;
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, 600};
+    video.constantFrameRate = false;
+    video.realTime = true;
+    settings.video = video;
+    if (system) settings.sounds.push_back({soundRate, 2, 192000});
+    if (microphone) settings.sounds.push_back({soundRate, 1, 128000});
+    // A crash loses at most the last ten seconds.
+    settings.fragmentInterval = 10;
+    return settings;
+}
+
+Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<FoundationKit::Rect> crop, int fps,
+                                RodeDid::Sound sound, const std::filesystem::path& url)
+{
+    std::lock_guard lock(lifecycle_);
+    const double scale = filter.pointPixelScale();
+    FoundationKit::Size points = crop ? crop->size : filter.contentRect().size;
+    auto pixels = pixelSize(points, scale);
+    if (!pixels) throw Failure(Failure::Kind::nothingToRecord, "That source has no size to record.");
+    const auto [width, height] = *pixels;
+    fps = std::max(1, fps);
+
+    StreamConfiguration configuration;
+    configuration.width = width;
+    configuration.height = height;
+    configuration.sourceRect = crop;
+    configuration.fps = fps;
+    configuration.capturesAudio = sound.system;
+    const bool fed = microphoneIsFed.load();
+    configuration.captureMicrophone = sound.microphone && !fed;
+
+    // The stream is made first: a sound the sound server cannot give gets no track, rather than failing the
+    // take or leaving a track the take does not know of.
+    std::unique_ptr<CaptureStream> stream = environment_.makeStream(filter, configuration);
+    auto outputs = stream->outputs();
+    auto delivers = [&](StreamOutputType type) { return std::find(outputs.begin(), outputs.end(), type) != outputs.end(); };
+    const bool system = sound.system && delivers(StreamOutputType::audio);
+    const bool microphone = sound.microphone && (fed || delivers(StreamOutputType::microphone));
+    if (sound.system && !system) qCWarning(FoundationKit::logCategory("capture")) << "The computer's sound is not available.";
+    if (sound.microphone && !microphone) qCWarning(FoundationKit::logCategory("capture")) << "The microphone is not available.";
+
+    std::error_code ignored;
+    std::filesystem::remove(url, ignored);
+    std::unique_ptr<MovieOutput> output;
+    try {
+        output = environment_.makeOutput(url, writerSettings(width, height, fps, system, microphone));
+    } catch (const MediaKit::WriterError& error) {
+        switch (error.kind()) {
+        case MediaKit::WriterError::Kind::videoSetUp: throw Failure(Failure::Kind::writer, "The video file could not be set up.");
+        case MediaKit::WriterError::Kind::soundSetUp: throw Failure(Failure::Kind::writer, "The sound could not be set up.");
+        case MediaKit::WriterError::Kind::cannotStart:
+            throw Failure(Failure::Kind::writer,
+                          error.detail().empty() ? "The video file could not be started." : error.message());
+        default: throw;
+        }
+    }
+
+    std::map<StreamOutputType, int> tracks;
+    if (system) tracks[StreamOutputType::audio] = 0;
+    if (microphone) tracks[StreamOutputType::microphone] = system ? 1 : 0;
+    MovieOutput* writer = output.get();
+    queue_.sync([&]() {
+        output_ = std::move(output);
+        sounds_ = tracks;
+        heard_.clear();
+        soundEnds_.clear();
+        first_.reset();
+        last_.reset();
+        interrupted_.reset();
+        frames_ = 0;
+        dropped_ = 0;
+    });
+
+    CaptureStream::Handlers handlers;
+    handlers.frame = [this](CapturedFrame frame) { queue_.async([this, frame = std::move(frame)]() { take(frame); }); };
+    handlers.sound = [this](StreamOutputType type, SoundBuffer buffer) {
+        queue_.async([this, type, buffer = std::move(buffer)]() { take(buffer, type); });
+    };
+    handlers.stopped = [this](std::string reason) { interrupted(reason); };
+    try {
+        stream->startCapture(std::move(handlers));
+    } catch (...) {
+        stream->stopCapture();
+        queue_.sync([&]() {
+            if (output_.get() == writer) {
+                output_->cancel();
+                output_.reset();
+                sounds_.clear();
+            }
+        });
+        throw;
+    }
+    stream_ = std::move(stream);
+    return Shape{width, height, {width / scale, height / scale}};
+}
+
+void Recorder::take(const CapturedFrame& captured)
+{
+    if (captured.frame.isNull() || !output_ || output_->failure()) return;
+    if (!captured.status || (*captured.status != FrameStatus::complete && *captured.status != FrameStatus::started))
+        return;
+    const double time = captured.time;
+    if (!first_) {
+        output_->startSession(time);
+        first_ = time;
+        if (onFirst) onFirst(time);
+    } else if (frames_ > 0 && last_ && time <= *last_) {
+        return;
+    }
+    if (output_->isReadyForVideo() && output_->appendVideo(captured.frame, time)) {
+        ++frames_;
+        last_ = time;
+    } else {
+        ++dropped_;
+    }
+}
+
+void Recorder::take(const SoundBuffer& buffer, StreamOutputType type)
+{
+    if (!output_ || output_->failure() || !first_ || buffer.frames() <= 0) return;
+    auto track = sounds_.find(type);
+    if (track == sounds_.end() || buffer.channels != channelsOf(type)) return;
+    const double end = buffer.time + double(buffer.frames()) / soundRate;
+    // The writer cuts off what lies before the first frame; a buffer wholly before it is left out.
+    if (end <= *first_) return;
+    if (output_->appendSound(track->second, buffer.samples.data(), buffer.frames(), buffer.time)) {
+        ++heard_[type];
+        soundEnds_[type] = std::max(soundEnds_.count(type) ? soundEnds_[type] : 0.0, end);
+    }
+}
+
+void Recorder::feed(SoundBuffer buffer, StreamOutputType type)
+{
+    queue_.async([this, type, buffer = std::move(buffer)]() { take(buffer, type); });
+}
+
+void Recorder::interrupted(const std::string& reason)
+{
+    const double now = environment_.now();
+    queue_.async([this, now]() { interrupted_ = now; });
+    auto handler = onInterrupted;
+    if (!handler) return;
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, handler, reason]() {
+        if (!alive.expired()) handler(reason);
+    }, Qt::QueuedConnection);
+}
+
+Recorder::Summary Recorder::stop()
+{
+    const double stopMoment = environment_.now();
+    // A stop that comes while a start is under way waits for it, so no capture is left running.
+    std::lock_guard lock(lifecycle_);
+    if (stream_) {
+        auto stream = std::move(stream_);
+        stream->stopCapture();
+    }
+    return queue_.sync([this, stopMoment]() { return finish(stopMoment); });
+}
+
+Recorder::Summary Recorder::finish(double stopMoment)
+{
+    if (!output_) throw Failure(Failure::Kind::noFrames, "The screen did not send a single frame.");
+    std::unique_ptr<MovieOutput> output = std::move(output_);
+    auto tracks = std::move(sounds_);
+    sounds_.clear();
+    if (!first_ || frames_ == 0 || output->failure()) {
+        auto failure = output->failure();
+        output->cancel();
+        if (failure) throw Failure(Failure::Kind::writer, *failure);
+        throw Failure(Failure::Kind::noFrames, "The screen did not send a single frame.");
+    }
+    const double end = std::max(*last_ + 1.0 / 120, interrupted_.value_or(stopMoment));
+
+    Summary summary;
+    summary.start = *first_;
+    summary.duration = end - *first_;
+    summary.frames = frames_;
+    summary.dropped = dropped_;
+    summary.sound.system = tracks.count(StreamOutputType::audio) > 0;
+    summary.sound.microphone = tracks.count(StreamOutputType::microphone) > 0;
+    summary.heard.system = heard_[StreamOutputType::audio] > 0;
+    summary.heard.microphone = heard_[StreamOutputType::microphone] > 0;
+
+    // Every sound track lasts as long as the picture: silence where nothing more was heard.
+    for (const auto& [type, track] : tracks) {
+        double soundEnd = soundEnds_.count(type) ? soundEnds_[type] : *first_;
+        if (soundEnd >= end - 0.05) continue;
+        const int frames = soundRate / 100;
+        std::vector<float> silence(std::size_t(frames) * channelsOf(type), 0.0f);
+        output->appendSound(track, silence.data(), frames, std::max(*first_, end - 0.01));
+    }
+    output->endSession(end);
+    try {
+        output->finish();
+    } catch (const MediaKit::WriterError& error) {
+        throw Failure(Failure::Kind::writer,
+                      error.detail().empty() ? std::string("The video could not be finished.") : error.message());
+    }
+    return summary;
+}
+
+} // namespace CaptureKit

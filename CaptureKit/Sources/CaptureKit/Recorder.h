@@ -1,0 +1,115 @@
+#pragma once
+
+#include <CaptureKit/CaptureStream.h>
+#include <CaptureKit/ContentFilter.h>
+#include <CaptureKit/MovieOutput.h>
+#include <CaptureKit/SerialQueue.h>
+
+#include <FoundationKit/Geometry.h>
+#include <MediaKit/MediaWriter.h>
+#include <RodeDid/Sound.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace CaptureKit {
+
+// Records one display, window or region into a take's screen movie: frames where the screen changed, at their
+// capture times, and the computer's sound and the microphone as sound tracks on the same clock. One take at a
+// time; start() and stop() block their caller (never call them on the GUI thread's hot path) and may be
+// called from different threads.
+class Recorder {
+public:
+    struct Shape {
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        FoundationKit::Size pointSize;
+        bool operator==(const Shape&) const = default;
+    };
+
+    struct Summary {
+        double start = 0;     // host-clock seconds of the movie's time 0
+        double duration = 0;  // seconds from the first frame to the end of the movie
+        int frames = 0;
+        int dropped = 0;
+        // The sound tracks the movie holds, in the file's order (computer first): what the take records.
+        RodeDid::Sound sound;
+        // Which of them heard anything; a track that heard nothing holds silence.
+        RodeDid::Sound heard;
+    };
+
+    class Failure : public std::runtime_error {
+    public:
+        enum class Kind { writer, nothingToRecord, noFrames };
+        Failure(Kind kind, std::string text);
+        Kind kind() const { return kind_; }
+        std::string message() const { return what(); }
+
+    private:
+        Kind kind_;
+    };
+
+    // The platform under the recorder; unset members take the live X11, PulseAudio and MediaKit forms.
+    struct Environment {
+        CaptureStreamMaker makeStream;
+        MovieOutputMaker makeOutput;
+        std::function<double()> now;
+    };
+
+    explicit Recorder(Environment environment = {});
+    ~Recorder();
+
+    // The microphone's sound comes through feed() instead of being captured.
+    std::atomic<bool> microphoneIsFed{false};
+    // Told when the stream stops by itself, on the GUI thread.
+    std::function<void(std::string)> onInterrupted;
+    // Told the host-clock time of the first frame, on the recorder's queue, before that frame is written.
+    std::function<void(double)> onFirst;
+
+    // Throws Failure, CaptureError or MediaKit::WriterError.
+    Shape start(const ContentFilter& filter, std::optional<FoundationKit::Rect> crop, int fps, RodeDid::Sound sound,
+                const std::filesystem::path& url);
+    // Throws Failure.
+    Summary stop();
+    // Hands a buffer to the recorder as if the stream had delivered it.
+    void feed(SoundBuffer buffer, StreamOutputType type);
+
+    // The even pixel size of a content of `points` at `scale`; nothing when a side would be below 16.
+    static std::optional<std::pair<int, int>> pixelSize(FoundationKit::Size points, double scale);
+    static std::int64_t bitRate(int width, int height, int fps);
+    // HEVC only where the encoder keeps up live; above this many pixels a second the movie is H.264.
+    static constexpr std::int64_t hevcPixelRateLimit = 1280LL * 720 * 30;
+    static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool system, bool microphone);
+
+private:
+    void take(const CapturedFrame& frame);
+    void take(const SoundBuffer& buffer, StreamOutputType type);
+    void interrupted(const std::string& reason);
+    Summary finish(double stopMoment);
+
+    Environment environment_;
+    std::mutex lifecycle_;  // a stop waits for a start under way
+    std::unique_ptr<CaptureStream> stream_;
+    SerialQueue queue_{"vantrel.rec"};
+
+    // On queue_ only.
+    std::unique_ptr<MovieOutput> output_;
+    std::map<StreamOutputType, int> sounds_;  // output type to sound track
+    std::map<StreamOutputType, int> heard_;
+    std::map<StreamOutputType, double> soundEnds_;
+    std::optional<double> first_;
+    std::optional<double> last_;
+    std::optional<double> interrupted_;
+    int frames_ = 0;
+    int dropped_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace CaptureKit

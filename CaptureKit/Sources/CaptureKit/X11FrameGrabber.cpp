@@ -1,0 +1,231 @@
+#include "CaptureKit/X11FrameGrabber.h"
+
+#include "CaptureKit/CaptureError.h"
+#include "CaptureKit/HostClock.h"
+#include "CaptureKit/OwnWindowFiller.h"
+#include "CaptureKit/X11Connection.h"
+
+#include <QPainter>
+#include <QRect>
+
+#include <xcb/damage.h>
+#include <xcb/shm.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace CaptureKit {
+
+struct X11FrameGrabber::State {
+    std::unique_ptr<X11Connection> x11;
+    int width = 0;
+    int height = 0;
+    int fps = 60;
+    // Display pictures: the area in root coordinates. Window pictures: the window.
+    bool isWindow = false;
+    QRect area;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::unique_ptr<OwnWindowFiller> filler;
+    // Shared memory the server writes root pictures into.
+    int shmID = -1;
+    void* shmAddress = nullptr;
+    xcb_shm_seg_t segment = 0;
+    xcb_damage_damage_t damage = 0;
+    std::uint8_t damageEvent = 0;
+
+    ~State()
+    {
+        if (x11) {
+            if (damage) xcb_damage_destroy(x11->connection(), damage);
+            if (segment) xcb_shm_detach(x11->connection(), segment);
+            xcb_flush(x11->connection());
+        }
+        if (shmAddress) shmdt(shmAddress);
+    }
+};
+
+namespace {
+
+template <class T>
+struct Reply {
+    T* value;
+    explicit Reply(T* v) : value(v) {}
+    ~Reply() { std::free(value); }
+    T* operator->() const { return value; }
+    explicit operator bool() const { return value != nullptr; }
+};
+
+void copyOpaque(const std::uint8_t* source, int sourceStride, QImage& target, QPoint at, int width, int height)
+{
+    for (int row = 0; row < height; ++row) {
+        auto* to = reinterpret_cast<std::uint32_t*>(target.scanLine(at.y() + row)) + at.x();
+        auto* from = reinterpret_cast<const std::uint32_t*>(source + std::size_t(row) * sourceStride);
+        for (int column = 0; column < width; ++column) to[column] = from[column] | 0xff000000u;
+    }
+}
+
+} // namespace
+
+X11FrameGrabber::X11FrameGrabber(const ContentFilter& filter, const StreamConfiguration& configuration)
+    : state_(std::make_unique<State>())
+{
+    State& s = *state_;
+    s.x11 = X11Connection::open();
+    s.width = configuration.width;
+    s.height = configuration.height;
+    s.fps = std::max(1, configuration.fps);
+    xcb_connection_t* c = s.x11->connection();
+
+    Reply damageVersion(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    if (damageVersion) s.damageEvent = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
+
+    if (auto* display = std::get_if<ContentFilter::DisplayContent>(&filter.content)) {
+        const auto& frame = display->display.frame;
+        double x = frame.x() + (configuration.sourceRect ? configuration.sourceRect->x() : 0);
+        double y = frame.y() + (configuration.sourceRect ? configuration.sourceRect->y() : 0);
+        s.area = QRect(int(std::lround(x)), int(std::lround(y)), s.width, s.height);
+        if (!display->excludedProcesses.empty())
+            s.filler = std::make_unique<OwnWindowFiller>(*s.x11, display->excludedProcesses);
+
+        Reply shm(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        if (!shm) throw CaptureError("The screen cannot be recorded: the X server lacks shared memory (MIT-SHM).");
+        std::size_t bytes = std::size_t(s.width) * s.height * 4;
+        s.shmID = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (s.shmID < 0) throw CaptureError("The screen cannot be recorded: no shared memory is left.");
+        s.shmAddress = shmat(s.shmID, nullptr, 0);
+        if (s.shmAddress == reinterpret_cast<void*>(-1)) {
+            s.shmAddress = nullptr;
+            shmctl(s.shmID, IPC_RMID, nullptr);
+            throw CaptureError("The screen cannot be recorded: no shared memory is left.");
+        }
+        s.segment = xcb_generate_id(c);
+        auto* error = xcb_request_check(c, xcb_shm_attach_checked(c, s.segment, s.shmID, 0));
+        // Once the server holds the segment, it goes away with the last of us.
+        shmctl(s.shmID, IPC_RMID, nullptr);
+        if (error) {
+            std::free(error);
+            s.segment = 0;
+            throw CaptureError("The screen cannot be recorded: the X server refused shared memory.");
+        }
+        if (s.damageEvent) {
+            s.damage = xcb_generate_id(c);
+            xcb_damage_create(c, s.damage, s.x11->root(), XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+        }
+    } else {
+        s.isWindow = true;
+        s.window = std::get<ContentFilter::WindowContent>(filter.content).window.windowID;
+        if (!s.x11->frame(s.window)) throw CaptureError("The window is no longer there.");
+        s.x11->redirectTopLevels();
+        if (s.damageEvent) {
+            s.damage = xcb_generate_id(c);
+            xcb_damage_create(c, s.damage, s.window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+        }
+    }
+    xcb_flush(c);
+}
+
+X11FrameGrabber::~X11FrameGrabber()
+{
+    stop();
+}
+
+void X11FrameGrabber::start(std::function<void(CapturedFrame)> onFrame, std::function<void(std::string)> onStopped)
+{
+    onFrame_ = std::move(onFrame);
+    onStopped_ = std::move(onStopped);
+    stopping_ = false;
+    thread_ = std::thread([this]() { run(); });
+}
+
+void X11FrameGrabber::stop()
+{
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void X11FrameGrabber::run()
+{
+    State& s = *state_;
+    xcb_connection_t* c = s.x11->connection();
+    const double period = 1.0 / s.fps;
+    double next = hostTime();
+    bool first = true;
+    while (!stopping_) {
+        double now = hostTime();
+        if (now < next) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(next - now, 0.05)));
+            continue;
+        }
+        // A late tick is not made up for: the next one is a whole period away.
+        next = std::max(next + period, now + period * 0.5);
+
+        bool changed = !s.damage;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7f) == s.damageEvent) {
+                auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                QRect damaged(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+                if (s.isWindow || damaged.intersects(s.area)) changed = true;
+            }
+            std::free(event);
+        }
+        if (s.damage) xcb_damage_subtract(c, s.damage, XCB_NONE, XCB_NONE);
+        if (xcb_connection_has_error(c)) {
+            if (onStopped_) onStopped_("The screen could not be read any more.");
+            return;
+        }
+        if (!first && !changed) {
+            onFrame_(CapturedFrame{{}, now, FrameStatus::idle});
+            continue;
+        }
+
+        const double time = hostTime();
+        QImage picture;
+        if (s.isWindow) {
+            if (!s.x11->frame(s.window)) {
+                if (onStopped_) onStopped_("The window is no longer there.");
+                return;
+            }
+            QImage pixels = s.x11->windowImage(s.window);
+            if (pixels.isNull()) {
+                // Unmapped for now (minimised, another desktop): nothing to show on this tick.
+                onFrame_(CapturedFrame{{}, time, FrameStatus::blank});
+                continue;
+            }
+            if (pixels.width() == s.width && pixels.height() == s.height) {
+                picture = pixels;
+            } else {
+                // A resized window keeps the movie's size: cut off or padded with black.
+                picture = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::black);
+                QPainter(&picture).drawImage(0, 0, pixels);
+            }
+        } else {
+            const QRect screen(0, 0, s.x11->screen()->width_in_pixels, s.x11->screen()->height_in_pixels);
+            const QRect visible = s.area.intersected(screen);
+            picture = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+            if (visible != s.area) picture.fill(Qt::black);
+            if (!visible.isEmpty()) {
+                auto cookie = xcb_shm_get_image(c, s.x11->root(), visible.x(), visible.y(), visible.width(),
+                                                visible.height(), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, s.segment, 0);
+                Reply reply(xcb_shm_get_image_reply(c, cookie, nullptr));
+                if (!reply) {
+                    if (onStopped_) onStopped_("The screen could not be read any more.");
+                    return;
+                }
+                copyOpaque(static_cast<const std::uint8_t*>(s.shmAddress), visible.width() * 4, picture,
+                           visible.topLeft() - s.area.topLeft(), visible.width(), visible.height());
+            }
+            if (s.filler) s.filler->fill(picture, s.area.x(), s.area.y());
+        }
+        first = false;
+        onFrame_(CapturedFrame{MediaKit::Frame::fromImage(picture), time, FrameStatus::complete});
+    }
+}
+
+} // namespace CaptureKit
