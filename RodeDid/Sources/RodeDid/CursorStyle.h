@@ -20,6 +20,8 @@ struct CursorStyle {
     enum class Shape { system, arrow, dot, ring, image };
     enum class Tint { ink, black, warm, amber, green, blue, pink };
     enum class ClickEffect { none, ripple, pulse };
+    // Ready-made styles; see CursorStylePresets.h.
+    enum class Preset { clean, showcase, minimal, focus, hidden };
 
     bool isVisible = true;
     Shape shape = Shape::arrow;
