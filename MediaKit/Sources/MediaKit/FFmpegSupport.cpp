@@ -73,6 +73,9 @@ FramePtr wrap(const Frame& frame)
     result->height = frame.height();
     result->data[0] = const_cast<uint8_t*>(frame.data());
     result->linesize[0] = static_cast<int>(frame.stride());
+    // A buffer reference that frees nothing, so swscale writes into these pixels instead of allocating.
+    result->buf[0] = av_buffer_create(result->data[0], static_cast<std::size_t>(frame.stride()) * frame.height(),
+                                      [](void*, uint8_t*) {}, nullptr, 0);
     return result;
 }
 

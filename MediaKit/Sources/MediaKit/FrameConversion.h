@@ -1,0 +1,20 @@
+#pragma once
+
+// Decoded video frames into Frames; shared by the reader and the usual look, not part of the interface.
+
+#include <MediaKit/Frame.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace MediaKit::detail {
+
+// 8-bit BGRA (full range) through the frame's own matrix and range, when its colours are the usual look;
+// otherwise the 16-bit signal picture the usual look expects. Tagged with the frame's colours.
+Frame decodedPicture(const AVFrame* frame);
+
+// Always the 16-bit signal picture.
+Frame signalPicture(const AVFrame* frame);
+
+} // namespace MediaKit::detail

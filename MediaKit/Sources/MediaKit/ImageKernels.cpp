@@ -1,0 +1,205 @@
+#include <MediaKit/ImageKernels.h>
+
+#include <MediaKit/FFmpegSupport.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace MediaKit::ImageKernels {
+
+void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, int)>& work)
+{
+    if (rows <= 0) return;
+    const int cores = std::max(1u, std::thread::hardware_concurrency());
+    const int64_t total = int64_t(rows) * std::max<int64_t>(1, workPerRow);
+    const int bands = std::clamp<int64_t>(total / 65536, 1, std::min(cores, rows));
+    if (bands <= 1) {
+        work(0, rows);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(bands - 1);
+    const int per = (rows + bands - 1) / bands;
+    for (int b = 1; b < bands; ++b) {
+        const int first = b * per, end = std::min(rows, first + per);
+        if (first < end) threads.emplace_back(work, first, end);
+    }
+    work(0, std::min(rows, per));
+    for (auto& t : threads) t.join();
+}
+
+Frame turned(const Frame& frame, int turns)
+{
+    turns &= 3;
+    if (frame.isNull() || turns == 0) return frame;
+    const int w = frame.width(), h = frame.height();
+    const bool odd = turns & 1;
+    Frame out(odd ? h : w, odd ? w : h, frame.format());
+    out.tags = frame.tags;
+    const int bpp = frame.bytesPerPixel();
+    parallelRows(out.height(), out.width(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* dst = out.row(y);
+            for (int x = 0; x < out.width(); ++x) {
+                // The source pixel that lands at (x, y) after turning clockwise.
+                int sx, sy;
+                switch (turns) {
+                case 1: sx = y; sy = h - 1 - x; break;
+                case 2: sx = w - 1 - x; sy = h - 1 - y; break;
+                default: sx = w - 1 - y; sy = x; break;
+                }
+                std::memcpy(dst + x * bpp, frame.row(sy) + sx * bpp, bpp);
+            }
+        }
+    });
+    return out;
+}
+
+Frame scaled(const Frame& frame, int width, int height)
+{
+    if (frame.isNull() || width < 1 || height < 1) return {};
+    if (width == frame.width() && height == frame.height()) return frame;
+    const AVPixelFormat format = frame.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE;
+    const bool shrinking = width < frame.width() || height < frame.height();
+    SwsContext* context = sws_alloc_context();
+    av_opt_set_int(context, "srcw", frame.width(), 0);
+    av_opt_set_int(context, "srch", frame.height(), 0);
+    av_opt_set_int(context, "src_format", format, 0);
+    av_opt_set_int(context, "dstw", width, 0);
+    av_opt_set_int(context, "dsth", height, 0);
+    av_opt_set_int(context, "dst_format", format, 0);
+    av_opt_set_int(context, "sws_flags", (shrinking ? SWS_LANCZOS : SWS_BILINEAR) | SWS_ACCURATE_RND, 0);
+    av_opt_set_int(context, "threads", 0, 0);
+    Frame out(width, height, frame.format());
+    out.tags = frame.tags;
+    if (sws_init_context(context, nullptr, nullptr) >= 0) {
+        detail::FramePtr src = detail::wrap(frame);
+        detail::FramePtr dst = detail::wrap(out);
+        sws_scale_frame(context, dst.get(), src.get());
+    }
+    sws_freeContext(context);
+    return out;
+}
+
+namespace {
+
+// One box pass along rows (or columns when `vertical`) with radius r, 8-bit BGRA.
+void boxPass(const Frame& in, Frame& out, int r, bool vertical)
+{
+    const int w = in.width(), h = in.height();
+    const int lines = vertical ? w : h, length = vertical ? h : w;
+    const int span = 2 * r + 1;
+    parallelRows(lines, length, [&](int l0, int l1) {
+        std::vector<int> sums(4);
+        for (int l = l0; l < l1; ++l) {
+            auto at = [&](int i) -> const uint8_t* {
+                i = std::clamp(i, 0, length - 1);
+                return vertical ? in.row(i) + l * 4 : in.row(l) + i * 4;
+            };
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int i = -r; i <= r; ++i)
+                for (int c = 0; c < 4; ++c) sums[c] += at(i)[c];
+            for (int i = 0; i < length; ++i) {
+                uint8_t* d = vertical ? out.row(i) + l * 4 : out.row(l) + i * 4;
+                for (int c = 0; c < 4; ++c) d[c] = uint8_t((sums[c] + span / 2) / span);
+                const uint8_t* add = at(i + r + 1);
+                const uint8_t* drop = at(i - r);
+                for (int c = 0; c < 4; ++c) sums[c] += add[c] - drop[c];
+            }
+        }
+    });
+}
+
+} // namespace
+
+Frame blurred(const Frame& frame, double sigma)
+{
+    if (frame.isNull() || frame.format() != Frame::Format::bgra8 || !(sigma > 0.3)) return frame.copy();
+    // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
+    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    Frame a = frame.copy(), b(frame.width(), frame.height());
+    b.tags = frame.tags;
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(a, b, r, false);
+        boxPass(b, a, r, true);
+    }
+    return a;
+}
+
+void applyColourMatrix(Frame& frame, const ColourMatrix& m)
+{
+    if (frame.isNull() || frame.format() != Frame::Format::bgra8) return;
+    parallelRows(frame.height(), frame.width(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* p = frame.row(y);
+            for (int x = 0; x < frame.width(); ++x, p += 4) {
+                const float in[4] = {p[2] / 255.f, p[1] / 255.f, p[0] / 255.f, p[3] / 255.f};
+                float out[4];
+                for (int r = 0; r < 4; ++r)
+                    out[r] = std::clamp(m[r][0] * in[0] + m[r][1] * in[1] + m[r][2] * in[2] + m[r][3] * in[3] + m[r][4],
+                                        0.f, 1.f);
+                const float alpha = out[3];
+                p[3] = uint8_t(std::lround(alpha * 255));
+                // Premultiplied colour can never exceed alpha.
+                p[2] = uint8_t(std::lround(std::min(out[0], alpha) * 255));
+                p[1] = uint8_t(std::lround(std::min(out[1], alpha) * 255));
+                p[0] = uint8_t(std::lround(std::min(out[2], alpha) * 255));
+            }
+        }
+    });
+}
+
+void applyLookupTable(Frame& frame, const std::vector<float>& table, int d)
+{
+    if (frame.isNull() || frame.format() != Frame::Format::bgra8 || d < 2 ||
+        table.size() < std::size_t(d) * d * d * 3)
+        return;
+    parallelRows(frame.height(), frame.width() * 8, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* p = frame.row(y);
+            for (int x = 0; x < frame.width(); ++x, p += 4) {
+                const float s[3] = {p[2] / 255.f * (d - 1), p[1] / 255.f * (d - 1), p[0] / 255.f * (d - 1)};
+                int lo[3], hi[3];
+                float f[3];
+                for (int i = 0; i < 3; ++i) {
+                    lo[i] = std::min(static_cast<int>(s[i]), d - 1);
+                    hi[i] = std::min(lo[i] + 1, d - 1);
+                    f[i] = s[i] - lo[i];
+                }
+                auto e = [&](int r, int g, int b, int c) { return table[(r + std::size_t(d) * (g + std::size_t(d) * b)) * 3 + c]; };
+                for (int c = 0; c < 3; ++c) {
+                    auto red = [&](int g, int b) { return e(lo[0], g, b, c) + (e(hi[0], g, b, c) - e(lo[0], g, b, c)) * f[0]; };
+                    const float g0 = red(lo[1], lo[2]) + (red(hi[1], lo[2]) - red(lo[1], lo[2])) * f[1];
+                    const float g1 = red(lo[1], hi[2]) + (red(hi[1], hi[2]) - red(lo[1], hi[2])) * f[1];
+                    const float v = std::clamp(g0 + (g1 - g0) * f[2], 0.f, 1.f);
+                    p[2 - c] = uint8_t(std::lround(v * 255));
+                }
+            }
+        }
+    });
+}
+
+void applyMask(Frame& frame, const Frame& mask)
+{
+    if (frame.isNull() || mask.isNull() || frame.format() != Frame::Format::bgra8 ||
+        mask.format() != Frame::Format::bgra8 || mask.width() != frame.width() || mask.height() != frame.height())
+        return;
+    parallelRows(frame.height(), frame.width(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* p = frame.row(y);
+            const uint8_t* m = mask.row(y);
+            for (int x = 0; x < frame.width(); ++x)
+                for (int c = 0; c < 4; ++c) p[x * 4 + c] = uint8_t((p[x * 4 + c] * m[x * 4 + 3] + 127) / 255);
+        }
+    });
+}
+
+} // namespace MediaKit::ImageKernels

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <MediaKit/Frame.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace MediaKit {
+
+// Picture processing on the CPU, each kernel split by rows across the cores. Drawing and composition are
+// QPainter's job (Frame::image()); these cover what QPainter does not do well or fast.
+namespace ImageKernels {
+
+// Runs work(firstRow, endRow) over 0 ... rows in bands, one per core (inline for small jobs).
+void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, int)>& work);
+
+// The picture stood upright by quarter turns clockwise (turns taken modulo 4; -1 acts as 3).
+Frame turned(const Frame& frame, int turns);
+
+// Scaled to exactly width × height: Lanczos when shrinking, bilinear when enlarging.
+Frame scaled(const Frame& frame, int width, int height);
+
+// A Gaussian-like blur (three box passes each way) of about the given standard deviation in pixels.
+Frame blurred(const Frame& frame, double sigma);
+
+// Each pixel's premultiplied (r, g, b, a) in 0 ... 1 becomes rows × (r, g, b, a, 1), clamped; 8-bit only.
+using ColourMatrix = std::array<std::array<float, 5>, 4>;
+void applyColourMatrix(Frame& frame, const ColourMatrix& matrix);
+
+// A 3D lookup table of dimension d (d³ entries of r, g, b floats, red fastest) applied to every pixel's
+// colour, trilinear; 8-bit opaque pictures.
+void applyLookupTable(Frame& frame, const std::vector<float>& table, int dimension);
+
+// Multiplies every pixel by the mask's alpha (same size; premultiplied, so colour and alpha both scale).
+void applyMask(Frame& frame, const Frame& mask);
+
+} // namespace ImageKernels
+} // namespace MediaKit

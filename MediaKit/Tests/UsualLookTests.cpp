@@ -1,0 +1,116 @@
+#include <MediaKit/ImageKernels.h>
+#include <MediaKit/UsualLook.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace MediaKit;
+using FoundationKit::Size;
+using T = ColorTags::Transfer;
+using P = ColorTags::Primaries;
+
+TEST(UsualLook, KindsOfColourDescriptions)
+{
+    EXPECT_EQ(UsualLook::kind(T::hlg, P::p3D65), (UsualLook::Kind{HDRCurve::Transfer::hlg, HDRCurve::Gamut::p3D65}));
+    EXPECT_EQ(UsualLook::kind(T::bt709, P::bt709), std::nullopt);
+    EXPECT_EQ(UsualLook::kind(T::srgb, P::bt709), std::nullopt);
+    EXPECT_EQ(UsualLook::kind(T::pq, P::bt709), (UsualLook::Kind{HDRCurve::Transfer::pq, HDRCurve::Gamut::bt709}));
+    EXPECT_EQ(UsualLook::kind(T::linear, P::bt2020), (UsualLook::Kind{HDRCurve::Transfer::sdr, HDRCurve::Gamut::bt2020}));
+    EXPECT_FALSE(UsualLook::isNeeded({}));
+    ColorTags hlg;
+    hlg.transfer = T::hlg;
+    hlg.primaries = P::bt2020;
+    EXPECT_TRUE(UsualLook::isNeeded({ColorTags{}, hlg}));
+    EXPECT_FALSE(UsualLook::isNeeded({ColorTags{}, ColorTags{}}));
+}
+
+TEST(UsualLook, RenderSizesAreEvenAndOnlyShrink)
+{
+    struct Case {
+        Size size;
+        std::optional<Size> fitting;
+        Size expected;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, std::nullopt, {1080, 1920}},
+        {{1080, 1920}, Size{0, 0}, {1080, 1920}},
+        {{1, 1}, std::nullopt, {2, 2}},
+        {{1919, 1081}, std::nullopt, {1918, 1080}},
+        {{3840, 2160}, Size{1920, 1920}, {1920, 1080}},
+        {{3840, 2160}, Size{640, 640}, {640, 360}},
+        {{640, 360}, Size{1920, 1920}, {640, 360}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UsualLook::size(c.size, c.fitting), c.expected);
+}
+
+TEST(UsualLook, TurnsFitsAndFillsBlack)
+{
+    Frame wide(1920, 1080);
+    wide.fill(10, 20, 30);
+    wide.row(0)[0] = 99;  // the top-left pixel's blue
+    const Frame once = UsualLook::upright(wide, 1);
+    EXPECT_EQ(once.width(), 1080);
+    EXPECT_EQ(once.height(), 1920);
+    EXPECT_EQ(once.row(0)[(1080 - 1) * 4], 99) << "a clockwise turn takes the top-left to the top-right";
+    const Frame five = UsualLook::upright(wide, 5);
+    EXPECT_EQ(five.width(), 1080);
+    EXPECT_EQ(UsualLook::upright(wide, -1).row(1919)[0], 99) << "-1 acts as 3";
+
+    const Frame black = UsualLook::draw(nullptr, 0, 8, 6);
+    EXPECT_EQ(UsualLook::middle(black), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(black.row(0)[3], 255);
+
+    // A picture shrunk to fit is centred with black bars; one that nearly fits is kept one to one.
+    const Frame fitted = UsualLook::draw(&wide, 0, 320, 320);
+    EXPECT_EQ(fitted.width(), 320);
+    EXPECT_EQ(UsualLook::middle(fitted), (std::array<int, 3>{30, 20, 10}));
+    EXPECT_EQ(fitted.row(5)[2], 0);
+    Frame odd(1919, 1081);
+    odd.fill(1, 2, 3);
+    const Frame kept = UsualLook::draw(&odd, 0, 1918, 1080);
+    EXPECT_EQ(kept.row(1079)[2], 3);
+    EXPECT_EQ(kept.tags, ColorTags::bt709Rgb());
+}
+
+TEST(UsualLook, HandMadeHdrPicturesComeOutAtTheCurvesValues)
+{
+    struct Case {
+        T transfer;
+        double grey;
+        int expected;  // from the reference chain
+        int tolerance;
+    };
+    const Case cases[] = {
+        {T::hlg, 0.25, 72, 3}, {T::hlg, 0.5, 143, 3}, {T::hlg, 0.75, 244, 3}, {T::hlg, 1.0, 255, 3},
+        {T::pq, 0.25, 55, 6},  {T::pq, 0.5, 184, 6},  {T::pq, 0.75, 255, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grey);
+        const Frame signal = UsualLook::handMade({c.grey, c.grey, c.grey}, c.transfer, P::bt2020, 16, 16);
+        const Frame drawn = UsualLook::draw(&signal, 0, 16, 16);
+        EXPECT_EQ(drawn.tags, ColorTags::bt709Rgb());
+        const auto transfer = c.transfer == T::hlg ? HDRCurve::Transfer::hlg : HDRCurve::Transfer::pq;
+        const auto reference = HDRCurve::display({c.grey, c.grey, c.grey}, transfer, HDRCurve::Gamut::bt2020);
+        const auto got = UsualLook::middle(drawn);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(got[i], std::lround(reference[i] * 255), c.tolerance);
+            EXPECT_NEAR(got[i], c.expected, c.tolerance + 1);
+        }
+    }
+    // A colour, not only greys: the cube and the BT.2020 matrix follow the reference too.
+    const HDRCurve::Triple colour{0.6, 0.45, 0.3};
+    const Frame signal = UsualLook::handMade(colour, T::hlg, P::bt2020, 16, 16);
+    const auto got = UsualLook::middle(UsualLook::draw(&signal, 0, 16, 16));
+    const auto reference = HDRCurve::display(colour, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], std::lround(reference[i] * 255), 4);
+}
+
+TEST(UsualLook, CubesAreMadeOncePerKind)
+{
+    const UsualLook::Kind k{HDRCurve::Transfer::pq, HDRCurve::Gamut::p3D65};
+    const auto& first = UsualLook::cube(k);
+    EXPECT_EQ(&first, &UsualLook::cube(k));
+    EXPECT_EQ(first.size(), std::size_t(64 * 64 * 64 * 16));
+    EXPECT_EQ(first, HDRCurve::cube(HDRCurve::Transfer::pq, HDRCurve::Gamut::p3D65, 64));
+}
