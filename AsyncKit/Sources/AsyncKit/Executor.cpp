@@ -1,0 +1,32 @@
+#include <AsyncKit/Executor.h>
+
+#include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/PoolExecutor.h>
+
+#include <FoundationKit/Log.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace AsyncKit {
+
+Executor& mainExecutor() { return MainExecutor::shared(); }
+
+Executor& poolExecutor() { return PoolExecutor::shared(); }
+
+bool isMainThread()
+{
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void expectMainThread(const char* what)
+{
+    if (isMainThread()) return;
+    qCCritical(FoundationKit::logCategory("async"), "%s ran off the main thread", what);
+#ifndef NDEBUG
+    qFatal("%s ran off the main thread", what);
+#endif
+}
+
+} // namespace AsyncKit

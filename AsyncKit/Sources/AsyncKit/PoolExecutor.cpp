@@ -1,0 +1,64 @@
+#include <AsyncKit/PoolExecutor.h>
+
+#include <algorithm>
+
+namespace AsyncKit {
+
+namespace {
+thread_local const PoolExecutor* runningPool = nullptr;
+}
+
+PoolExecutor::PoolExecutor(unsigned threads)
+{
+    threads = std::max(1u, threads);
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PoolExecutor::~PoolExecutor()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+}
+
+PoolExecutor& PoolExecutor::shared()
+{
+    static PoolExecutor pool(std::max(2u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+void PoolExecutor::post(Job job)
+{
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+bool PoolExecutor::isCurrent() const
+{
+    return runningPool == this;
+}
+
+void PoolExecutor::work()
+{
+    runningPool = this;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            // Jobs still queued when the pool stops are dropped: the process is ending.
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+} // namespace AsyncKit

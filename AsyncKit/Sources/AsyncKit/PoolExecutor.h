@@ -1,0 +1,38 @@
+#pragma once
+
+#include <AsyncKit/Executor.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace AsyncKit {
+
+// A fixed number of worker threads taking jobs in the order they were posted.
+class PoolExecutor final : public Executor {
+public:
+    explicit PoolExecutor(unsigned threads);
+    ~PoolExecutor() override;
+    PoolExecutor(const PoolExecutor&) = delete;
+    PoolExecutor& operator=(const PoolExecutor&) = delete;
+
+    void post(Job job) override;
+    bool isCurrent() const override;
+    unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
+
+    // The shared pool: as many threads as cores, at least two.
+    static PoolExecutor& shared();
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace AsyncKit

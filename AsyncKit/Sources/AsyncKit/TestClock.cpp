@@ -1,0 +1,68 @@
+#include <AsyncKit/TestClock.h>
+
+#include <AsyncKit/MainExecutor.h>
+
+namespace AsyncKit {
+
+double TestClock::now() const
+{
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+std::size_t TestClock::sleeperCount() const
+{
+    std::lock_guard lock(mutex_);
+    return sleepers_.size();
+}
+
+void TestClock::add(std::shared_ptr<Sleeper> sleeper)
+{
+    std::lock_guard lock(mutex_);
+    sleeper->order = nextOrder_++;
+    sleepers_.emplace(Key{sleeper->deadline, sleeper->order}, std::move(sleeper));
+}
+
+void TestClock::remove(const std::shared_ptr<Sleeper>& sleeper)
+{
+    std::shared_ptr<Sleeper> removed;
+    std::lock_guard lock(mutex_);
+    auto it = sleepers_.find(Key{sleeper->deadline, sleeper->order});
+    if (it != sleepers_.end() && it->second == sleeper) {
+        removed = std::move(it->second);
+        sleepers_.erase(it);
+    }
+}
+
+void TestClock::advance(double seconds)
+{
+    expectMainThread("TestClock::advance");
+    auto& main = MainExecutor::shared();
+    // Tasks already due run first, so the sleeps they are about to begin count.
+    main.drain();
+    double target;
+    {
+        std::lock_guard lock(mutex_);
+        target = now_ + seconds;
+    }
+    for (;;) {
+        std::shared_ptr<Sleeper> sleeper;
+        {
+            std::lock_guard lock(mutex_);
+            auto first = sleepers_.begin();
+            if (first == sleepers_.end() || first->first.first > target) break;
+            if (first->first.first > now_) now_ = first->first.first;
+            sleeper = std::move(first->second);
+            sleepers_.erase(first);
+        }
+        sleeper->settle(Sleeper::woken);
+        main.drain();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (target > now_) now_ = target;
+    }
+    main.drain();
+}
+
+} // namespace AsyncKit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <AsyncKit/Clock.h>
+
+#include <map>
+#include <mutex>
+
+namespace AsyncKit {
+
+// A clock that moves only when a test advances it. Time starts at 0.
+class TestClock final : public Clock {
+public:
+    double now() const override;
+
+    // Moves time forward by `seconds`, on the GUI thread. Sleepers whose deadline falls within are woken one
+    // at a time in deadline order (ties in the order they fell asleep), with now() at that deadline, and the
+    // main executor is drained after each, so what a woken task does (including sleeping again within the
+    // span) happens before the next one wakes. Ends with now() at the target and the main executor drained.
+    void advance(double seconds);
+    // Sleepers waiting now.
+    std::size_t sleeperCount() const;
+
+protected:
+    void add(std::shared_ptr<Sleeper> sleeper) override;
+    void remove(const std::shared_ptr<Sleeper>& sleeper) override;
+
+private:
+    using Key = std::pair<double, std::uint64_t>;
+    mutable std::mutex mutex_;
+    double now_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    std::map<Key, std::shared_ptr<Sleeper>> sleepers_;
+};
+
+} // namespace AsyncKit
