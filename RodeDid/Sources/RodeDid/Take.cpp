@@ -16,6 +16,7 @@ namespace {
 constexpr std::array sourceKinds{Take::Source::Kind::display, Take::Source::Kind::window,
                                  Take::Source::Kind::region, Take::Source::Kind::camera};
 constexpr std::array sourceOrigins{Take::Source::Origin::video, Take::Source::Origin::picture};
+constexpr double longestDuration = 24 * 60 * 60;
 
 } // namespace
 
@@ -152,6 +153,11 @@ Take Take::fromJson(const Json::Value& value)
     t.name = Json::required<std::string>(value, "name");
     t.created = Json::required<Date>(value, "created");
     t.duration = Json::required<double>(value, "duration");
+    // The pointer path lays a grid over the whole duration; only a damaged file holds a negative one or one
+    // longer than a day, and it must not make the player allocate without end.
+    if (!(t.duration >= 0 && t.duration <= longestDuration)) {
+        throw Json::Error(Json::Error::Kind::badValue, "\"duration\": out of range");
+    }
     t.source = Json::required<Source>(value, "source");
     t.fps = Json::required<std::int64_t>(value, "fps");
     t.style = Json::required<CursorStyle>(value, "style");
