@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RodeDid/CaseList.h"
+#include "RodeDid/Placement.h"
 
 #include <FoundationKit/EnumText.h>
 #include <FoundationKit/Json.h>
@@ -30,6 +31,11 @@ struct Backdrop {
 
     bool operator==(const Backdrop&) const = default;
 
+    // The output picture for a recording of that pixel size, and where the recording sits on it
+    // (BackdropGeometry.cpp).
+    FoundationKit::Size canvas(FoundationKit::Size recording) const;
+    Placement place(FoundationKit::Size canvas, FoundationKit::Size recording) const;
+
     static Backdrop fromJson(const FoundationKit::Json::Value& value);
     FoundationKit::Json::Value toJson() const;
 
@@ -52,6 +58,9 @@ struct CaseList<Backdrop::Shape> {
     static constexpr std::array values{Backdrop::Shape::source, Backdrop::Shape::wide, Backdrop::Shape::classic,
                                        Backdrop::Shape::square, Backdrop::Shape::tall};
 };
+
+// Width over height of the canvas; absent for the recording's own proportions.
+std::optional<double> ratio(Backdrop::Shape shape);
 
 std::string_view toString(Backdrop::Ground value);
 std::string_view toString(Backdrop::Shape value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RodeDid/SoundKind.h"
+
 #include <FoundationKit/Json.h>
 #include <FoundationKit/Uuid.h>
 
@@ -32,7 +34,31 @@ struct Mix {
         // Absent: volume holds everywhere. Present, even empty: only the times inside a part are heard.
         std::optional<std::vector<Part>> parts;
 
+        // The id of the one part that stands for a level without parts.
+        static constexpr FoundationKit::Uuid whole{};
+        // Shortest volume part, and shortest piece of a clip the edits leave.
+        static constexpr double shortest = 0.1;
+
+        // From `time` on, until the next step, the gain is `gain`.
+        struct Step {
+            double time = 0;
+            float gain = 0;
+            bool operator==(const Step&) const = default;
+        };
+
         bool operator==(const Level&) const = default;
+
+        // The gains and the volume-part edits (MixLevels.cpp). `lasting` is the take's duration.
+        float gain() const;
+        float gain(double at, double lasting) const;
+        std::vector<Part> pieces(double lasting) const;
+        std::vector<Step> steps(double lasting) const;
+        bool split(double at, double lasting);
+        bool remove(const FoundationKit::Uuid& part);
+        void move(const FoundationKit::Uuid& part, bool starts, double to, double lasting);
+        // The volume shown for a part: its own, or the level's when no part has the id.
+        double volumeOf(const FoundationKit::Uuid& part) const;
+        void setVolume(double volume, const FoundationKit::Uuid& of);
 
         static Level fromJson(const FoundationKit::Json::Value& value);
         FoundationKit::Json::Value toJson() const;
@@ -54,6 +80,11 @@ struct Mix {
 
         bool operator==(const Clip&) const = default;
 
+        // Seconds of the file skipped at its beginning, seconds heard, and the lane it sits on (MixLevels.cpp).
+        double skipped() const;
+        double heard() const;
+        FoundationKit::Uuid lane() const;
+
         static Clip fromJson(const FoundationKit::Json::Value& value);
         FoundationKit::Json::Value toJson() const;
     };
@@ -63,6 +94,13 @@ struct Mix {
     std::vector<Clip> clips;
 
     bool operator==(const Mix&) const = default;
+
+    // The level of one of the take's own sounds, and the clip edits (MixLevels.cpp).
+    Level& operator[](SoundKind kind) { return kind == SoundKind::system ? system : microphone; }
+    const Level& operator[](SoundKind kind) const { return kind == SoundKind::system ? system : microphone; }
+    std::vector<FoundationKit::Uuid> lanes() const;
+    bool split(const FoundationKit::Uuid& clip, double into, double at);
+    void trim(const FoundationKit::Uuid& clip, bool starts, double by, std::optional<double> at);
 
     static Mix fromJson(const FoundationKit::Json::Value& value);
     FoundationKit::Json::Value toJson() const;

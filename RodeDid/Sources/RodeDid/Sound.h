@@ -9,6 +9,9 @@ struct Sound {
     bool system = false;
     bool microphone = false;
 
+    // Takes here always record the microphone when asked to.
+    static constexpr bool hasMicrophone = true;
+
     bool isAny() const { return system || microphone; }
 
     bool operator==(const Sound&) const = default;

@@ -2,9 +2,11 @@
 
 #include "RodeDid/Angle.h"
 #include "RodeDid/Backdrop.h"
+#include "RodeDid/ClosedRange.h"
 #include "RodeDid/CursorStyle.h"
 #include "RodeDid/Cut.h"
 #include "RodeDid/Mix.h"
+#include "RodeDid/Reel.h"
 #include "RodeDid/Sound.h"
 #include "RodeDid/SoundKind.h"
 #include "RodeDid/Webcam.h"
@@ -99,6 +101,7 @@ struct Take {
     std::filesystem::path url(const Mix::Clip& clip) const;
     std::optional<std::filesystem::path> webcamURL() const;
     std::filesystem::path cursorsURL() const;
+    std::filesystem::path url(const Angle& angle) const;
 
     // The effective settings: the stored ones, or the defaults when absent.
     WebcamLook facing() const;
@@ -110,6 +113,32 @@ struct Take {
     std::vector<SoundKind> soundKinds() const;
     // The video's size in pixels, never below 1 by 1.
     FoundationKit::Size pixelSize() const;
+
+    // What is kept of the source, and the kept pieces laid end to end (Reel.cpp).
+    ClosedRange kept() const;
+    Reel reel() const;
+    double length() const;
+    bool isCut() const;
+    bool isTrimmed() const;
+
+    // The cut and trim edits (CutEditing.cpp). False means the take was left exactly as it was.
+    bool split(double at);
+    bool remove(int piece);
+    void join(const FoundationKit::Uuid& cut);
+    bool cross(const FoundationKit::Uuid& cut, std::optional<Transition> transition,
+               std::optional<FoundationKit::Uuid> leaving);
+    void move(int piece, bool starts, double to);
+    bool applyTransitionToAll(const Transition& transition);
+    bool rippleTrim(double at, bool fromStart);
+    bool cutRange(double from, double to);
+    void pruneOrphanCuts();
+
+    // The output picture's size (BackdropGeometry.cpp).
+    FoundationKit::Size canvasSize() const;
+
+    // The angles, and the one seen at a source time (AngleList.cpp).
+    std::vector<Angle> angleList() const;
+    std::optional<Angle> angle(double at) const;
 
     // The take.json document; folder is never written, and reading leaves it at "/".
     // fromJson throws FoundationKit::Json::Error when the document cannot be read as a take.

@@ -22,6 +22,16 @@ struct Transition {
     Direction direction = Direction::left;
     bool crossfadesAudio = true;
 
+    // Shortest and longest duration offered.
+    static constexpr double shortest = 0.2;
+    static constexpr double longest = 1.5;
+
+    // How the two pictures are shown at one moment (TransitionLook.h).
+    struct Look;
+    Look look(double progress) const;
+    // The window the transition takes of an incoming piece of that length.
+    double length(double into) const;
+
     bool operator==(const Transition&) const = default;
 
     static Transition fromJson(const FoundationKit::Json::Value& value);
@@ -45,6 +55,9 @@ struct CaseList<Transition::Direction> {
     static constexpr std::array values{Transition::Direction::left, Transition::Direction::right,
                                        Transition::Direction::up, Transition::Direction::down};
 };
+
+// The eased progress, 0 ... 1.
+double apply(Transition::Curve curve, double progress);
 
 std::string_view toString(Transition::Kind value);
 std::string_view toString(Transition::Curve value);

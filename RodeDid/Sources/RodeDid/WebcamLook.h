@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RodeDid/CaseList.h"
+#include "RodeDid/Placement.h"
 
 #include <FoundationKit/EnumText.h>
 #include <FoundationKit/Json.h>
@@ -29,6 +30,16 @@ struct WebcamLook {
     bool mirrored = true;
 
     bool operator==(const WebcamLook&) const = default;
+
+    // Bounds of size when placing, and the margin around the picture, as fractions of the frame's width.
+    static constexpr double smallest = 0.08;
+    static constexpr double largest = 0.5;
+    static constexpr double edge = 0.022;
+
+    // Where the picture sits on a frame of that size, and the look after its centre is dragged to a point
+    // (WebcamPlacement.cpp).
+    Placement place(FoundationKit::Size frame) const;
+    WebcamLook moved(FoundationKit::Point to, FoundationKit::Size frame) const;
 
     static WebcamLook fromJson(const FoundationKit::Json::Value& value);
     FoundationKit::Json::Value toJson() const;
