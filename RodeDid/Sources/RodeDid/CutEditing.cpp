@@ -1,0 +1,197 @@
+#include "RodeDid/Take.h"
+
+#include <algorithm>
+
+namespace RodeDid {
+
+using FoundationKit::Uuid;
+
+namespace {
+
+// Closer than this to the media's ends, a trim is no trim; cuts this close to the kept ends are orphans.
+constexpr double tolerance = 0.01;
+// The shortest range cutRange acts on, and how close to a kept end it trims instead of cutting.
+constexpr double shortestRange = 0.05;
+constexpr double nearEnd = 0.02;
+
+void sortCuts(std::vector<Cut>& cuts)
+{
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return a.start < b.start || (a.start == b.start && a.end < b.end);
+    });
+}
+
+// Keeps the list sorted and free of cuts lying strictly inside longer ones, and drops trims that trim
+// nothing. Nested cuts are judged against the list as it was, so only the outermost remains.
+void tidy(Take& take)
+{
+    if (take.cuts) {
+        const std::vector<Cut>& all = *take.cuts;
+        std::vector<Cut> kept;
+        for (const Cut& d : all) {
+            const bool nested = std::any_of(all.begin(), all.end(), [&](const Cut& p) {
+                return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
+            });
+            if (!nested) kept.push_back(d);
+        }
+        sortCuts(kept);
+        if (kept.empty()) {
+            take.cuts.reset();
+        } else {
+            take.cuts = std::move(kept);
+        }
+    }
+    if (take.trimStart && *take.trimStart <= tolerance) take.trimStart.reset();
+    if (take.trimEnd && *take.trimEnd >= take.duration - tolerance) take.trimEnd.reset();
+}
+
+Cut* findCut(std::optional<std::vector<Cut>>& cuts, const Uuid& id)
+{
+    if (!cuts) return nullptr;
+    const auto it = std::find_if(cuts->begin(), cuts->end(), [&](const Cut& c) { return c.id == id; });
+    return it == cuts->end() ? nullptr : &*it;
+}
+
+} // namespace
+
+bool Take::split(double at)
+{
+    const Reel r = reel();
+    const auto i = r.index(at);
+    if (!i) return false;
+    const Reel::Piece& p = r.pieces()[*i];
+    if (!(at - p.from >= shortest && p.to - at >= shortest)) return false;
+    if (!cuts) cuts.emplace();
+    cuts->push_back(Cut{Uuid::random(), at, at, std::nullopt});
+    tidy(*this);
+    return true;
+}
+
+bool Take::remove(int piece)
+{
+    const Reel r = reel();
+    const int count = int(r.pieces().size());
+    if (count < 2 || piece < 0 || piece >= count) return false;
+    const std::optional<Cut> before = r.pieces()[std::size_t(piece)].after;
+    const std::optional<Cut> after =
+        piece + 1 < count ? r.pieces()[std::size_t(piece) + 1].after : std::optional<Cut>{};
+
+    std::vector<Cut> list = cuts.value_or(std::vector<Cut>{});
+    std::erase_if(list, [&](const Cut& c) { return (before && c.id == before->id) || (after && c.id == after->id); });
+    if (piece == 0 && after) {
+        trimStart = after->end;
+    } else if (piece == count - 1 && before) {
+        trimEnd = before->start;
+    } else if (before && after) {
+        // One cut over the piece and both joints; the later joint's transition wins.
+        list.push_back(Cut{Uuid::random(), before->start, after->end,
+                           after->transition ? after->transition : before->transition});
+    }
+    cuts = std::move(list);
+    tidy(*this);
+    return true;
+}
+
+void Take::join(const Uuid& cut)
+{
+    if (cuts) std::erase_if(*cuts, [&](const Cut& c) { return c.id == cut; });
+    tidy(*this);
+}
+
+bool Take::cross(const Uuid& cut, std::optional<Transition> transition, std::optional<Uuid> leaving)
+{
+    Cut* target = findCut(cuts, cut);
+    if (!target) return false;
+    target->transition = std::move(transition);
+    if (leaving && *leaving != cut) {
+        if (Cut* other = findCut(cuts, *leaving)) other->transition.reset();
+    }
+    return true;
+}
+
+void Take::move(int piece, bool starts, double to)
+{
+    const Reel r = reel();
+    const int count = int(r.pieces().size());
+    if (piece < 0 || piece >= count) return;
+    const Reel::Piece p = r.pieces()[std::size_t(piece)];
+    if (starts) {
+        const double limit = p.to - shortest;
+        Cut* cut = p.after ? findCut(cuts, p.after->id) : nullptr;
+        if (cut) {
+            // Never past the cut's own start, so a cut shrunk to nothing stays as a split point.
+            cut->end = std::min(limit, std::max(to, cut->start));
+        } else {
+            trimStart = std::min(limit, std::max(to, 0.0));
+        }
+    } else {
+        const double limit = p.from + shortest;
+        const auto& next = piece + 1 < count ? r.pieces()[std::size_t(piece) + 1].after : std::optional<Cut>{};
+        Cut* cut = next ? findCut(cuts, next->id) : nullptr;
+        if (cut) {
+            cut->start = std::max(limit, std::min(cut->end, to));
+        } else {
+            trimEnd = std::max(limit, std::min(duration, to));
+        }
+    }
+    tidy(*this);
+}
+
+bool Take::applyTransitionToAll(const Transition& transition)
+{
+    if (!cuts || cuts->empty()) return false;
+    for (Cut& cut : *cuts) cut.transition = transition;
+    return true;
+}
+
+bool Take::rippleTrim(double at, bool fromStart)
+{
+    const Reel r = reel();
+    const auto i = r.index(at);
+    if (!i) return false;
+    const Reel::Piece& p = r.pieces()[*i];
+    if (fromStart) {
+        if (!(at - p.from > tolerance && p.to - at >= shortest)) return false;
+    } else {
+        if (!(p.to - at > tolerance && at - p.from >= shortest)) return false;
+    }
+    move(int(*i), fromStart, at);
+    return true;
+}
+
+bool Take::cutRange(double from, double to)
+{
+    const ClosedRange k = kept();
+    const auto inside = [&](double t) { return std::min(std::max(t, k.lower), k.upper); };
+    const double s = inside(std::min(from, to));
+    const double e = inside(std::max(from, to));
+    if (e - s < shortestRange) return false;
+
+    if (s <= k.lower + nearEnd) {
+        if (e >= k.upper - nearEnd || k.upper - e < shortest) return false;
+        trimStart = e;
+    } else if (e >= k.upper - nearEnd) {
+        if (s - k.lower < shortest) return false;
+        trimEnd = s;
+    } else {
+        std::vector<Cut> candidate = cuts.value_or(std::vector<Cut>{});
+        candidate.push_back(Cut{Uuid::random(), s, e, std::nullopt});
+        if (!(Reel(k, candidate).length() >= shortest)) return false;
+        cuts = std::move(candidate);
+        tidy(*this);
+        return true;
+    }
+    pruneOrphanCuts();
+    tidy(*this);
+    return true;
+}
+
+void Take::pruneOrphanCuts()
+{
+    if (!cuts) return;
+    const ClosedRange k = kept();
+    std::erase_if(*cuts, [&](const Cut& c) { return !(c.end > k.lower + tolerance && c.start < k.upper - tolerance); });
+    tidy(*this);
+}
+
+} // namespace RodeDid
