@@ -1,0 +1,84 @@
+#include <MediaKit/MediaReader.h>
+
+#include <MediaKit/FFmpegSupport.h>
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cmath>
+
+namespace MediaKit {
+
+using namespace detail;
+
+ReaderError::ReaderError(Kind kind, std::string detail)
+    : kind_(kind), detail_(std::move(detail)),
+      message_((kind == Kind::cannotOpen     ? std::string("The file could not be opened")
+                : kind == Kind::noSuchTrack ? std::string("The file has no such track")
+                                            : std::string("The file could not be decoded")) +
+               (detail_.empty() ? "." : ": " + detail_))
+{
+}
+
+std::optional<int> MediaReader::turns(const int32_t m[9])
+{
+    // Entries a, b, c, d in 16.16 fixed point; FFmpeg's matrix turns counter-clockwise for positive angles.
+    auto near = [](int32_t fixed, double value) { return std::abs(fixed / 65536.0 - value) <= 0.0001; };
+    const int32_t a = m[0], b = m[1], c = m[3], d = m[4];
+    if (near(a, 1) && near(b, 0) && near(c, 0) && near(d, 1)) return 0;
+    if (near(a, 0) && near(b, 1) && near(c, -1) && near(d, 0)) return 1;
+    if (near(a, -1) && near(b, 0) && near(c, 0) && near(d, -1)) return 2;
+    if (near(a, 0) && near(b, -1) && near(c, 1) && near(d, 0)) return 3;
+    return std::nullopt;
+}
+
+MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
+{
+    quietLibraries();
+    AVFormatContext* format = nullptr;
+    int status = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    status = avformat_find_stream_info(format, nullptr);
+    if (status < 0) {
+        avformat_close_input(&format);
+        throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    }
+    if (format->duration > 0) duration_ = format->duration / double(AV_TIME_BASE);
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        const AVCodecParameters* par = stream->codecpar;
+        const double streamDuration =
+            stream->duration > 0 ? stream->duration * av_q2d(stream->time_base) : duration_;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            VideoTrack track;
+            track.index = static_cast<int>(i);
+            track.id = stream->id;
+            track.naturalSize = {double(par->width), double(par->height)};
+            const auto* matrix = reinterpret_cast<const int32_t*>(
+                av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+            track.turns = matrix ? turns(matrix) : std::optional<int>(0);
+            track.duration = streamDuration;
+            if (stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0)
+                track.minFrameDuration = av_q2d(av_inv_q(stream->r_frame_rate));
+            track.tags = tagsOf(par->color_primaries, par->color_trc, par->color_space, par->color_range, par->height);
+            track.codec = avcodec_get_name(par->codec_id);
+            if (const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(par->format)))
+                track.bitDepth = d->comp[0].depth;
+            video_.push_back(track);
+        } else if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+            SoundTrack track;
+            track.index = static_cast<int>(i);
+            track.id = stream->id;
+            track.sampleRate = par->sample_rate;
+            track.channels = par->ch_layout.nb_channels;
+            track.duration = streamDuration;
+            track.codec = avcodec_get_name(par->codec_id);
+            sound_.push_back(track);
+        }
+    }
+    avformat_close_input(&format);
+}
+
+} // namespace MediaKit

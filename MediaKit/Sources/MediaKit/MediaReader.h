@@ -1,0 +1,78 @@
+#pragma once
+
+#include <MediaKit/ColorTags.h>
+
+#include <FoundationKit/Geometry.h>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace MediaKit {
+
+class ReaderError : public std::exception {
+public:
+    enum class Kind { cannotOpen, noSuchTrack, cannotDecode };
+    ReaderError(Kind kind, std::string detail);
+    Kind kind() const { return kind_; }
+    const std::string& detail() const { return detail_; }
+    const std::string& message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    Kind kind_;
+    std::string detail_;
+    std::string message_;
+};
+
+// What a media file holds: its tracks and their properties. Reading pictures and sound is done by
+// VideoReader and SoundReader, each with its own demuxer, so they can run on different threads.
+class MediaReader {
+public:
+    struct VideoTrack {
+        int index = 0;   // stream index in the file
+        int id = 0;      // the container's track id
+        FoundationKit::Size naturalSize;  // coded width and height, before any turning
+        // Quarter turns clockwise that stand the picture upright, from the display matrix; none for a mirrored,
+        // scaled or otherwise turned matrix.
+        std::optional<int> turns = 0;
+        double duration = 0;          // seconds
+        double minFrameDuration = 0;  // seconds; 0 when unknown
+        ColorTags tags;
+        std::string codec;
+        int bitDepth = 8;
+        bool operator==(const VideoTrack&) const = default;
+    };
+
+    struct SoundTrack {
+        int index = 0;
+        int id = 0;
+        int sampleRate = 0;
+        int channels = 0;
+        double duration = 0;
+        std::string codec;
+        bool operator==(const SoundTrack&) const = default;
+    };
+
+    // Throws ReaderError when the file cannot be opened or understood.
+    explicit MediaReader(const std::filesystem::path& path);
+
+    const std::filesystem::path& path() const { return path_; }
+    double duration() const { return duration_; }
+    const std::vector<VideoTrack>& videoTracks() const { return video_; }
+    const std::vector<SoundTrack>& soundTracks() const { return sound_; }
+
+    // Quarter turns of a display matrix (FFmpeg's 3 × 3 fixed-point layout), or none for anything but a pure
+    // quarter turn; the translation is ignored.
+    static std::optional<int> turns(const int32_t matrix[9]);
+
+private:
+    std::filesystem::path path_;
+    double duration_ = 0;
+    std::vector<VideoTrack> video_;
+    std::vector<SoundTrack> sound_;
+};
+
+} // namespace MediaKit

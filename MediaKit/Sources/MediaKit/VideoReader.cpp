@@ -1,0 +1,198 @@
+#include <MediaKit/VideoReader.h>
+
+#include <MediaKit/FFmpegSupport.h>
+#include <MediaKit/FrameConversion.h>
+
+#include <cmath>
+
+namespace MediaKit {
+
+using namespace detail;
+
+struct VideoReader::Impl {
+    std::filesystem::path path;
+    Options options;
+    MediaReader::VideoTrack track;
+    Upright::Plan plan;
+    AVFormatContext* format = nullptr;
+    CodecPtr codec;
+    AVStream* stream = nullptr;
+    double from = 0;
+    double to = std::numeric_limits<double>::infinity();
+    FramePtr pending;  // decoded, waiting for the next frame to learn its duration
+    double pendingTime = 0;
+    bool drained = false;  // the decoder gave its last frame
+    bool flushing = false;
+
+    ~Impl() { avformat_close_input(&format); }
+
+    double timeOf(const AVFrame* frame) const
+    {
+        int64_t pts = frame->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) pts = frame->pts;
+        if (pts == AV_NOPTS_VALUE) return 0;
+        return pts * av_q2d(stream->time_base);
+    }
+
+    // The next decoded frame in decoding-output order, or null at the end.
+    FramePtr decode()
+    {
+        FramePtr frame(av_frame_alloc());
+        PacketPtr packet(av_packet_alloc());
+        for (;;) {
+            int status = avcodec_receive_frame(codec.get(), frame.get());
+            if (status == 0) return frame;
+            if (status == AVERROR_EOF) return nullptr;
+            if (status != AVERROR(EAGAIN)) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
+            if (flushing) return nullptr;
+            status = av_read_frame(format, packet.get());
+            if (status < 0) {
+                flushing = true;
+                avcodec_send_packet(codec.get(), nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream->index) {
+                status = avcodec_send_packet(codec.get(), packet.get());
+                if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_INVALIDDATA)
+                    throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
+            }
+            av_packet_unref(packet.get());
+        }
+    }
+
+    void seek(double seconds)
+    {
+        pending.reset();
+        drained = false;
+        flushing = false;
+        const int64_t ts = static_cast<int64_t>(std::floor(std::max(0.0, seconds) / av_q2d(stream->time_base)));
+        if (av_seek_frame(format, stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(format, stream->index, 0, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec.get());
+    }
+
+    Sample make(const AVFrame* frame, double time, double duration) const
+    {
+        Frame picture = decodedPicture(frame);
+        if (options.upright) picture = Upright::apply(plan, picture);
+        return {std::move(picture), time, duration};
+    }
+
+    double lastDuration(double time) const
+    {
+        const double end = track.duration > 0 ? track.duration : 0;
+        if (end > time + 1e-6) return std::min(end - time, std::max(track.minFrameDuration, 1.0 / 30) * 4);
+        return track.minFrameDuration > 0 ? track.minFrameDuration : 1.0 / 30;
+    }
+};
+
+VideoReader::VideoReader(const std::filesystem::path& path, Options options) : impl_(std::make_unique<Impl>())
+{
+    Impl& d = *impl_;
+    d.path = path;
+    d.options = options;
+    const MediaReader info(path);
+    if (options.track < 0 || options.track >= static_cast<int>(info.videoTracks().size()))
+        throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
+    d.track = info.videoTracks()[options.track];
+    d.plan = Upright::plan(d.track, options.fitting);
+
+    int status = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    status = avformat_find_stream_info(d.format, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    d.stream = d.format->streams[d.track.index];
+    for (unsigned i = 0; i < d.format->nb_streams; ++i)
+        if (static_cast<int>(i) != d.track.index) d.format->streams[i]->discard = AVDISCARD_ALL;
+    const AVCodec* decoder = avcodec_find_decoder(d.stream->codecpar->codec_id);
+    if (!decoder) throw ReaderError(ReaderError::Kind::cannotDecode, "no decoder for " + d.track.codec);
+    d.codec.reset(avcodec_alloc_context3(decoder));
+    avcodec_parameters_to_context(d.codec.get(), d.stream->codecpar);
+    d.codec->pkt_timebase = d.stream->time_base;
+    d.codec->thread_count = 0;
+    d.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    status = avcodec_open2(d.codec.get(), decoder, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
+}
+
+VideoReader::VideoReader(const std::filesystem::path& path) : VideoReader(path, Options()) {}
+
+VideoReader::~VideoReader() = default;
+
+const std::filesystem::path& VideoReader::path() const { return impl_->path; }
+const MediaReader::VideoTrack& VideoReader::track() const { return impl_->track; }
+const Upright::Plan& VideoReader::plan() const { return impl_->plan; }
+void VideoReader::setPlan(const Upright::Plan& plan) { impl_->plan = plan; }
+
+void VideoReader::setRange(double from, double to)
+{
+    impl_->from = from;
+    impl_->to = to;
+    impl_->seek(from);
+}
+
+std::optional<VideoReader::Sample> VideoReader::next()
+{
+    Impl& d = *impl_;
+    for (;;) {
+        if (d.drained) return std::nullopt;
+        FramePtr frame = d.decode();
+        FramePtr candidate;
+        double time = 0, duration = 0;
+        if (!frame) {
+            d.drained = true;
+            if (!d.pending) return std::nullopt;
+            candidate = std::move(d.pending);
+            time = d.pendingTime;
+            duration = d.lastDuration(time);
+        } else {
+            const double t = d.timeOf(frame.get());
+            if (!d.pending) {
+                d.pending = std::move(frame);
+                d.pendingTime = t;
+                continue;
+            }
+            if (t <= d.pendingTime) {  // a repeated or out-of-order time: keep the later picture
+                d.pending = std::move(frame);
+                continue;
+            }
+            candidate = std::move(d.pending);
+            time = d.pendingTime;
+            duration = t - time;
+            d.pending = std::move(frame);
+            d.pendingTime = t;
+        }
+        if (time + duration <= d.from + 1e-9) continue;  // ended before the range
+        if (time >= d.to) {
+            d.drained = true;
+            return std::nullopt;
+        }
+        return d.make(candidate.get(), time, duration);
+    }
+}
+
+std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double toleranceBefore, double toleranceAfter)
+{
+    Impl& d = *impl_;
+    d.from = seconds;
+    d.to = std::numeric_limits<double>::infinity();
+    d.seek(seconds);
+    if (toleranceBefore > 0 || toleranceAfter > 0) {
+        FramePtr first = d.decode();
+        if (!first) return std::nullopt;
+        const double t = d.timeOf(first.get());
+        if (t >= seconds - toleranceBefore && t <= seconds + toleranceAfter)
+            return d.make(first.get(), t, d.track.minFrameDuration);
+        d.pending = std::move(first);
+        d.pendingTime = t;
+    }
+    auto sample = next();
+    if (!sample) {
+        // Past the end: the last frame stays on screen.
+        if (seconds > 0 && d.track.duration > 0 && seconds >= d.track.duration)
+            return frame(std::max(0.0, d.track.duration - std::max(d.track.minFrameDuration, 0.001)), 0, 0);
+    }
+    return sample;
+}
+
+} // namespace MediaKit

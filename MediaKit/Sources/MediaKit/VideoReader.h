@@ -1,0 +1,56 @@
+#pragma once
+
+#include <MediaKit/Frame.h>
+#include <MediaKit/MediaReader.h>
+#include <MediaKit/Upright.h>
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace MediaKit {
+
+// Decodes one video track of a file into frames, upright and in the usual look unless asked otherwise.
+// One reader belongs to one thread at a time.
+class VideoReader {
+public:
+    struct Options {
+        int track = 0;  // among the file's video tracks
+        // Pictures through the track's Upright plan (8-bit BGRA, BT.709); false gives them as stored (8-bit
+        // BGRA for SDR, the 16-bit signal picture for HDR and wide gamut).
+        bool upright = true;
+        std::optional<FoundationKit::Size> fitting;
+    };
+
+    struct Sample {
+        Frame frame;
+        double time = 0;      // seconds
+        double duration = 0;  // until the next frame (the last: to the track's end)
+    };
+
+    // Throws ReaderError.
+    explicit VideoReader(const std::filesystem::path& path);
+    VideoReader(const std::filesystem::path& path, Options options);
+    ~VideoReader();
+    VideoReader(const VideoReader&) = delete;
+    VideoReader& operator=(const VideoReader&) = delete;
+
+    const std::filesystem::path& path() const;
+    const MediaReader::VideoTrack& track() const;
+    const Upright::Plan& plan() const;
+    void setPlan(const Upright::Plan& plan);
+
+    // Limits reading to frames shown within [from, to): the frame on screen at `from` comes first. Seeks.
+    void setRange(double from, double to = std::numeric_limits<double>::infinity());
+    // The next frame of the range, or none at its end. Throws ReaderError when decoding fails.
+    std::optional<Sample> next();
+    // The frame on screen at the time; with tolerances a key frame that close is taken without decoding on.
+    std::optional<Sample> frame(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace MediaKit
