@@ -1,5 +1,7 @@
 #include "RodeDid/TakeLibrary.h"
 
+#include "RodeDid/ZoomStyleEditing.h"
+
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Json.h>
@@ -19,7 +21,6 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <tuple>
-#include <unordered_set>
 
 namespace RodeDid {
 
@@ -56,15 +57,6 @@ std::string folderDate(Date date)
     return std::string(buffer, length);
 }
 
-// Placed zooms copied by hand or by older versions may share an id; the first holder keeps it.
-void tellPlacedZoomsApart(ZoomStyle& zoom)
-{
-    std::unordered_set<Uuid> seen;
-    for (auto& placed : zoom.placed) {
-        while (!seen.insert(placed.id).second) placed.id = Uuid::random();
-    }
-}
-
 struct Reading {
     std::optional<Take> take;
     // Why the folder gives no take; empty when it holds no take.json at all.
@@ -86,7 +78,8 @@ Reading readFolder(const fs::path& folder)
         return {std::nullopt, e.message()};
     }
     take.folder = folder;
-    if (take.zoom) tellPlacedZoomsApart(*take.zoom);
+    // Placed zooms copied by older versions may share an id; the first holder keeps it.
+    if (take.zoom) tellApart(*take.zoom);
     if (take.formerAngle) {
         std::vector<Angle> angles{std::move(*take.formerAngle)};
         if (take.angles) angles.insert(angles.end(), take.angles->begin(), take.angles->end());
