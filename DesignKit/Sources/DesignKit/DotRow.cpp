@@ -19,7 +19,7 @@ double secondsSince2001()
 }
 } // namespace
 
-DotRow::DotRow(std::optional<double> fraction, QWidget* parent) : QWidget(parent), fraction_(fraction)
+DotRow::DotRow(std::optional<double> fraction, QWidget* parent) : QWidget(parent), fraction_(fraction), frames_(this)
 {
     setFixedHeight(8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

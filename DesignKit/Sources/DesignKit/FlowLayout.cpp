@@ -64,6 +64,9 @@ std::vector<QSizeF> FlowLayout::idealSizes() const
 
 int FlowLayout::heightForWidth(int width) const
 {
+    // Qt offers the width of the space, not the width the widget will take; a widget of limited width wraps
+    // within its limit.
+    if (QWidget* owner = parentWidget(); owner && owner->layout() == this) width = std::min(width, owner->maximumWidth());
     QMargins m = contentsMargins();
     auto arrangement = arrange(idealSizes(), width - m.left() - m.right(), spacing_);
     return int(std::ceil(arrangement.height)) + m.top() + m.bottom();

@@ -7,6 +7,8 @@ KitLabel::KitLabel(const QString& text, AppTextStyle style, const QColor& color,
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would otherwise take the button-text colour of its parent's role.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
     setStyle(style, weight);
     setColor(color);

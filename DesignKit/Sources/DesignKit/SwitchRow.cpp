@@ -34,9 +34,11 @@ SwitchRow::SwitchRow(const QString& title, std::optional<QString> detail, bool o
         texts->addWidget(detail_);
     }
     toggle_ = new DotToggle(on);
-    const Qt::Alignment vertical = detail ? Qt::AlignTop : Qt::AlignVCenter;
     row->addLayout(texts, 1);
-    row->setAlignment(texts, vertical);
+    // With detail the texts hang from the top (an aligned item would lose its height-for-width and cut the
+    // detail); without, the title is centred.
+    if (detail) texts->addStretch(1);
+    else row->setAlignment(texts, Qt::AlignVCenter);
     row->addSpacing(4);
     if (detail) {
         auto* holder = new QVBoxLayout;

@@ -75,7 +75,11 @@ QSize WrappedText::sizeHint() const
     return {int(std::ceil(widest)), int(std::ceil(lines.height))};
 }
 
-QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
+QSize WrappedText::minimumSizeHint() const
+{
+    // Layouts ask heightForWidth for the real height; the minimum only keeps one line visible.
+    return {0, heightForWidth(std::numeric_limits<int>::max() / 4)};
+}
 
 void WrappedText::paintEvent(QPaintEvent*)
 {
