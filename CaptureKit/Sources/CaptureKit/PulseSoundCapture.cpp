@@ -151,12 +151,39 @@ void PulseSoundCapture::read(std::size_t)
 
 bool PulseSoundCapture::hasDefaultSource()
 {
-    try {
-        PulseSoundCapture probe(Device::microphone, 1);
-        return true;
-    } catch (const CaptureError&) {
+    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (!loop) return false;
+    pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Vantrel");
+    if (!context || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+        || pa_threaded_mainloop_start(loop) < 0) {
+        if (context) pa_context_unref(context);
+        pa_threaded_mainloop_free(loop);
         return false;
     }
+    struct Answer {
+        int state = 0;  // 0 waiting, 1 has a source, -1 none
+    } answer;
+    pa_threaded_mainloop_lock(loop);
+    bool ready = waitFor(loop, [context]() {
+        auto state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY) return 1;
+        return PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
+    }, std::chrono::milliseconds(1000));
+    if (ready) {
+        pa_operation* operation = pa_context_get_server_info(context, [](pa_context*, const pa_server_info* info, void* data) {
+            static_cast<Answer*>(data)->state = info && info->default_source_name && *info->default_source_name ? 1 : -1;
+        }, &answer);
+        if (operation) {
+            waitFor(loop, [&answer]() { return answer.state; }, std::chrono::milliseconds(1000));
+            pa_operation_unref(operation);
+        }
+    }
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_threaded_mainloop_unlock(loop);
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+    return answer.state > 0;
 }
 
 } // namespace CaptureKit
