@@ -2,6 +2,8 @@
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppIconArtwork.h>
+#include <DesignKit/BrandMark.h>
+#include <DesignKit/DotGridMark.h>
 #include <DesignKit/AppTextStyle.h>
 #include <DesignKit/Chip.h>
 #include <DesignKit/ChipRow.h>

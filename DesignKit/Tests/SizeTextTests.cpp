@@ -1,4 +1,8 @@
+#include <DesignKit/ClockText.h>
+#include <DesignKit/DesignKitStrings.h>
 #include <DesignKit/SizeText.h>
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +24,17 @@ TEST(SizeText, DecimalUnitsNeverReadAThousand)
     for (const Case& c : cases) EXPECT_EQ(DesignKit::sizeText(c.bytes).toStdString(), c.text) << c.bytes;
 }
 
-TEST(SizeText, KeepsTheFullStopUnderAGermanLocale)
+TEST(NumberTexts, KeepTheCFormUnderAGermanLocale)
 {
-    const char* was = std::setlocale(LC_NUMERIC, nullptr);
+    // The user's locale must not leak into the kit's number texts, even after Qt sets its default.
+    const char* was = std::setlocale(LC_ALL, nullptr);
     std::string previous = was ? was : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the machine has it
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(DesignKit::sizeText(1'234'567'890).toStdString(), "1.2 GB");
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(DesignKit::sizeText(1'234'567).toStdString(), "1 MB");
+    EXPECT_EQ(DesignKit::clockText(61.25, true).toStdString(), "01:01.2");
+    EXPECT_EQ(DesignKit::DesignKitStrings::percent(0.5).toStdString(), "50 percent");
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, previous.c_str());
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QWidget>
 
 #include <optional>
 
@@ -22,16 +21,5 @@ QImage render();
 inline constexpr int side = 1024;
 
 } // namespace AppIconArtwork
-
-// The icon at 32 × 32 points, for the header bar. The plate itself is about 26 pt across; the rest is its
-// shadow and margin.
-class BrandMark : public QWidget {
-    Q_OBJECT
-public:
-    explicit BrandMark(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 } // namespace DesignKit

@@ -25,14 +25,4 @@ private:
     double pitch_;
 };
 
-// A 3 × 3 mark of dots: a plus of five ink dots with four fainter corners, 13 × 13 pt.
-class DotGridMark : public QWidget {
-    Q_OBJECT
-public:
-    explicit DotGridMark(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 } // namespace DesignKit
