@@ -12,32 +12,62 @@ namespace MediaKit::detail {
 
 namespace {
 
+// One scaler per thread, kept while frames keep their shape: making one costs more than converting a frame.
+struct Scaler {
+    SwsContext* context = nullptr;
+    int width = 0, height = 0, source = -1;
+    Frame::Format format = Frame::Format::bgra8;
+    ColorTags tags;
+    ~Scaler() { sws_freeContext(context); }
+
+    SwsContext* get(const AVFrame* frame, Frame::Format out, const ColorTags& colours)
+    {
+        if (context && width == frame->width && height == frame->height && source == frame->format &&
+            format == out && tags == colours)
+            return context;
+        sws_freeContext(context);
+        context = sws_alloc_context();
+        av_opt_set_int(context, "srcw", frame->width, 0);
+        av_opt_set_int(context, "srch", frame->height, 0);
+        av_opt_set_int(context, "src_format", frame->format, 0);
+        av_opt_set_int(context, "dstw", frame->width, 0);
+        av_opt_set_int(context, "dsth", frame->height, 0);
+        av_opt_set_int(context, "dst_format", out == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE, 0);
+        av_opt_set_int(context, "sws_flags",
+                       out == Frame::Format::bgra8 ? SWS_BILINEAR : SWS_BILINEAR | SWS_ACCURATE_RND, 0);
+        av_opt_set_int(context, "threads", 0, 0);
+        if (sws_init_context(context, nullptr, nullptr) < 0) {
+            sws_freeContext(context);
+            context = nullptr;
+            return nullptr;
+        }
+        // swscale assumes BT.601 unless told; use the frame's own matrix and range.
+        const int* table = sws_getCoefficients(swsMatrix(colours.matrix));
+        sws_setColorspaceDetails(context, table, colours.range == ColorTags::Range::full ? 1 : 0, table, 1, 0,
+                                 1 << 16, 1 << 16);
+        width = frame->width;
+        height = frame->height;
+        source = frame->format;
+        format = out;
+        tags = colours;
+        return context;
+    }
+};
+
 Frame convert(const AVFrame* frame, Frame::Format format, const ColorTags& tags)
 {
     Frame out(frame->width, frame->height, format);
     if (out.isNull()) return out;
-    SwsContext* context = sws_alloc_context();
-    av_opt_set_int(context, "srcw", frame->width, 0);
-    av_opt_set_int(context, "srch", frame->height, 0);
-    av_opt_set_int(context, "src_format", frame->format, 0);
-    av_opt_set_int(context, "dstw", frame->width, 0);
-    av_opt_set_int(context, "dsth", frame->height, 0);
-    av_opt_set_int(context, "dst_format", format == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE, 0);
-    av_opt_set_int(context, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, 0);
-    av_opt_set_int(context, "threads", 0, 0);
-    if (sws_init_context(context, nullptr, nullptr) >= 0) {
-        // swscale assumes BT.601 unless told; use the frame's own matrix and range.
-        const int* table = sws_getCoefficients(swsMatrix(tags.matrix));
-        sws_setColorspaceDetails(context, table, tags.range == ColorTags::Range::full ? 1 : 0, table, 1, 0, 1 << 16,
-                                 1 << 16);
+    thread_local Scaler scaler;
+    if (SwsContext* context = scaler.get(frame, format, tags)) {
         FramePtr dst = wrap(out);
         sws_scale_frame(context, dst.get(), frame);
     }
-    sws_freeContext(context);
     out.tags = tags;
     out.tags.range = ColorTags::Range::full;
     return out;
 }
+
 
 ColorTags tagsOfFrame(const AVFrame* frame)
 {
