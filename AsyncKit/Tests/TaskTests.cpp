@@ -94,7 +94,8 @@ TEST(Task, CancellingEndsItsSleepAndItsReadEarlyAndRunsItsHandlerOnce)
             *slept = co_await clock.sleep(3600);
             *read = co_await stream.next();
         };
-        co_await withCancellationHandler(body(clock, stream, slept, read), [handlerRuns] { ++*handlerRuns; });
+        auto onCancel = [handlerRuns] { ++*handlerRuns; };
+        co_await withCancellationHandler(body(clock, stream, slept, read), onCancel);
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return MainExecutor::shared().pending() == 0; }));
     handle.cancel();
@@ -112,7 +113,8 @@ TEST(Task, ACancellationHandlerRunsAtOnceWhenTheTaskIsAlreadyCancelled)
     auto runs = std::make_shared<std::atomic<int>>(0);
     auto handle = spawn(poolExecutor(), [runs]() -> Task<bool> {
         while (!isCancelled()) co_await onPool();
-        co_await withCancellationHandler([]() -> Task<> { co_return; }(), [runs] { ++*runs; });
+        auto onCancel = [runs] { ++*runs; };
+        co_await withCancellationHandler([]() -> Task<> { co_return; }(), onCancel);
         co_return isCancelled();
     });
     handle.cancel();

@@ -208,10 +208,13 @@ public:
     private:
         friend class AsyncStream;
         struct Link {
-            std::shared_ptr<Core> core;
+            explicit Link(std::shared_ptr<Core> core) : core(std::move(core)) {}
+            Link(const Link&) = delete;
+            Link& operator=(const Link&) = delete;
             ~Link() { core->finish(); }
+            std::shared_ptr<Core> core;
         };
-        explicit Continuation(std::shared_ptr<Core> core) : link_(std::make_shared<Link>(Link{std::move(core)})) {}
+        explicit Continuation(std::shared_ptr<Core> core) : link_(std::make_shared<Link>(std::move(core))) {}
         std::shared_ptr<Link> link_;
     };
 

@@ -80,6 +80,10 @@ struct Promise<void> : PromiseBase {
 // them alive. spawn() and TaskGroup::add() take the callable (lambda) itself and keep it alive until its
 // coroutine ends, so `spawn(exec, [captures]() -> Task<> { ... })` is safe; calling such a lambda yourself and
 // letting the lambda object die while its Task still runs is not.
+//
+// Compiler fault (g++ 12.2): a temporary made by braces or a lambda expression inside a statement that
+// co_awaits (`co_await send(Action{...})`, `co_await withCancellationHandler(op(), [p] {...})`) is destroyed
+// twice. Name such values in a statement of their own first: `auto stop = [p] {...};` then co_await.
 template <class T>
 class [[nodiscard]] Task {
 public:
