@@ -3,7 +3,6 @@
 #include "CaptureKit/X11HotKey.h"
 
 #include <QCoreApplication>
-#include <QKeySequence>
 #include <QMetaObject>
 
 namespace CaptureKit {
@@ -40,7 +39,8 @@ void StopHotKey::disable()
 
 QString StopHotKey::label()
 {
-    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::META | Qt::Key_R).toString(QKeySequence::NativeText);
+    // Qt's own text puts Meta first ("Meta+Ctrl+Alt+R"); the caption keeps the order users read elsewhere.
+    return QStringLiteral("Ctrl+Alt+Meta+R");
 }
 
 } // namespace CaptureKit

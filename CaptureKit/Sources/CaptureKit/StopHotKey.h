@@ -23,7 +23,7 @@ public:
     void disable();
     bool isEnabled() const { return registered_; }
 
-    // The shortcut as the user reads it, in Qt's native words.
+    // The shortcut as the user reads it.
     static QString label();
 
 private:

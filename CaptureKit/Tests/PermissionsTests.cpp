@@ -1,0 +1,149 @@
+#include <CaptureKit/Permissions.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+using namespace CaptureKit;
+using Microphone = Permissions::Microphone;
+
+namespace {
+
+struct Rig {
+    bool screen = true;
+    Microphone microphone = Microphone::unasked;
+    Microphone camera = Microphone::denied;
+    std::optional<QString> settings = QString("/usr/bin/gnome-control-center");
+    std::vector<std::pair<QString, QStringList>> launched;
+    int quits = 0;
+    int screenReads = 0;
+    int cameraReads = 0;
+    FoundationKit::DefaultsSuite defaults{"permissions", TestSupport::makeTempFolder("defaults")};
+
+    Permissions::Environment environment(bool pretendDenied = false)
+    {
+        Permissions::Environment e;
+        e.screenAllowed = [this] { ++screenReads; return screen; };
+        e.microphoneStatus = [this] { return microphone; };
+        e.cameraStatus = [this] { ++cameraReads; return camera; };
+        e.pretendDenied = pretendDenied;
+        e.launch = [this](const QString& program, const QStringList& arguments) {
+            launched.emplace_back(program, arguments);
+            return true;
+        };
+        e.settingsProgram = [this] { return settings; };
+        e.quit = [this] { ++quits; };
+        e.defaults = &defaults;
+        e.watchIntervalMs = 10;
+        return e;
+    }
+};
+
+} // namespace
+
+TEST(Permissions, PretendedDenialKeepsTheScreenDeniedAndTheWatchRunning)
+{
+    Rig rig;
+    Permissions permissions(rig.environment(true));
+    EXPECT_FALSE(permissions.screen());
+    permissions.refresh();
+    EXPECT_FALSE(permissions.screen());
+    permissions.watch();
+    EXPECT_TRUE(permissions.isWatching());
+    int reads = rig.cameraReads;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.cameraReads > reads + 2; }));
+    EXPECT_TRUE(permissions.isWatching());
+    EXPECT_FALSE(permissions.screen());
+}
+
+TEST(Permissions, WatchStopsOnceTheScreenIsAllowedAndStartsNothingWhenItIs)
+{
+    Rig rig;
+    rig.screen = false;
+    Permissions permissions(rig.environment());
+    int screenSignals = 0;
+    QObject::connect(&permissions, &Permissions::screenChanged, [&] { ++screenSignals; });
+    permissions.watch();
+    permissions.watch();  // no second timer
+    EXPECT_TRUE(permissions.isWatching());
+    rig.screen = true;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !permissions.isWatching(); }));
+    EXPECT_TRUE(permissions.screen());
+    EXPECT_EQ(screenSignals, 1);
+    permissions.watch();
+    EXPECT_FALSE(permissions.isWatching());
+}
+
+TEST(Permissions, AskingForTheScreenTwiceOpensTheSettingsTheSecondTimeAndRemembers)
+{
+    Rig rig;
+    {
+        Permissions permissions(rig.environment());
+        EXPECT_FALSE(permissions.asked());
+        permissions.requestScreen();
+        EXPECT_TRUE(permissions.asked());
+        EXPECT_TRUE(rig.launched.empty());
+        permissions.requestScreen();
+        ASSERT_EQ(rig.launched.size(), 1u);
+        EXPECT_EQ(rig.launched[0].second, QStringList{"privacy"});
+    }
+    EXPECT_EQ(rig.defaults.boolValue(Permissions::askedKey), std::optional<bool>(true));
+    Permissions again(rig.environment());  // as after a relaunch
+    EXPECT_TRUE(again.asked());
+    again.requestScreen();
+    EXPECT_EQ(rig.launched.size(), 2u);
+}
+
+TEST(Permissions, DeviceRequests)
+{
+    Rig rig;
+    rig.microphone = Microphone::allowed;
+    rig.camera = Microphone::denied;
+    Permissions permissions(rig.environment());
+    std::optional<bool> microphone, camera;
+    permissions.requestMicrophone([&](bool allowed) { microphone = allowed; });
+    EXPECT_EQ(microphone, std::optional<bool>(true));
+    EXPECT_TRUE(rig.launched.empty());
+    permissions.requestCamera([&](bool allowed) { camera = allowed; });
+    EXPECT_EQ(camera, std::optional<bool>(false));
+    ASSERT_EQ(rig.launched.size(), 1u);
+    EXPECT_EQ(rig.launched[0].second, QStringList{"camera"});
+
+    // Unasked: the answer comes later, after the states were read again.
+    rig.camera = Microphone::unasked;
+    Permissions fresh(rig.environment());
+    rig.camera = Microphone::allowed;
+    std::optional<bool> answer;
+    fresh.requestCamera([&](bool allowed) { answer = allowed; });
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(fresh.camera(), Microphone::allowed);
+}
+
+TEST(Permissions, UnchangedStatesTellNobodyAndNoSettingsProgramOpensNothing)
+{
+    Rig rig;
+    rig.settings.reset();
+    Permissions permissions(rig.environment());
+    int told = 0;
+    for (auto signal : {&Permissions::screenChanged, &Permissions::microphoneChanged, &Permissions::cameraChanged})
+        QObject::connect(&permissions, signal, [&] { ++told; });
+    permissions.refresh();
+    EXPECT_EQ(told, 0);
+    rig.microphone = Microphone::denied;
+    permissions.refresh();
+    EXPECT_EQ(told, 1);
+    permissions.openSettings("Privacy_Microphone");
+    EXPECT_TRUE(rig.launched.empty());
+}
+
+TEST(Permissions, RelaunchStartsThisProgramWithoutAShellAndQuits)
+{
+    Rig rig;
+    Permissions permissions(rig.environment());
+    permissions.relaunch();
+    ASSERT_EQ(rig.launched.size(), 1u);
+    EXPECT_EQ(rig.launched[0].first, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(rig.quits, 1);
+}
