@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace RodeDid {
@@ -48,7 +49,9 @@ public:
     // The cuts may be in any order, overlap, touch or lie outside the kept range.
     Reel(ClosedRange kept, std::vector<Cut> cuts);
 
-    const std::vector<Piece>& pieces() const { return pieces_; }
+    const std::vector<Piece>& pieces() const& { return pieces_; }
+    // A reel made on the spot (take.reel().pieces()) hands its pieces over rather than a dangling reference.
+    std::vector<Piece> pieces() && { return std::move(pieces_); }
     // Output seconds.
     double length() const;
     bool isWhole() const { return pieces_.size() < 2; }
