@@ -76,6 +76,8 @@ Reading readFolder(const fs::path& folder)
         return {std::nullopt, "take.json cannot be read: " + e.message()};
     } catch (const FoundationKit::FileError& e) {
         return {std::nullopt, e.message()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, std::string("take.json cannot be read: ") + e.what()};
     }
     take.folder = folder;
     // Placed zooms copied by older versions may share an id; the first holder keeps it.

@@ -13,9 +13,12 @@ Webcam Webcam::fromJson(const Json::Value& value)
     Json::requireObject(value);
     Webcam webcam;
     // A name that is not one plain file name is malformed and falls back like any other bad member.
-    if (auto file = RecordReading::lenientOptional<std::string>(value, "file");
-        file && FoundationKit::isPlainFileName(*file)) {
-        webcam.file = *file;
+    if (auto file = RecordReading::lenientOptional<std::string>(value, "file")) {
+        if (FoundationKit::isPlainFileName(*file)) {
+            webcam.file = *file;
+        } else {
+            RecordReading::logDropped("camera file name", "\"" + *file + "\" is not a plain file name");
+        }
     }
     webcam.offset = Json::lenient(value, "offset", webcam.offset);
     return webcam;
