@@ -132,14 +132,14 @@ TEST(ZoomSettings, RoomIsTheFreeTimeAroundAZoom)
     ZoomStyle style;
     style.placed = {zoomAt(10, 15), zoomAt(20, 25), zoomAt(30, 35)};
     const Uuid middle = style.placed[1].id;
-    EXPECT_EQ(room(style, middle, 60), (ZoomRoom{15, 30}));
-    EXPECT_EQ(room(style, Uuid::random(), 60), (ZoomRoom{0, 60}));
+    EXPECT_EQ(room(style, middle, 60), (ClosedRange{15, 30}));
+    EXPECT_EQ(room(style, Uuid::random(), 60), (ClosedRange{0, 60}));
     ZoomStyle alone;
     alone.placed = {zoomAt(20, 25)};
-    EXPECT_EQ(room(alone, alone.placed[0].id, 60), (ZoomRoom{0, 60}));
+    EXPECT_EQ(room(alone, alone.placed[0].id, 60), (ClosedRange{0, 60}));
     alone.placed.push_back(zoomAt(17, 20.0005)); // touching counts as before
     alone.placed.push_back(zoomAt(22, 40));      // overlapping does not limit
-    EXPECT_EQ(room(alone, alone.placed[0].id, 60), (ZoomRoom{20.0005, 60}));
+    EXPECT_EQ(room(alone, alone.placed[0].id, 60), (ClosedRange{20.0005, 60}));
 }
 
 TEST(ZoomSettings, MovingStaysInsideTheRoomAndNeverShrinksBelowTheShortest)

@@ -79,12 +79,12 @@ void toggle(ZoomStyle& style, const Camera::Stretch& stretch, const std::vector<
     }
 }
 
-ZoomRoom room(const ZoomStyle& style, const Uuid& of, double duration)
+ClosedRange room(const ZoomStyle& style, const Uuid& of, double duration)
 {
     const auto zoom = std::find_if(style.placed.begin(), style.placed.end(),
                                    [&of](const ZoomStyle::Placed& p) { return p.id == of; });
     if (zoom == style.placed.end()) return {0, duration};
-    ZoomRoom result{0, duration};
+    ClosedRange result{0, duration};
     bool hasLower = false;
     bool hasUpper = false;
     for (const auto& other : style.placed) {
@@ -141,7 +141,7 @@ void move(ZoomStyle& style, const Uuid& id, double start, double end, double dur
     const auto zoom = std::find_if(style.placed.begin(), style.placed.end(),
                                    [&id](const ZoomStyle::Placed& p) { return p.id == id; });
     if (zoom == style.placed.end()) return;
-    const ZoomRoom free = room(style, id, duration);
+    const ClosedRange free = room(style, id, duration);
     if (!(free.upper - free.lower >= shortestRoom)) return;
     const double newStart = std::min(free.upper - ZoomStyle::shortest, std::max(free.lower, start));
     const double newEnd = std::min(free.upper, std::max(end, newStart + ZoomStyle::shortest));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <RodeDid/Camera.h>
+#include <RodeDid/ClosedRange.h>
 #include <RodeDid/ZoomStyle.h>
 
 #include <FoundationKit/Geometry.h>
@@ -12,13 +13,6 @@
 // What the editor does with a take's zoom settings: switching automatic zooms off and on, placing zooms by
 // hand, moving them within their free room. Each edit changes only the settings it is given.
 namespace RodeDid {
-
-// The free time around a placed zoom, both ends included.
-struct ZoomRoom {
-    double lower = 0;
-    double upper = 0;
-    bool operator==(const ZoomRoom&) const = default;
-};
 
 // The aim of a placed zoom when both coordinates are set.
 std::optional<FoundationKit::Point> focus(const ZoomStyle::Placed& zoom);
@@ -35,8 +29,8 @@ bool skips(const ZoomStyle& style, const Camera::Stretch& stretch);
 // with every other stretch of `among` switched off.
 void toggle(ZoomStyle& style, const Camera::Stretch& stretch, const std::vector<Camera::Stretch>& among);
 
-// The free time around the placed zoom with this id; the whole take when there is none.
-ZoomRoom room(const ZoomStyle& style, const FoundationKit::Uuid& of, double duration);
+// The free time around the placed zoom with this id, both ends included; the whole take when there is none.
+ClosedRange room(const ZoomStyle& style, const FoundationKit::Uuid& of, double duration);
 
 // The placed zoom now at the time: the one already there, or a new one; nothing when there is no room.
 std::optional<ZoomStyle::Placed> place(ZoomStyle& style, double at, double duration);
