@@ -1,5 +1,7 @@
 #include "AsyncTestSupport.h"
 
+#include <thread>
+
 using namespace AsyncKit;
 
 TEST(TestClock, WakesSleepersInTimeOrderAndNotBeforeTheirTime)
@@ -55,4 +57,37 @@ TEST(ContinuousClock, SleepsAtLeastItsTimeAndACancelledSleepEndsAtOnce)
     auto cancelled = spawn(mainExecutor(), [&clock]() -> Task<bool> { co_return co_await clock.sleep(3600); });
     cancelled.cancel();
     EXPECT_FALSE(finishOf(cancelled));
+}
+
+TEST(ContinuousClock, SleepsCancelledAtAnyMomentAllEndOnce)
+{
+    // Cancellation racing with falling asleep and with waking, from another thread.
+    ContinuousClock clock;
+    std::vector<TaskHandle<bool>> sleepers;
+    for (int i = 0; i < 200; ++i) {
+        sleepers.push_back(spawn(poolExecutor(), [&clock, i]() -> Task<bool> {
+            co_return co_await clock.sleep(0.0005 * (i % 5));
+        }));
+    }
+    std::thread canceller([&sleepers] {
+        for (auto& sleeper : sleepers) sleeper.cancel();
+    });
+    canceller.join();
+    for (auto& sleeper : sleepers) finishOf(sleeper);
+}
+
+TEST(Executor, ATaskOnASerialExecutorResumesThereAfterEveryWait)
+{
+    SerialExecutor serial;
+    ContinuousClock clock;
+    auto handle = spawn(serial, [&serial, &clock]() -> Task<int> {
+        int onSerial = serial.isCurrent();
+        (void)co_await clock.sleep(0.001);
+        onSerial += serial.isCurrent();
+        co_await onMain();
+        co_await on(serial);
+        onSerial += serial.isCurrent() && !isMainThread();
+        co_return onSerial;
+    });
+    EXPECT_EQ(finishOf(handle), 3);
 }

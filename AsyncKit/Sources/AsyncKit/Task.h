@@ -2,6 +2,7 @@
 
 #include <AsyncKit/TaskState.h>
 
+#include <cassert>
 #include <coroutine>
 #include <exception>
 #include <optional>
@@ -152,6 +153,7 @@ struct ExecutorHop {
     void await_suspend(std::coroutine_handle<> handle) const
     {
         auto* state = detail::currentTask();
+        assert(state && "an executor hop is awaited inside a task");
         state->setExecutor(target);
         state->schedule(handle);
     }

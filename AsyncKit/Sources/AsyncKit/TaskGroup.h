@@ -2,6 +2,7 @@
 
 #include <AsyncKit/TaskHandle.h>
 
+#include <cassert>
 #include <deque>
 
 namespace AsyncKit {
@@ -80,6 +81,7 @@ public:
         bool await_suspend(std::coroutine_handle<> handle)
         {
             auto* state = detail::currentTask();
+            assert(state && "a task group is awaited inside a task");
             std::lock_guard lock(shared->mutex);
             if (!shared->done.empty() || shared->running == 0) return false;
             shared->waiter = {state->shared_from_this(), handle};

@@ -2,6 +2,7 @@
 
 #include <AsyncKit/Task.h>
 
+#include <cassert>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -167,6 +168,7 @@ public:
         bool await_suspend(std::coroutine_handle<> handle) const
         {
             auto* state = detail::currentTask();
+            assert(state && "a task handle is awaited inside a task");
             std::lock_guard lock(outcome->mutex);
             if (outcome->finished) return false;
             outcome->waiters.emplace_back(state->shared_from_this(), handle);
