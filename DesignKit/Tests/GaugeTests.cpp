@@ -2,6 +2,7 @@
 #include <DesignKit/DotRow.h>
 #include <DesignKit/DotSlider.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,4 +170,20 @@ TEST(DotSlider, DefaultsAreClampedAndOptional)
     flat.resize(200, 24);
     flat.accessibilityDecrement();
     EXPECT_DOUBLE_EQ(flat.value(), 2);
+}
+
+TEST(DotSlider, IsOneAdjustableAccessibleElement)
+{
+    DotSlider slider(0.125, {0, 1}, 30);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Slider);
+    EXPECT_EQ(element->text(QAccessible::Value), "12 percent");
+    EXPECT_EQ(element->childCount(), 0);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_DOUBLE_EQ(slider.value(), 0.175);
+    ASSERT_NE(element->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->currentValue().toDouble(), 0.175);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->minimumStepSize().toDouble(), 0.05);
 }

@@ -2,7 +2,9 @@
 
 #include "DesignKit/AppColor.h"
 #include "DesignKit/DesignKitStrings.h"
+#include "DesignKit/DotSliderAccessible.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,14 +24,17 @@ DotSlider::DotSlider(double value, Range range, int dots, std::optional<double> 
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(24);
-    setAccessibleDescription(accessibilityValue());
+    installDotSliderAccessibility();
 }
 
 void DotSlider::setValue(double value)
 {
     if (value == value_) return;
     value_ = value;
-    setAccessibleDescription(accessibilityValue());
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
