@@ -194,3 +194,31 @@ TEST(MediaWriter, SoundOnlyFilesAreM4a)
     EXPECT_EQ(streamOf(probed, "video"), nullptr);
     EXPECT_NEAR(number(probed["format"]["duration"]), 1.0, 0.03);
 }
+
+TEST(MediaWriter, AFragmentedRecordingCutShortStillReads)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    const auto file = folder / "screen.mov", copy = folder / "crashed.mov";
+    MediaWriter::Settings s;
+    MediaWriter::Video v;
+    v.width = 32;
+    v.height = 32;
+    v.bitRate = 1'000'000;
+    v.expectedFrameRate = 30;
+    v.allowFrameReordering = false;
+    s.video = v;
+    s.fragmentInterval = 1;
+    MediaWriter writer(file, s);
+    writer.startSession(0.0);
+    for (int n = 0; n < 75; ++n) ASSERT_TRUE(writer.appendVideo(colourFrame(32, 32, uint8_t(n * 3)), n / 30.0));
+    // What is on disk while the writer still runs is what a crash would leave.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 45; }, 60000));
+    std::filesystem::copy_file(file, copy);
+    writer.cancel();
+
+    const auto probed = probe(copy, {"-count_frames"});
+    const auto* video = streamOf(probed, "video");
+    ASSERT_NE(video, nullptr) << "the cut-short file has a readable index";
+    const int frames = std::stoi((*video)["nb_read_frames"].get<std::string>());
+    EXPECT_GE(frames, 30) << "at most the fragment under way is lost";
+}

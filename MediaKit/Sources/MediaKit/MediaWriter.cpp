@@ -173,6 +173,8 @@ void MediaWriter::Impl::open()
         // Fragments carry no edit list to hide the sound encoder's priming, and negative times would shift
         // every track; so sound starts after the priming, and its first few milliseconds are not written.
         for (auto& lane : lanes) lane.queued = lane.encoded = lane.floor = lane.codec->initial_padding;
+        // Hand every finished fragment to the system at once rather than when the write buffer fills.
+        format->flush_packets = 1;
         av_dict_set_int(&options, "frag_duration", static_cast<int64_t>(settings.fragmentInterval * 1e6), 0);
     } else if (settings.indexAtFront) {
         flags += "+faststart";

@@ -99,15 +99,15 @@ Frame UsualLook::shown(const Frame& signal, Kind kind)
                 const float sr = in[0] * scale, sg = in[1] * scale, sb = in[2] * scale;
                 const int r0 = std::min(int(sr), d - 2), g0 = std::min(int(sg), d - 2), b0 = std::min(int(sb), d - 2);
                 const float fr = sr - r0, fg = sg - g0, fb = sb - b0;
-                const float* e000 = table + (r0 + d * (g0 + d * b0)) * 4;
+                // Trilinear on whole entries (four floats), so the three colours share every step.
+                const float* e = table + (r0 + d * (g0 + d * b0)) * 4;
                 constexpr int dr = 4, dg = d * 4, db = d * d * 4;
-                float light[3];
-                for (int c = 0; c < 3; ++c) {
-                    const float* e = e000 + c;
-                    const float x00 = e[0] + (e[dr] - e[0]) * fr;
-                    const float x10 = e[dg] + (e[dg + dr] - e[dg]) * fr;
-                    const float x01 = e[db] + (e[db + dr] - e[db]) * fr;
-                    const float x11 = e[db + dg] + (e[db + dg + dr] - e[db + dg]) * fr;
+                float light[4];
+                for (int c = 0; c < 4; ++c) {
+                    const float x00 = e[c] + (e[dr + c] - e[c]) * fr;
+                    const float x10 = e[dg + c] + (e[dg + dr + c] - e[dg + c]) * fr;
+                    const float x01 = e[db + c] + (e[db + dr + c] - e[db + c]) * fr;
+                    const float x11 = e[db + dg + c] + (e[db + dg + dr + c] - e[db + dg + c]) * fr;
                     const float y0v = x00 + (x10 - x00) * fg;
                     const float y1v = x01 + (x11 - x01) * fg;
                     light[c] = y0v + (y1v - y0v) * fb;

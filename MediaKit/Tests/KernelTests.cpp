@@ -1,0 +1,76 @@
+#include <MediaKit/ImageKernels.h>
+
+#include <gtest/gtest.h>
+
+using namespace MediaKit;
+
+namespace {
+const uint8_t* pixel(const Frame& f, int x, int y)
+{
+    return f.row(y) + x * 4;
+}
+} // namespace
+
+TEST(ImageKernels, ScaleShrinksAndEnlargesKeepingFlatColour)
+{
+    Frame flat(300, 200);
+    flat.fill(40, 80, 120);
+    for (auto [w, h] : {std::pair{100, 50}, {640, 480}, {1, 1}}) {
+        const Frame out = ImageKernels::scaled(flat, w, h);
+        ASSERT_EQ(out.width(), w);
+        ASSERT_EQ(out.height(), h);
+        EXPECT_NEAR(pixel(out, w / 2, h / 2)[0], 40, 1);
+        EXPECT_NEAR(pixel(out, w / 2, h / 2)[2], 120, 1);
+    }
+    EXPECT_TRUE(ImageKernels::scaled(flat, 0, 10).isNull());
+}
+
+TEST(ImageKernels, BlurSpreadsAnEdgeAndKeepsFlatAreas)
+{
+    Frame edge(200, 20);
+    edge.fill(0, 0, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 100; x < 200; ++x) std::memset(edge.row(y) + x * 4, 255, 4);
+    const Frame soft = ImageKernels::blurred(edge, 6);
+    EXPECT_EQ(pixel(soft, 10, 10)[1], 0);
+    EXPECT_EQ(pixel(soft, 190, 10)[1], 255);
+    EXPECT_NEAR(pixel(soft, 100, 10)[1], 128, 20);
+    EXPECT_GT(pixel(soft, 95, 10)[1], 30);
+    EXPECT_LT(pixel(soft, 105, 10)[1], 225);
+    EXPECT_EQ(pixel(edge, 95, 10)[1], 0) << "the source is untouched";
+}
+
+TEST(ImageKernels, ColourMatrixLookupTableAndMask)
+{
+    Frame frame(4, 4);
+    frame.fill(50, 100, 200);
+    Frame grey = frame.copy();
+    ImageKernels::applyColourMatrix(grey, {{{0.2126f, 0.7152f, 0.0722f, 0, 0},
+                                            {0.2126f, 0.7152f, 0.0722f, 0, 0},
+                                            {0.2126f, 0.7152f, 0.0722f, 0, 0},
+                                            {0, 0, 0, 1, 0}}});
+    const int luma = int(std::lround(0.2126 * 200 + 0.7152 * 100 + 0.0722 * 50));
+    EXPECT_NEAR(pixel(grey, 1, 1)[0], luma, 1);
+    EXPECT_NEAR(pixel(grey, 1, 1)[2], luma, 1);
+
+    // An inverting table of dimension 2 is exact at every lattice point and linear between.
+    std::vector<float> invert;
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r) invert.insert(invert.end(), {1.f - r, 1.f - g, 1.f - b});
+    Frame inverted = frame.copy();
+    ImageKernels::applyLookupTable(inverted, invert, 2);
+    EXPECT_EQ(pixel(inverted, 0, 0)[0], 205);
+    EXPECT_EQ(pixel(inverted, 0, 0)[1], 155);
+    EXPECT_EQ(pixel(inverted, 0, 0)[2], 55);
+
+    Frame mask(4, 4);
+    mask.fill(0, 0, 0, 128);
+    Frame masked = frame.copy();
+    ImageKernels::applyMask(masked, mask);
+    EXPECT_EQ(pixel(masked, 2, 2)[3], 128);
+    EXPECT_EQ(pixel(masked, 2, 2)[2], 100);
+    Frame wrongSize(3, 3);
+    ImageKernels::applyMask(masked, wrongSize);
+    EXPECT_EQ(pixel(masked, 2, 2)[3], 128) << "a mask of another size is ignored";
+}
