@@ -1,0 +1,173 @@
+#pragma once
+
+#include <StoreKit/Dependencies.h>
+#include <StoreKit/Describe.h>
+#include <StoreKit/Store.h>
+
+#include <AsyncKit/TestClock.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace StoreKit {
+
+namespace detail {
+// GoogleTest failure at the test's own line.
+void failAt(const std::source_location& where, const std::string& message);
+// Runs the GUI thread's due work; while nothing was received and effects still run (some may work on the
+// pool), keeps the event loop going until `received()` or the time is up.
+void settle(const std::function<bool()>& received, const std::function<bool()>& running, int timeoutMs);
+void drainMainExecutor();
+} // namespace detail
+
+// Runs a reducer the way its store will, and checks each step exactly:
+//
+//     TestStore<ShelfReducer> store(ShelfReducer::State{}, ShelfReducer{}, [&](DependencyValues& values) {
+//         values.set(StreamNamesUseCase{...});
+//     });
+//     store.send(OnAppear{}, [](auto& state) { state.isObserving = true; });
+//     store.receive(NamesUpdated{{"a"}}, [](auto& state) { state.names = {"a"}; });
+//     store.clock().advance(0.6);
+//
+// send() applies an action and expects the state to be the last checked state changed by `update`.
+// Every action the store then applies on its own (sent at once or from a run) must be checked, in order,
+// with receive(). The test fails, saying what differs field by field, on a state that is not the expected
+// one, on an unexpected action, on actions left unchecked and on effects still running when the test store
+// ends. Effects run on the GUI thread's executor and sleep on clock(), a TestClock.
+template <class Reducer>
+class TestStore {
+public:
+    using State = typename Reducer::State;
+    using Action = typename Reducer::Action;
+    using Update = std::function<void(State&)>;
+
+    explicit TestStore(State initial, Reducer reducer = Reducer{},
+                       const std::function<void(DependencyValues&)>& prepare = {},
+                       std::source_location where = std::source_location::current())
+        : clock_(std::make_shared<AsyncKit::TestClock>()), asserted_(initial), where_(where)
+    {
+        DependencyValues values(DependencyValues::Context::test);
+        values.set(EffectClock{clock_});
+        if (prepare) prepare(values);
+        core_ = std::make_shared<detail::StoreCore<Reducer>>(std::move(initial), std::move(reducer), std::move(values));
+        core_->onReduced = [this](const Action& action, detail::StoreRuntime::Origin origin) {
+            if (origin == detail::StoreRuntime::Origin::outside) sentState_ = core_->state;
+            else received_.push_back(Received{action, core_->state});
+        };
+    }
+    ~TestStore() { finish(where_); }
+    TestStore(const TestStore&) = delete;
+    TestStore& operator=(const TestStore&) = delete;
+
+    void send(const Action& action, const Update& update = {},
+              std::source_location where = std::source_location::current())
+    {
+        if (!received_.empty()) {
+            detail::failAt(where, "Must check " + std::to_string(received_.size()) +
+                                      " received action(s) before sending " + Testing::describe(action) + ":" +
+                                      receivedList());
+            received_.clear();
+        }
+        sentState_.reset();
+        core_->send(std::make_shared<const Action>(action), detail::StoreRuntime::Origin::outside);
+        if (!sentState_) {
+            detail::failAt(where, "The store did not apply " + Testing::describe(action) + ".");
+            return;
+        }
+        expect(*sentState_, update, "after send(" + Testing::describe(action) + ")", where);
+    }
+
+    void receive(const Action& expected, const Update& update = {},
+                 std::source_location where = std::source_location::current())
+    {
+        detail::settle([this] { return !received_.empty(); }, [this] { return !core_->runningEffects().empty(); },
+                       timeoutMs);
+        if (received_.empty()) {
+            detail::failAt(where, "Expected to receive " + Testing::describe(expected) +
+                                      ", but no action was received." + runningList());
+            return;
+        }
+        Received next = std::move(received_.front());
+        received_.pop_front();
+        if (!(next.action == expected)) {
+            detail::failAt(where, "Received an unexpected action.\n  expected: " + Testing::describe(expected) +
+                                      "\n  received: " + Testing::describe(next.action));
+        }
+        expect(next.state, update, "after receive(" + Testing::describe(expected) + ")", where);
+    }
+
+    // Checks that nothing is left: no unchecked action, no running effect. Then cancels what still runs.
+    // The destructor does it when the test did not.
+    void finish(std::source_location where = std::source_location::current())
+    {
+        if (finished_) return;
+        finished_ = true;
+        detail::drainMainExecutor();
+        if (!received_.empty()) {
+            detail::failAt(where, "The store received " + std::to_string(received_.size()) +
+                                      " action(s) that the test did not check:" + receivedList());
+        }
+        if (!core_->runningEffects().empty()) {
+            detail::failAt(where, "Effects are still running at the end of the test." + runningList() +
+                                      "\n  Finish the screen (so it cancels them) or let them end first.");
+        }
+        core_->shutDown();
+        detail::drainMainExecutor();
+    }
+
+    AsyncKit::TestClock& clock() { return *clock_; }
+    const State& state() const { return core_->state; }
+    DependencyValues& dependencies() { return core_->dependencies(); }
+    // How long receive() waits for effects working off the GUI thread.
+    int timeoutMs = 10000;
+
+private:
+    struct Received {
+        Action action;
+        State state;
+    };
+
+    void expect(const State& actual, const Update& update, const std::string& when, const std::source_location& where)
+    {
+        State expected = asserted_;
+        if (update) update(expected);
+        if (!(expected == actual)) {
+            std::vector<std::string> lines;
+            Testing::describeDifferences(expected, actual, "", lines);
+            std::string message = "State " + when + " is not the expected one:";
+            for (const auto& line : lines) message += "\n  " + line;
+            detail::failAt(where, message);
+        }
+        asserted_ = actual;
+    }
+
+    std::string receivedList() const
+    {
+        std::string text;
+        for (const auto& received : received_) text += "\n  - " + Testing::describe(received.action);
+        return text;
+    }
+    std::string runningList() const
+    {
+        auto running = core_->runningEffects();
+        if (running.empty()) return {};
+        std::string text = "\n  " + std::to_string(running.size()) + " effect(s) running, started by:";
+        for (const auto& origin : running)
+            text += "\n  - " + Testing::describe(*static_cast<const Action*>(origin.get()));
+        return text;
+    }
+
+    std::shared_ptr<AsyncKit::TestClock> clock_;
+    std::shared_ptr<detail::StoreCore<Reducer>> core_;
+    State asserted_;
+    std::optional<State> sentState_;
+    std::deque<Received> received_;
+    std::source_location where_;
+    bool finished_ = false;
+};
+
+} // namespace StoreKit
