@@ -181,13 +181,16 @@ bool Angle::split(double at)
     return true;
 }
 
-bool Angle::remove(const Uuid& piece)
+bool Angle::remove(const Uuid& given)
 {
+    const Uuid piece = given;
     return std::erase_if(pieces, [&](const Piece& p) { return p.id == piece; }) > 0;
 }
 
-void Angle::move(const Uuid& piece, bool starts, double to, double lasting)
+void Angle::move(const Uuid& given, bool starts, double to, double lasting)
 {
+    // A copy: the caller may name a piece of this very list, which sorting reorders.
+    const Uuid piece = given;
     sortByStart(pieces);
     const auto i = indexOf(pieces, piece);
     if (i < 0) return;
@@ -211,8 +214,9 @@ void Angle::activateReach(double lasting)
     for (const ClosedRange& reach : reaches(lasting)) pieces.push_back({Uuid::random(), reach.lower, reach.upper});
 }
 
-void Angle::shiftPiece(const Uuid& piece, double by, double lasting)
+void Angle::shiftPiece(const Uuid& given, double by, double lasting)
 {
+    const Uuid piece = given;
     sortByStart(pieces);
     const auto i = indexOf(pieces, piece);
     if (i < 0) return;
@@ -243,8 +247,9 @@ void Angle::shiftPiece(const Uuid& piece, double by, double lasting)
     p.end += v;
 }
 
-void Angle::shiftPieceTo(const Uuid& piece, double to, double lasting)
+void Angle::shiftPieceTo(const Uuid& given, double to, double lasting)
 {
+    const Uuid piece = given;
     const auto i = indexOf(pieces, piece);
     if (i < 0) return;
     shiftPiece(piece, to - pieces[std::size_t(i)].start, lasting);

@@ -92,8 +92,10 @@ bool Take::remove(int piece)
     return true;
 }
 
-void Take::join(const Uuid& cut)
+void Take::join(const Uuid& given)
 {
+    // A copy: the caller may name a cut of this very list, which erasing shifts.
+    const Uuid cut = given;
     if (cuts) std::erase_if(*cuts, [&](const Cut& c) { return c.id == cut; });
     tidy(*this);
 }

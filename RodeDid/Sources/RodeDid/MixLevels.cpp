@@ -106,15 +106,18 @@ bool Level::split(double at, double lasting)
     return true;
 }
 
-bool Level::remove(const Uuid& part)
+bool Level::remove(const Uuid& given)
 {
+    // A copy: the caller may name a part of this very list, which erasing shifts.
+    const Uuid part = given;
     if (!parts || parts->size() < 2) return false;
     const auto count = std::erase_if(*parts, [&](const Part& p) { return p.id == part; });
     return count > 0;
 }
 
-void Level::move(const Uuid& part, bool starts, double to, double lasting)
+void Level::move(const Uuid& given, bool starts, double to, double lasting)
 {
+    const Uuid part = given;
     openUp(*this, lasting);
     auto& list = *parts;
     sortByStart(list);
