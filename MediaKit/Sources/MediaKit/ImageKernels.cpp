@@ -69,23 +69,39 @@ Frame scaled(const Frame& frame, int width, int height)
     if (width == frame.width() && height == frame.height()) return frame;
     const AVPixelFormat format = frame.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE;
     const bool shrinking = width < frame.width() || height < frame.height();
-    SwsContext* context = sws_alloc_context();
-    av_opt_set_int(context, "srcw", frame.width(), 0);
-    av_opt_set_int(context, "srch", frame.height(), 0);
-    av_opt_set_int(context, "src_format", format, 0);
-    av_opt_set_int(context, "dstw", width, 0);
-    av_opt_set_int(context, "dsth", height, 0);
-    av_opt_set_int(context, "dst_format", format, 0);
-    av_opt_set_int(context, "sws_flags", (shrinking ? SWS_LANCZOS : SWS_BILINEAR) | SWS_ACCURATE_RND, 0);
-    av_opt_set_int(context, "threads", 0, 0);
+    // One scaler per thread, kept while the sizes stay: a frame loop scales every frame the same way.
+    struct Cached {
+        SwsContext* context = nullptr;
+        int key[5] = {};
+        ~Cached() { sws_freeContext(context); }
+    };
+    thread_local Cached cached;
+    const int key[5] = {frame.width(), frame.height(), width, height, int(format)};
+    if (!cached.context || !std::equal(key, key + 5, cached.key)) {
+        sws_freeContext(cached.context);
+        SwsContext* context = sws_alloc_context();
+        av_opt_set_int(context, "srcw", frame.width(), 0);
+        av_opt_set_int(context, "srch", frame.height(), 0);
+        av_opt_set_int(context, "src_format", format, 0);
+        av_opt_set_int(context, "dstw", width, 0);
+        av_opt_set_int(context, "dsth", height, 0);
+        av_opt_set_int(context, "dst_format", format, 0);
+        av_opt_set_int(context, "sws_flags", (shrinking ? SWS_LANCZOS : SWS_BILINEAR) | SWS_ACCURATE_RND, 0);
+        av_opt_set_int(context, "threads", 0, 0);
+        if (sws_init_context(context, nullptr, nullptr) < 0) {
+            sws_freeContext(context);
+            context = nullptr;
+        }
+        cached.context = context;
+        std::copy(key, key + 5, cached.key);
+    }
     Frame out(width, height, frame.format());
     out.tags = frame.tags;
-    if (sws_init_context(context, nullptr, nullptr) >= 0) {
+    if (cached.context) {
         detail::FramePtr src = detail::wrap(frame);
         detail::FramePtr dst = detail::wrap(out);
-        sws_scale_frame(context, dst.get(), src.get());
+        sws_scale_frame(cached.context, dst.get(), src.get());
     }
-    sws_freeContext(context);
     return out;
 }
 
