@@ -4,6 +4,7 @@
 
 #include <xcb/composite.h>
 #include <xcb/randr.h>
+#include <xcb/res.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +188,22 @@ std::vector<xcb_window_t> X11Connection::topLevels()
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.value));
 }
 
+std::optional<std::uint32_t> X11Connection::processOf(xcb_window_t window)
+{
+    if (auto value = cardinal(window, atom("_NET_WM_PID"))) return value;
+    // Programs that do not name their process (many older toolkits) are found through the server's own
+    // record of the client that made the window.
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    Reply reply(xcb_res_query_client_ids_reply(connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+    if (!reply) return std::nullopt;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.value); it.rem; xcb_res_client_id_value_next(&it)) {
+        if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
+        if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
+        return *xcb_res_client_id_value_value(it.data);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> X11Connection::processOfTopLevel(xcb_window_t topLevel)
 {
     xcb_atom_t pid = atom("_NET_WM_PID");
@@ -197,7 +214,15 @@ std::optional<std::uint32_t> X11Connection::processOfTopLevel(xcb_window_t topLe
     auto* children = xcb_query_tree_children(tree.value);
     for (int i = 0; i < xcb_query_tree_children_length(tree.value); ++i)
         if (auto value = cardinal(children[i], pid)) return value;
-    return std::nullopt;
+    // A frame made by the window manager belongs to the window manager; ask for the maker of the client inside
+    // it, the child the window manager marked with WM_STATE.
+    xcb_atom_t state = atom("WM_STATE");
+    for (int i = 0; i < xcb_query_tree_children_length(tree.value); ++i) {
+        Reply marked(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, children[i], state, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+        if (marked && marked->type != XCB_ATOM_NONE) return processOf(children[i]);
+    }
+    return processOf(topLevel);
 }
 
 ShareableContent X11Connection::content(std::int64_t ownProcessID, const std::string& ownName)
@@ -221,7 +246,7 @@ ShareableContent X11Connection::content(std::int64_t ownProcessID, const std::st
         window.windowLayer = isNormal ? 0 : 1;
         window.isOnScreen = isViewable(client) && !isHidden(client);
         window.title = title(client);
-        if (auto pid = cardinal(client, atom("_NET_WM_PID"))) {
+        if (auto pid = processOf(client)) {
             Application application{std::int64_t(*pid), className(client)};
             window.owningApplication = application;
             if (seen.insert(application.processID).second) content.applications.push_back(application);

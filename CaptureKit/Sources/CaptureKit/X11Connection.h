@@ -52,6 +52,8 @@ public:
     xcb_window_t topLevel(xcb_window_t window);
     // Top-level windows (children of the root), bottom of the stack first.
     std::vector<xcb_window_t> topLevels();
+    // The process that made a window: its _NET_WM_PID, or the X server's record of the client.
+    std::optional<std::uint32_t> processOf(xcb_window_t window);
     // The process that owns a top-level, read from it or from a client window inside its frame.
     std::optional<std::uint32_t> processOfTopLevel(xcb_window_t topLevel);
 

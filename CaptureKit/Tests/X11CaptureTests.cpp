@@ -1,0 +1,246 @@
+#include "MovieProbe.h"
+
+#include <CaptureKit/Recorder.h>
+#include <CaptureKit/SourceCatalog.h>
+#include <CaptureKit/StopHotKey.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+#include <QWindow>
+
+using namespace CaptureKit;
+
+namespace {
+
+// Another program's window on the test display, closed when the test ends.
+class ForeignWindow {
+public:
+    ForeignWindow(const QString& geometry, const QString& colour = "green")
+    {
+        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour});
+        process_.waitForStarted(10000);
+    }
+    ~ForeignWindow()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    qint64 pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+};
+
+// Refreshes until the window of the given process is listed.
+std::optional<Window> listedWindowOf(SourceCatalog& catalog, qint64 pid)
+{
+    std::optional<Window> found;
+    TestSupport::waitUntil([&] {
+        bool done = false;
+        catalog.refresh([&] { done = true; });
+        TestSupport::waitUntil([&] { return done; }, 20000);
+        for (const auto& window : catalog.windows())
+            if (window.owningApplication && window.owningApplication->processID == pid) found = window;
+        return found.has_value();
+    }, 20000);
+    return found;
+}
+
+void refreshAndWait(SourceCatalog& catalog)
+{
+    bool done = false;
+    catalog.refresh([&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 20000));
+}
+
+Recorder::Summary recordFor(Recorder& recorder, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    TestSupport::waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
+    return recorder.stop();
+}
+
+void expectMovie(const std::filesystem::path& file, const Recorder::Shape& shape, const Recorder::Summary& summary,
+                 int fps, std::size_t streams = 1)
+{
+    auto probe = MovieProbe::read(file);
+    ASSERT_TRUE(probe.ok) << file;
+    ASSERT_EQ(probe.streams.size(), streams);
+    const auto& video = probe.streams[0];
+    EXPECT_EQ(video.codecType, "video");
+    EXPECT_EQ(video.width, shape.pixelWidth);
+    EXPECT_EQ(video.height, shape.pixelHeight);
+    EXPECT_EQ(video.primaries, "bt709");
+    EXPECT_EQ(video.transfer, "bt709");
+    EXPECT_EQ(video.matrix, "bt709");
+    EXPECT_NEAR(probe.duration, summary.duration, 1.0 / fps + 0.03);
+}
+
+// The first frame of a movie as RGB bytes, read by the ffmpeg command.
+QImage firstFrame(const std::filesystem::path& file)
+{
+    auto png = file.parent_path() / "first.png";
+    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-i", QString::fromStdString(file.string()), "-frames:v", "1",
+                                 QString::fromStdString(png.string())});
+    return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(X11_SourceCatalog, ListsTheDisplayAndAnotherProgramsWindowWithThumbnails)
+{
+    ForeignWindow foreign("400x300+120+80");
+    SourceCatalog catalog;
+    auto window = listedWindowOf(catalog, foreign.pid());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->owningApplication->applicationName, "XLogo");
+    EXPECT_EQ(window->frame.size, (FoundationKit::Size{400, 300}));
+    ASSERT_FALSE(catalog.displays().empty());
+    EXPECT_EQ(catalog.displays().front().frame.size, (FoundationKit::Size{1920, 1080}));
+    ASSERT_TRUE(catalog.own());
+
+    auto displayPicture = catalog.thumbnails().find(CaptureSource::display(catalog.displays().front()).id());
+    ASSERT_NE(displayPicture, catalog.thumbnails().end());
+    EXPECT_EQ(displayPicture->second->size(), QSize(520, 292));
+    auto windowPicture = catalog.thumbnails().find(CaptureSource::window(*window).id());
+    ASSERT_NE(windowPicture, catalog.thumbnails().end());
+    EXPECT_EQ(windowPicture->second->size(), QSize(520, 390));
+    QColor middle = windowPicture->second->pixelColor(260, 195);
+    EXPECT_GT(middle.green(), 100);
+    EXPECT_LT(middle.red(), 60);
+}
+
+TEST(X11_Recorder, RegionAndWindowMoviesHaveTheirSizes)
+{
+    ForeignWindow foreign("301x211+300+200");
+    SourceCatalog catalog;
+    auto window = listedWindowOf(catalog, foreign.pid());
+    ASSERT_TRUE(window);
+    const auto& display = catalog.displays().front();
+
+    {
+        auto capture = catalog.capture(CaptureSource::region(display, {100, 50, 640, 360}));
+        auto file = TestSupport::makeTempFolder("region") / "screen.mov";
+        Recorder recorder;
+        auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
+        EXPECT_EQ(shape, (Recorder::Shape{640, 360, {640, 360}}));
+        auto summary = recordFor(recorder, 3000);
+        EXPECT_NEAR(summary.duration, 3, 0.5);
+        expectMovie(file, shape, summary, 30);
+    }
+    {
+        auto capture = catalog.capture(CaptureSource::window(*window));
+        auto file = TestSupport::makeTempFolder("window") / "screen.mov";
+        Recorder recorder;
+        auto shape = recorder.start(capture.filter, capture.crop, 60, {}, file);
+        EXPECT_EQ(shape.pixelWidth, 300);
+        EXPECT_EQ(shape.pixelHeight, 210);
+        auto summary = recordFor(recorder, 3000);
+        expectMovie(file, shape, summary, 60);
+        QColor middle = firstFrame(file).pixelColor(150, 105);
+        EXPECT_GT(middle.green(), 100);
+    }
+}
+
+TEST(X11_Recorder, OurOwnWindowsAreLeftOutOfADisplayRecording)
+{
+    ForeignWindow foreign("400x400+100+100", "green");
+    SourceCatalog catalog;
+    ASSERT_TRUE(listedWindowOf(catalog, foreign.pid()));
+
+    // A window of ours, bright magenta, over the middle of the other program's window.
+    QWidget ours;
+    ours.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    ours.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    ours.setPalette(palette);
+    ours.setGeometry(200, 200, 200, 200);
+    ours.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ours.isVisible() && ours.windowHandle()->isExposed(); }, 10000));
+    QDeadlineTimer settle(500);
+    TestSupport::waitUntil([&] { return settle.hasExpired(); }, 1000);
+
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 800, 800}));
+    auto file = TestSupport::makeTempFolder("own") / "screen.mov";
+    Recorder recorder;
+    auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
+    auto summary = recordFor(recorder, 1000);
+    expectMovie(file, shape, summary, 30);
+
+    QImage frame = firstFrame(file);
+    ASSERT_FALSE(frame.isNull());
+    int magenta = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4) {
+            QColor c = frame.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 80 && c.blue() > 180) ++magenta;
+        }
+    EXPECT_EQ(magenta, 0);
+    QColor under = frame.pixelColor(300, 300);  // where our window is: the other program's green
+    EXPECT_GT(under.green(), 100);
+    EXPECT_LT(under.red(), 80);
+}
+
+TEST(X11_Recorder, TheHotKeyStopsARecording)
+{
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    ASSERT_FALSE(catalog.displays().empty());
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
+    auto file = TestSupport::makeTempFolder("hotkey") / "screen.mov";
+    Recorder recorder;
+    auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
+    StopHotKey key;
+    std::optional<Recorder::Summary> summary;
+    key.action = [&] {
+        key.disable();
+        summary = recorder.stop();
+    };
+    key.enable();
+    ASSERT_TRUE(key.isEnabled());
+    QDeadlineTimer wait(1000);
+    TestSupport::waitUntil([&] { return wait.hasExpired(); }, 2000);
+    QProcess::execute("xdotool", {"key", "ctrl+alt+super+r"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return summary.has_value(); }, 20000));
+    EXPECT_FALSE(key.isEnabled());
+    expectMovie(file, shape, *summary, 30);
+}
+
+TEST(Sound_Recorder, ComputerSoundAndMicrophoneBecomeTracksInOrder)
+{
+    // Something to hear on the computer: a tone played into the default sink for the whole take.
+    auto folder = TestSupport::makeTempFolder("sound");
+    auto tone = folder / "tone.wav";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=8",
+                                           "-ar", "48000", "-ac", "2", QString::fromStdString(tone.string())}), 0);
+    QProcess player;
+    player.start("paplay", {QString::fromStdString(tone.string())});
+    ASSERT_TRUE(player.waitForStarted(10000));
+
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
+    auto file = folder / "screen.mov";
+    Recorder recorder;
+    auto shape = recorder.start(capture.filter, capture.crop, 30, {true, true}, file);
+    // The null sink's monitor starts late: record long enough to hear it.
+    auto summary = recordFor(recorder, 4000);
+    player.kill();
+    player.waitForFinished(10000);
+
+    EXPECT_EQ(summary.sound, (RodeDid::Sound{true, true}));
+    EXPECT_TRUE(summary.heard.system);
+    expectMovie(file, shape, summary, 30, 3);
+    auto probe = MovieProbe::read(file);
+    ASSERT_EQ(probe.streams.size(), 3u);
+    EXPECT_EQ(probe.streams[1].codecName, "aac");
+    EXPECT_EQ(probe.streams[1].channels, 2);
+    EXPECT_EQ(probe.streams[2].codecName, "aac");
+    EXPECT_EQ(probe.streams[2].channels, 1);
+}
