@@ -42,6 +42,10 @@ TEST(UsualLook, RenderSizesAreEvenAndOnlyShrink)
         {{640, 360}, Size{1920, 1920}, {640, 360}},
     };
     for (const Case& c : cases) EXPECT_EQ(UsualLook::size(c.size, c.fitting), c.expected);
+    const auto plan = UsualLook::composition({1080, 1920}, 1, Size{540, 540});
+    EXPECT_EQ(plan.shape, Upright::Plan::Shape::usualLook);
+    EXPECT_EQ(plan.turns, 1);
+    EXPECT_EQ(plan.renderSize, (Size{302, 540}));
 }
 
 TEST(UsualLook, TurnsFitsAndFillsBlack)

@@ -2,6 +2,8 @@
 
 #include <MediaKit/FFmpegSupport.h>
 
+#include <FoundationKit/Log.h>
+
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/opt.h>
@@ -143,6 +145,8 @@ struct MediaWriter::Impl {
 
     void fail(WriterError error)
     {
+        qCWarning(FoundationKit::logCategory("media"), "Writing %s failed: %s", path.filename().c_str(),
+                  error.message().c_str());
         std::lock_guard lock(mutex);
         if (!failure) failure = std::move(error);
         changed.notify_all();

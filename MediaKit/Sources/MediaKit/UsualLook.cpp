@@ -62,6 +62,15 @@ Size UsualLook::size(Size size, std::optional<Size> fitting)
     return {side(size.width), side(size.height)};
 }
 
+Upright::Plan UsualLook::composition(Size upright, int turns, std::optional<Size> fitting)
+{
+    Upright::Plan plan;
+    plan.shape = Upright::Plan::Shape::usualLook;
+    plan.turns = turns;
+    plan.renderSize = size(upright, fitting);
+    return plan;
+}
+
 const std::vector<uint8_t>& UsualLook::cube(Kind kind)
 {
     static std::mutex lock;

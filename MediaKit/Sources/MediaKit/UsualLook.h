@@ -3,6 +3,7 @@
 #include <MediaKit/ColorTags.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/HDRCurve.h>
+#include <MediaKit/Upright.h>
 
 #include <FoundationKit/Geometry.h>
 
@@ -34,6 +35,10 @@ public:
 
     // The render size: scaled down to fit (never up), whole, even, at least 2 × 2.
     static FoundationKit::Size size(FoundationKit::Size size, std::optional<FoundationKit::Size> fitting);
+
+    // The plan of a picture brought in through the usual look whatever its colours: the given turns, the render
+    // size of the upright size fitted. Frame timing stays the caller's.
+    static Upright::Plan composition(FoundationKit::Size upright, int turns, std::optional<FoundationKit::Size> fitting);
 
     // The kind's 64³ cube of tone-mapped light, computed once per process and kept.
     static const std::vector<uint8_t>& cube(Kind kind);
