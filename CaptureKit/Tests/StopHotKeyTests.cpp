@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QThread>
 
 using namespace CaptureKit;
 
@@ -81,34 +79,4 @@ TEST(StopHotKey, ARefusedGrabLeavesItOffAndAPressRunsTheActionLater)
 TEST(StopHotKey, LabelUsesTheLinuxKeyWords)
 {
     EXPECT_EQ(StopHotKey::label(), QString("Ctrl+Alt+Meta+R"));
-}
-
-TEST(X11_StopHotKey, APressFromAnotherProgramRunsTheActionAndASecondGrabIsRefused)
-{
-    StopHotKey key;
-    int presses = 0;
-    key.action = [&] { ++presses; };
-    key.enable();
-    ASSERT_TRUE(key.isEnabled());
-
-    StopHotKey rival;
-    rival.enable();
-    EXPECT_FALSE(rival.isEnabled());
-
-    for (const char* combination : {"ctrl+alt+super+r", "ctrl+alt+super+r"}) {
-        int before = presses;
-        QProcess::execute("xdotool", {"key", combination});
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return presses > before; }, 10000)) << combination;
-    }
-    // With Caps Lock on, the key still works.
-    QProcess::execute("xdotool", {"key", "Caps_Lock"});
-    int before = presses;
-    QProcess::execute("xdotool", {"key", "ctrl+alt+super+r"});
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return presses > before; }, 10000));
-    QProcess::execute("xdotool", {"key", "Caps_Lock"});
-
-    key.disable();
-    rival.enable();
-    EXPECT_TRUE(rival.isEnabled());
-    rival.disable();
 }

@@ -149,7 +149,8 @@ TEST(X11_Recorder, RegionAndWindowMoviesHaveTheirSizes)
 
 TEST(X11_Recorder, OurOwnWindowsAreLeftOutOfADisplayRecording)
 {
-    ForeignWindow foreign("400x400+100+100", "green");
+    // Away from the windows of the other tests that share the display.
+    ForeignWindow foreign("400x400+1100+100", "green");
     SourceCatalog catalog;
     ASSERT_TRUE(listedWindowOf(catalog, foreign.pid()));
 
@@ -160,13 +161,13 @@ TEST(X11_Recorder, OurOwnWindowsAreLeftOutOfADisplayRecording)
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(255, 0, 255));
     ours.setPalette(palette);
-    ours.setGeometry(200, 200, 200, 200);
+    ours.setGeometry(1200, 200, 200, 200);
     ours.show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ours.isVisible() && ours.windowHandle()->isExposed(); }, 10000));
     QDeadlineTimer settle(500);
     TestSupport::waitUntil([&] { return settle.hasExpired(); }, 1000);
 
-    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 800, 800}));
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {1000, 0, 800, 800}));
     auto file = TestSupport::makeTempFolder("own") / "screen.mov";
     Recorder recorder;
     auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
@@ -187,6 +188,7 @@ TEST(X11_Recorder, OurOwnWindowsAreLeftOutOfADisplayRecording)
     EXPECT_LT(under.red(), 80);
 }
 
+// One test holds the key at a time: the key is the whole display's.
 TEST(X11_Recorder, TheHotKeyStopsARecording)
 {
     SourceCatalog catalog;
@@ -197,19 +199,34 @@ TEST(X11_Recorder, TheHotKeyStopsARecording)
     Recorder recorder;
     auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
     StopHotKey key;
+    int presses = 0;
     std::optional<Recorder::Summary> summary;
     key.action = [&] {
+        if (++presses < 3) return;
         key.disable();
         summary = recorder.stop();
     };
     key.enable();
     ASSERT_TRUE(key.isEnabled());
-    QDeadlineTimer wait(1000);
-    TestSupport::waitUntil([&] { return wait.hasExpired(); }, 2000);
+
+    // A second holder of the same combination is refused.
+    StopHotKey rival;
+    rival.enable();
+    EXPECT_FALSE(rival.isEnabled());
+
     QProcess::execute("xdotool", {"key", "ctrl+alt+super+r"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return presses == 1; }, 10000));
+    // With Caps Lock or Num Lock on, the key still works.
+    QProcess::execute("xdotool", {"key", "Caps_Lock", "ctrl+alt+super+r", "Caps_Lock"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return presses == 2; }, 10000));
+    QProcess::execute("xdotool", {"key", "Num_Lock", "ctrl+alt+super+r", "Num_Lock"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return summary.has_value(); }, 20000));
     EXPECT_FALSE(key.isEnabled());
     expectMovie(file, shape, *summary, 30);
+
+    rival.enable();
+    EXPECT_TRUE(rival.isEnabled());
+    rival.disable();
 }
 
 TEST(Sound_Recorder, ComputerSoundAndMicrophoneBecomeTracksInOrder)
