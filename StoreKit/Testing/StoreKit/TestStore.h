@@ -70,6 +70,7 @@ public:
             detail::failAt(where, "Must check " + std::to_string(received_.size()) +
                                       " received action(s) before sending " + Testing::describe(action) + ":" +
                                       receivedList());
+            asserted_ = received_.back().state; // go on from where the store is
             received_.clear();
         }
         sentState_.reset();
