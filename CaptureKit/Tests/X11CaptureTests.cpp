@@ -261,3 +261,18 @@ TEST(Sound_Recorder, ComputerSoundAndMicrophoneBecomeTracksInOrder)
     EXPECT_EQ(probe.streams[2].codecName, "aac");
     EXPECT_EQ(probe.streams[2].channels, 1);
 }
+
+TEST(X11_Recorder, AStillScreenSendsFewFramesAndStillLastsUntilTheStop)
+{
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    // A corner no other test draws in.
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {1600, 900, 320, 180}));
+    auto file = TestSupport::makeTempFolder("still") / "screen.mov";
+    Recorder recorder;
+    auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
+    auto summary = recordFor(recorder, 2000);
+    EXPECT_LT(summary.frames, 15);
+    EXPECT_NEAR(summary.duration, 2, 0.4);
+    expectMovie(file, shape, summary, 30);
+}
