@@ -1,0 +1,161 @@
+// The screen recorder under load: 10 s of a 1920x1080 display at 60 fps while a window moves every frame.
+// Prints frames written and dropped, and the recorder's CPU time against the ffmpeg command recording the same
+// display with x11grab into the same encoder settings for the same time (goal: at most 1.2). A second
+// measure finds how many pixels a second the live HEVC encoder keeps up with, which sets the recorder's
+// HEVC limit. Needs an X display (run it under the test command's Xvfb, or DISPLAY=... by hand).
+
+#include <CaptureKit/Recorder.h>
+#include <CaptureKit/X11Backend.h>
+#include <MediaKit/MediaWriter.h>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A plain window of its own connection, moved 60 times a second so every frame changes.
+class MovingWindow {
+public:
+    MovingWindow()
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        std::uint32_t values[] = {0x3366cc, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, window_);
+        xcb_flush(connection_);
+        thread_ = std::thread([this] {
+            int step = 0;
+            auto next = std::chrono::steady_clock::now();
+            while (!stop_) {
+                std::uint32_t place[] = {std::uint32_t(100 + (step * 7) % 1400), std::uint32_t(100 + (step * 3) % 700)};
+                xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+                xcb_flush(connection_);
+                ++step;
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+    ~MovingWindow()
+    {
+        stop_ = true;
+        thread_.join();
+        xcb_destroy_window(connection_, window_);
+        xcb_disconnect(connection_);
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::filesystem::path scratch()
+{
+    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    return folder ? folder : ".";
+}
+
+void RecordDisplayWhileAWindowMoves(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    int argc = 0;
+    static QCoreApplication* app = new QCoreApplication(argc, nullptr);
+    (void)app;
+    const double span = 10;
+    const auto folder = scratch();
+    MovingWindow moving;
+    for (auto _ : state) {
+        auto content = CaptureKit::X11Backend::shared()->shareableContent();
+        CaptureKit::ContentFilter filter{CaptureKit::ContentFilter::DisplayContent{content.displays.front(), {}}};
+        CaptureKit::Recorder recorder;
+        double before = cpuSeconds(RUSAGE_SELF);
+        recorder.start(filter, std::nullopt, 60, {}, folder / "screen.mov");
+        std::this_thread::sleep_for(std::chrono::duration<double>(span));
+        auto summary = recorder.stop();
+        double ours = cpuSeconds(RUSAGE_SELF) - before;
+
+        const int width = int(content.displays.front().frame.width()) & ~1;
+        const int height = int(content.displays.front().frame.height()) & ~1;
+        const std::string command = "ffmpeg -v error -nostdin -y -f x11grab -framerate 60 -video_size "
+            + std::to_string(width) + "x" + std::to_string(height) + " -i '" + std::getenv("DISPLAY")
+            + "' -t 10 -c:v libx264 -preset ultrafast -profile:v high -bf 0 -g 120 -b:v "
+            + std::to_string(CaptureKit::Recorder::bitRate(width, height, 60))
+            + " -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 '"
+            + (folder / "ffmpeg.mov").string() + "'";
+        double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
+        if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
+        double theirs = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+
+        state.counters["frames"] = summary.frames;
+        state.counters["dropped"] = summary.dropped;
+        state.counters["cpu_ours_s"] = ours;
+        state.counters["cpu_ffmpeg_s"] = theirs;
+        state.counters["cpu_ratio"] = theirs > 0 ? ours / theirs : 0;
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(RecordDisplayWhileAWindowMoves)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Frames a second the live HEVC settings encode at a size, when fed as fast as they are taken.
+void LiveHevcPixelRate(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const auto folder = scratch();
+    for (auto _ : state) {
+        auto settings = CaptureKit::Recorder::writerSettings(width, height, 60, false, false);
+        settings.video->codec = MediaKit::MediaWriter::Codec::hevc;
+        MediaKit::MediaWriter writer(folder / "hevc.mov", settings);
+        MediaKit::Frame frame(width, height);
+        writer.startSession(0.0);
+        const int frames = 180;
+        auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < frames; ++n) {
+            frame.fill(std::uint8_t(n * 3), std::uint8_t(n * 5), std::uint8_t(255 - n), 255);
+            while (!writer.isReadyForVideo()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            writer.appendVideo(frame.copy(), n / 60.0);
+        }
+        writer.endSession(frames / 60.0);
+        writer.finish();
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["fps"] = frames / elapsed;
+        state.counters["megapixels_per_s"] = frames * double(width) * height / elapsed / 1e6;
+        state.counters["limit_megapixels_per_s"] = double(CaptureKit::Recorder::hevcPixelRateLimit) / 1e6;
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(LiveHevcPixelRate)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
