@@ -3,6 +3,7 @@
 #include <StoreKit/TestStore.h>
 
 #include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/TaskHandle.h>
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,27 @@ TEST(Effect, EqualIdentitiesOfDifferentTypesNeverCancelEachOther)
     store.clock().advance(1);
     store.receive(Ticker<2>::Action{Ticker<2>::Tick{}}, [](auto& state) { state.right.ticks = 1; });
     store.send(Ticker<2>::Action{Ticker<2>::Stop{}});
+}
+
+TEST(Effect, ASendAfterCancellationIsDroppedEvenWhenTheRunGoesOn)
+{
+    TestStore<ScriptedReducer> store({}, {[](auto&, const std::string& name) {
+        if (name == "start") {
+            // Awaiting another task does not end early on cancellation: the run reaches its send anyway.
+            return Scripted::run([clock = dependency<EffectClock>()](Send_ send) -> Task<> {
+                       auto work = AsyncKit::spawn(AsyncKit::mainExecutor(), [clock]() -> Task<> {
+                           (void)co_await clock->sleep(1);
+                       });
+                       co_await work;
+                       send(named("after the work"));
+                   })
+                .cancellable(ID::work);
+        }
+        if (name == "stop") return Scripted::cancel(ID::work);
+        return Scripted::none();
+    }});
+    store.send(named("start"), logged("start"));
+    store.clock().advance(0.5);
+    store.send(named("stop"), logged("stop"));
+    store.clock().advance(1);
 }
