@@ -146,3 +146,13 @@ TEST(AngleList, PieceEditsGoToTheOwner)
     AngleList::move(angles, Uuid::random(), true, 1, 10);
     EXPECT_EQ(angles, before);
 }
+
+TEST(AngleList, APieceBeginningJustAfterTheStartIsNotCoveredTwice)
+{
+    // The reach begins at 5 and the piece a hair later, as sliding can leave it.
+    const Piece own = piece(5.00005, 6);
+    std::vector<Angle> angles{angleOf("a.mov", {{5, 10, 0}}, {own})};
+    const auto shown = AngleList::show(angles, "a.mov", 3, 10);
+    EXPECT_EQ(shown, (AngleList::Shown{false, own.id}));
+    EXPECT_EQ(angles[0].pieces, std::vector{own});
+}

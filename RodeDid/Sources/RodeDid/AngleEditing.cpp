@@ -135,7 +135,8 @@ std::optional<Uuid> Angle::show(double from, double lasting)
 {
     if (piece(from)) return std::nullopt;
     const std::vector<ClosedRange> all = reaches(lasting);
-    const auto reach = std::find_if(all.begin(), all.end(), [&](const ClosedRange& r) { return from < r.upper - shortest; });
+    const auto reach =
+        std::find_if(all.begin(), all.end(), [&](const ClosedRange& r) { return from < r.upper - shortest; });
     if (reach == all.end()) return std::nullopt;
 
     double start = std::max(from, reach->lower);
@@ -160,7 +161,8 @@ std::optional<Uuid> Angle::show(double from, double lasting)
 
 bool Angle::hide(double from)
 {
-    const auto it = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.start <= from && from < p.end; });
+    const auto it =
+        std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.start <= from && from < p.end; });
     if (it == pieces.end()) return false;
     if (from - it->start < shortest) {
         pieces.erase(it);

@@ -86,7 +86,11 @@ AngleList::Shown AngleList::show(std::vector<Angle>& angles, const std::optional
     }
 
     Angle& angle = angles[k];
-    if (const auto p = angle.piece(start)) return {changed, p->id};
+    // A piece beginning within the slack after the start already covers it; left out here, it would be no
+    // bound either, and the new piece would lie over it.
+    for (const Angle::Piece& p : angle.pieces) {
+        if (p.start <= start + showSlack && start < p.end) return {changed, p.id};
+    }
 
     double next = std::numeric_limits<double>::infinity();
     const auto bound = [&](double b) {
