@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace StoreKit::detail {
@@ -29,7 +30,8 @@ public:
         return token;
     }
 
-    bool isCancelled() const { return cancelled_; }
+    // Also asked by runs working on the pool.
+    bool isCancelled() const { return cancelled_.load(std::memory_order_acquire); }
 
     void add(AsyncKit::TaskHandle<void> task)
     {
@@ -44,7 +46,7 @@ public:
     void cancel()
     {
         if (cancelled_) return;
-        cancelled_ = true;
+        cancelled_.store(true, std::memory_order_release);
         auto tasks = std::move(tasks_);
         auto children = std::move(children_);
         for (auto& task : tasks) task.cancel();
@@ -54,7 +56,7 @@ public:
     }
 
 private:
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
     std::vector<AsyncKit::TaskHandle<void>> tasks_;
     std::vector<std::weak_ptr<CancelToken>> children_;
 };
