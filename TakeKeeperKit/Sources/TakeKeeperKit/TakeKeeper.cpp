@@ -1,0 +1,350 @@
+#include "TakeKeeperKit/TakeKeeper.h"
+
+#include <AsyncKit/Executor.h>
+#include <FoundationKit/Log.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+namespace fs = std::filesystem;
+using FoundationKit::Uuid;
+using RodeDid::Take;
+using RodeDid::TakeLibrary;
+
+namespace TakeKeeperKit {
+
+namespace {
+
+const QLoggingCategory& keeperLog()
+{
+    return FoundationKit::logCategory("keeper");
+}
+
+QString text(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Under any of these the program runs against a library of its own and must not react to the folder.
+bool environmentForbidsWatching(const TakeKeeper::Environment& environment)
+{
+    for (const char* name : {"VANTREL_LIBRARY", "VANTREL_SELFTEST", "VANTREL_SNAPSHOT", "VANTREL_ANGLES",
+                             "VANTREL_MATCH"}) {
+        if (environment.contains(name)) return true;
+    }
+    return false;
+}
+
+// Spaces (every Unicode space separator) and tabs go from both ends; line breaks stay.
+std::string trimmedName(const std::string& name)
+{
+    const QString whole = QString::fromStdString(name);
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype start = 0;
+    qsizetype end = whole.size();
+    while (start < end && blank(whole[start])) ++start;
+    while (end > start && blank(whole[end - 1])) --end;
+    return whole.mid(start, end - start).toStdString();
+}
+
+} // namespace
+
+TakeKeeper::TakeKeeper(const Environment& environment, Now now, std::optional<bool> watchesLibrary, double settling,
+                       QObject* parent)
+    : QObject(parent)
+    , root_(TakeLibrary::root(environment))
+    , now_(now ? std::move(now) : Now(&FoundationKit::Date::now))
+{
+    AsyncKit::expectMainThread("TakeKeeper");
+    takes_ = loadLibrary();
+    const bool watching = watchesLibrary.value_or(!environmentForbidsWatching(environment));
+    if (watching) {
+        QPointer<TakeKeeper> keeper(this);
+        watch_ = LibraryWatch::make(root_, settling, [keeper] {
+            if (keeper) keeper->newcomers();
+        });
+    }
+}
+
+TakeKeeper::~TakeKeeper() = default;
+
+std::optional<Take> TakeKeeper::take(const Uuid& id) const
+{
+    const int index = indexOf(id);
+    if (index < 0) return std::nullopt;
+    return takes_[index];
+}
+
+AsyncKit::AsyncStream<std::vector<Take>> TakeKeeper::takesStream() const
+{
+    return takesHub_.stream(AsyncKit::BufferingPolicy::newest(1), takes_);
+}
+
+AsyncKit::AsyncStream<std::optional<Take>> TakeKeeper::takeStream(const Uuid& id) const
+{
+    // The pick runs on the sending thread; the last value given is this reader's own.
+    struct LastGiven {
+        std::mutex mutex;
+        std::optional<Take> take;
+    };
+    auto last = std::make_shared<LastGiven>();
+    last->take = take(id);
+    std::optional<std::optional<Take>> starting(std::in_place, last->take);
+    return takesHub_.stream<std::optional<Take>>(
+        AsyncKit::BufferingPolicy::newest(1), std::move(starting),
+        [last, id](const std::vector<Take>& takes) -> std::optional<std::optional<Take>> {
+            auto found = std::find_if(takes.begin(), takes.end(), [&id](const Take& take) { return take.id == id; });
+            std::optional<Take> candidate;
+            if (found != takes.end()) candidate = *found;
+            std::lock_guard lock(last->mutex);
+            if (candidate == last->take) return std::nullopt;
+            last->take = candidate;
+            return std::optional<std::optional<Take>>(std::in_place, std::move(candidate));
+        });
+}
+
+AsyncKit::AsyncStream<TakeFact> TakeKeeper::facts() const
+{
+    return factsHub_.stream(AsyncKit::BufferingPolicy::unbounded());
+}
+
+AsyncKit::AsyncStream<TrashReceipt> TakeKeeper::receipts() const
+{
+    return receiptsHub_.stream(AsyncKit::BufferingPolicy::unbounded());
+}
+
+void TakeKeeper::add(Take take, bool broughtIn)
+{
+    const bool unchanged = !takes_.empty() && takes_.front() == take &&
+                           std::count_if(takes_.begin(), takes_.end(), [&take](const Take& listed) {
+                               return listed.id == take.id;
+                           }) == 1;
+    std::erase_if(takes_, [&take](const Take& listed) { return listed.id == take.id; });
+    takes_.insert(takes_.begin(), take);
+    // A take that cannot be written now is marked, so the next save tries again.
+    if (!write(take)) unsaved_.insert(take.id);
+    tell(TakeFact{TakeFact::Added{take.id, broughtIn}}, !unchanged);
+}
+
+std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(Take&)>& edit)
+{
+    const int index = indexOf(id);
+    if (index < 0) return std::nullopt;
+    Take& listed = takes_[index];
+    const Take before = listed;
+    edit(listed);
+    if (listed != before) {
+        unsaved_.insert(id);
+        broadcast(true);
+    }
+    return takes_[index];
+}
+
+void TakeKeeper::restore(const Uuid& id, const Take& earlier)
+{
+    change(id, [&earlier](Take& take) {
+        Take restored = earlier;
+        restored.name = std::move(take.name);
+        restored.folder = std::move(take.folder);
+        restored.original = std::move(take.original);
+        restored.cloudCopy = std::move(take.cloudCopy);
+        take = std::move(restored);
+    });
+}
+
+void TakeKeeper::rename(const Uuid& id, const std::string& name)
+{
+    std::string trimmed = trimmedName(name);
+    if (trimmed.empty()) return;
+    const int index = indexOf(id);
+    if (index >= 0 && takes_[index].name == trimmed) return;
+    change(id, [&trimmed](Take& take) { take.name = trimmed; });
+}
+
+void TakeKeeper::noteCloudCopy(std::optional<std::string> path, const Uuid& id)
+{
+    const int index = indexOf(id);
+    if (index < 0) return;
+    Take& listed = takes_[index];
+    if (listed.cloudCopy == path) return;
+    listed.cloudCopy = std::move(path);
+    if (!write(listed)) unsaved_.insert(id);
+    broadcast(true);
+}
+
+void TakeKeeper::trash(const Uuid& id)
+{
+    const int index = indexOf(id);
+    if (index < 0) return;
+    // A second press for the same recording right after the first is swallowed; another recording is
+    // trashed at once.
+    if (trashedAt_ && lastTrashedId_ == id && now_().secondsSince1970 - trashedAt_->secondsSince1970 <= 0.7) return;
+    saveNow();
+    const Take leaving = takes_[index];
+    const std::optional<fs::path> place = TakeLibrary::trash(leaving); // a failure leaves everything as it was
+    trashedAt_ = now_();
+    lastTrashedId_ = id;
+    takes_.erase(takes_.begin() + index);
+    std::optional<TrashReceipt> receipt;
+    if (place) {
+        inTrash_[id] = TrashedPlace{*place, leaving.folder};
+        receipt = TrashReceipt{id, leaving.name, lastTrashed_ ? lastTrashed_->number + 1 : 1};
+        lastTrashed_ = receipt;
+    }
+    tell(TakeFact{TakeFact::Trashed{id, index}}, true);
+    if (receipt) {
+        receiptsHub_.send(*receipt);
+        emit lastTrashedChanged();
+    }
+}
+
+void TakeKeeper::putBack(const Uuid& id)
+{
+    auto entry = inTrash_.find(id);
+    if (entry == inTrash_.end()) return;
+    if (indexOf(id) >= 0) return;
+    Take back;
+    try {
+        back = TakeLibrary::putBack(entry->second.place, entry->second.folder);
+    } catch (const TakeLibrary::Failure& failure) {
+        // The folder did move back but cannot be read: it is no longer in the Trash, so a second try must
+        // not find its own folder in the way.
+        if (failure.kind() == TakeLibrary::Failure::Kind::unreadable) inTrash_.erase(entry);
+        throw;
+    }
+    inTrash_.erase(entry);
+    std::vector<Take> takes = takes_;
+    takes.insert(takes.begin() + std::ptrdiff_t(TakeLibrary::place(back, takes)), std::move(back));
+    takes_ = TakeLibrary::linkingAngles(std::move(takes));
+    tell(TakeFact{TakeFact::PutBack{id}}, true);
+}
+
+void TakeKeeper::save(const Uuid& id)
+{
+    if (!unsaved_.contains(id)) return;
+    const int index = indexOf(id);
+    if (index < 0 || write(takes_[index])) unsaved_.erase(id);
+}
+
+std::vector<Uuid> TakeKeeper::saveNow()
+{
+    std::vector<Uuid> failed;
+    std::set<Uuid> stillUnsaved;
+    for (const Take& take : takes_) {
+        if (!unsaved_.contains(take.id) || stillUnsaved.contains(take.id)) continue;
+        if (!write(take)) {
+            stillUnsaved.insert(take.id);
+            failed.push_back(take.id);
+        }
+    }
+    // Marks of takes that left the list are dropped unwritten.
+    unsaved_ = std::move(stillUnsaved);
+    return failed;
+}
+
+void TakeKeeper::reread()
+{
+    if (isHeld()) return;
+    saveNow();
+    const bool changed = replaceTakes(loadLibrary());
+    tell(TakeFact{TakeFact::Reread{}}, changed);
+}
+
+std::shared_ptr<TakeKeeperHold> TakeKeeper::hold()
+{
+    return std::make_shared<TakeKeeperHold>(holds_);
+}
+
+void TakeKeeper::newcomers()
+{
+    // A change that settles while held is dropped; the next settled change or reread() picks it up.
+    if (isHeld()) return;
+
+    std::set<std::string> present;
+    std::error_code error;
+    fs::directory_iterator entries(root_, error);
+    if (!error) {
+        for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+            if (error) break;
+            present.insert(it->path().filename().string());
+        }
+    }
+    std::set<std::string> listed;
+    for (const Take& take : takes_) listed.insert(take.folder.filename().string());
+    if (present == listed) return;
+
+    std::set<Uuid> readIds;
+    for (const Take& take : loadLibrary()) readIds.insert(take.id);
+    std::set<Uuid> listedIds;
+    for (const Take& take : takes_) listedIds.insert(take.id);
+    if (readIds == listedIds) return;
+
+    saveNow();
+    const bool changed = replaceTakes(loadLibrary());
+    tell(TakeFact{TakeFact::Reread{}}, changed);
+}
+
+std::vector<Take> TakeKeeper::loadLibrary()
+{
+    std::vector<Take> takes = TakeLibrary::load(root_);
+    // A take folder copied by hand carries its original's id: the later one found gets an id of its own,
+    // written at once, so both stay listed and every lookup by id finds one take.
+    std::unordered_set<Uuid> seen;
+    for (Take& take : takes) {
+        if (seen.insert(take.id).second) continue;
+        const Uuid copied = take.id;
+        take.id = Uuid::random();
+        seen.insert(take.id);
+        qCInfo(keeperLog()).noquote() << "The recording in" << text(take.folder) << "had the id"
+                                      << QString::fromStdString(copied.toString()) << "of another; it now has"
+                                      << QString::fromStdString(take.id.toString());
+        if (!write(take)) unsaved_.insert(take.id);
+    }
+    return takes;
+}
+
+bool TakeKeeper::write(const Take& take)
+{
+    try {
+        TakeLibrary::save(take);
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(keeperLog()).noquote() << "The recording" << text(take.folder) << "could not be saved:" << e.what();
+        return false;
+    }
+}
+
+int TakeKeeper::indexOf(const Uuid& id) const
+{
+    for (std::size_t index = 0; index < takes_.size(); ++index) {
+        if (takes_[index].id == id) return int(index);
+    }
+    return -1;
+}
+
+bool TakeKeeper::replaceTakes(std::vector<Take> takes)
+{
+    if (takes == takes_) return false;
+    takes_ = std::move(takes);
+    return true;
+}
+
+void TakeKeeper::broadcast(bool listChanged)
+{
+    takesHub_.send(takes_);
+    if (listChanged) emit takesChanged();
+}
+
+void TakeKeeper::tell(const TakeFact& fact, bool listChanged)
+{
+    if (auto listener = listener_.lock()) listener->keeperDidChange(fact);
+    factsHub_.send(fact);
+    broadcast(listChanged);
+}
+
+} // namespace TakeKeeperKit

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "TakeKeeperKit/HoldCounter.h"
+#include "TakeKeeperKit/Hub.h"
+#include "TakeKeeperKit/LibraryWatch.h"
+#include "TakeKeeperKit/TakeFact.h"
+#include "TakeKeeperKit/TakeKeeperHold.h"
+#include "TakeKeeperKit/TakeKeeperListening.h"
+#include "TakeKeeperKit/TrashReceipt.h"
+
+#include <AsyncKit/AsyncStream.h>
+#include <FoundationKit/Date.h>
+#include <FoundationKit/Uuid.h>
+#include <RodeDid/Take.h>
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TakeKeeperKit {
+
+// The one in-memory owner of every take of the library folder. The editor, the recorder, the library panel
+// and the importer all read and change takes through it; it reaches the disk only through TakeLibrary.
+//
+// GUI thread only. takesChanged() and lastTrashedChanged() fire only when the value really changed; the
+// streams can be read from any task.
+class TakeKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    using Environment = std::map<std::string, std::string>;
+    using Now = std::function<FoundationKit::Date()>;
+
+    // `watchesLibrary` absent lets the environment decide: no watch under VANTREL_LIBRARY, VANTREL_SELFTEST,
+    // VANTREL_SNAPSHOT, VANTREL_ANGLES or VANTREL_MATCH (any value, the empty one too).
+    explicit TakeKeeper(const Environment& environment, Now now = &FoundationKit::Date::now,
+                        std::optional<bool> watchesLibrary = std::nullopt, double settling = 1.5,
+                        QObject* parent = nullptr);
+    ~TakeKeeper() override;
+
+    // Newest first. The reference stays valid until the keeper next changes its list.
+    const std::vector<RodeDid::Take>& takes() const { return takes_; }
+    const std::optional<TrashReceipt>& lastTrashed() const { return lastTrashed_; }
+    const std::filesystem::path& root() const { return root_; }
+    std::shared_ptr<TakeKeeperListening> listener() const { return listener_.lock(); }
+    void setListener(std::weak_ptr<TakeKeeperListening> listener) { listener_ = std::move(listener); }
+    bool isWatching() const { return bool(watch_); }
+    bool isHeld() const { return holds_->isHeld(); }
+
+    // The first listed take with the id.
+    std::optional<RodeDid::Take> take(const FoundationKit::Uuid& id) const;
+
+    // The whole list now, then at every broadcast; a slow reader finds only the newest.
+    AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const;
+    // The take now (or none), then only when it differs from what this reader was last given.
+    AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const;
+    // Every fact and receipt after the call; nothing from before.
+    AsyncKit::AsyncStream<TakeFact> facts() const;
+    AsyncKit::AsyncStream<TrashReceipt> receipts() const;
+
+    // Lists the take first (replacing any entry with its id), writes it and tells `added`.
+    void add(RodeDid::Take take, bool broughtIn);
+    // Edits the listed take in place; marks it unsaved and broadcasts only when it changed. None, without
+    // calling the edit, when the id is not listed.
+    std::optional<RodeDid::Take> change(const FoundationKit::Uuid& id, const std::function<void(RodeDid::Take&)>& edit);
+    // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
+    void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier);
+    // Renames to the text without spaces and tabs at its ends; line breaks stay. Blank text does nothing.
+    void rename(const FoundationKit::Uuid& id, const std::string& name);
+    // Records where the take's cloud copy is and writes the take at once.
+    void noteCloudCopy(std::optional<std::string> path, const FoundationKit::Uuid& id);
+    // Moves the take to the Trash. Throws what TakeLibrary::trash throws; the take then stays listed.
+    void trash(const FoundationKit::Uuid& id);
+    // Brings a take this keeper trashed back. Throws TakeLibrary::Failure or std::filesystem::filesystem_error.
+    void putBack(const FoundationKit::Uuid& id);
+    // Writes the take when it is marked unsaved.
+    void save(const FoundationKit::Uuid& id);
+    // Writes every marked listed take; answers the ids that could not be written (they stay marked).
+    std::vector<FoundationKit::Uuid> saveNow();
+    // Reads the whole library folder again, unless held.
+    void reread();
+    // Holds the keeper (no rereads, no watch) while the token lives.
+    std::shared_ptr<TakeKeeperHold> hold();
+
+signals:
+    void takesChanged();
+    void lastTrashedChanged();
+
+private:
+    struct TrashedPlace {
+        std::filesystem::path place;
+        std::filesystem::path folder;
+    };
+
+    void newcomers();
+    std::vector<RodeDid::Take> loadLibrary();
+    bool write(const RodeDid::Take& take);
+    int indexOf(const FoundationKit::Uuid& id) const;
+    // True when the list differs from the one it replaces.
+    bool replaceTakes(std::vector<RodeDid::Take> takes);
+    void broadcast(bool listChanged);
+    void tell(const TakeFact& fact, bool listChanged);
+
+    std::vector<RodeDid::Take> takes_;
+    std::weak_ptr<TakeKeeperListening> listener_;
+    std::optional<TrashReceipt> lastTrashed_;
+    std::filesystem::path root_;
+    Now now_;
+    std::shared_ptr<HoldCounter> holds_ = std::make_shared<HoldCounter>();
+    std::set<FoundationKit::Uuid> unsaved_;
+    std::optional<FoundationKit::Date> trashedAt_;
+    std::optional<FoundationKit::Uuid> lastTrashedId_;
+    std::map<FoundationKit::Uuid, TrashedPlace> inTrash_;
+    std::unique_ptr<LibraryWatch> watch_;
+    Hub<std::vector<RodeDid::Take>> takesHub_;
+    Hub<TakeFact> factsHub_;
+    Hub<TrashReceipt> receiptsHub_;
+};
+
+} // namespace TakeKeeperKit

@@ -1,0 +1,282 @@
+#include "KeeperTestSupport.h"
+
+#include <FoundationKit/Log.h>
+
+#include <QSignalSpy>
+
+using namespace KeeperTestSupport;
+using namespace TakeKeeperKit;
+using FoundationKit::Uuid;
+using RodeDid::Take;
+
+namespace {
+
+std::vector<std::string> namesOf(const std::vector<Take>& takes)
+{
+    std::vector<std::string> names;
+    for (const Take& take : takes) names.push_back(take.name);
+    return names;
+}
+
+} // namespace
+
+TEST(TakeKeeperWatching, IsDecidedByTheArgumentElseByTheEnvironment)
+{
+    const std::string library = (TestSupport::makeTempFolder("library") / "Vantrel").string();
+    struct Case {
+        const char* what;
+        TakeKeeper::Environment environment;
+        std::optional<bool> watchesLibrary;
+        bool watching;
+    };
+    const std::vector<Case> cases = {
+        {"an empty VANTREL_MATCH counts", {{"VANTREL_MATCH", ""}}, std::nullopt, false},
+        {"VANTREL_SNAPSHOT", {{"VANTREL_SNAPSHOT", "1"}}, std::nullopt, false},
+        {"VANTREL_LIBRARY", {{"VANTREL_LIBRARY", library}}, std::nullopt, false},
+        {"the argument wins", {{"VANTREL_LIBRARY", library}}, true, true},
+        {"the argument refuses", {{"VANTREL_LIBRARY", library}}, false, false},
+        {"nothing set", {}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        TakeKeeper keeper(c.environment, {}, c.watchesLibrary, 1.5);
+        EXPECT_EQ(keeper.isWatching(), c.watching) << c.what;
+    }
+}
+
+class TakeKeeperTests : public KeeperTest {};
+
+TEST_F(TakeKeeperTests, StartsWithTheLibraryNewestFirst)
+{
+    savedTake(library, "b", 200, "middle");
+    savedTake(library, "a", 100, "oldest");
+    savedTake(library, "c", 300, "newest");
+    auto keeper = makeKeeper();
+    EXPECT_EQ(keeper->root(), library);
+    EXPECT_EQ(namesOf(keeper->takes()), (std::vector<std::string>{"newest", "middle", "oldest"}));
+}
+
+TEST_F(TakeKeeperTests, AddListsTheTakeFirstWritesItAndTellsListenerThenFactsThenTheList)
+{
+    std::vector<Take> saved;
+    for (int i = 0; i < 5; ++i) saved.push_back(savedTake(library, "t" + std::to_string(i), 500 - i * 10, "take " + std::to_string(i)));
+    auto keeper = makeKeeper();
+    auto journal = std::make_shared<Journal>();
+    keeper->setListener(journal);
+    QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
+
+    auto facts = readEach(keeper->facts(), [&](const TakeFact& fact) { journal->lines.push_back("facts " + describe(fact)); });
+    auto lists = readEach(keeper->takesStream(), [&](const std::vector<Take>& takes) {
+        journal->lines.push_back("list " + namesOf(takes).front());
+    });
+    settle();
+    journal->lines.clear();
+
+    Take again = saved[3];
+    again.name = "brought again";
+    keeper->add(again, true);
+    settle();
+
+    const std::string fact = "added(" + again.id.toString() + ", broughtIn: true)";
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"listener " + fact, "facts " + fact, "list brought again"}));
+    ASSERT_EQ(keeper->takes().size(), 5u);
+    EXPECT_EQ(keeper->takes().front(), again);
+    EXPECT_EQ(std::count_if(keeper->takes().begin(), keeper->takes().end(), [&](const Take& t) { return t.id == again.id; }), 1);
+    EXPECT_EQ(onDisk(again.folder)->name, "brought again");
+    EXPECT_EQ(changed.count(), 1);
+
+    // The same take once more leaves the list as it was: the fact is told, no change is signalled.
+    keeper->add(again, false);
+    EXPECT_EQ(changed.count(), 1);
+    settle();
+    stop(facts);
+    stop(lists);
+}
+
+TEST_F(TakeKeeperTests, AChangeThatChangesNothingMarksAndBroadcastsNothing)
+{
+    const Take first = savedTake(library, "a", 100);
+    auto keeper = makeKeeper();
+    QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
+    int lists = 0;
+    auto reader = readEach(keeper->takesStream(), [&](const std::vector<Take>&) { ++lists; });
+    settle();
+    ASSERT_EQ(lists, 1);
+
+    auto answer = keeper->change(first.id, [](Take& take) { take.name = take.name; });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, first);
+    // A write would bring the removed document back.
+    std::filesystem::remove(first.folder / "take.json");
+    EXPECT_TRUE(keeper->saveNow().empty());
+    EXPECT_FALSE(std::filesystem::exists(first.folder / "take.json"));
+    settle();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(changed.count(), 0);
+
+    bool called = false;
+    EXPECT_FALSE(keeper->change(Uuid::random(), [&](Take&) { called = true; }));
+    EXPECT_FALSE(called);
+    stop(reader);
+}
+
+TEST_F(TakeKeeperTests, RenameTrimsSpacesAndTabsButKeepsLineBreaksAndMarksWithoutWriting)
+{
+    struct Case {
+        std::string given;
+        std::string expected; // the name unchanged means nothing happened
+    };
+    const std::vector<Case> cases = {
+        {"   ", "Take"},
+        {" New name ", "New name"},
+        {"Line\n", "Line\n"},
+        {"\xC2\xA0Wide\t", "Wide"},       // a no-break space and a tab
+        {"\xE3\x80\x80Ideo", "Ideo"},      // an ideographic space
+        {"Take", "Take"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(library);
+        const Take take = savedTake(library, "a", 100, "Take");
+        auto keeper = makeKeeper();
+        QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
+        keeper->rename(take.id, c.given);
+        EXPECT_EQ(keeper->take(take.id)->name, c.expected) << c.given;
+        EXPECT_EQ(onDisk(take.folder)->name, "Take") << "not written yet: " << c.given;
+        EXPECT_EQ(changed.count(), c.expected == "Take" ? 0 : 1) << c.given;
+        keeper->save(take.id);
+        EXPECT_EQ(onDisk(take.folder)->name, c.expected) << c.given;
+    }
+}
+
+TEST_F(TakeKeeperTests, RestoreKeepsTheCurrentNameFolderOriginalAndCloudCopy)
+{
+    Take take = savedTake(library, "a", 100, "Current");
+    auto keeper = makeKeeper();
+    keeper->noteCloudCopy("/cloud/a.mov", take.id);
+    EXPECT_EQ(onDisk(take.folder)->cloudCopy, "/cloud/a.mov") << "written at once";
+
+    Take earlier = take;
+    earlier.name = "Earlier";
+    earlier.folder = "/elsewhere";
+    earlier.original = "/imports/a.mov";
+    earlier.trimStart = 1.5;
+    keeper->restore(take.id, earlier);
+
+    const Take now = *keeper->take(take.id);
+    EXPECT_EQ(now.name, "Current");
+    EXPECT_EQ(now.folder, take.folder);
+    EXPECT_EQ(now.original, std::nullopt);
+    EXPECT_EQ(now.cloudCopy, "/cloud/a.mov");
+    EXPECT_EQ(now.trimStart, 1.5);
+}
+
+TEST_F(TakeKeeperTests, AFailedSaveStaysUnsavedIsLoggedAndIsTriedAgain)
+{
+    const Take take = savedTake(library, "a", 100, "Take");
+    auto keeper = makeKeeper();
+    keeper->rename(take.id, "Renamed");
+
+    const auto away = library.parent_path() / "away";
+    std::filesystem::rename(take.folder, away);
+    {
+        FoundationKit::LogCapture log;
+        EXPECT_EQ(keeper->saveNow(), (std::vector<Uuid>{take.id}));
+        EXPECT_TRUE(log.contains("app.vantrel.Vantrel.keeper", "could not be saved"));
+        keeper->save(take.id);
+    }
+    std::filesystem::rename(away, take.folder);
+    EXPECT_EQ(onDisk(take.folder)->name, "Take");
+
+    keeper->save(take.id);
+    EXPECT_EQ(onDisk(take.folder)->name, "Renamed");
+    // Saved now: the mark is gone and nothing is written again.
+    std::filesystem::remove(take.folder / "take.json");
+    EXPECT_TRUE(keeper->saveNow().empty());
+    EXPECT_FALSE(std::filesystem::exists(take.folder / "take.json"));
+}
+
+TEST_F(TakeKeeperTests, SaveWritesOnlyMarkedTakes)
+{
+    const Take take = savedTake(library, "a", 100, "Take");
+    auto keeper = makeKeeper();
+    std::filesystem::remove(take.folder / "take.json");
+    keeper->save(take.id);
+    EXPECT_FALSE(std::filesystem::exists(take.folder / "take.json"));
+    keeper->change(take.id, [](Take& t) { t.trimEnd = 4; });
+    keeper->save(take.id);
+    EXPECT_EQ(onDisk(take.folder)->trimEnd, 4);
+}
+
+TEST_F(TakeKeeperTests, AHoldSuppressesRereadsAndNothingIsReplayedAfterIt)
+{
+    savedTake(library, "a", 100, "first");
+    auto keeper = makeKeeper();
+    auto journal = std::make_shared<Journal>();
+    keeper->setListener(journal);
+    savedTake(library, "b", 200, "second");
+
+    auto hold = keeper->hold();
+    auto second = keeper->hold();
+    EXPECT_TRUE(keeper->isHeld());
+    keeper->reread();
+    hold.reset();
+    keeper->reread();
+    EXPECT_TRUE(journal->lines.empty());
+    EXPECT_EQ(keeper->takes().size(), 1u);
+
+    second.reset();
+    EXPECT_FALSE(keeper->isHeld());
+    EXPECT_TRUE(journal->lines.empty()) << "releasing replays nothing";
+    QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
+    keeper->reread();
+    EXPECT_EQ(namesOf(keeper->takes()), (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(changed.count(), 1);
+    keeper->reread();
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"listener reread", "listener reread"}));
+    EXPECT_EQ(changed.count(), 1) << "a reread that finds the same list signals nothing";
+}
+
+TEST_F(TakeKeeperTests, RereadWritesPendingChangesFirst)
+{
+    const Take take = savedTake(library, "a", 100, "Take");
+    auto keeper = makeKeeper();
+    keeper->rename(take.id, "Kept");
+    keeper->reread();
+    EXPECT_EQ(keeper->take(take.id)->name, "Kept");
+    EXPECT_EQ(onDisk(take.folder)->name, "Kept");
+}
+
+TEST_F(TakeKeeperTests, TheStreamOfOneTakeGivesOnlyItsOwnChanges)
+{
+    const Take other = savedTake(library, "other", 100, "other");
+    auto keeper = makeKeeper();
+    std::vector<std::optional<std::string>> seen;
+    const Take coming = savedTake(library, "coming", 200, "coming");
+    auto reader = readEach(keeper->takeStream(coming.id), [&](const std::optional<Take>& take) {
+        seen.push_back(take ? std::optional(take->name) : std::nullopt);
+    });
+    settle();
+    keeper->add(coming, false);
+    settle();
+    keeper->rename(other.id, "other renamed");
+    settle();
+    keeper->trash(coming.id);
+    settle();
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{std::nullopt, "coming", std::nullopt}));
+    stop(reader);
+}
+
+TEST_F(TakeKeeperTests, TwoFoldersWithOneIdAreBothListedTheLaterWithAFreshSavedId)
+{
+    const Take original = savedTake(library, "Recording 1", 100, "same");
+    std::filesystem::copy(original.folder, library / "Recording 1 copy", std::filesystem::copy_options::recursive);
+    auto keeper = makeKeeper();
+    ASSERT_EQ(keeper->takes().size(), 2u);
+    const Uuid first = keeper->takes()[0].id;
+    const Uuid second = keeper->takes()[1].id;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == original.id || second == original.id);
+    for (const Take& take : keeper->takes()) EXPECT_EQ(onDisk(take.folder)->id, take.id);
+    // A fresh keeper finds the same ids.
+    auto again = makeKeeper();
+    EXPECT_EQ(again->takes(), keeper->takes());
+}
