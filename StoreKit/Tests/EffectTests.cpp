@@ -247,3 +247,17 @@ TEST(Effect, ASendAfterCancellationIsDroppedEvenWhenTheRunGoesOn)
     store.send(named("stop"), logged("stop"));
     store.clock().advance(1);
 }
+
+TEST(Effect, ARunThatSendsNothingNeedsNoSendParameter)
+{
+    auto calls = std::make_shared<int>(0);
+    TestStore<ScriptedReducer> store({}, {[calls](auto&, const std::string&) {
+        return Scripted::run([calls]() -> Task<> {
+            co_await AsyncKit::onMain();
+            ++*calls;
+        });
+    }});
+    store.send(named("tell"), logged("tell"));
+    store.finish();
+    EXPECT_EQ(*calls, 1);
+}
