@@ -102,12 +102,25 @@ TEST(UsualLook, HandMadeHdrPicturesComeOutAtTheCurvesValues)
             EXPECT_NEAR(got[i], c.expected, c.tolerance + 1);
         }
     }
-    // A colour, not only greys: the cube and the BT.2020 matrix follow the reference too.
+    // Colours, not only greys: HLG in BT.709 gets the cube without a matrix, SDR in BT.2020 the plain 2.4
+    // decoding with the matrix; both follow the reference chain.
+    struct ColourCase {
+        T transfer;
+        P primaries;
+        HDRCurve::Transfer curve;
+        HDRCurve::Gamut gamut;
+    };
     const HDRCurve::Triple colour{0.6, 0.45, 0.3};
-    const Frame signal = UsualLook::handMade(colour, T::hlg, P::bt2020, 16, 16);
-    const auto got = UsualLook::middle(UsualLook::draw(&signal, 0, 16, 16));
-    const auto reference = HDRCurve::display(colour, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], std::lround(reference[i] * 255), 4);
+    for (const ColourCase& c : {ColourCase{T::hlg, P::bt2020, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020},
+                                ColourCase{T::hlg, P::bt709, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt709},
+                                ColourCase{T::bt709, P::bt2020, HDRCurve::Transfer::sdr, HDRCurve::Gamut::bt2020},
+                                ColourCase{T::pq, P::p3D65, HDRCurve::Transfer::pq, HDRCurve::Gamut::p3D65}}) {
+        SCOPED_TRACE(int(c.gamut) * 10 + int(c.curve));
+        const Frame signal = UsualLook::handMade(colour, c.transfer, c.primaries, 16, 16);
+        const auto got = UsualLook::middle(UsualLook::draw(&signal, 0, 16, 16));
+        const auto reference = HDRCurve::display(colour, c.curve, c.gamut);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], std::lround(reference[i] * 255), 4) << i;
+    }
 }
 
 TEST(UsualLook, CubesAreMadeOncePerKind)
