@@ -1,0 +1,134 @@
+#include <MediaKit/ExportDrawing.h>
+
+#include <MediaKit/ImageKernels.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace MediaKit::ExportDrawing {
+
+namespace {
+
+using Direction = RodeDid::Transition::Direction;
+
+// One side of a crossing: its picture cut to the frame, scaled about the frame's centre, shifted, blurred,
+// cut to what a wipe leaves of it, and faded.
+struct Side {
+    double scale = 1;
+    QPointF shift;
+    double sigma = 0;
+    std::optional<QRectF> keep;
+    double opacity = 1;
+};
+
+void transform(QPainter& p, const QRectF& r, const Side& side)
+{
+    p.translate(side.shift);
+    if (side.scale != 1) {
+        p.translate(r.center());
+        p.scale(side.scale, side.scale);
+        p.translate(-r.center());
+    }
+}
+
+void drawSide(QPainter& p, const QImage& picture, const QRectF& r, const Side& side)
+{
+    if (side.opacity <= 0) return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    if (side.keep) p.setClipRect(*side.keep, Qt::IntersectClip);
+    p.setOpacity(side.opacity);
+    if (side.sigma > 0) {
+        // Blurred inside the frame alone: the picture's edges repeat outwards, as if it went on.
+        const QRect area = r.toAlignedRect();
+        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHint(QPainter::SmoothPixmapTransform);
+            lp.translate(-area.topLeft());
+            transform(lp, r, side);
+            lp.drawImage(r, picture, r);
+        }
+        const Frame soft = ImageKernels::blurred(Frame::fromImage(layer), side.sigma);
+        p.drawImage(area.topLeft(), soft.image());
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        transform(p, r, side);
+        p.drawImage(r, picture, r);
+    }
+    p.restore();
+}
+
+QRectF qrect(const FoundationKit::Rect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+void cross(const Frame& outgoing, const Frame& incoming, Frame& onto, FoundationKit::Rect frame,
+           const RodeDid::Transition::Look& look)
+{
+    onto.fill(0, 0, 0, 255);
+    const QRectF r = qrect(frame);
+    const double w = r.width(), h = r.height();
+    const double sigma = look.blur > 0.001 ? look.blur * w * 0.018 : 0;
+
+    Side in;
+    in.scale = look.incomingScale;
+    in.shift = QPointF(look.waits * w, look.waitsY * h);
+    in.sigma = sigma;
+
+    Side out;
+    out.scale = look.grows;
+    out.shift = QPointF(-look.slides * w, -look.slidesY * h);
+    out.sigma = sigma;
+    if (look.wipe > 0) {
+        const double p = std::min(look.wipe, 1.0);
+        const double kw = std::max(w * (1 - p), 0.0), kh = std::max(h * (1 - p), 0.0);
+        switch (look.wipeDirection) {
+        case Direction::left: out.keep = QRectF(r.x(), r.y(), kw, h); break;
+        case Direction::right: out.keep = QRectF(r.x() + p * w, r.y(), kw, h); break;
+        case Direction::up: out.keep = QRectF(r.x(), r.y(), w, kh); break;
+        case Direction::down: out.keep = QRectF(r.x(), r.y() + p * h, w, kh); break;
+        }
+    }
+    if (look.fades < 1) out.opacity = std::max(look.fades, 0.0);
+
+    QImage target = onto.image();
+    QPainter p(&target);
+    if (!incoming.isNull()) drawSide(p, incoming.image(), r, in);
+    if (!outgoing.isNull() && !(out.keep && out.keep->isEmpty())) drawSide(p, outgoing.image(), r, out);
+    if (look.dark > 0) p.fillRect(r, QColor::fromRgbF(0, 0, 0, float(std::min(look.dark, 1.0))));
+    if (look.veilWhite > 0) p.fillRect(r, QColor::fromRgbF(1, 1, 1, float(std::min(look.veilWhite, 1.0))));
+}
+
+void fit(const Frame& source, Frame& destination)
+{
+    destination.fill(0, 0, 0, 255);
+    if (source.isNull() || destination.isNull()) return;
+    const double W = source.width(), H = source.height();
+    const double w = destination.width(), h = destination.height();
+    const double s = std::min(h / H, w / W);
+    QImage target = destination.image();
+    QPainter p(&target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF((w - W * s) * 0.5, (h - H * s) * 0.5, W * s, H * s), source.image());
+}
+
+void paint(Frame& frame, bool clear, const std::function<void(QPainter&)>& drawing)
+{
+    if (frame.isNull() || frame.format() != Frame::Format::bgra8) return;
+    QImage target = clear ? frame.image()
+                          : QImage(frame.data(), frame.width(), frame.height(), qsizetype(frame.stride()),
+                                   QImage::Format_RGB32);
+    if (clear) target.fill(Qt::transparent);
+    QPainter p(&target);
+    drawing(p);
+}
+
+} // namespace MediaKit::ExportDrawing
