@@ -34,7 +34,7 @@ struct Scaler {
         av_opt_set_int(context, "dsth", frame->height, 0);
         av_opt_set_int(context, "dst_format", out == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE, 0);
         av_opt_set_int(context, "sws_flags",
-                       out == Frame::Format::bgra8 ? SWS_BILINEAR : SWS_BILINEAR | SWS_ACCURATE_RND, 0);
+                       SWS_BILINEAR, 0);
         av_opt_set_int(context, "threads", 0, 0);
         if (sws_init_context(context, nullptr, nullptr) < 0) {
             sws_freeContext(context);
