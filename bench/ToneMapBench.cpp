@@ -1,5 +1,5 @@
-// Tone-mapping a 10-bit HLG 1080p frame to BT.709 BGRA on all cores: the YCbCr-to-signal conversion and the
-// usual look's colour chain. Goal: under 4 ms a frame.
+// Tone-mapping a 10-bit HLG 1080p frame to BT.709 BGRA on all cores, in milliseconds a frame (goal: under 4):
+// through the 16-bit signal picture, in one pass as the reader does, and the colour chain alone.
 
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
@@ -48,6 +48,18 @@ void ToneMapHlgFrame(benchmark::State& state)
     }
 }
 BENCHMARK(ToneMapHlgFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reader's path: straight from the decoder's 10-bit YCbCr to BGRA in one pass.
+void ToneMapHlgFrameFused(benchmark::State& state)
+{
+    const auto frame = hlgFrame();
+    MediaKit::UsualLook::cube({MediaKit::HDRCurve::Transfer::hlg, MediaKit::HDRCurve::Gamut::bt2020});
+    for (auto _ : state) {
+        const MediaKit::Frame shown = MediaKit::detail::usualPicture(frame.get());
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(ToneMapHlgFrameFused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ToneMapOnly(benchmark::State& state)
 {

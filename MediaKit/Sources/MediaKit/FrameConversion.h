@@ -14,6 +14,10 @@ namespace MediaKit::detail {
 // otherwise the 16-bit signal picture the usual look expects. Tagged with the frame's colours.
 Frame decodedPicture(const AVFrame* frame);
 
+// 8-bit BGRA in the usual look (HDR tone-mapped, wide gamut converted), straight from 10-bit 4:2:0 YCbCr
+// without a 16-bit picture in between where it can; any other frame goes through decodedPicture.
+Frame usualPicture(const AVFrame* frame);
+
 // Always the 16-bit signal picture.
 Frame signalPicture(const AVFrame* frame);
 

@@ -3,6 +3,7 @@
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 #include <MediaKit/ImageKernels.h>
+#include <MediaKit/ToneMapper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ using FoundationKit::Size;
 
 namespace {
 
-constexpr int cubeDimension = 64;
+constexpr int cubeDimension = detail::ToneMapper::dimension;
 
 // x^(1/2.4) of x in 0 ... 1 to 8 bits, by a table fine enough that only the darkest codes can differ by one.
 const std::vector<uint8_t>& encodeTable()
@@ -30,6 +31,16 @@ const std::vector<uint8_t>& encodeTable()
 }
 
 } // namespace
+
+detail::ToneMapper::ToneMapper(UsualLook::Kind kind)
+    : table_(reinterpret_cast<const float*>(UsualLook::cube(kind).data())), code_(encodeTable().data()),
+      convert_(kind.gamut != HDRCurve::Gamut::bt709)
+{
+    const auto& m = HDRCurve::toBT709(kind.gamut);
+    column0_ = V4{float(m[0][0]), float(m[1][0]), float(m[2][0]), 0};
+    column1_ = V4{float(m[0][1]), float(m[1][1]), float(m[2][1]), 0};
+    column2_ = V4{float(m[0][2]), float(m[1][2]), float(m[2][2]), 0};
+}
 
 std::optional<UsualLook::Kind> UsualLook::kind(ColorTags::Transfer transfer, ColorTags::Primaries primaries)
 {
@@ -88,59 +99,15 @@ Frame UsualLook::shown(const Frame& signal, Kind kind)
 {
     if (signal.isNull()) return {};
     if (signal.format() != Frame::Format::rgba16) return signal;
-    const float* table = reinterpret_cast<const float*>(cube(kind).data());
-    const auto& encode = encodeTable();
-    const auto& m = HDRCurve::toBT709(kind.gamut);
-    const bool convert = kind.gamut != HDRCurve::Gamut::bt709;
-    float matrix[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) matrix[r][c] = float(m[r][c]);
-    constexpr int d = cubeDimension;
-    constexpr float scale = float(d - 1) / 65535.f;
-
-    // Columns of the matrix as four-float vectors, so one pixel's conversion is three multiply-adds.
-    using V4 = float __attribute__((vector_size(16)));
-    const V4 column0{matrix[0][0], matrix[1][0], matrix[2][0], 0};
-    const V4 column1{matrix[0][1], matrix[1][1], matrix[2][1], 0};
-    const V4 column2{matrix[0][2], matrix[1][2], matrix[2][2], 0};
-    const uint8_t* code = encode.data();
-
+    const detail::ToneMapper mapper(kind);
+    constexpr float scale = float(detail::ToneMapper::dimension - 1) / 65535.f;
     Frame out(signal.width(), signal.height());
     out.tags = ColorTags::bt709Rgb();
     ImageKernels::parallelRows(signal.height(), int64_t(signal.width()) * 16, [&](int y0, int y1) {
-        auto load = [](const float* p) {
-            V4 v;
-            std::memcpy(&v, p, sizeof v);
-            return v;
-        };
         for (int y = y0; y < y1; ++y) {
             const uint16_t* in = reinterpret_cast<const uint16_t*>(signal.row(y));
             uint8_t* o = out.row(y);
-            const int width = signal.width();
-            for (int x = 0; x < width; ++x, in += 4, o += 4) {
-                const float sr = in[0] * scale, sg = in[1] * scale, sb = in[2] * scale;
-                const int r0 = std::min(int(sr), d - 2), g0 = std::min(int(sg), d - 2), b0 = std::min(int(sb), d - 2);
-                const float fr = sr - r0, fg = sg - g0, fb = sb - b0;
-                // Trilinear on whole entries (four floats), so the three colours share every step.
-                const float* e = table + (r0 + d * (g0 + d * b0)) * 4;
-                constexpr int dr = 4, dg = d * 4, db = d * d * 4;
-                const V4 e000 = load(e), e100 = load(e + dr), e010 = load(e + dg), e110 = load(e + dg + dr);
-                const V4 e001 = load(e + db), e101 = load(e + db + dr), e011 = load(e + db + dg),
-                         e111 = load(e + db + dg + dr);
-                const V4 x00 = e000 + (e100 - e000) * fr, x10 = e010 + (e110 - e010) * fr;
-                const V4 x01 = e001 + (e101 - e001) * fr, x11 = e011 + (e111 - e011) * fr;
-                const V4 y0v = x00 + (x10 - x00) * fg, y1v = x01 + (x11 - x01) * fg;
-                const V4 light = y0v + (y1v - y0v) * fb;
-                const V4 w = convert ? column0 * light[0] + column1 * light[1] + column2 * light[2] : light;
-                auto toCode = [&](float v) {
-                    v = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
-                    return code[int(v * 65535.f + 0.5f)];
-                };
-                o[0] = toCode(w[2]);
-                o[1] = toCode(w[1]);
-                o[2] = toCode(w[0]);
-                o[3] = 255;
-            }
+            for (int x = 0; x < signal.width(); ++x, in += 4, o += 4) mapper.map(in[0] * scale, in[1] * scale, in[2] * scale, o);
         }
     });
     return out;

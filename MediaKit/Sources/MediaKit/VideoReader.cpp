@@ -73,6 +73,8 @@ struct VideoReader::Impl {
 
     Sample make(const AVFrame* frame, double time, double duration) const
     {
+        if (options.upright && plan.shape != Upright::Plan::Shape::none)
+            return {Upright::apply(plan, usualPicture(frame)), time, duration};
         Frame picture = decodedPicture(frame);
         if (options.upright) picture = Upright::apply(plan, picture);
         return {std::move(picture), time, duration};
