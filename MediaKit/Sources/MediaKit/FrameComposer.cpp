@@ -1,0 +1,203 @@
+#include <MediaKit/FrameComposer.h>
+
+#include <MediaKit/BackdropRenderer.h>
+#include <MediaKit/CursorRenderer.h>
+#include <MediaKit/ExportDrawing.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace MediaKit {
+
+namespace {
+
+QRectF qrect(const FoundationKit::Rect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+Frame take(const FrameComposer::Inputs& in)
+{
+    if (in.buffer) return in.buffer();
+    return Frame(in.width, in.height);
+}
+
+void copyRows(const Frame& from, Frame& to)
+{
+    const int rows = std::min(from.height(), to.height());
+    if (from.stride() == to.stride()) {
+        std::memcpy(to.data(), from.data(), std::size_t(from.stride()) * rows);
+        return;
+    }
+    const auto bytes = std::size_t(std::min(from.stride(), to.stride()));
+    for (int y = 0; y < rows; ++y) std::memcpy(to.row(y), from.row(y), bytes);
+}
+
+// The picture zoomed and placed in the video's place, its edge pixels repeated where it does not reach.
+void placePicture(const Frame& shown, Frame& target, const QRectF& place, const RodeDid::Camera::View& view)
+{
+    const double wp = shown.width(), hp = shown.height();
+    const double q = view.scale * place.width() / wp;
+    QTransform transform;
+    transform.translate(place.center().x(), place.center().y());
+    transform.scale(q, q);
+    transform.translate(-view.centre.x * wp, -view.centre.y * hp);
+    const QRectF drawn = transform.mapRect(QRectF(0, 0, wp, hp));
+
+    QImage canvas = target.image();
+    const QImage picture = shown.image();
+    QPainter p(&canvas);
+    p.setClipRect(place);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(transform);
+    p.drawImage(0, 0, picture);
+    p.resetTransform();
+    if (drawn.contains(place)) return;
+    // A 3 × 3 patch: the bands beside the picture stretch its outermost pixels.
+    const double xs[4] = {std::min(place.left(), drawn.left()), drawn.left(), drawn.right(),
+                          std::max(place.right(), drawn.right())};
+    const double ys[4] = {std::min(place.top(), drawn.top()), drawn.top(), drawn.bottom(),
+                          std::max(place.bottom(), drawn.bottom())};
+    const double sx[4] = {0, 1, wp - 1, wp}, sy[4] = {0, 1, hp - 1, hp};
+    const auto sourceBand = [](const double* s, double size, int band) {
+        if (band == 0) return std::pair{s[0], 1.0};
+        if (band == 2) return std::pair{s[2], 1.0};
+        return std::pair{0.0, size};
+    };
+    for (int by = 0; by < 3; ++by)
+        for (int bx = 0; bx < 3; ++bx) {
+            if (bx == 1 && by == 1) continue;
+            const QRectF to(xs[bx], ys[by], xs[bx + 1] - xs[bx], ys[by + 1] - ys[by]);
+            if (to.width() <= 0 || to.height() <= 0) continue;
+            const auto [x0, w] = sourceBand(sx, wp, bx);
+            const auto [y0, h] = sourceBand(sy, hp, by);
+            p.drawImage(to, picture, QRectF(x0, y0, w, h));
+        }
+}
+
+void drawPointer(const FrameComposer::Inputs& in, Frame& target, const RodeDid::Camera::View& view, bool zoomed)
+{
+    const auto& pointer = in.pointer;
+    if (!pointer.path || !pointer.pictures || !pointer.style || !pointer.images) return;
+    ExportDrawing::paint(target, false, [&](QPainter& p) {
+        const double fw = in.place.width(), fh = in.place.height();
+        if (in.backdrop) {
+            // Never over the backdrop.
+            p.setClipRect(qrect(in.place));
+            p.translate(in.place.x(), in.place.y());
+        }
+        if (zoomed) {
+            p.translate(fw * 0.5, fh * 0.5);
+            p.scale(view.scale, view.scale);
+            p.translate(-view.centre.x * fw, -view.centre.y * fh);
+        }
+        CursorRenderer::draw(*pointer.path, *pointer.pictures, *pointer.style, *pointer.images, in.source, p,
+                             {{fw, fh}, pointer.unit, zoomed ? view.scale : 1});
+    });
+}
+
+// The backdrop laid over the frame, skipping its clear middle: most of a frame is the video.
+void layBackdrop(QPainter& p, const FrameComposer::Backdrop& backdrop)
+{
+    const QImage picture = backdrop.picture.image();
+    const QRect all = picture.rect();
+    const QRect c = backdrop.clear.intersected(all);
+    if (c.isEmpty()) {
+        p.drawImage(0, 0, picture);
+        return;
+    }
+    const QRect bands[4] = {QRect(0, 0, all.width(), c.top()),
+                            QRect(0, c.bottom() + 1, all.width(), all.height() - c.bottom() - 1),
+                            QRect(0, c.top(), c.left(), c.height()),
+                            QRect(c.right() + 1, c.top(), all.width() - c.right() - 1, c.height())};
+    for (const QRect& band : bands)
+        if (!band.isEmpty()) p.drawImage(band.topLeft(), picture, band);
+}
+
+} // namespace
+
+double FrameComposer::pointerUnit(double placeWidth, double sourceWidth)
+{
+    return placeWidth / std::max(sourceWidth, 1.0);
+}
+
+std::optional<double> FrameComposer::transitionWindow(const RodeDid::Reel::Piece& piece)
+{
+    if (!piece.after || !piece.after->transition) return std::nullopt;
+    return std::min(piece.length() * 0.9, std::max(piece.after->transition->duration, 0.2));
+}
+
+FrameComposer::Backdrop FrameComposer::paintBackdrop(const RodeDid::Backdrop& look, FoundationKit::Rect place,
+                                                     double radius, CursorImages& images, int width, int height)
+{
+    Backdrop backdrop;
+    backdrop.picture = Frame(width, height);
+    if (backdrop.picture.isNull()) return backdrop;
+    ExportDrawing::paint(backdrop.picture, true, [&](QPainter& p) {
+        BackdropRenderer::draw(look, {double(width), double(height)}, place, radius, images, 1, true, p);
+    });
+    // Inside the hole, clear of its rounded corners and of the anti-aliased edge.
+    const int r = int(std::ceil(std::max(radius, 0.0))) + 2;
+    backdrop.clear = QRect(QPoint(int(std::ceil(place.minX())) + r, int(std::ceil(place.minY())) + 2),
+                           QPoint(int(std::floor(place.maxX())) - r - 1, int(std::floor(place.maxY())) - 3));
+    return backdrop;
+}
+
+std::optional<FrameComposer::Drawn> FrameComposer::draw(const Inputs& in)
+{
+    if (!in.shown || in.shown->isNull()) return std::nullopt;
+    Frame picture = take(in);
+    if (picture.isNull()) return std::nullopt;
+
+    RodeDid::Camera::View view;
+    if (!in.angleShown && in.zoom) view = in.zoom(in.source);
+    const bool zoomed = view.scale > unzoomed;
+
+    if (in.sizeDiffers || in.backdrop || zoomed)
+        placePicture(*in.shown, picture, qrect(in.place), view);
+    else
+        copyRows(*in.shown, picture);
+
+    if (!in.angleShown) drawPointer(in, picture, view, zoomed);
+
+    if (in.hasTransitions && in.parting && !in.parting->isNull() && in.reel && in.piece < in.reel->pieces().size()) {
+        const auto& piece = in.reel->pieces()[in.piece];
+        const double elapsed = in.output - piece.at;
+        if (const auto window = transitionWindow(piece); window && elapsed < *window) {
+            Frame crossed = take(in);
+            if (crossed.isNull()) return std::nullopt;
+            ExportDrawing::cross(*in.parting, picture, crossed, in.place,
+                                 piece.after->transition->look(elapsed / *window));
+            picture = crossed;
+        }
+    }
+
+    Drawn drawn;
+    drawn.last = picture;
+    const double fade = in.reel ? in.reel->edgeFade(in.source, in.introFade, in.outroFade) : 0;
+    const auto& face = in.face;
+    const bool camera = face.source && face.overlay && face.picture && !face.picture->isNull() &&
+                        face.source->shows(in.source);
+    if (!in.backdrop && !(fade > 0) && !camera) {
+        drawn.frame = picture;
+        return drawn;
+    }
+    Frame composed = take(in);
+    if (composed.isNull()) return std::nullopt;
+    copyRows(picture, composed);
+    {
+        QImage canvas = composed.image();
+        QPainter p(&canvas);
+        // The fade darkens the video only; backdrop and camera keep their brightness.
+        if (fade > 0) p.fillRect(qrect(in.place), QColor::fromRgbF(0, 0, 0, float(std::min(fade, 1.0))));
+        if (in.backdrop && !in.backdrop->picture.isNull()) layBackdrop(p, *in.backdrop);
+    }
+    if (camera) face.overlay->lay(composed, *face.picture, face.source->spot, face.mirrored);
+    drawn.frame = composed;
+    return drawn;
+}
+
+} // namespace MediaKit
