@@ -1,3 +1,5 @@
+#include <MediaKit/FFmpegSupport.h>
+#include <MediaKit/FrameConversion.h>
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/UsualLook.h>
 
@@ -130,4 +132,46 @@ TEST(UsualLook, CubesAreMadeOncePerKind)
     EXPECT_EQ(&first, &UsualLook::cube(k));
     EXPECT_EQ(first.size(), std::size_t(64 * 64 * 64 * 16));
     EXPECT_EQ(first, HDRCurve::cube(HDRCurve::Transfer::pq, HDRCurve::Gamut::p3D65, 64));
+}
+
+TEST(UsualLook, OnePassFromYCbCrFollowsTheReferenceChain)
+{
+    detail::FramePtr frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P10LE;
+    frame->width = 256;
+    frame->height = 64;
+    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    for (int y = 0; y < 64; ++y) {
+        auto* luma = reinterpret_cast<uint16_t*>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < 256; ++x) luma[x] = uint16_t(64 + x * 876 / 256);
+    }
+    for (int y = 0; y < 32; ++y) {
+        auto* u = reinterpret_cast<uint16_t*>(frame->data[1] + y * frame->linesize[1]);
+        auto* v = reinterpret_cast<uint16_t*>(frame->data[2] + y * frame->linesize[2]);
+        for (int x = 0; x < 128; ++x) {
+            u[x] = uint16_t(300 + y * 12);
+            v[x] = uint16_t(400 + x);
+        }
+    }
+    frame->color_primaries = AVCOL_PRI_BT2020;
+    frame->color_trc = AVCOL_TRC_ARIB_STD_B67;
+    frame->colorspace = AVCOL_SPC_BT2020_NCL;
+    frame->color_range = AVCOL_RANGE_MPEG;
+
+    // Each pixel against the reference chain on its own codes (the chroma sample it sits on).
+    const Frame onePass = detail::usualPicture(frame.get());
+    ASSERT_EQ(onePass.width(), 256);
+    const double kr = 0.2627, kb = 0.0593, kg = 1 - kr - kb;
+    int worst = 0;
+    for (int y = 0; y < 64; y += 3)
+        for (int x = 0; x < 256; x += 5) {
+            const double luma = (64 + x * 876 / 256 - 64) / 876.0;
+            const double u = (300 + (y / 2) * 12 - 512) / 896.0, v = (400 + x / 2 - 512) / 896.0;
+            const double r = luma + 2 * (1 - kr) * v, b = luma + 2 * (1 - kb) * u, g = (luma - kr * r - kb * b) / kg;
+            const auto reference = HDRCurve::display({r, g, b}, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020);
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, int(std::abs(onePass.row(y)[x * 4 + 2 - c] - std::lround(reference[c] * 255))));
+        }
+    EXPECT_LE(worst, 6);  // the cube is interpolated and the 1/2.4 power is steep near black
+    EXPECT_EQ(onePass.tags, ColorTags::bt709Rgb());
 }
