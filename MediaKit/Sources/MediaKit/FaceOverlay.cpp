@@ -1,6 +1,5 @@
 #include <MediaKit/FaceOverlay.h>
 
-#include <MediaKit/ImageKernels.h>
 #include <MediaKit/Shadow.h>
 
 #include <QPainter>
@@ -98,8 +97,9 @@ void FaceOverlay::lay(Frame& frame, const Frame& camera, FoundationKit::Rect spo
     // Fill the spot; what overflows is cut.
     const double k = std::max(spot.width() / cw, spot.height() / ch);
     const int sw = std::max(1, int(std::lround(cw * k))), sh = std::max(1, int(std::lround(ch * k)));
-    // Shrunk with a proper filter once, then placed unscaled: a camera picture is often 4 times the spot.
-    const Frame sized = ImageKernels::scaled(camera, sw, sh);
+    // Shrunk with an averaging filter, then placed unscaled: a camera picture is often 4 times the spot, and
+    // plain bilinear sampling would shimmer.
+    const QImage sized = camera.image().scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QImage placed(area.size(), QImage::Format_ARGB32_Premultiplied);
     placed.fill(Qt::transparent);
@@ -112,7 +112,7 @@ void FaceOverlay::lay(Frame& frame, const Frame& camera, FoundationKit::Rect spo
             p.translate(sw, 0);
             p.scale(-1, 1);
         }
-        p.drawImage(0, 0, sized.image());
+        p.drawImage(0, 0, sized);
         // Only the rounded shape of the camera stays.
         p.resetTransform();
         p.setClipping(false);

@@ -185,9 +185,14 @@ std::optional<FrameComposer::Drawn> FrameComposer::draw(const Inputs& in)
         drawn.frame = picture;
         return drawn;
     }
-    Frame composed = take(in);
-    if (composed.isNull()) return std::nullopt;
-    copyRows(picture, composed);
+    // The picture is kept as the next parting picture only when there are transitions to cross; otherwise
+    // the layers go straight onto it.
+    Frame composed = picture;
+    if (in.hasTransitions) {
+        composed = take(in);
+        if (composed.isNull()) return std::nullopt;
+        copyRows(picture, composed);
+    }
     {
         QImage canvas = composed.image();
         QPainter p(&canvas);

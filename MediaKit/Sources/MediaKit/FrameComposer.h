@@ -87,6 +87,7 @@ public:
         // What to write.
         Frame frame;
         // The frame after pointer and crossing, before fade, backdrop and camera: the next parting picture.
+        // Kept apart only when the inputs have transitions; otherwise it is the written frame itself.
         Frame last;
     };
 
