@@ -171,7 +171,8 @@ int CursorRenderer::spriteHalfSide(double unit, double device)
     const double d = device <= 1 ? 1 : device;
     const double h = std::ceil(std::ceil(44 * unit) * d);
     if (!std::isfinite(h)) return 0;
-    return int(std::clamp(h, -1.0, double(largestHalfSide + 1)));
+    // Held within int; anything beyond the largest sprite only has to stay beyond it.
+    return int(std::clamp(h, -1.0, 1e9));
 }
 
 CursorRenderer::SpriteKey CursorRenderer::spriteKey(Shape shape, CursorKind kind, Tint tint, double unit,
