@@ -1,8 +1,10 @@
 #include "MovieProbe.h"
 
+#include <CaptureKit/DisplayScreen.h>
 #include <CaptureKit/Recorder.h>
 #include <CaptureKit/SourceCatalog.h>
 #include <CaptureKit/StopHotKey.h>
+#include <CaptureKit/WindowBoundsTracker.h>
 
 #include <TestSupport.h>
 
@@ -275,4 +277,52 @@ TEST(X11_Recorder, AStillScreenSendsFewFramesAndStillLastsUntilTheStop)
     EXPECT_LT(summary.frames, 15);
     EXPECT_NEAR(summary.duration, 2, 0.4);
     expectMovie(file, shape, summary, 30);
+}
+
+TEST(X11_Recorder, AClosedWindowInterruptsItsRecordingWhichEndsThere)
+{
+    auto foreign = std::make_unique<ForeignWindow>("320x240+600+650");
+    SourceCatalog catalog;
+    auto window = listedWindowOf(catalog, foreign->pid());
+    ASSERT_TRUE(window);
+    EXPECT_NE(screenOf(catalog.displays().front()), nullptr);
+    EXPECT_EQ(screenOf(Display{99, {5000, 5000, 10, 10}, "gone"}), nullptr);
+
+    auto capture = catalog.capture(CaptureSource::window(*window));
+    auto file = TestSupport::makeTempFolder("closed") / "screen.mov";
+    Recorder recorder;
+    std::optional<std::string> interruption;
+    recorder.onInterrupted = [&](std::string reason) { interruption = reason; };
+    auto shape = recorder.start(capture.filter, capture.crop, 30, {}, file);
+    QDeadlineTimer wait(1000);
+    TestSupport::waitUntil([&] { return wait.hasExpired(); }, 2000);
+    foreign.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return interruption.has_value(); }, 10000));
+    EXPECT_EQ(*interruption, "The window is no longer there.");
+    QDeadlineTimer later(1000);
+    TestSupport::waitUntil([&] { return later.hasExpired(); }, 2000);
+    auto summary = recorder.stop();
+    EXPECT_LT(summary.duration, 1.8);  // ends at the break, not at the stop a second later
+    expectMovie(file, shape, summary, 30);
+}
+
+TEST(X11_WindowBoundsTracker, FollowsAnotherProgramsWindowAsItMoves)
+{
+    ForeignWindow foreign("300x200+700+700");
+    SourceCatalog catalog;
+    auto window = listedWindowOf(catalog, foreign.pid());
+    ASSERT_TRUE(window);
+    QObject context;
+    std::vector<WindowBoundsTracker::Snapshot> heard;
+    auto token = WindowBoundsTracker::shared()->observe(window->windowID, &context,
+                                                        [&](const WindowBoundsTracker::Snapshot& s) { heard.push_back(s); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !heard.empty(); }, 10000));
+    EXPECT_EQ(heard.back().bounds.size, (FoundationKit::Size{300, 200}));
+    EXPECT_TRUE(heard.back().isOnscreen);
+    QProcess::execute("xdotool", {"windowmove", QString::number(window->windowID), "750", "720"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.size() >= 2; }, 10000));
+    EXPECT_NE(heard.back().bounds.origin, heard.front().bounds.origin);
+    EXPECT_TRUE(heard.back().isOnscreen);
+    QProcess::execute("xdotool", {"windowminimize", QString::number(window->windowID)});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !heard.back().isOnscreen; }, 10000));
 }

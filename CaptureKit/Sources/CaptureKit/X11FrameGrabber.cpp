@@ -179,6 +179,11 @@ void X11FrameGrabber::run()
             if (onStopped_) onStopped_("The screen could not be read any more.");
             return;
         }
+        // A closed window sends no damage: ask for it on every tick.
+        if (s.isWindow && !s.x11->frame(s.window)) {
+            if (onStopped_) onStopped_("The window is no longer there.");
+            return;
+        }
         if (!first && !changed) {
             onFrame_(CapturedFrame{{}, now, FrameStatus::idle});
             continue;
@@ -187,10 +192,6 @@ void X11FrameGrabber::run()
         const double time = hostTime();
         QImage picture;
         if (s.isWindow) {
-            if (!s.x11->frame(s.window)) {
-                if (onStopped_) onStopped_("The window is no longer there.");
-                return;
-            }
             QImage pixels = s.x11->windowImage(s.window);
             if (pixels.isNull()) {
                 // Unmapped for now (minimised, another desktop): nothing to show on this tick.
