@@ -117,13 +117,25 @@ TEST(X11_SourceCatalog, ListsTheDisplayAndAnotherProgramsWindowWithThumbnails)
     EXPECT_LT(middle.red(), 60);
 }
 
-TEST(X11_Recorder, RegionAndWindowMoviesHaveTheirSizes)
+TEST(X11_Recorder, DisplayRegionAndWindowMoviesHaveTheirSizes)
 {
     ForeignWindow foreign("301x211+300+200");
     SourceCatalog catalog;
     auto window = listedWindowOf(catalog, foreign.pid());
     ASSERT_TRUE(window);
     const auto& display = catalog.displays().front();
+
+    {
+        auto capture = catalog.capture(CaptureSource::display(display));
+        auto file = TestSupport::makeTempFolder("display") / "screen.mov";
+        Recorder recorder;
+        auto shape = recorder.start(capture.filter, capture.crop, 60, {}, file);
+        EXPECT_EQ(shape, (Recorder::Shape{1920, 1080, {1920, 1080}}));
+        auto summary = recordFor(recorder, 3000);
+        EXPECT_NEAR(summary.duration, 3, 0.5);
+        EXPECT_GT(summary.frames, 0);
+        expectMovie(file, shape, summary, 60);
+    }
 
     {
         auto capture = catalog.capture(CaptureSource::region(display, {100, 50, 640, 360}));
