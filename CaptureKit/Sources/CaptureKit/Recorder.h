@@ -97,7 +97,6 @@ private:
     Environment environment_;
     std::mutex lifecycle_;  // a stop waits for a start under way
     std::unique_ptr<CaptureStream> stream_;
-    SerialQueue queue_{"vantrel.rec"};
 
     // On queue_ only.
     std::unique_ptr<MovieOutput> output_;
@@ -110,6 +109,8 @@ private:
     int frames_ = 0;
     int dropped_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last, so it is gone (its blocks run) before the state they touch.
+    SerialQueue queue_{"vantrel.rec"};
 };
 
 } // namespace CaptureKit
