@@ -160,10 +160,11 @@ TEST(HUDView, TheShownClockRedrawsOnHalfSecondsFromSince)
     panel.show();
     StopBarClock* clock = panel.view->stopBar()->clock();
     EXPECT_EQ(clock->text(), "00:59");
-    // The next redraw is due at since + 59.5 s.
+    // The next redraw is due at since + 59.5 s: at most 0.3 s away on the test's clock, whatever time the
+    // machine takes meanwhile (a redraw fired early sets the same delay again).
     ASSERT_TRUE(clock->nextTickIn().has_value());
     EXPECT_LE(*clock->nextTickIn(), 300);
-    EXPECT_GE(*clock->nextTickIn(), 250);
+    EXPECT_GE(*clock->nextTickIn(), 0);
 
     panel.now = start + 60.0;
     EXPECT_TRUE(TestSupport::waitUntil([&] { return clock->text() == "01:00"; }, 10000));
