@@ -6,6 +6,7 @@
 #include <AsyncKit/TaskState.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace CoordinatorsKit {
 
