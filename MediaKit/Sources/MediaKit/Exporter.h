@@ -8,11 +8,18 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace RodeDid {
+struct Take;
+struct CursorStyle;
+} // namespace RodeDid
 
 namespace MediaKit {
 
@@ -72,6 +79,20 @@ public:
     // The writer of an export: .mp4, constant frame rate, BT.709, index at the front, AAC 48 kHz stereo
     // 192 kbit/s when it carries sound.
     static MediaWriter::Settings writerSettings(const Settings& settings, OutputSize output, bool withSound);
+
+    using Progress = std::function<void(double)>;
+
+    // Renders the take into an MPEG-4 file at the destination, drawing the pointer in `style`. Blocks the
+    // calling thread (run it on the pool; a task's cancellation handler calls cancel()): pictures are decoded
+    // ahead on it, drawn on `threads` threads of its own (0: one per core) and encoded by the writer's thread.
+    // Progress is called on the calling thread: 0 after the first frame, n / N after every sixth, 1.0 at the
+    // end. The file is written beside the destination and moved over it only when complete, so a failure or
+    // a cancel leaves whatever was there untouched. Throws Failure, ReaderError or WriterError (ExporterRun.cpp).
+    void exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle& style, const Settings& settings,
+                    const std::filesystem::path& destination, const Progress& progress, int threads = 0);
+
+    // Frames of a reel of that length: the whole part of length × fps', at least 1.
+    static int64_t frameCount(double reelLength, int fps);
 
     // Asks a running export to stop; never undone. Any thread.
     void cancel()
