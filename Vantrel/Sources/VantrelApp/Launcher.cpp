@@ -1,0 +1,173 @@
+#include "VantrelApp/Launcher.h"
+
+#include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/VantrelApp.h"
+
+#include <DesignKit/AppIconArtwork.h>
+#include <FoundationKit/AtomicFile.h>
+#include <FoundationKit/DefaultsSuite.h>
+#include <FoundationKit/Log.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QThread>
+
+#include <cassert>
+#include <clocale>
+#include <cstdio>
+
+namespace VantrelApp {
+
+namespace {
+
+// VANTREL_EXPORT_ICON=<path>: writes the application icon there as a PNG and ends, without a window.
+// A picture that cannot be made or written is reported, and the status says so.
+int exportIcon(const std::string& path)
+{
+    auto png = DesignKit::AppIconArtwork::png();
+    if (!png) {
+        std::fprintf(stderr, "vantrel: the icon could not be drawn.\n");
+        return 1;
+    }
+    try {
+        FoundationKit::writeFileAtomically(path, std::string_view(png->constData(), size_t(png->size())));
+    } catch (const FoundationKit::FileError& error) {
+        std::fprintf(stderr, "vantrel: %s\n", error.message().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int notBuiltYet(const char* what)
+{
+    std::fprintf(stderr, "vantrel: %s is not built yet.\n", what);
+    return 2;
+}
+
+bool has(const Launcher::Environment& environment, const char* name)
+{
+    return environment.count(name) > 0;
+}
+
+AppDelegate::Quitting liveQuitting(const std::shared_ptr<TakeKeeperKit::TakeKeeper>& keeper,
+                                   const std::shared_ptr<AppCoordinator>& app, QWidget* const* window)
+{
+    AppDelegate::Quitting quitting;
+    quitting.saveNow = [keeper] {
+        std::vector<std::string> names;
+        for (const auto& id : keeper->saveNow()) {
+            auto take = keeper->take(id);
+            names.push_back(take ? take->name : id.toString());
+        }
+        return names;
+    };
+    const auto& features = app->mainWindow()->features();
+    if (features.recording) quitting.finishRecording = features.recording->getFinishBeforeQuittingUseCase();
+    if (features.editor) quitting.finishEditor = features.editor->getFinishBeforeQuittingUseCase();
+    quitting.askAfterFailedSave = [window](const std::vector<std::string>& names, std::function<void(bool)> answer) {
+        QString list;
+        for (const auto& name : names) list += "\n• " + QString::fromStdString(name);
+        auto* box = new QMessageBox(QMessageBox::Warning, "Some recordings could not be saved",
+                                    "These recordings have changes that could not be saved:" + list +
+                                        "\n\nIf you quit now, these changes are lost.",
+                                    QMessageBox::NoButton, *window);
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowModality(Qt::WindowModal);
+        auto* quit = box->addButton("Quit Anyway", QMessageBox::DestructiveRole);
+        box->addButton(QMessageBox::Cancel);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [box, quit, answer] { answer(box->clickedButton() == quit); });
+        box->open();
+    };
+    quitting.tellSlow = [window](std::function<void()> quitAnyway) {
+        auto* box = new QMessageBox(QMessageBox::Warning, "Vantrel is still finishing",
+                                    "Finishing the recording and the editor is taking longer than expected.",
+                                    QMessageBox::NoButton, *window);
+        box->setWindowModality(Qt::WindowModal);
+        auto* quit = box->addButton("Quit Anyway", QMessageBox::DestructiveRole);
+        box->addButton("Wait", QMessageBox::RejectRole);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [box, quit, quitAnyway] {
+            if (box->clickedButton() == quit) quitAnyway();
+        });
+        box->open();
+    };
+    quitting.end = [] { QApplication::exit(0); };
+    return quitting;
+}
+
+} // namespace
+
+std::vector<std::string> Launcher::angleFiles(const std::string& value)
+{
+    std::vector<std::string> files;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const auto comma = value.find(',', start);
+        const auto end = comma == std::string::npos ? value.size() : comma;
+        if (end > start) files.push_back(value.substr(start, end - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return files;
+}
+
+Launcher::Mode Launcher::chooseMode(const Environment& environment)
+{
+    if (auto icon = environment.find("VANTREL_EXPORT_ICON"); icon != environment.end() && !icon->second.empty()) {
+        return Mode::exportIcon;
+    }
+    if (has(environment, "VANTREL_MATCH")) return Mode::match;
+    if (auto angles = environment.find("VANTREL_ANGLES"); angles != environment.end()) {
+        if (angleFiles(angles->second).size() >= 2 && has(environment, "VANTREL_LIBRARY")) return Mode::angles;
+    }
+    if (has(environment, "VANTREL_SELFTEST")) return Mode::selfTest;
+    if (has(environment, "VANTREL_SNAPSHOT") && !has(environment, "VANTREL_RECORD")) return Mode::snapshot;
+    return Mode::application;
+}
+
+int Launcher::main(int argc, char** argv)
+{
+    const Environment environment = ModulesConfigurator::processEnvironment();
+    const Mode mode = chooseMode(environment);
+    if (mode == Mode::exportIcon) return exportIcon(environment.at("VANTREL_EXPORT_ICON"));
+    if (mode == Mode::match) return notBuiltYet("The sound matching tool");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vantrel");
+    QApplication::setOrganizationDomain("vantrel.app");
+    QApplication::setDesktopFileName("app.vantrel.Vantrel");
+    // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesignKit::AppIconArtwork::image())));
+
+    assert(QThread::currentThread() == application.thread());
+    ModulesConfigurator::bootstrap();
+    if (mode == Mode::angles) return notBuiltYet("The angles mode");
+    if (mode == Mode::selfTest) return notBuiltYet("The self-check");
+    if (mode == Mode::snapshot) return notBuiltYet("The snapshot mode");
+
+    auto keeper = ModulesConfigurator::keeper();
+    auto app = ModulesConfigurator::makeAppCoordinator(nullptr, nullptr, &FoundationKit::DefaultsSuite::tavro());
+    QWidget* window = nullptr;
+    auto delegate = std::make_unique<AppDelegate>(app, liveQuitting(keeper, app, &window));
+    VantrelApp vantrel(std::move(delegate));
+    window = &vantrel.window();
+
+    // The session ending asks to quit like the Quit command does.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &vantrel,
+                     [&vantrel](QSessionManager&) { vantrel.delegate().requestQuit(); });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &vantrel,
+                     [&vantrel, keeper](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) return;
+                         vantrel.delegate().becameActive({}, [keeper] { keeper->reread(); });
+                     });
+    vantrel.launch();
+    qCInfo(FoundationKit::logCategory("app"), "launched");
+    return application.exec();
+}
+
+} // namespace VantrelApp

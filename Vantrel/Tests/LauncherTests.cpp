@@ -1,0 +1,88 @@
+#include "VantrelApp/Launcher.h"
+#include "VantrelApp/ModulesConfigurator.h"
+
+#include <IntegrationKit/ModuleRegistry.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+using namespace VantrelApp;
+using Mode = Launcher::Mode;
+
+TEST(Launcher, TheEnvironmentChoosesAToolAModeOrTheApplication)
+{
+    struct Case {
+        Launcher::Environment environment;
+        Mode mode;
+    };
+    const std::vector<Case> cases = {
+        {{}, Mode::application},
+        {{{"VANTREL_EXPORT_ICON", "/x/icon.png"}, {"VANTREL_SELFTEST", "/x"}}, Mode::exportIcon},
+        {{{"VANTREL_EXPORT_ICON", ""}}, Mode::application},
+        {{{"VANTREL_MATCH", "a.mov,b.mov"}}, Mode::match},
+        {{{"VANTREL_ANGLES", "/a.mov,,/b.mov"}, {"VANTREL_LIBRARY", "/lib"}}, Mode::angles},
+        {{{"VANTREL_ANGLES", "/a.mov"}, {"VANTREL_LIBRARY", "/lib"}}, Mode::application},
+        {{{"VANTREL_ANGLES", "/a.mov,/b.mov"}}, Mode::application},
+        {{{"VANTREL_ANGLES", "/a.mov"}, {"VANTREL_SELFTEST", "/x"}}, Mode::selfTest},
+        {{{"VANTREL_SNAPSHOT", "/x.png"}}, Mode::snapshot},
+        {{{"VANTREL_SNAPSHOT", "/x.png"}, {"VANTREL_RECORD", "1"}}, Mode::application},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(Launcher::chooseMode(cases[i].environment), cases[i].mode) << "case " << i;
+    }
+    EXPECT_EQ(Launcher::angleFiles("/a.mov,,/b.mov,"), (std::vector<std::string>{"/a.mov", "/b.mov"}));
+}
+
+namespace {
+
+struct Editor : IntegrationKit::EditorFeatureProtocol {
+    IntegrationKit::FinishBeforeQuittingUseCase getFinishBeforeQuittingUseCase() override { return {}; }
+};
+
+} // namespace
+
+TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegistry)
+{
+    IntegrationKit::ModuleRegistry::reset();
+    const auto library = TestSupport::makeTempFolder("library");
+    auto keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, &FoundationKit::Date::now, false);
+    auto notices = std::make_shared<IntegrationKit::NoticeRelay>();
+    std::vector<std::string> order;
+    std::vector<ModulesConfigurator::FeatureSetup> setups;
+    auto editor = std::make_shared<Editor>();
+    for (const char* name : {"settings", "editor", "import", "recording", "library"}) {
+        setups.push_back({name, [&, name](const auto& givenKeeper, const auto& givenNotices, const auto& environment) {
+                              EXPECT_EQ(givenKeeper, keeper);
+                              EXPECT_EQ(givenNotices, notices);
+                              EXPECT_FALSE(environment.empty());
+                              order.push_back(name);
+                              if (std::string(name) == "editor") {
+                                  IntegrationKit::ModuleRegistry::registerModule<IntegrationKit::EditorFeatureProtocol>(editor);
+                              }
+                          }});
+    }
+    ModulesConfigurator::bootstrap(keeper, notices, setups);
+    EXPECT_EQ(order, (std::vector<std::string>{"settings", "editor", "import", "recording", "library"}));
+
+    auto app = ModulesConfigurator::makeAppCoordinator(keeper, notices, nullptr);
+    EXPECT_EQ(app->mainWindow()->features().editor, editor);
+    EXPECT_EQ(keeper->listener() != nullptr, true);
+    app->start();
+    app->start();
+    ASSERT_EQ(app->children().size(), 1u);
+    EXPECT_EQ(app->children()[0], app->mainWindow());
+
+    // The main window hears the relay once started, and lets it go when it finishes.
+    app->finish(false);
+    bool heard = false;
+    notices->hear([&](const auto&) { heard = true; });
+    notices->showNotice(IntegrationKit::NoticeRelay::Source::editor)("x");
+    EXPECT_FALSE(heard);
+    auto again = ModulesConfigurator::makeAppCoordinator(keeper, notices, nullptr);
+    again->invalidate();
+    again->start();
+    EXPECT_TRUE(again->children().empty());
+    IntegrationKit::ModuleRegistry::reset();
+}
