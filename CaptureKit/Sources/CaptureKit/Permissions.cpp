@@ -1,6 +1,7 @@
 #include "CaptureKit/Permissions.h"
 
 #include "CaptureKit/PulseSoundCapture.h"
+#include "CaptureKit/SyntheticCamera.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +33,8 @@ bool x11Reachable()
 
 Permissions::Microphone cameraOpens()
 {
+    // The synthetic camera needs no device, so while it is listed the camera is there to be used.
+    if (SyntheticCamera::listed()) return Permissions::Microphone::allowed;
     const auto devices = QDir("/dev").entryList({"video*"}, QDir::System | QDir::Files);
     for (const auto& name : devices) {
         int fd = ::open(QDir("/dev").filePath(name).toLocal8Bit().constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
