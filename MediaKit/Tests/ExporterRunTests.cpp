@@ -1,0 +1,362 @@
+#include "Probe.h"
+
+#include <MediaKit/Exporter.h>
+#include <MediaKit/MediaReader.h>
+#include <MediaKit/TakeBed.h>
+
+#include <RodeDid/CursorTrack.h>
+#include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+using namespace MediaKit;
+using MediaKitTests::ffmpeg;
+using MediaKitTests::number;
+using MediaKitTests::probe;
+using MediaKitTests::streamOf;
+using Op = TakeBed::Operation;
+
+namespace {
+
+Op volume(float v, double t) { return {Op::Kind::volume, TakeBed::tick(t), 0, 0, v}; }
+Op ramp(float a, float b, double t, double d) { return {Op::Kind::ramp, TakeBed::tick(t), TakeBed::tick(d), a, b}; }
+
+void expectOps(const std::vector<Op>& got, const std::vector<Op>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        EXPECT_NEAR(got[i].time, want[i].time, 1e-4) << i;
+        EXPECT_NEAR(got[i].duration, want[i].duration, 1e-4) << i;
+        EXPECT_NEAR(got[i].from, want[i].from, 1e-5) << i;
+        EXPECT_NEAR(got[i].to, want[i].to, 1e-5) << i;
+    }
+}
+
+RodeDid::Cut cut(double start, double end, std::optional<RodeDid::Transition> transition = std::nullopt)
+{
+    RodeDid::Cut c;
+    c.start = start;
+    c.end = end;
+    c.transition = transition;
+    return c;
+}
+
+// A bed of one own sound on one track or on two lanes, without files.
+TakeBed bedOf(RodeDid::Reel reel, std::optional<int> parity = std::nullopt, std::map<int, double> handles = {})
+{
+    TakeBed bed;
+    bed.reel = std::move(reel);
+    bed.tracks.push_back({1, TakeBed::Own{0}, "screen.mov", 0, {}});
+    bed.ownLanes[1] = {1, 0, parity, std::move(handles)};
+    return bed;
+}
+
+} // namespace
+
+TEST(TakeBedMix, HardJointDeclicksBothSides)
+{
+    // Pieces 0 ... 1 and 2 ... 4: a hard joint at output 1.
+    const TakeBed bed = bedOf(RodeDid::Reel({0, 4}, {cut(1, 2)}));
+    const auto mix = bed.mix({}, {RodeDid::SoundKind::system}, 4);
+    expectOps(mix[0].operations, {volume(1, 0), ramp(1, 0, 1 - 0.006, 0.006), volume(0, 1 - 0.001), ramp(0, 1, 1, 0.006)});
+    EXPECT_FLOAT_EQ(mix[0].gain(0.5), 1);
+    EXPECT_FLOAT_EQ(mix[0].gain(0.9995), 0);
+    EXPECT_NEAR(mix[0].gain(1.003), 0.5, 1e-3);
+}
+
+TEST(TakeBedMix, FadesAndLanes)
+{
+    struct Case {
+        const char* name;
+        TakeBed bed;
+        std::vector<Op> want;
+    };
+    RodeDid::Transition fade;
+    fade.kind = RodeDid::Transition::Kind::fade;
+    fade.duration = 0.1;
+    RodeDid::Transition dissolve;
+    dissolve.duration = 1;
+    TakeBed intro = bedOf(RodeDid::Reel({0, 6}, {}));
+    intro.introFade = 5;
+    TakeBed tiny = bedOf(RodeDid::Reel({0, 2}, {}));
+    tiny.introFade = 0.01;
+    tiny.outroFade = 1;
+    // Piece 0 is 0 ... 1 (output 0 ... 1), piece 1 is 1.5 ... 3.5 (output 1 ... 3).
+    const RodeDid::Reel crossing({0, 3.5}, {cut(1, 1.5, dissolve)});
+    const Case cases[] = {
+        {"intro fade capped at 0.45 of the reel", intro, {volume(0, 0), ramp(0, 1, 0, 2.7)}},
+        {"an intro of 0.01 s is ignored; the outro is capped at 0.45 of the reel", tiny,
+         {volume(1, 0), ramp(1, 0, 1.1, 0.9)}},
+        {"dip at a fade transition: silent half a window, then rising",
+         bedOf(RodeDid::Reel({0, 4}, {cut(1, 2, fade)})),
+         {volume(1, 0), ramp(1, 0, 0.9, 0.1), volume(0, 1), ramp(0, 1, 1.1, 0.1)}},
+        {"parity 1 starts silent and rises on a sine", bedOf(crossing, 1),
+         {volume(0, 0), ramp(0, 0.309017f, 1, 0.12), ramp(0.309017f, 0.58778524f, 1.12, 0.12),
+          ramp(0.58778524f, 0.809017f, 1.24, 0.12), ramp(0.809017f, 0.95105654f, 1.36, 0.12),
+          ramp(0.95105654f, 1, 1.48, 0.12)}},
+        {"parity 0 plays its handle out on a cosine, then is silent", bedOf(crossing, 0, {{0, 0.4}}),
+         {volume(1, 0), ramp(1, 0.95105654f, 1, 0.08), ramp(0.95105654f, 0.809017f, 1.08, 0.08),
+          ramp(0.809017f, 0.58778524f, 1.16, 0.08), ramp(0.58778524f, 0.309017f, 1.24, 0.08),
+          ramp(0.309017f, 6.123234e-17f, 1.32, 0.08), volume(0, 1.4)}},
+        {"without a handle the outgoing piece fades over its last 0.06 s", bedOf(crossing, 0),
+         {volume(1, 0), ramp(1, 0, 0.94, 0.06)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectOps(c.bed.mix({}, {RodeDid::SoundKind::system}, 4).front().operations, c.want);
+    }
+}
+
+TEST(TakeBedMix, ClipsMutesAndUnknownTracks)
+{
+    RodeDid::Mix mix;
+    RodeDid::Mix::Clip clip;
+    clip.start = 1;
+    clip.duration = 4;
+    clip.level.volume = 0.5;
+    clip.fadeIn = 3;
+    mix.clips.push_back(clip);
+    mix.system.muted = true;
+    TakeBed bed;
+    bed.reel = RodeDid::Reel({0, 10}, {});
+    bed.tracks = {{1, TakeBed::Own{0}, "m", 0, {}}, {2, TakeBed::Own{1}, "m", 1, {}},
+                  {3, TakeBed::Clip{clip.id}, "c", 0, {}}, {4, TakeBed::Clip{FoundationKit::Uuid::random()}, "c", 0, {}}};
+    const auto envelopes = bed.mix(mix, {RodeDid::SoundKind::system}, 10);
+    ASSERT_EQ(envelopes.size(), 4u);
+    expectOps(envelopes[0].operations, {volume(0, 0)});          // muted own sound, no lane record
+    expectOps(envelopes[1].operations, {volume(1, 0)});          // beyond the known kinds: full level
+    expectOps(envelopes[2].operations, {volume(0, 0), ramp(0, 0.5f, 1, 2)});  // fade-in capped at half of 4 s
+    expectOps(envelopes[3].operations, {volume(0, 0)});          // its clip is gone
+}
+
+TEST(TakeBedMix, EnvelopeGainFollowsTheLatestOperation)
+{
+    TakeBed::Envelope e{1, {volume(0, 0), ramp(0, 1, 1, 1), volume(0.25f, 3)}};
+    EXPECT_FLOAT_EQ(e.gain(0.5), 0);
+    EXPECT_FLOAT_EQ(e.gain(1.5), 0.5f);
+    EXPECT_FLOAT_EQ(e.gain(2.5), 1);
+    EXPECT_FLOAT_EQ(e.gain(3), 0.25f);
+    EXPECT_FLOAT_EQ(TakeBed::Envelope{}.gain(1), 1);
+}
+
+TEST(ExportRun, FrameCount)
+{
+    const struct {
+        double length;
+        int fps;
+        int64_t frames;
+    } cases[] = {{0.04, 60, 2}, {0.001, 60, 1}, {2, 30, 60}, {2.5, 0, 2}, {1.99, 30, 59}};
+    for (const auto& c : cases) EXPECT_EQ(Exporter::frameCount(c.length, c.fps), c.frames) << c.length;
+}
+
+namespace {
+
+// A take folder: a 3 s 320×180 screen movie at 30 fps with a stereo sine, a pointer track and a clip.
+RodeDid::Take makeTake(const std::filesystem::path& folder)
+{
+    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=3", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000:duration=3", "-ac", "2", "-c:v", "libx264", "-preset",
+                        "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                        QString::fromStdString((folder / "screen.mov").string())}));
+    std::filesystem::create_directories(folder / "audio");
+    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=660:sample_rate=48000:duration=1", "-c:a", "aac",
+                        QString::fromStdString((folder / "audio" / "clip.m4a").string())}));
+    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=30:duration=3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        QString::fromStdString((folder / "camera.mov").string())}));
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= 60; ++i) {
+        track.t.push_back(i * 0.05);
+        track.x.push_back(0.2 + 0.01 * i);
+        track.y.push_back(0.5);
+    }
+    track.clicks.push_back({});
+    track.clicks.back().down = 1.0;
+    track.clicks.back().up = 1.1;
+    track.clicks.back().x = 0.5;
+    track.clicks.back().y = 0.5;
+    track.write(folder / "cursor.json");
+
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = 3;
+    take.source.width = 320;
+    take.source.height = 180;
+    take.source.pixelWidth = 320;
+    take.source.pixelHeight = 180;
+    take.fps = 30;
+    take.sound = RodeDid::Sound{true, false};
+    RodeDid::Transition dissolve;
+    dissolve.duration = 0.3;
+    take.cuts = std::vector<RodeDid::Cut>{cut(0.8, 1.0), cut(1.8, 2.0, dissolve)};
+    RodeDid::Backdrop backdrop;
+    backdrop.isOn = true;
+    backdrop.shape = RodeDid::Backdrop::Shape::wide;
+    take.backdrop = backdrop;
+    take.webcam = RodeDid::Webcam{};
+    take.webcam->file = "camera.mov";
+    RodeDid::Mix mix;
+    RodeDid::Mix::Clip clip;
+    clip.file = "clip.m4a";
+    clip.start = 0.5;
+    clip.duration = 1;
+    clip.fadeOut = 0.3;
+    mix.clips.push_back(clip);
+    take.mix = mix;
+    take.introFade = 0.3;
+    return take;
+}
+
+} // namespace
+
+TEST(ExportRun, WritesTheEditedTakeAndReplacesTheOldFileOnlyWhenDone)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    const auto takeFolder = folder / "take";
+    std::filesystem::create_directories(takeFolder);
+    RodeDid::TakeLibrary::save(makeTake(takeFolder));
+    const auto take = RodeDid::TakeLibrary::read(takeFolder);
+    ASSERT_TRUE(take);
+    const auto out = folder / "out.mp4";
+    { std::ofstream(out) << "older"; }
+
+    Exporter::Settings settings;
+    settings.fps = 30;
+    settings.height = 144;
+    std::vector<double> progress;
+    Exporter exporter;
+    exporter.exportTake(*take, take->style, settings, out, [&](double p) { progress.push_back(p); }, 3);
+
+    // Kept: 0 ... 0.8, 1.0 ... 1.8, 2.0 ... 3 = 2.6 s, 78 frames at 30 fps.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 1.0);
+    EXPECT_EQ(progress.size(), 14u);  // frames 0, 6, ..., 72, then 1.0
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+    const auto probed = probe(out, {"-count_frames"});
+    const auto* video = streamOf(probed, "video");
+    const auto* audio = streamOf(probed, "audio");
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ((*video)["codec_name"], "h264");
+    EXPECT_EQ((*video)["profile"], "High");
+    EXPECT_EQ((*video)["color_primaries"], "bt709");
+    EXPECT_EQ((*video)["color_transfer"], "bt709");
+    EXPECT_EQ((*video)["color_space"], "bt709");
+    // A wide canvas around 320 × 180, its shorter side held to 144 and both sides even.
+    const auto size = Exporter::fit(int(RodeDid::Backdrop(*take->backdrop).canvas({320, 180}).width),
+                                    int(RodeDid::Backdrop(*take->backdrop).canvas({320, 180}).height), 144);
+    EXPECT_EQ((*video)["width"], size.width);
+    EXPECT_EQ((*video)["height"], size.height);
+    EXPECT_EQ(number((*video)["nb_read_frames"]), 78);
+    EXPECT_NEAR(number((*video)["start_time"]), 0, 1e-3);
+    EXPECT_EQ((*audio)["codec_name"], "aac");
+    EXPECT_EQ((*audio)["sample_rate"], "48000");
+    EXPECT_EQ((*audio)["channels"], 2);
+    // The index before the data.
+    std::ifstream file(out, std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), std::streamsize(head.size()));
+    EXPECT_LT(head.find("moov"), head.find("mdat"));
+    // Nothing left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST(ExportRun, FailuresLeaveTheDestinationAlone)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    const auto takeFolder = folder / "take";
+    std::filesystem::create_directories(takeFolder);
+    RodeDid::Take take = makeTake(takeFolder);
+    const auto out = folder / "out.mp4";
+    const auto older = [&] {
+        std::ofstream(out) << "older";
+    };
+    const auto untouched = [&] {
+        std::ifstream in(out);
+        std::string text;
+        in >> text;
+        return text == "older";
+    };
+    Exporter::Settings settings;
+    settings.fps = 10;
+
+    {
+        SCOPED_TRACE("cancelled before the first frame");
+        older();
+        Exporter exporter;
+        exporter.cancel();
+        exporter.cancel();
+        try {
+            exporter.exportTake(take, take.style, settings, out, {});
+            ADD_FAILURE();
+        } catch (const Exporter::Failure& f) {
+            EXPECT_EQ(f, Exporter::Failure::cancelled());
+        }
+        EXPECT_TRUE(untouched());
+    }
+    {
+        SCOPED_TRACE("cancelled during the loop");
+        older();
+        Exporter exporter;
+        std::vector<double> progress;
+        try {
+            exporter.exportTake(take, take.style, settings, out, [&](double p) {
+                progress.push_back(p);
+                exporter.cancel();
+            });
+            ADD_FAILURE();
+        } catch (const Exporter::Failure& f) {
+            EXPECT_EQ(f, Exporter::Failure::cancelled());
+        }
+        EXPECT_EQ(progress, std::vector<double>{0});
+        EXPECT_TRUE(untouched());
+    }
+    {
+        SCOPED_TRACE("a sound-only recording has no video");
+        older();
+        RodeDid::Take sound = take;
+        sound.media = "audio/clip.m4a";  // not one plain name: read as missing
+        EXPECT_THROW(Exporter().exportTake(sound, take.style, settings, out, {}), ReaderError);
+        std::filesystem::copy_file(takeFolder / "audio" / "clip.m4a", takeFolder / "clip.m4a");
+        sound.media = "clip.m4a";
+        try {
+            Exporter().exportTake(sound, take.style, settings, out, {});
+            ADD_FAILURE();
+        } catch (const Exporter::Failure& f) {
+            EXPECT_EQ(f, Exporter::Failure::noVideo());
+        }
+        EXPECT_TRUE(untouched());
+    }
+    {
+        SCOPED_TRACE("a folder that cannot be written");
+        EXPECT_THROW(Exporter().exportTake(take, take.style, settings, folder / "missing" / "out.mp4", {}), WriterError);
+        EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    }
+    {
+        SCOPED_TRACE("sound off writes pictures only");
+        RodeDid::Take broken = take;
+        broken.cuts.reset();
+        broken.mix.reset();
+        older();
+        Exporter::Settings silent = settings;
+        silent.sound = false;
+        Exporter().exportTake(broken, take.style, silent, out, {});  // without sound it is fine
+        EXPECT_FALSE(untouched());
+        const auto* audio = streamOf(probe(out), "audio");
+        EXPECT_EQ(audio, nullptr);
+    }
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".")) ++leftovers;
+    EXPECT_EQ(leftovers, 0);
+}

@@ -1,0 +1,123 @@
+// Exports a synthetic 1920×1080 60 fps take (two cuts, one with a dissolve, zooms on clicks, a dotted backdrop
+// with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the same number of
+// frames bare with the same encoder settings. Prints (a) export time ÷ the take's length (real-time factor) and
+// (b) export time ÷ bare encoding time. Goals on 8 cores: (a) below 0.5, (b) below 1.3.
+// Usage: ExportBench [seconds, default 30]
+
+#include <MediaKit/Exporter.h>
+#include <MediaKit/MediaWriter.h>
+
+#include <RodeDid/CursorTrack.h>
+#include <RodeDid/Take.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+using namespace MediaKit;
+
+namespace {
+
+bool ffmpeg(const QStringList& args)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + args);
+    return p.waitForFinished(-1) && p.exitCode() == 0;
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const double length = argc > 1 ? std::atof(argv[1]) : 30;
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const QString d = QString::number(length);
+    std::printf("making a %.0f s 1080p60 take...\n", length);
+    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60:duration=" + d, "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000:duration=" + d, "-f", "lavfi", "-i",
+                 "sine=frequency=550:sample_rate=48000:duration=" + d, "-map", "0", "-map", "1", "-map", "2",
+                 "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                 QString::fromStdString((folder / "screen.mov").string())}) ||
+        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=" + d, "-c:v", "libx264", "-preset",
+                 "ultrafast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())})) {
+        std::fprintf(stderr, "ffmpeg could not make the take\n");
+        return 1;
+    }
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= int(length * 60); ++i) {
+        const double t = i / 60.0;
+        track.t.push_back(t);
+        track.x.push_back(0.5 + 0.3 * std::sin(t));
+        track.y.push_back(0.5 + 0.3 * std::cos(t * 0.7));
+    }
+    for (double t = 2; t < length - 2; t += 6) track.clicks.push_back({t, t + 0.1, 0, 0.5, 0.5});
+    track.write(folder / "cursor.json");
+
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = length;
+    take.source = {RodeDid::Take::Source::Kind::display, "bench", 1920, 1080, 1920, 1080, std::nullopt};
+    take.sound = RodeDid::Sound{true, true};
+    RodeDid::Transition dissolve;
+    RodeDid::Cut first, second;
+    first.start = length * 0.3;
+    first.end = first.start + 1;
+    second.start = length * 0.6;
+    second.end = second.start + 1;
+    second.transition = dissolve;
+    take.cuts = std::vector<RodeDid::Cut>{first, second};
+    RodeDid::Backdrop backdrop;
+    backdrop.isOn = true;
+    take.backdrop = backdrop;
+    take.webcam = RodeDid::Webcam{};
+
+    Exporter::Settings settings;
+    settings.fps = 60;
+    settings.height = 1080;
+    const auto out = folder / "export.mp4";
+    const auto began = std::chrono::steady_clock::now();
+    Exporter().exportTake(take, take.style, settings, out, {});
+    const double exportTime = seconds(began);
+    const double reelLength = take.reel().length();
+    const int64_t frames = Exporter::frameCount(reelLength, 60);
+
+    // Bare encoding of as many frames, at the export's size and settings, from a few varied pictures.
+    const auto size = Exporter::fit(int(take.framing().canvas({1920, 1080}).width),
+                                    int(take.framing().canvas({1920, 1080}).height), 1080);
+    std::vector<Frame> pictures;
+    for (int i = 0; i < 8; ++i) {
+        Frame f(size.width, size.height);
+        f.fill(uint8_t(30 * i), uint8_t(200 - 20 * i), 90, 255);
+        for (int y = 0; y < size.height; y += 7) std::fill_n(f.row(y) + 4 * ((y * (i + 3)) % size.width), 400, uint8_t(255));
+        pictures.push_back(f);
+    }
+    const auto bareBegan = std::chrono::steady_clock::now();
+    {
+        MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
+        writer.startSession(MediaTime{0, 60});
+        for (int64_t n = 0; n < frames; ++n) writer.appendVideo(pictures[std::size_t(n % 8)], MediaTime{n, 60});
+        writer.endSession(MediaTime{frames, 60});
+        writer.finish();
+    }
+    const double bareTime = seconds(bareBegan);
+    std::printf("frames %lld, export %.2f s, bare encode %.2f s, cores %u\n", static_cast<long long>(frames),
+                exportTime, bareTime, std::thread::hardware_concurrency());
+    std::printf("(a) real-time factor: %.3f (goal below 0.5 on 8 cores)\n", exportTime / reelLength);
+    std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", exportTime / bareTime);
+    return 0;
+}
