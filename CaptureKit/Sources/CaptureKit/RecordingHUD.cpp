@@ -1,0 +1,231 @@
+#include "CaptureKit/RecordingHUD.h"
+
+#include "CaptureKit/HUDView.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <cmath>
+
+namespace CaptureKit {
+using FoundationKit::Point;
+using FoundationKit::Rect;
+using FoundationKit::Size;
+
+namespace {
+
+QRect toQRect(const Rect& rect)
+{
+    return QRect(int(std::lround(rect.x())), int(std::lround(rect.y())), int(std::lround(rect.width())),
+                 int(std::lround(rect.height())));
+}
+
+Rect toRect(const QRect& rect)
+{
+    return Rect(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+HUDScreen screenInfo(const QScreen& screen)
+{
+    return HUDScreen{toRect(screen.geometry()), toRect(screen.availableGeometry())};
+}
+
+} // namespace
+
+RecordingHUD::Content RecordingHUD::Content::hudView()
+{
+    return Content{
+        [](const RecordingPhase& phase, const std::shared_ptr<HUDModel>& model) -> QWidget* {
+            return new HUDView(phase, model);
+        },
+        [](QWidget* view, const RecordingPhase& phase) { static_cast<HUDView*>(view)->setPhase(phase); },
+    };
+}
+
+RecordingHUD::RecordingHUD(std::shared_ptr<HUDClock> clock, Content content)
+    : model_(std::make_shared<HUDModel>()), clock_(std::move(clock)), content_(std::move(content))
+{
+    ruler_.reset(content_.make(phase_, model_));
+}
+
+RecordingHUD::~RecordingHUD() = default;
+
+std::optional<RecordingHUD::Travelling> RecordingHUD::travelling() const
+{
+    if (!flying_ || !runway_ || !rider_) return std::nullopt;
+    return Travelling{runway_.get(), rider_};
+}
+
+Size RecordingHUD::measure()
+{
+    content_.set(ruler_.get(), phase_);
+    QSize wanted = ruler_->sizeHint();
+    return Size{double(std::max(0, wanted.width())), double(std::max(0, wanted.height()))};
+}
+
+void RecordingHUD::place(OverlayWindow& window, const Rect& frame)
+{
+    window.setGeometry(toQRect(frame));
+}
+
+void RecordingHUD::make()
+{
+    OverlayWindow::Options options;
+    options.level = level;
+    options.movableByBackground = true;
+    panel_ = std::make_unique<OverlayWindow>(options);
+    panel_->setWindowTitle(QStringLiteral("Vantrel recording panel"));
+    host_ = content_.make(phase_, model_);
+    host_->setParent(panel_.get());
+    host_->move(0, 0);
+}
+
+void RecordingHUD::show(const RecordingPhase& phase, QScreen* screen, bool centred)
+{
+    if (!panel_) make();
+    if (flying_) {
+        if (!centred) {
+            // The flight goes on and lands with the new content.
+            phase_ = phase;
+            if (rider_) {
+                // The rider keeps its frame: the panel lands on its centre and lower edge at the new size.
+                content_.set(rider_, phase_);
+                riderShape_ = OverlayWindow::drawnRegion(rider_);
+                fitRunway();
+            }
+            return;
+        }
+        settle();
+    }
+    if (!host_) return;
+
+    QScreen* target = screen;
+    if (!target && panel_->testAttribute(Qt::WA_WState_Created))
+        target = QGuiApplication::screenAt(panel_->geometry().center());
+    if (!target) target = QGuiApplication::primaryScreen();
+    if (!target) return;
+
+    const bool wasVisible = panel_->isVisible();
+    const HUDScreen shown = screenInfo(*target);
+    phase_ = phase;
+    const Size size = measure();
+    std::optional<Rect> current;
+    if (wasVisible) current = toRect(panel_->geometry());
+    const HUDFlight::Plan plan = HUDFlight::plan(current, centred_, shown, size, centred);
+    if (plan.flightStart) {
+        centred_ = false;
+        fly(*plan.flightStart, shown, wasVisible);
+        return;
+    }
+    content_.set(host_, phase_);
+    host_->resize(int(size.width), int(size.height));
+    place(*panel_, plan.frame);
+    centred_ = centred;
+    panel_->setFade(1);
+    panel_->showAtLevel();
+    panel_->fitShapeToContent();
+}
+
+void RecordingHUD::fly(Point start, const HUDScreen& screen, bool leaving)
+{
+    if (!runway_) {
+        OverlayWindow::Options options;
+        options.level = level;
+        options.input = OverlayWindow::Input::clickThrough;
+        runway_ = std::make_unique<OverlayWindow>(options);
+        runway_->setWindowTitle(QStringLiteral("Vantrel recording panel flight"));
+        stage_ = new QWidget(runway_.get());
+    }
+    if (!rider_) {
+        rider_ = content_.make(phase_, model_);
+        rider_->setParent(stage_);
+        rider_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    content_.set(rider_, phase_);
+    const Size size = measure();
+
+    course_ = HUDFlight::course(start, screen.visible, size);
+    place(*runway_, course_.runway);
+    stage_->resize(int(course_.runway.width()), int(course_.runway.height()));
+    rider_->setGeometry(toQRect(course_.rider));
+    riderShape_ = OverlayWindow::drawnRegion(rider_);
+
+    flying_ = true;
+    const std::int64_t number = ++flight_;
+    setOff_ = clock_->now();
+    leaving_ = leaving;
+    step(number);
+    runway_->showAtLevel();
+
+    QPointer<RecordingHUD> self(this);
+    if (leaving) {
+        // Without a compositor nothing fades: the card goes now; the step at 0.19 s stays for the faded one.
+        if (!panel_->composited()) panel_->hide();
+        clock_->after(handover + HUDFlight::slack, [self, number] {
+            if (self && self->flying_ && self->flight_ == number && self->panel_) self->panel_->hide();
+        });
+    }
+    clock_->after(travel + HUDFlight::slack, [self, number] {
+        if (self && self->flying_ && self->flight_ == number) self->settle();
+    });
+}
+
+void RecordingHUD::step(std::int64_t number)
+{
+    if (!flying_ || flight_ != number || !stage_) return;
+    const double elapsed = clock_->now() - setOff_;
+    const Point at = HUDFlight::riderAt(course_, elapsed);
+    stage_->move(int(std::lround(at.x - course_.rider.x())), int(std::lround(at.y - course_.rider.y())));
+    runway_->setFade(HUDFlight::appearing(elapsed));
+    if (leaving_ && panel_->composited()) panel_->setFade(1 - HUDFlight::appearing(elapsed));
+    fitRunway();
+    if (elapsed >= travel) return;
+    QPointer<RecordingHUD> self(this);
+    clock_->after(HUDFlight::frameInterval, [self, number] {
+        if (self) self->step(number);
+    });
+}
+
+void RecordingHUD::fitRunway()
+{
+    if (!runway_ || runway_->composited() || !rider_ || !stage_) return;
+    // The runway is exactly the flying bar, wherever it is now.
+    QRegion shape = riderShape_.translated(stage_->pos() + rider_->pos());
+    runway_->setShape(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+}
+
+void RecordingHUD::settle()
+{
+    if (!flying_ || !panel_ || !host_ || !runway_ || !rider_) return;
+    flying_ = false;
+    leaving_ = false;
+    panel_->setFade(1);
+    content_.set(host_, phase_);
+    const Size size = measure();
+    host_->resize(int(size.width), int(size.height));
+
+    const QRect rider = rider_->geometry().translated(runway_->geometry().topLeft());
+    place(*panel_, HUDFlight::landing(toRect(rider), size));
+    panel_->showAtLevel();
+    panel_->fitShapeToContent();
+
+    runway_->hide();
+    stage_->move(0, 0);
+}
+
+void RecordingHUD::hide()
+{
+    flying_ = false;
+    ++flight_;
+    leaving_ = false;
+    if (runway_) runway_->hide();
+    if (stage_) stage_->move(0, 0);
+    if (panel_) {
+        panel_->setFade(1);
+        panel_->hide();
+    }
+    centred_ = false;
+}
+
+} // namespace CaptureKit
