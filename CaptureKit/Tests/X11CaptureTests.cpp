@@ -274,6 +274,17 @@ TEST(Sound_Recorder, ComputerSoundAndMicrophoneBecomeTracksInOrder)
     EXPECT_EQ(probe.streams[1].channels, 2);
     EXPECT_EQ(probe.streams[2].codecName, "aac");
     EXPECT_EQ(probe.streams[2].channels, 1);
+
+    // The computer's track holds the tone, not only the silence that fills its late start.
+    QProcess volume;
+    volume.start("ffmpeg", {"-v", "info", "-nostdin", "-i", QString::fromStdString(file.string()), "-map", "0:1",
+                            "-af", "volumedetect", "-f", "null", "-"});
+    ASSERT_TRUE(volume.waitForFinished(60000));
+    QString report = QString::fromUtf8(volume.readAllStandardError());
+    auto at = report.indexOf("max_volume:");
+    ASSERT_GE(at, 0) << report.toStdString();
+    double loudest = report.mid(at + 11).trimmed().section(' ', 0, 0).toDouble();
+    EXPECT_GT(loudest, -30.0);
 }
 
 TEST(X11_Recorder, AStillScreenSendsFewFramesAndStillLastsUntilTheStop)
