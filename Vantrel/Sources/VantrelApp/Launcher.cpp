@@ -3,6 +3,7 @@
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/VantrelApp.h"
 
+#include <CaptureKit/Permissions.h>
 #include <DesignKit/AppIconArtwork.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/DefaultsSuite.h>
@@ -163,9 +164,12 @@ int Launcher::main(int argc, char** argv)
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &vantrel,
                      [&vantrel, keeper](Qt::ApplicationState state) {
                          if (state != Qt::ApplicationActive) return;
-                         vantrel.delegate().becameActive({}, [keeper] { keeper->reread(); });
+                         vantrel.delegate().becameActive([] { CaptureKit::Permissions::shared().refresh(); },
+                                                         [keeper] { keeper->reread(); });
                      });
     vantrel.launch();
+    // Changes made in the desktop's settings while we run are noticed.
+    CaptureKit::Permissions::shared().watch();
     qCInfo(FoundationKit::logCategory("app"), "launched");
     return application.exec();
 }
