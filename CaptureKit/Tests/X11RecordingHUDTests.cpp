@@ -1,0 +1,303 @@
+#include "MovieProbe.h"
+
+#include <CaptureKit/HUDView.h>
+#include <CaptureKit/Recorder.h>
+#include <CaptureKit/RecordingHUD.h>
+#include <CaptureKit/SourceCatalog.h>
+#include <CaptureKit/StopBar.h>
+#include <CaptureKit/StopButton.h>
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace CaptureKit;
+using FoundationKit::Date;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void pause(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    TestSupport::waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
+}
+
+// Another program's window, closed when the test ends.
+class Xlogo {
+public:
+    Xlogo(const QString& geometry, const QString& colour)
+    {
+        // xlogo sets no process id on its window: find it by a title of its own.
+        static int made = 0;
+        const QString title = QString("hud-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour, "-title", title});
+        process_.waitForStarted(10000);
+        TestSupport::waitUntil([&] {
+            id_ = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+            return !id_.isEmpty();
+        }, 20000);
+    }
+    ~Xlogo()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    qint64 pid() const { return process_.processId(); }
+    const QString& id() const { return id_; }
+    void activate() const { run("xdotool", {"windowactivate", "--sync", id_}); }
+
+private:
+    QProcess process_;
+    QString id_;
+};
+
+QString activeWindow()
+{
+    return run("xdotool", {"getactivewindow"});
+}
+
+xcb_connection_t* connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+std::vector<xcb_window_t> children(xcb_window_t window, xcb_window_t* parent = nullptr)
+{
+    std::vector<xcb_window_t> list;
+    auto* tree = xcb_query_tree_reply(connection(), xcb_query_tree(connection(), window), nullptr);
+    if (!tree) return list;
+    auto* first = xcb_query_tree_children(tree);
+    list.assign(first, first + xcb_query_tree_children_length(tree));
+    if (parent) *parent = tree->parent;
+    std::free(tree);
+    return list;
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+// Where a window's top-level (its frame, when managed) is in the root's stacking order, bottom first.
+int stackIndex(xcb_window_t window)
+{
+    const xcb_window_t root = rootWindow();
+    xcb_window_t parent = XCB_WINDOW_NONE;
+    for (xcb_window_t current = window; current != XCB_WINDOW_NONE; current = parent) {
+        children(current, &parent);
+        if (parent == root) {
+            auto stack = children(root);
+            auto found = std::find(stack.begin(), stack.end(), current);
+            return found == stack.end() ? -1 : int(found - stack.begin());
+        }
+    }
+    return -1;
+}
+
+// Shows the bar the way a take does (card, then starting, then recording) and waits for the landing.
+void showBar(RecordingHUD& hud, QScreen* screen, bool withCard = true)
+{
+    if (withCard) {
+        hud.show(RecordingPhase::countdown(1), screen, true);
+        TestSupport::waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000);
+    }
+    hud.show(RecordingPhase::starting(), screen, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !hud.travelling(); }, 10000));
+    hud.show(RecordingPhase::recording(Date::now()), screen, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000));
+    pause(300);
+}
+
+QImage rootPicture(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// Black pixels in the window's outer margin ring, where only a shadow could be.
+int darkInMargin(const QImage& picture, int ring)
+{
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            bool inRing = x < ring || y < ring || x >= picture.width() - ring || y >= picture.height() - ring;
+            if (!inRing) continue;
+            QColor c = picture.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) < 40) ++dark;
+        }
+    return dark;
+}
+
+} // namespace
+
+TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
+{
+    Xlogo other("300x300+60+60", "orange");
+    ASSERT_FALSE(other.id().isEmpty());
+    other.activate();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return activeWindow() == other.id(); }, 10000));
+
+    RecordingHUD hud;
+    std::vector<bool> stops;
+    hud.model()->stop = [&](bool fromBar) { stops.push_back(fromBar); };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    showBar(hud, screen);
+    // The display is shared with other tests that may move the focus; ours must never have it.
+    EXPECT_NE(run("xdotool", {"getactivewindow", "getwindowpid"}), QString::number(QCoreApplication::applicationPid()));
+    other.activate();
+
+    auto* view = hud.window()->findChild<HUDView*>();
+    ASSERT_TRUE(view && view->stopBar());
+    StopButton* stop = view->stopBar()->stopButton();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stop->isEnabled(); }, 5000));
+    QPoint target = stop->mapToGlobal(stop->rect().center());
+    run("xdotool", {"mousemove", "--sync", QString::number(target.x()), QString::number(target.y()), "click", "1"});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !stops.empty(); }, 10000));
+    pause(300);
+    EXPECT_EQ(stops, std::vector<bool>{true});
+    EXPECT_EQ(activeWindow(), other.id());
+    run("xdotool", {"mousemove", "5", "5"});
+}
+
+TEST(X11_RecordingHUD, TheBarStaysAboveAWindowRaisedAfterIt)
+{
+    RecordingHUD hud;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    showBar(hud, screen, false);
+    const QRect bar = hud.window()->geometry();
+
+    Xlogo over(QString("%1x%2+%3+%4").arg(bar.width() + 200).arg(bar.height() + 200).arg(bar.x() - 100).arg(bar.y() - 150),
+               "blue");
+    ASSERT_FALSE(over.id().isEmpty());
+    over.activate();
+    run("xdotool", {"windowraise", over.id()});
+    pause(300);
+    const int ours = stackIndex(xcb_window_t(hud.window()->winId()));
+    const int theirs = stackIndex(xcb_window_t(over.id().toULong()));
+    ASSERT_GE(ours, 0);
+    ASSERT_GE(theirs, 0);
+    EXPECT_GT(ours, theirs);
+}
+
+TEST(X11_RecordingHUD, TheBarSitsAboveABottomDock)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int bottom = screen->geometry().bottom() + 1;
+    QWidget dock;
+    dock.setGeometry(0, bottom - 40, screen->geometry().width(), 40);
+    dock.winId();
+    auto atom = [](const char* name) {
+        auto* reply = xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, strlen(name), name), nullptr);
+        xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    };
+    const xcb_window_t window = xcb_window_t(dock.winId());
+    xcb_atom_t dockType = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dockType);
+    const std::uint32_t strut[12] = {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, std::uint32_t(screen->geometry().width() - 1)};
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                        32, 12, strut);
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                        strut);
+    xcb_flush(connection());
+    dock.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->availableGeometry().bottom() + 1 == bottom - 40; }, 10000));
+
+    RecordingHUD hud;
+    showBar(hud, screen, false);
+    const QRect frame = hud.window()->geometry();
+    EXPECT_EQ(frame.bottom() + 1 - int(RecordingHUD::margin), bottom - 40 - 26);
+    // The drawn bar really ends there: the row above its lower edge is the bar's, the row below is not.
+    QImage picture = rootPicture(frame);
+    const int x = frame.width() / 2;
+    const int edge = frame.height() - int(RecordingHUD::margin);
+    EXPECT_LT(picture.pixelColor(x, edge - 2).lightness(), 60);
+    EXPECT_EQ(picture.pixelColor(x, edge + 4), picture.pixelColor(x, frame.height() - 1));
+}
+
+TEST(X11_RecordingHUD, NoBlackRoundTheCardOrTheBar)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect visible = screen->availableGeometry();
+    // Taller than the work area's lower part, so that it is under the bar's whole window.
+    Xlogo white(QString("%1x%2+%3+%4").arg(700).arg(visible.height() - 60).arg(visible.center().x() - 350).arg(40),
+                "white");
+    ASSERT_FALSE(white.id().isEmpty());
+    pause(500);
+    const auto folder = TestSupport::makeTempFolder("hud");
+
+    RecordingHUD hud;
+    hud.show(RecordingPhase::countdown(3), screen, true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000));
+    pause(400);
+    QImage card = rootPicture(hud.window()->geometry());
+    card.save(QString::fromStdString((folder / "card.png").string()));
+    EXPECT_EQ(darkInMargin(card, 8), 0) << folder / "card.png";
+
+    showBar(hud, screen, false);
+    QImage bar = rootPicture(hud.window()->geometry());
+    bar.save(QString::fromStdString((folder / "bar.png").string()));
+    EXPECT_EQ(darkInMargin(bar, 8), 0) << folder / "bar.png";
+
+}
+
+TEST(X11_RecordingHUD, ADisplayRecordingHoldsNoneOfTheBar)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    // Away from the bar place, where other tests show their own panels.
+    Xlogo green("600x300+60+600", "green");
+    ASSERT_FALSE(green.id().isEmpty());
+    RecordingHUD hud;
+    showBar(hud, screen, false);
+    hud.window()->move(120, 700);
+    pause(300);
+    const QRect bar = hud.window()->geometry();
+    const QPoint middle = bar.center();
+    ASSERT_LT(rootPicture(QRect(middle, QSize(1, 1))).pixelColor(0, 0).lightness(), 60);
+
+    SourceCatalog catalog;
+    bool done = false;
+    catalog.refresh([&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 20000));
+    ASSERT_FALSE(catalog.displays().empty());
+    auto capture = catalog.capture(CaptureSource::display(catalog.displays().front()));
+    auto file = TestSupport::makeTempFolder("hudrec") / "screen.mov";
+    Recorder recorder;
+    recorder.start(capture.filter, capture.crop, 30, {}, file);
+    pause(2000);
+    recorder.stop();
+
+    auto png = file.parent_path() / "first.png";
+    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-i", QString::fromStdString(file.string()),
+                                 "-frames:v", "1", QString::fromStdString(png.string())});
+    QImage frame(QString::fromStdString(png.string()));
+    ASSERT_FALSE(frame.isNull());
+    const double scale = double(frame.width()) / screen->geometry().width();
+    int barLike = 0;
+    for (int y = bar.top() + 30; y < bar.bottom() - 30; y += 3)
+        for (int x = bar.left() + 40; x < bar.right() - 40; x += 3) {
+            QColor c = frame.pixelColor(int(x * scale), int(y * scale));
+            if (c.lightness() < 40) ++barLike;
+        }
+    EXPECT_EQ(barLike, 0) << png;
+}
