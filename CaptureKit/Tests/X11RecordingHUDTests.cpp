@@ -113,6 +113,33 @@ int stackIndex(xcb_window_t window)
     return -1;
 }
 
+// A left click at a place in one of our windows, sent by the X server to that window. The pointer itself is
+// left alone: other tests on the display follow it.
+void clickWithoutMovingThePointer(QWidget& window, QPoint local)
+{
+    const QPoint global = window.mapToGlobal(local);
+    for (bool press : {true, false}) {
+        xcb_button_press_event_t event{};
+        event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        event.detail = 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = rootWindow();
+        event.event = xcb_window_t(window.winId());
+        event.child = XCB_WINDOW_NONE;
+        event.root_x = std::int16_t(global.x());
+        event.root_y = std::int16_t(global.y());
+        event.event_x = std::int16_t(local.x());
+        event.event_y = std::int16_t(local.y());
+        event.state = press ? 0 : XCB_BUTTON_MASK_1;
+        event.same_screen = 1;
+        xcb_send_event(connection(), 0, event.event,
+                       press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection());
+        pause(50);
+    }
+}
+
 // Shows the bar the way a take does (card, then starting, then recording) and waits for the landing.
 void showBar(RecordingHUD& hud, QScreen* screen, bool withCard = true)
 {
@@ -152,8 +179,14 @@ TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
 {
     Xlogo other("300x300+60+60", "orange");
     ASSERT_FALSE(other.id().isEmpty());
-    other.activate();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return activeWindow() == other.id(); }, 10000));
+    // Other tests on the display may take the focus now and then: ask again until it holds.
+    auto focusOther = [&] {
+        return TestSupport::waitUntil([&] {
+            other.activate();
+            return activeWindow() == other.id();
+        }, 20000);
+    };
+    ASSERT_TRUE(focusOther());
 
     RecordingHUD hud;
     std::vector<bool> stops;
@@ -162,19 +195,17 @@ TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
     showBar(hud, screen);
     // The display is shared with other tests that may move the focus; ours must never have it.
     EXPECT_NE(run("xdotool", {"getactivewindow", "getwindowpid"}), QString::number(QCoreApplication::applicationPid()));
-    other.activate();
+    ASSERT_TRUE(focusOther());
 
     auto* view = hud.window()->findChild<HUDView*>();
     ASSERT_TRUE(view && view->stopBar());
     StopButton* stop = view->stopBar()->stopButton();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return stop->isEnabled(); }, 5000));
-    QPoint target = stop->mapToGlobal(stop->rect().center());
-    run("xdotool", {"mousemove", "--sync", QString::number(target.x()), QString::number(target.y()), "click", "1"});
+    clickWithoutMovingThePointer(*hud.window(), stop->mapTo(hud.window(), stop->rect().center()));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !stops.empty(); }, 10000));
     pause(300);
     EXPECT_EQ(stops, std::vector<bool>{true});
     EXPECT_EQ(activeWindow(), other.id());
-    run("xdotool", {"mousemove", "5", "5"});
 }
 
 TEST(X11_RecordingHUD, TheBarStaysAboveAWindowRaisedAfterIt)
@@ -238,10 +269,9 @@ TEST(X11_RecordingHUD, TheBarSitsAboveABottomDock)
 TEST(X11_RecordingHUD, NoBlackRoundTheCardOrTheBar)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect visible = screen->availableGeometry();
-    // Taller than the work area's lower part, so that it is under the bar's whole window.
-    Xlogo white(QString("%1x%2+%3+%4").arg(700).arg(visible.height() - 60).arg(visible.center().x() - 350).arg(40),
-                "white");
+    // A white window in a corner of its own: other tests show their panels in the centre and at the bar place,
+    // so the card and the bar are moved over it once shown, as a user may drag them.
+    Xlogo white("460x330+1420+700", "white");
     ASSERT_FALSE(white.id().isEmpty());
     pause(500);
     const auto folder = TestSupport::makeTempFolder("hud");
@@ -249,16 +279,20 @@ TEST(X11_RecordingHUD, NoBlackRoundTheCardOrTheBar)
     RecordingHUD hud;
     hud.show(RecordingPhase::countdown(3), screen, true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000));
+    hud.window()->move(1470, 760);
     pause(400);
     QImage card = rootPicture(hud.window()->geometry());
     card.save(QString::fromStdString((folder / "card.png").string()));
     EXPECT_EQ(darkInMargin(card, 8), 0) << folder / "card.png";
 
     showBar(hud, screen, false);
+    hud.window()->move(1480, 900);
+    pause(400);
     QImage bar = rootPicture(hud.window()->geometry());
     bar.save(QString::fromStdString((folder / "bar.png").string()));
     EXPECT_EQ(darkInMargin(bar, 8), 0) << folder / "bar.png";
-
+    // The bar itself is there, dark in its middle.
+    EXPECT_LT(bar.pixelColor(bar.width() / 2, bar.height() / 2).lightness(), 60);
 }
 
 TEST(X11_RecordingHUD, ADisplayRecordingHoldsNoneOfTheBar)
