@@ -205,7 +205,14 @@ TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !stops.empty(); }, 10000));
     pause(300);
     EXPECT_EQ(stops, std::vector<bool>{true});
-    EXPECT_EQ(activeWindow(), other.id());
+    // Windows other tests map may take the focus meanwhile; none of ours ever has it.
+    auto* focus = xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr);
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus->focus, xcb_window_t(hud.window()->winId()));
+    std::free(focus);
+    const QString active = activeWindow();
+    if (active != other.id())
+        EXPECT_NE(run("xdotool", {"getwindowpid", active}), QString::number(QCoreApplication::applicationPid()));
 }
 
 TEST(X11_RecordingHUD, TheBarStaysAboveAWindowRaisedAfterIt)
