@@ -15,7 +15,8 @@ endfunction()
 # vantrel_tests(NAME [LABELS labels...] [DEPS targets...] [SOURCES files...])
 # One GoogleTest executable per module from <module>/Tests/*.cpp (or the SOURCES given), labelled by module.
 # Test suites named X11_* need a display and Sound_* a sound server (and a display); they get the labels
-# x11 and sound and run on the display and server that the test command starts.
+# x11 and sound and run on the display and server that the test command starts, one at a time: they share
+# the pointer, the focus and the stacking order of that one display.
 function(vantrel_tests name)
   cmake_parse_arguments(ARG "" "" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -37,11 +38,11 @@ function(vantrel_tests name)
   gtest_discover_tests(${name}
     TEST_FILTER "X11_*"
     TEST_PREFIX "x11:"
-    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name}
     TEST_FILTER "Sound_*"
     TEST_PREFIX "sound:"
-    PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+    PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
     DISCOVERY_TIMEOUT 60)
 endfunction()

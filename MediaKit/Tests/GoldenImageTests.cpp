@@ -24,7 +24,7 @@ using namespace DrawingFixtures;
 
 namespace {
 
-const std::filesystem::path goldenFolder = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path goldenFolder = VANTREL_GOLDEN_DIR;
 
 // Passes when no channel of any pixel is off by more than `channel`, and at most 0.5 % of the pixels are off
 // by more than a quarter of that.
