@@ -1,4 +1,5 @@
 #include "CaptureKit/X11Connection.h"
+#include "CaptureKit/XcbReply.h"
 
 #include "CaptureKit/CaptureError.h"
 
@@ -13,16 +14,6 @@
 namespace CaptureKit {
 
 namespace {
-
-template <class T>
-struct Reply {
-    T* value = nullptr;
-    explicit Reply(T* v) : value(v) {}
-    ~Reply() { std::free(value); }
-    Reply(const Reply&) = delete;
-    T* operator->() const { return value; }
-    explicit operator bool() const { return value != nullptr; }
-};
 
 } // namespace
 
@@ -57,7 +48,7 @@ xcb_atom_t X11Connection::atom(const char* name)
 {
     auto found = atoms_.find(name);
     if (found != atoms_.end()) return found->second;
-    Reply reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+    XcbReply reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
     xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     atoms_[name] = value;
     return value;
@@ -66,7 +57,7 @@ xcb_atom_t X11Connection::atom(const char* name)
 std::vector<Display> X11Connection::monitors()
 {
     std::vector<Display> result;
-    Reply reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root(), 1), nullptr));
+    XcbReply reply(xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root(), 1), nullptr));
     if (reply) {
         auto iterator = xcb_randr_get_monitors_monitors_iterator(reply.value);
         for (int index = 0; iterator.rem; xcb_randr_monitor_info_next(&iterator), ++index) {
@@ -78,7 +69,7 @@ std::vector<Display> X11Connection::monitors()
             display.displayID = outputs > 0 ? std::uint32_t(xcb_randr_monitor_info_outputs(monitor)[0]) : std::uint32_t(index + 1);
             display.frame = {double(monitor->x), double(monitor->y), double(monitor->width), double(monitor->height)};
             if (monitor->name != XCB_ATOM_NONE) {
-                Reply name(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, monitor->name), nullptr));
+                XcbReply name(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, monitor->name), nullptr));
                 if (name) display.name.assign(xcb_get_atom_name_name(name.value), xcb_get_atom_name_name_length(name.value));
             }
             result.push_back(display);
@@ -95,7 +86,7 @@ std::vector<xcb_window_t> X11Connection::clientsStacking()
 {
     std::vector<xcb_window_t> result;
     auto cookie = xcb_get_property(connection_, 0, root(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 65536);
-    Reply reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    XcbReply reply(xcb_get_property_reply(connection_, cookie, nullptr));
     if (!reply || reply->format != 32) return result;
     auto* windows = static_cast<xcb_window_t*>(xcb_get_property_value(reply.value));
     int count = xcb_get_property_value_length(reply.value) / 4;
@@ -105,7 +96,7 @@ std::vector<xcb_window_t> X11Connection::clientsStacking()
 
 std::optional<std::uint32_t> X11Connection::cardinal(xcb_window_t window, xcb_atom_t property)
 {
-    Reply reply(xcb_get_property_reply(
+    XcbReply reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.value) < 4) return std::nullopt;
     return *static_cast<std::uint32_t*>(xcb_get_property_value(reply.value));
@@ -113,7 +104,7 @@ std::optional<std::uint32_t> X11Connection::cardinal(xcb_window_t window, xcb_at
 
 std::string X11Connection::text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    Reply reply(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 4096),
+    XcbReply reply(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 4096),
                                        nullptr));
     if (!reply || reply->format != 8) return {};
     return std::string(static_cast<const char*>(xcb_get_property_value(reply.value)),
@@ -143,21 +134,21 @@ std::optional<FoundationKit::Rect> X11Connection::frame(xcb_window_t window)
 {
     auto geometryCookie = xcb_get_geometry(connection_, window);
     auto translateCookie = xcb_translate_coordinates(connection_, window, root(), 0, 0);
-    Reply geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
-    Reply place(xcb_translate_coordinates_reply(connection_, translateCookie, nullptr));
+    XcbReply geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
+    XcbReply place(xcb_translate_coordinates_reply(connection_, translateCookie, nullptr));
     if (!geometry || !place) return std::nullopt;
     return FoundationKit::Rect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
 bool X11Connection::isViewable(xcb_window_t window)
 {
-    Reply attributes(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    XcbReply attributes(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 bool X11Connection::isHidden(xcb_window_t window)
 {
-    Reply reply(xcb_get_property_reply(
+    XcbReply reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr));
     if (!reply || reply->format != 32) return false;
     auto* states = static_cast<xcb_atom_t*>(xcb_get_property_value(reply.value));
@@ -172,7 +163,7 @@ xcb_window_t X11Connection::topLevel(xcb_window_t window)
 {
     xcb_window_t current = window;
     for (int depth = 0; depth < 16; ++depth) {
-        Reply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, current), nullptr));
+        XcbReply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, current), nullptr));
         if (!tree) return current;
         if (tree->parent == root() || tree->parent == XCB_WINDOW_NONE) return current;
         current = tree->parent;
@@ -182,7 +173,7 @@ xcb_window_t X11Connection::topLevel(xcb_window_t window)
 
 std::vector<xcb_window_t> X11Connection::topLevels()
 {
-    Reply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root()), nullptr));
+    XcbReply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root()), nullptr));
     if (!tree) return {};
     auto* children = xcb_query_tree_children(tree.value);
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.value));
@@ -194,7 +185,7 @@ std::optional<std::uint32_t> X11Connection::processOf(xcb_window_t window)
     // Programs that do not name their process (many older toolkits) are found through the server's own
     // record of the client that made the window.
     xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    Reply reply(xcb_res_query_client_ids_reply(connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+    XcbReply reply(xcb_res_query_client_ids_reply(connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
     if (!reply) return std::nullopt;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.value); it.rem; xcb_res_client_id_value_next(&it)) {
         if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
@@ -209,7 +200,7 @@ std::optional<std::uint32_t> X11Connection::processOfTopLevel(xcb_window_t topLe
     xcb_atom_t pid = atom("_NET_WM_PID");
     if (auto value = cardinal(topLevel, pid)) return value;
     // A window manager's frame holds the client one level down.
-    Reply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, topLevel), nullptr));
+    XcbReply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, topLevel), nullptr));
     if (!tree) return std::nullopt;
     auto* children = xcb_query_tree_children(tree.value);
     for (int i = 0; i < xcb_query_tree_children_length(tree.value); ++i)
@@ -218,7 +209,7 @@ std::optional<std::uint32_t> X11Connection::processOfTopLevel(xcb_window_t topLe
     // it, the child the window manager marked with WM_STATE.
     xcb_atom_t state = atom("WM_STATE");
     for (int i = 0; i < xcb_query_tree_children_length(tree.value); ++i) {
-        Reply marked(xcb_get_property_reply(
+        XcbReply marked(xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, children[i], state, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
         if (marked && marked->type != XCB_ATOM_NONE) return processOf(children[i]);
     }
@@ -239,7 +230,7 @@ ShareableContent X11Connection::content(std::int64_t ownProcessID, const std::st
         window.windowID = client;
         window.frame = *frame;
         // Windows without a type are normal ones; docks, desktops, menus and the like sit on another layer.
-        Reply type(xcb_get_property_reply(
+        XcbReply type(xcb_get_property_reply(
             connection_, xcb_get_property(connection_, 0, client, typeAtom, XCB_ATOM_ATOM, 0, 1), nullptr));
         bool isNormal = !type || xcb_get_property_value_length(type.value) < 4
             || *static_cast<xcb_atom_t*>(xcb_get_property_value(type.value)) == normal;
@@ -262,7 +253,7 @@ QImage X11Connection::image(xcb_drawable_t drawable, int x, int y, int width, in
 {
     if (width <= 0 || height <= 0) return {};
     auto cookie = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, width, height, ~0u);
-    Reply reply(xcb_get_image_reply(connection_, cookie, nullptr));
+    XcbReply reply(xcb_get_image_reply(connection_, cookie, nullptr));
     if (!reply) return {};
     int length = xcb_get_image_data_length(reply.value);
     if (length < width * height * 4) return {};
@@ -293,8 +284,8 @@ QImage X11Connection::windowImage(xcb_window_t window)
     xcb_window_t top = topLevel(window);
     auto geometryCookie = xcb_get_geometry(connection_, window);
     auto offsetCookie = xcb_translate_coordinates(connection_, window, top, 0, 0);
-    Reply geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
-    Reply offset(xcb_translate_coordinates_reply(connection_, offsetCookie, nullptr));
+    XcbReply geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
+    XcbReply offset(xcb_translate_coordinates_reply(connection_, offsetCookie, nullptr));
     if (!geometry || !offset) return {};
     if (!isViewable(top)) return {};
     xcb_pixmap_t pixmap = xcb_generate_id(connection_);

@@ -1,4 +1,5 @@
 #include "CaptureKit/X11FrameGrabber.h"
+#include "CaptureKit/XcbReply.h"
 
 #include "CaptureKit/CaptureError.h"
 #include "CaptureKit/HostClock.h"
@@ -52,15 +53,6 @@ struct X11FrameGrabber::State {
 
 namespace {
 
-template <class T>
-struct Reply {
-    T* value;
-    explicit Reply(T* v) : value(v) {}
-    ~Reply() { std::free(value); }
-    T* operator->() const { return value; }
-    explicit operator bool() const { return value != nullptr; }
-};
-
 void copyOpaque(const std::uint8_t* source, int sourceStride, QImage& target, QPoint at, int width, int height)
 {
     for (int row = 0; row < height; ++row) {
@@ -82,7 +74,7 @@ X11FrameGrabber::X11FrameGrabber(const ContentFilter& filter, const StreamConfig
     s.fps = std::max(1, configuration.fps);
     xcb_connection_t* c = s.x11->connection();
 
-    Reply damageVersion(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    XcbReply damageVersion(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     if (damageVersion) s.damageEvent = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
 
     if (auto* display = std::get_if<ContentFilter::DisplayContent>(&filter.content)) {
@@ -93,7 +85,7 @@ X11FrameGrabber::X11FrameGrabber(const ContentFilter& filter, const StreamConfig
         if (!display->excludedProcesses.empty())
             s.filler = std::make_unique<OwnWindowFiller>(*s.x11, display->excludedProcesses);
 
-        Reply shm(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        XcbReply shm(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
         if (!shm) throw CaptureError("The screen cannot be recorded: the X server lacks shared memory (MIT-SHM).");
         std::size_t bytes = std::size_t(s.width) * s.height * 4;
         s.shmID = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -214,7 +206,7 @@ void X11FrameGrabber::run()
             if (!visible.isEmpty()) {
                 auto cookie = xcb_shm_get_image(c, s.x11->root(), visible.x(), visible.y(), visible.width(),
                                                 visible.height(), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, s.segment, 0);
-                Reply reply(xcb_shm_get_image_reply(c, cookie, nullptr));
+                XcbReply reply(xcb_shm_get_image_reply(c, cookie, nullptr));
                 if (!reply) {
                     if (onStopped_) onStopped_("The screen could not be read any more.");
                     return;

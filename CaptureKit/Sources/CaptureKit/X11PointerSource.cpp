@@ -1,4 +1,5 @@
 #include "CaptureKit/X11PointerSource.h"
+#include "CaptureKit/XcbReply.h"
 
 #include "CaptureKit/HostClock.h"
 #include "CaptureKit/ServerTime.h"
@@ -20,16 +21,6 @@ namespace CaptureKit {
 
 namespace {
 
-template <class T>
-struct Reply {
-    T* value = nullptr;
-    explicit Reply(T* v) : value(v) {}
-    ~Reply() { std::free(value); }
-    Reply(const Reply&) = delete;
-    T* operator->() const { return value; }
-    explicit operator bool() const { return value != nullptr; }
-};
-
 std::unique_ptr<X11Connection> openOrNone()
 {
     try {
@@ -41,7 +32,7 @@ std::unique_ptr<X11Connection> openOrNone()
 
 std::optional<PointerSource::State> queryPointer(X11Connection& x)
 {
-    Reply reply(xcb_query_pointer_reply(x.connection(), xcb_query_pointer(x.connection(), x.root()), nullptr));
+    XcbReply reply(xcb_query_pointer_reply(x.connection(), xcb_query_pointer(x.connection(), x.root()), nullptr));
     if (!reply) return std::nullopt;
     PointerSource::State state;
     state.location = FoundationKit::Point(reply->root_x, reply->root_y);
@@ -59,7 +50,7 @@ X11PointerSource::X11PointerSource() : queries_(openOrNone())
     const auto* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
     if (fixes && fixes->present) {
         // XFixes answers nothing else before its version is asked.
-        Reply version(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
+        XcbReply version(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr));
         hasFixes_ = version && version->major_version >= 2;
     }
 }
@@ -84,7 +75,7 @@ std::optional<PointerSource::Picture> X11PointerSource::picture()
 {
     if (!queries_ || !hasFixes_) return std::nullopt;
     auto* connection = queries_->connection();
-    Reply reply(xcb_xfixes_get_cursor_image_and_name_reply(
+    XcbReply reply(xcb_xfixes_get_cursor_image_and_name_reply(
         connection, xcb_xfixes_get_cursor_image_and_name(connection), nullptr));
     if (!reply || reply->width == 0 || reply->height == 0) return std::nullopt;
     int length = xcb_xfixes_get_cursor_image_and_name_cursor_image_length(reply.value);
@@ -112,7 +103,7 @@ void X11PointerSource::startEvents(std::function<void(const Event&)> handler)
         events_.reset();
         return;
     }
-    Reply version(xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+    XcbReply version(xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
     if (!version || version->major_version < 2) {
         events_.reset();
         return;
