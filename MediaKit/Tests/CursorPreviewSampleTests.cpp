@@ -133,3 +133,28 @@ TEST(CursorPreviewClicks, TenQuickClicksAllShowAndOldOnesGoOnlyAtTheNextRelease)
     EXPECT_EQ(clicks.clicks()[0].point.x, 8);
     EXPECT_EQ(clicks.clicks()[2].point.x, 99);
 }
+
+TEST(CursorPreviewSample, HoverTrackHoldsThePointerOnTheMouse) {
+    const std::vector<CursorTrack::Look> take = {{0, CursorKind::arrow, "arrow-7"}};
+    const auto still = CursorPreviewSample::hoverTrack({0.25, 0.5}, false, take);
+    EXPECT_EQ(still.t, (std::vector<double>{0, 1}));
+    EXPECT_EQ(still.x, (std::vector<double>{0.25, 0.25}));
+    EXPECT_EQ(still.y, (std::vector<double>{0.5, 0.5}));
+    EXPECT_TRUE(still.clicks.empty());
+    EXPECT_EQ(still.looks, (std::vector<CursorTrack::Look>{{0, CursorKind::arrow, "arrow-7"}}));
+    const auto pressed = CursorPreviewSample::hoverTrack({0.25, 0.5}, true, {});
+    EXPECT_EQ(pressed.clicks, (std::vector<CursorTrack::Click>{{0, 1, 0, 0.25, 0.5}}));
+    EXPECT_FALSE(pressed.looks[0].image);
+
+    const auto path = CursorPreviewSample::hoverPath({0.25, 0.5}, true, take);
+    EXPECT_NEAR(path.position(0.5).x, 0.25, 1e-6);
+    EXPECT_NEAR(path.position(0.5).y, 0.5, 1e-6);
+
+    RodeDid::CursorStyle style;
+    style.hidesWhenIdle = true;
+    style.size = 2;
+    const auto hover = CursorPreviewSample::hoverStyle(style);
+    EXPECT_EQ(hover.click, RodeDid::CursorStyle::ClickEffect::none);
+    EXPECT_FALSE(hover.hidesWhenIdle);
+    EXPECT_EQ(hover.size, 2);
+}

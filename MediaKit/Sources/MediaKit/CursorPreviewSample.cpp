@@ -91,6 +91,30 @@ RodeDid::CursorPath CursorPreviewSample::makePath(const std::vector<CursorTrack:
     return RodeDid::CursorPath(base, smoothing, true);
 }
 
+CursorTrack CursorPreviewSample::hoverTrack(FoundationKit::Point at, bool pressed,
+                                            const std::vector<CursorTrack::Look>& looks) {
+    CursorTrack hover;
+    hover.version = 1;
+    hover.t = {0, 1};
+    hover.x = {at.x, at.x};
+    hover.y = {at.y, at.y};
+    if (pressed) hover.clicks = {{0, 1, 0, at.x, at.y}};
+    hover.looks = {{0, CursorKind::arrow, pictureFor(CursorKind::arrow, looks)}};
+    return hover;
+}
+
+RodeDid::CursorPath CursorPreviewSample::hoverPath(FoundationKit::Point at, bool pressed,
+                                                   const std::vector<CursorTrack::Look>& looks) {
+    const RodeDid::CursorPath::Base base(hoverTrack(at, pressed, looks), 1, {}, true, true);
+    return RodeDid::CursorPath(base, 0, true);
+}
+
+RodeDid::CursorStyle CursorPreviewSample::hoverStyle(RodeDid::CursorStyle style) {
+    style.click = RodeDid::CursorStyle::ClickEffect::none;
+    style.hidesWhenIdle = false;
+    return style;
+}
+
 CursorRenderer::Target CursorPreviewSample::target(FoundationKit::Size size, double device) {
     return {size, size.width / unitWidth, device};
 }

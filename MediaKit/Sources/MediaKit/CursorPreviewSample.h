@@ -4,6 +4,7 @@
 
 #include <RodeDid/CursorKind.h>
 #include <RodeDid/CursorPath.h>
+#include <RodeDid/CursorStyle.h>
 #include <RodeDid/CursorTrack.h>
 
 #include <FoundationKit/Geometry.h>
@@ -38,6 +39,16 @@ struct CursorPreviewSample {
 
     // The smoothed sample path (duration 7.4, hold and activity on, holding on presses).
     static RodeDid::CursorPath makePath(const std::vector<RodeDid::CursorTrack::Look>& looks, double smoothing);
+
+    // The one-second still track of the hands-on mode: the pointer at (x, y) in fractions of the strip,
+    // pressed through the whole second when pressed, with the arrow look borrowed from the take.
+    static RodeDid::CursorTrack hoverTrack(FoundationKit::Point at, bool pressed,
+                                           const std::vector<RodeDid::CursorTrack::Look>& looks);
+    // Its path (smoothing 0), drawn at 0.5 s.
+    static RodeDid::CursorPath hoverPath(FoundationKit::Point at, bool pressed,
+                                         const std::vector<RodeDid::CursorTrack::Look>& looks);
+    // The style the hover pointer is drawn with: hand clicks draw their own effects, and it never idles away.
+    static RodeDid::CursorStyle hoverStyle(RodeDid::CursorStyle style);
 
     // Unit = width / 420.
     static CursorRenderer::Target target(FoundationKit::Size size, double device);
