@@ -1,0 +1,131 @@
+#include <CaptureKit/OverlayWindow.h>
+#include <CaptureKit/RecordingOutline.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+using namespace CaptureKit;
+using TestSupport::waitUntil;
+using FoundationKit::Rect;
+using Snapshot = WindowBoundsTracker::Snapshot;
+
+namespace {
+
+// Delayed work the test runs by hand, in place of the clock.
+struct Clock {
+    std::vector<std::pair<double, std::function<void()>>> pending;
+    void runAll()
+    {
+        auto work = std::move(pending);
+        pending.clear();
+        for (auto& [seconds, job] : work) job();
+    }
+};
+
+struct Fixture {
+    Clock clock;
+    std::mutex mutex;
+    std::map<std::uint32_t, Snapshot> windows;
+    std::shared_ptr<WindowBoundsTracker> tracker = WindowBoundsTracker::make([this](std::uint32_t id) -> std::optional<Snapshot> {
+        std::lock_guard lock(mutex);
+        auto found = windows.find(id);
+        if (found == windows.end()) return std::nullopt;
+        return found->second;
+    });
+    std::vector<RecordingOutline::Screen> screens{{Rect(0, 0, 800, 600), 1}, {Rect(800, 0, 1000, 700), 2}};
+    RecordingOutline outline{RecordingOutline::Environment{
+        [this] { return tracker; },
+        [this] { return screens; },
+        [this] { return std::optional(screens[0]); },
+        [this](double seconds, std::function<void()> work) { clock.pending.emplace_back(seconds, std::move(work)); },
+    }};
+
+    void move(Snapshot snapshot)
+    {
+        std::lock_guard lock(mutex);
+        windows[7] = snapshot;
+    }
+};
+
+CaptureSource windowSource(Rect frame)
+{
+    Window window;
+    window.windowID = 7;
+    window.frame = frame;
+    window.isOnScreen = true;
+    return CaptureSource::window(window);
+}
+
+CaptureSource displaySource()
+{
+    return CaptureSource::display(Display{1, Rect(0, 0, 800, 600), "one"});
+}
+
+} // namespace
+
+TEST(RecordingOutline, TurnKeepsALaterShowUp)
+{
+    Fixture f;
+    f.outline.light(); // before any show: nothing
+    EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
+    f.outline.show(displaySource());
+    ASSERT_NE(f.outline.stage(), nullptr);
+    EXPECT_TRUE(f.outline.stage()->isVisible());
+    EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(5, 5, 790, 590), 11}));
+    f.outline.light();
+    EXPECT_EQ(f.outline.dotColor(), RecordingOutline::recording());
+
+    // Hide, then show again before the order-out: the window stays up, in the waiting colour.
+    f.outline.hide();
+    EXPECT_EQ(f.outline.stage(), nullptr);
+    f.outline.show(displaySource());
+    OverlayWindow* window = f.outline.stage();
+    EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
+    f.clock.runAll();
+    EXPECT_TRUE(window->isVisible());
+
+    // Hiding twice schedules one order-out, which takes the window away.
+    f.outline.hide();
+    f.outline.hide();
+    EXPECT_EQ(f.clock.pending.size(), 1u);
+    f.clock.runAll();
+    EXPECT_FALSE(window->isVisible());
+    f.outline.light(); // after hide: nothing
+    EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
+}
+
+TEST(RecordingOutline, FollowsAWindowAcrossScreens)
+{
+    Fixture f;
+    Rect start(100, 100, 400, 300);
+    f.move({start, true});
+    f.outline.show(windowSource(start));
+    EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(97, 97, 406, 306), 13}));
+    int draws = f.outline.draws();
+
+    // The first snapshot equals the shown area: no redraw.
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(f.outline.draws(), draws);
+
+    f.move({Rect(101, 100, 400, 300), true});
+    ASSERT_TRUE(waitUntil([&] { return f.outline.draws() > draws; }, 10000));
+    EXPECT_EQ(f.outline.draws(), draws + 1);
+    EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(98, 97, 406, 306), 13}));
+
+    f.move({Rect(101, 100, 400, 300), false});
+    ASSERT_TRUE(waitUntil([&] { return f.outline.lineHidden(); }, 10000));
+    f.move({Rect(101, 100, 400, 300), true});
+    ASSERT_TRUE(waitUntil([&] { return !f.outline.lineHidden(); }, 10000));
+
+    // The centre crosses into the second screen: the window moves there with its scale.
+    f.move({Rect(700, 100, 400, 300), true});
+    ASSERT_TRUE(waitUntil([&] { return f.outline.display() == f.screens[1].geometry; }, 10000));
+    EXPECT_EQ(f.outline.lineScale(), 2);
+    EXPECT_EQ(f.outline.stage()->geometry(), QRect(800, 0, 1000, 700));
+    EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(3, 97, 300, 306), 13}));
+    f.outline.hide();
+}
