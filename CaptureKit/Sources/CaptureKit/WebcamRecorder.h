@@ -2,9 +2,17 @@
 
 #include <CaptureKit/CameraSource.h>
 
+#include <AsyncKit/Task.h>
+#include <MediaKit/MediaWriter.h>
+
 #include <FoundationKit/EnumText.h>
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +20,67 @@
 
 namespace CaptureKit {
 
-// Records the chosen camera beside a screen take; also names the cameras that can be chosen.
+// Records the chosen camera beside a screen take; also names the cameras that can be chosen. All writing state
+// lives on one serial queue; before begin() only the newest frame waits, and a frame that finds the encoder
+// busy is dropped, never queued.
+class CameraHub;
+
 class WebcamRecorder {
 public:
+    // Why start() refused; what() is the text shown to the user.
+    class Failure : public std::runtime_error {
+    public:
+        enum class Kind { refused, gone };
+        static Failure refused(const std::string& reason);
+        static Failure gone();
+        Kind kind() const { return kind_; }
+        const std::string& reason() const { return reason_; }
+
+    private:
+        Failure(Kind kind, std::string reason, const std::string& text);
+        Kind kind_;
+        std::string reason_;
+    };
+
+    using Watcher = std::function<void(const CameraFrame&)>;
+
+    // Over the process's camera hub, or another one (tests).
+    WebcamRecorder();
+    explicit WebcamRecorder(CameraHub& hub);
+    ~WebcamRecorder();
+    WebcamRecorder(const WebcamRecorder&) = delete;
+    WebcamRecorder& operator=(const WebcamRecorder&) = delete;
+
+    // Opens the camera at preset High and prepares writing into the file. Throws Failure. Only when no camera
+    // is open (after finish or cancel of the previous take).
+    void start(const std::string& id, const std::filesystem::path& url);
+    // Resets the take's state for a new file; waits for the queue, so never call it from a watcher.
+    void prepare(const std::filesystem::path& url);
+    // Sets or clears the handler told of every camera frame, on the recorder's queue.
+    void watch(Watcher watcher);
+    // Host-clock seconds of movie time 0; only the first call after prepare counts.
+    void begin(double zero);
+    // Hands a frame stamped in host-clock seconds to the same path as a camera frame.
+    void feed(MediaKit::Frame picture, double time);
+    // Closes the camera and ends the movie at the later of the last frame + 1/120 s and `end`; true when a
+    // complete movie was written. Resumes off the caller's thread; never throws.
+    AsyncKit::Task<bool> finish(double end);
+    // Closes the camera and removes what was written.
+    void cancel();
+
+    // Pixels a second encoded beside this camera (the screen recording); decides the codec of the next movie.
+    void setPixelRateBeside(std::int64_t pixelsPerSecond);
+    // Frames appended and frames dropped because the encoder was busy, in the current take.
+    std::int64_t framesWritten() const;
+    std::int64_t framesDropped() const;
+
+    // width × height × 30 × 0.07, clamped to 3,000,000 ... 24,000,000.
+    static std::int64_t bitRate(int width, int height);
+    // HEVC while this camera and what is encoded beside it stay within the screen recorder's HEVC budget,
+    // else H.264; even sides, capture times on 1/600, real time.
+    static MediaKit::MediaWriter::Settings writerSettings(int width, int height, double frameRate,
+                                                          std::int64_t pixelRateBeside);
+
     // A camera as the system names it. `id` is looked up in the current list, never turned into a path.
     struct Device {
         enum class Kind { builtIn, external, continuity };
@@ -32,6 +98,10 @@ public:
     // Continuity cameras do not occur here.
     static Device::Kind deviceKind(const CameraPort& port);
     static Device device(const CameraSource& source);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
 };
 
 // Stored by case name ("builtIn", "external", "continuity"); any other text gives no kind.

@@ -1,0 +1,284 @@
+#include "CaptureKit/WebcamRecorder.h"
+
+#include "CaptureKit/CameraHub.h"
+#include "CaptureKit/Recorder.h"
+#include "CaptureKit/SerialQueue.h"
+
+#include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace CaptureKit {
+
+using MediaKit::MediaWriter;
+
+WebcamRecorder::Failure::Failure(Kind kind, std::string reason, const std::string& text)
+    : std::runtime_error(text), kind_(kind), reason_(std::move(reason))
+{
+}
+
+WebcamRecorder::Failure WebcamRecorder::Failure::refused(const std::string& reason)
+{
+    return Failure(Kind::refused, reason, "The camera could not be used: " + reason);
+}
+
+WebcamRecorder::Failure WebcamRecorder::Failure::gone()
+{
+    return Failure(Kind::gone, {}, "The camera is no longer there.");
+}
+
+struct WebcamRecorder::Impl {
+    explicit Impl(CameraHub& hub) : hub(hub) {}
+
+    CameraHub& hub;
+    SerialQueue queue{"vantrel.webcam"};
+    std::atomic<std::int64_t> pixelRateBeside{0};
+
+    // Written outside the queue only.
+    std::mutex sessionMutex;
+    AsyncKit::TaskHandle<void> session;
+    std::atomic<double> cameraRate{30};
+
+    // Queue state.
+    std::uint64_t generation = 0; // frames of an earlier camera session are ignored
+    std::optional<std::filesystem::path> url;
+    std::unique_ptr<MediaWriter> writer;
+    std::optional<double> zero;
+    std::optional<CameraFrame> waiting;
+    std::optional<double> last;
+    std::atomic<std::int64_t> frames{0};
+    std::atomic<std::int64_t> dropped{0};
+    Watcher watcher;
+
+    void take(const CameraFrame& frame)
+    {
+        if (frame.picture.width() <= 0 || frame.picture.height() <= 0) return;
+        if (watcher) watcher(frame);
+        if (!zero) {
+            waiting = frame;
+            return;
+        }
+        double time = frame.time;
+        if (time <= *zero) {
+            if (frames > 0) return;
+            time = *zero;
+        }
+        write(frame.picture, time);
+    }
+
+    void begin(double at)
+    {
+        if (zero) return;
+        zero = at;
+        if (waiting) write(waiting->picture, at);
+        waiting.reset();
+    }
+
+    void write(const MediaKit::Frame& picture, double time)
+    {
+        if (picture.width() <= 0 || !zero || !url) return;
+        if (last && !(time > *last)) return;
+        if (!writer) {
+            makeWriter(picture);
+            if (!writer) return;
+        }
+        if (!writer->isReadyForVideo()) {
+            ++dropped;
+            return;
+        }
+        if (writer->appendVideo(picture, time)) {
+            ++frames;
+            last = time;
+        }
+    }
+
+    void makeWriter(const MediaKit::Frame& picture)
+    {
+        int width = picture.width() & ~1;
+        int height = picture.height() & ~1;
+        std::error_code ignored;
+        std::filesystem::remove(*url, ignored);
+        if (width < 16 || height < 16) return;
+        try {
+            auto made = std::make_unique<MediaWriter>(
+                *url, writerSettings(width, height, cameraRate.load(), pixelRateBeside.load()));
+            made->startSession(*zero);
+            writer = std::move(made);
+        } catch (const std::exception&) {
+            // Silent after start: the next frame tries again.
+        }
+    }
+
+    void reset(const std::filesystem::path& file)
+    {
+        url = file;
+        writer.reset();
+        zero.reset();
+        waiting.reset();
+        last.reset();
+        frames = 0;
+        dropped = 0;
+    }
+
+    // Ends the movie on the queue.
+    bool end(double endTime)
+    {
+        ++generation;
+        watcher = nullptr;
+        auto current = std::move(writer);
+        if (current && frames > 0 && !current->failure()) {
+            try {
+                current->endSession(std::max(*last + 1.0 / 120, endTime));
+                current->finish();
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        if (current) current->cancel();
+        return false;
+    }
+
+    AsyncKit::TaskHandle<void> takeSession()
+    {
+        std::lock_guard lock(sessionMutex);
+        return std::exchange(session, {});
+    }
+};
+
+WebcamRecorder::WebcamRecorder() : WebcamRecorder(CameraHub::shared()) {}
+
+WebcamRecorder::WebcamRecorder(CameraHub& hub) : impl_(std::make_shared<Impl>(hub)) {}
+
+WebcamRecorder::~WebcamRecorder()
+{
+    if (auto session = impl_->takeSession(); session.isValid()) session.cancel();
+    impl_->queue.sync([impl = impl_.get()] {
+        ++impl->generation;
+        impl->watcher = nullptr;
+        if (impl->writer) impl->writer->cancel();
+        impl->writer.reset();
+    });
+}
+
+void WebcamRecorder::start(const std::string& id, const std::filesystem::path& url)
+{
+    std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
+    try {
+        stream.emplace(impl_->hub.open(id, CameraPreset::high));
+    } catch (const CameraError& error) {
+        switch (error.reason()) {
+        case CameraError::Reason::gone: throw Failure::gone();
+        case CameraError::Reason::inUse: throw Failure::refused("it is in use");
+        case CameraError::Reason::other: throw Failure::refused(error.systemText());
+        }
+    }
+    if (auto mode = impl_->hub.openMode(id)) impl_->cameraRate = mode->rate;
+    prepare(url);
+    std::uint64_t generation = impl_->queue.sync([impl = impl_.get()] { return impl->generation; });
+    std::weak_ptr<Impl> weak = impl_;
+    auto reader = [stream = std::move(*stream), weak, generation]() mutable -> AsyncKit::Task<> {
+        while (auto frame = co_await stream.next()) {
+            auto impl = weak.lock();
+            if (!impl) co_return;
+            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation, weak]() {
+                if (auto alive = weak.lock(); alive && impl->generation == generation) impl->take(taken);
+            });
+        }
+    };
+    std::lock_guard lock(impl_->sessionMutex);
+    impl_->session = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(reader));
+}
+
+void WebcamRecorder::prepare(const std::filesystem::path& url)
+{
+    impl_->queue.sync([impl = impl_.get(), url] { impl->reset(url); });
+}
+
+void WebcamRecorder::watch(Watcher watcher)
+{
+    impl_->queue.async([impl = impl_.get(), watcher = std::move(watcher)]() mutable {
+        impl->watcher = std::move(watcher);
+    });
+}
+
+void WebcamRecorder::begin(double zero)
+{
+    impl_->queue.async([impl = impl_.get(), zero] { impl->begin(zero); });
+}
+
+void WebcamRecorder::feed(MediaKit::Frame picture, double time)
+{
+    impl_->queue.async([impl = impl_.get(), frame = CameraFrame{std::move(picture), time}] { impl->take(frame); });
+}
+
+AsyncKit::Task<bool> WebcamRecorder::finish(double end)
+{
+    auto impl = impl_;
+    if (auto session = impl->takeSession(); session.isValid()) session.cancel();
+    co_await AsyncKit::onPool();
+    auto ending = [impl, end] { return impl->end(end); };
+    bool done = impl->queue.sync(ending);
+    co_return done;
+}
+
+void WebcamRecorder::cancel()
+{
+    if (auto session = impl_->takeSession(); session.isValid()) session.cancel();
+    impl_->queue.async([impl = impl_.get()] {
+        ++impl->generation;
+        impl->watcher = nullptr;
+        if (impl->writer) impl->writer->cancel();
+        impl->writer.reset();
+        std::error_code ignored;
+        if (impl->url) std::filesystem::remove(*impl->url, ignored);
+    });
+}
+
+void WebcamRecorder::setPixelRateBeside(std::int64_t pixelsPerSecond) { impl_->pixelRateBeside = pixelsPerSecond; }
+
+std::int64_t WebcamRecorder::framesWritten() const { return impl_->frames; }
+
+std::int64_t WebcamRecorder::framesDropped() const { return impl_->dropped; }
+
+std::int64_t WebcamRecorder::bitRate(int width, int height)
+{
+    double rate = double(std::int64_t(width) * height) * 30 * 0.07;
+    if (rate <= 3'000'000) rate = 3'000'000;
+    else if (rate > 24'000'000) rate = 24'000'000;
+    return std::int64_t(rate);
+}
+
+MediaWriter::Settings WebcamRecorder::writerSettings(int width, int height, double frameRate,
+                                                     std::int64_t pixelRateBeside)
+{
+    MediaWriter::Settings settings;
+    settings.container = MediaWriter::Container::mov;
+    MediaWriter::Video video;
+    const auto own = std::int64_t(double(std::int64_t(width) * height) * frameRate);
+    video.codec = own + pixelRateBeside <= Recorder::hevcPixelRateLimit ? MediaWriter::Codec::hevc
+                                                                         : MediaWriter::Codec::h264;
+    video.width = width;
+    video.height = height;
+    video.bitRate = bitRate(width, height);
+    video.expectedFrameRate = std::max(1, int(std::lround(frameRate)));
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, 600};
+    video.constantFrameRate = false;
+    video.realTime = true;
+    settings.video = video;
+    // In one piece: fragmented movies lose the gap before a first frame that comes after time 0, and the
+    // camera movie must stay on the screen movie's clock.
+    settings.fragmentInterval = 0;
+    return settings;
+}
+
+} // namespace CaptureKit

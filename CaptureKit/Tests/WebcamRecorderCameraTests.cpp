@@ -1,0 +1,112 @@
+#include <CaptureKit/CameraHub.h>
+#include <CaptureKit/HostClock.h>
+#include <CaptureKit/SyntheticCamera.h>
+#include <CaptureKit/WebcamRecorder.h>
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+#include <TestSupport.h>
+
+#include "MovieProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace CaptureKit;
+
+namespace {
+
+constexpr int longWait = 60000;
+
+struct CameraRig {
+    std::shared_ptr<SyntheticCamera> camera;
+    CameraHub hub;
+    CameraRig()
+        : camera(std::make_shared<SyntheticCamera>(smallCamera())),
+          hub([camera = camera] {
+              std::vector<std::shared_ptr<CameraSource>> list;
+              if (!camera->unplugged()) list.push_back(camera);
+              return list;
+          })
+    {
+    }
+    static SyntheticCamera::Options smallCamera()
+    {
+        SyntheticCamera::Options options;
+        options.offers = {{CameraPixelFormat::yuyv, 320, 240, {{1, 30}}}};
+        return options;
+    }
+};
+
+std::string failureText(WebcamRecorder& recorder, const std::string& id, const std::filesystem::path& file)
+{
+    try {
+        recorder.start(id, file);
+    } catch (const WebcamRecorder::Failure& failure) {
+        return failure.what();
+    }
+    ADD_FAILURE() << "started " << id;
+    return {};
+}
+
+bool finishNow(WebcamRecorder& recorder, double end)
+{
+    auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, longWait));
+    return handle.isFinished() && handle.result();
+}
+
+} // namespace
+
+TEST(WebcamRecorderCamera, AnUnknownOrBusyCameraIsRefusedWithItsText)
+{
+    CameraRig rig;
+    WebcamRecorder recorder(rig.hub);
+    auto file = TestSupport::makeTempFolder("webcam") / "camera.mov";
+    EXPECT_EQ(failureText(recorder, "no-such-camera", file), "The camera is no longer there.");
+    rig.camera->setBusy(true);
+    EXPECT_EQ(failureText(recorder, "synthetic-camera", file), "The camera could not be used: it is in use");
+    EXPECT_EQ(rig.hub.readerCount("synthetic-camera"), 0u);
+}
+
+TEST(WebcamRecorderCamera, ACameraUnpluggedMidTakeStillFinishesLastingToTheEndGiven)
+{
+    CameraRig rig;
+    WebcamRecorder recorder(rig.hub);
+    auto file = TestSupport::makeTempFolder("webcam") / "camera.mov";
+    std::atomic<int> watched = 0;
+    recorder.start("synthetic-camera", file);
+    recorder.watch([&](const CameraFrame&) { ++watched; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched > 0; }, longWait)) << "the watcher sees frames at once";
+    const double zero = hostTime();
+    recorder.begin(zero);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 5; }, longWait));
+    rig.camera->setUnplugged(true);
+    const double end = hostTime() + 1;
+    ASSERT_TRUE(finishNow(recorder, end));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.readerCount("synthetic-camera") == 0; }, longWait))
+        << "finish closes the camera";
+
+    auto probe = MovieProbe::read(file);
+    ASSERT_EQ(probe.streams.size(), 1u) << "one video track, no sound";
+    EXPECT_EQ(probe.streams[0].codecType, "video");
+    EXPECT_EQ(probe.streams[0].codecName, "hevc") << "320×240 at 30 fps is well within the budget";
+    EXPECT_EQ(probe.streams[0].width, 320);
+    EXPECT_EQ(probe.streams[0].height, 240);
+    EXPECT_NEAR(probe.duration, end - zero, 1.0 / 600 + 1e-3);
+}
+
+TEST(WebcamRecorderCamera, ANewTakeAfterFinishStartsAfresh)
+{
+    CameraRig rig;
+    WebcamRecorder recorder(rig.hub);
+    auto folder = TestSupport::makeTempFolder("webcam");
+    for (const char* name : {"first.mov", "second.mov"}) {
+        recorder.start("synthetic-camera", folder / name);
+        recorder.begin(hostTime());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 3; }, longWait)) << name;
+        ASSERT_TRUE(finishNow(recorder, hostTime())) << name;
+        EXPECT_EQ(MovieProbe::read(folder / name).streams.size(), 1u) << name;
+    }
+}

@@ -1,0 +1,184 @@
+#include <CaptureKit/CameraHub.h>
+#include <CaptureKit/SyntheticCamera.h>
+#include <CaptureKit/WebcamRecorder.h>
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+#include <TestSupport.h>
+
+#include "MovieProbe.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+using namespace CaptureKit;
+
+namespace {
+
+constexpr int longWait = 60000;
+constexpr double zero = 100;
+
+MediaKit::Frame picture(int width = 64, int height = 48)
+{
+    MediaKit::Frame frame(width, height);
+    return frame;
+}
+
+bool finishNow(WebcamRecorder& recorder, double end)
+{
+    auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, longWait));
+    return handle.isFinished() && handle.result();
+}
+
+// The video packets' times in the movie, in seconds.
+std::vector<double> frameTimes(const std::filesystem::path& file)
+{
+    QProcess process;
+    process.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time", "-of",
+                              "csv=p=0", QString::fromStdString(file.string())});
+    std::vector<double> times;
+    if (!process.waitForFinished(longWait) || process.exitCode() != 0) return times;
+    for (const auto& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        times.push_back(line.trimmed().toDouble());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+struct Feed {
+    double time;
+};
+struct Begin {
+    double time;
+};
+using Step = std::variant<Feed, Begin>;
+
+struct AdmissionCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<double> times; // expected, from zero
+};
+
+} // namespace
+
+TEST(WebcamRecorder, FramesAreAdmittedAndTimedFromZero)
+{
+    const std::vector<AdmissionCase> cases = {
+        {"only the newest frame before begin survives, at 0",
+         {Feed{99.7}, Feed{99.8}, Feed{99.9}, Begin{zero}, Feed{100.1}}, {0, 0.1}},
+        {"with none waiting the first frame keeps its time", {Begin{zero}, Feed{100.2}, Feed{100.3}}, {0.2, 0.3}},
+        {"a first frame at or before zero moves to zero", {Begin{zero}, Feed{99.5}, Feed{100.1}}, {0, 0.1}},
+        {"a first frame exactly at zero stays there", {Begin{zero}, Feed{zero}, Feed{100.1}}, {0, 0.1}},
+        {"a later frame at or before zero is dropped",
+         {Begin{zero}, Feed{100.1}, Feed{99.9}, Feed{zero}, Feed{100.2}}, {0.1, 0.2}},
+        {"an equal time drops the second", {Begin{zero}, Feed{100.1}, Feed{100.1}, Feed{100.2}}, {0.1, 0.2}},
+        {"a second begin changes nothing", {Feed{99.9}, Begin{zero}, Begin{101}, Feed{100.1}}, {0, 0.1}},
+        {"a waiting frame after zero still goes to 0", {Feed{100.3}, Begin{zero}, Feed{100.4}}, {0, 0.4}},
+    };
+    auto folder = TestSupport::makeTempFolder("webcam");
+    WebcamRecorder recorder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = folder / "camera.mov";
+        recorder.prepare(file);
+        for (const auto& step : c.steps) {
+            if (auto* feed = std::get_if<Feed>(&step)) recorder.feed(picture(), feed->time);
+            else recorder.begin(std::get<Begin>(step).time);
+        }
+        ASSERT_TRUE(finishNow(recorder, zero + 0.5));
+        auto times = frameTimes(file);
+        ASSERT_EQ(times.size(), c.times.size());
+        for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.times[i], 1.0 / 600) << i;
+        EXPECT_NEAR(MovieProbe::read(file).duration, 0.5, 1.0 / 600);
+    }
+}
+
+TEST(WebcamRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheEndGiven)
+{
+    auto folder = TestSupport::makeTempFolder("webcam");
+    WebcamRecorder recorder;
+    struct Case {
+        double end;
+        double duration;
+    };
+    for (auto c : {Case{zero + 2, 2}, Case{zero + 0.1, 0.5 + 1.0 / 120}}) {
+        auto file = folder / "camera.mov";
+        recorder.prepare(file);
+        recorder.begin(zero);
+        recorder.feed(picture(), zero + 0.2);
+        recorder.feed(picture(), zero + 0.5);
+        ASSERT_TRUE(finishNow(recorder, c.end));
+        EXPECT_NEAR(MovieProbe::read(file).duration, c.duration, 1.0 / 600) << c.end;
+    }
+}
+
+TEST(WebcamRecorder, NoMovieWithoutAFrameOrWithATooNarrowCamera)
+{
+    auto folder = TestSupport::makeTempFolder("webcam");
+    WebcamRecorder recorder;
+
+    recorder.prepare(folder / "none.mov");
+    recorder.begin(zero);
+    EXPECT_FALSE(finishNow(recorder, zero + 1)) << "no frame";
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.mov"));
+
+    recorder.prepare(folder / "narrow.mov");
+    recorder.feed(picture(15, 480), 99.9);
+    recorder.begin(zero);
+    recorder.feed(picture(15, 480), 100.1);
+    EXPECT_FALSE(finishNow(recorder, zero + 1)) << "14 pixels wide after rounding down";
+    EXPECT_FALSE(std::filesystem::exists(folder / "narrow.mov"));
+
+    recorder.prepare(folder / "odd.mov");
+    recorder.begin(zero);
+    recorder.feed(picture(17, 33), 100.1);
+    ASSERT_TRUE(finishNow(recorder, zero + 1)) << "16 × 32 after rounding down";
+    auto probe = MovieProbe::read(folder / "odd.mov");
+    ASSERT_EQ(probe.streams.size(), 1u);
+    EXPECT_EQ(probe.streams[0].width, 16);
+    EXPECT_EQ(probe.streams[0].height, 32);
+}
+
+TEST(WebcamRecorder, CancelRemovesWhatWasWritten)
+{
+    auto folder = TestSupport::makeTempFolder("webcam");
+    auto file = folder / "camera.mov";
+    WebcamRecorder recorder;
+    recorder.prepare(file);
+    recorder.begin(zero);
+    recorder.feed(picture(), 100.1);
+    recorder.feed(picture(), 100.2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() == 2; }, longWait));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    recorder.cancel();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !std::filesystem::exists(file); }, longWait));
+}
+
+TEST(WebcamRecorder, BitRateAndCodec)
+{
+    EXPECT_EQ(WebcamRecorder::bitRate(1280, 720), 3'000'000) << "1,935,360 raised";
+    EXPECT_EQ(WebcamRecorder::bitRate(3840, 2160), 17'418'240);
+    EXPECT_EQ(WebcamRecorder::bitRate(5120, 2880), 24'000'000) << "30,965,760 lowered";
+
+    using Codec = MediaKit::MediaWriter::Codec;
+    auto settings = WebcamRecorder::writerSettings(1280, 720, 30, 0);
+    ASSERT_TRUE(settings.video);
+    EXPECT_EQ(settings.container, MediaKit::MediaWriter::Container::mov);
+    EXPECT_TRUE(settings.sounds.empty());
+    EXPECT_EQ(settings.fragmentInterval, 0) << "in one piece, keeping a late first frame's time";
+    EXPECT_EQ(settings.video->codec, Codec::hevc) << "720p30 alone is within the budget";
+    EXPECT_EQ(settings.video->bitRate, 3'000'000);
+    EXPECT_EQ(settings.video->maxKeyFrameInterval, 2);
+    EXPECT_FALSE(settings.video->allowFrameReordering);
+    EXPECT_TRUE(settings.video->realTime);
+    EXPECT_EQ(settings.video->timeBase, (MediaKit::MediaTime{1, 600}));
+    EXPECT_EQ(WebcamRecorder::writerSettings(1280, 720, 30, 1).video->codec, Codec::h264) << "over by one pixel";
+    EXPECT_EQ(WebcamRecorder::writerSettings(1920, 1080, 30, 0).video->codec, Codec::h264);
+    EXPECT_EQ(WebcamRecorder::writerSettings(640, 360, 30, 1920LL * 1080 * 60).video->codec, Codec::h264)
+        << "beside a 1080p60 screen recording";
+}
