@@ -76,6 +76,14 @@ TEST(RecordingOutline, TurnKeepsALaterShowUp)
     ASSERT_NE(f.outline.stage(), nullptr);
     EXPECT_TRUE(f.outline.stage()->isVisible());
     EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(5, 5, 790, 590), 11}));
+    // The window shows only round the dots: the screen between them stays visible and clickable.
+    QRegion shape = f.outline.windowShape();
+    int dotted = 0;
+    for (int x = 392; x < 408; ++x) dotted += shape.contains(QPoint(x, 5));
+    EXPECT_GT(dotted, 0);
+    EXPECT_LT(dotted, 16);
+    EXPECT_FALSE(shape.contains(QPoint(400, 300)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
     f.outline.light();
     EXPECT_EQ(f.outline.dotColor(), RecordingOutline::recording());
 

@@ -5,7 +5,9 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <QBitmap>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -38,6 +40,20 @@ public:
         update();
     }
 
+    // The halo's dots, where the window shows without a compositor; never empty, since an empty shape would
+    // show the whole window.
+    QRegion haloRegion() const
+    {
+        if (!shape_ || isOut || width() <= 0 || height() <= 0) return QRegion(-10, -10, 1, 1);
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        strokeHalo(painter, QColor(Qt::black));
+        painter.end();
+        QRegion region(QBitmap::fromImage(image.createAlphaMask()));
+        return region.isEmpty() ? QRegion(-10, -10, 1, 1) : region;
+    }
+
     std::optional<OutlineShape> shape_;
     QColor color_ = RecordingOutline::waiting();
     double scale = 2;
@@ -48,20 +64,24 @@ protected:
     {
         if (!shape_) return;
         QPainter painter(this);
+        strokeHalo(painter, QColor::fromRgbF(0, 0, 0, 0.38f));
+        stroke(painter, color_, 3);
+    }
+
+private:
+    void strokeHalo(QPainter& painter, const QColor& color) const { stroke(painter, color, 5); }
+    void stroke(QPainter& painter, const QColor& color, double width) const
+    {
         painter.setRenderHint(QPainter::Antialiasing);
         const Rect& r = shape_->rect;
         QPainterPath outline;
         outline.addRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height()), shape_->radius, shape_->radius);
         double period = OutlineGeometry::gap(r, shape_->radius);
         // Dashes count in pen widths; both strokes start at the same point, so each dot sits on its halo.
-        auto stroke = [&](const QColor& color, double width) {
-            QPen pen(color, width, Qt::CustomDashLine, Qt::RoundCap);
-            pen.setDashPattern({0.01 / width, (period - 0.01) / width});
-            painter.setPen(pen);
-            painter.drawPath(outline);
-        };
-        stroke(QColor::fromRgbF(0, 0, 0, 0.38f), 5);
-        stroke(color_, 3);
+        QPen pen(color, width, Qt::CustomDashLine, Qt::RoundCap);
+        pen.setDashPattern({0.01 / width, (period - 0.01) / width});
+        painter.setPen(pen);
+        painter.drawPath(outline);
     }
 };
 
@@ -197,10 +217,13 @@ void RecordingOutline::draw()
     Rect local(area_.x() - display_.minX(), area_.y() - display_.minY(), area_.width(), area_.height());
     line_->trace(path(local, kind_, display_.size), display_.size);
     ++draws_;
-    if (window_ && !window_->composited()) {
-        // The window is cut to its dots, so the screen between them stays visible and clickable.
-        window_->fitShapeToContent();
-    }
+    reshape();
+}
+
+void RecordingOutline::reshape()
+{
+    // Without a compositor the window is cut to the halo's dots, so the screen between them stays visible.
+    if (window_ && !window_->composited()) window_->setShape(line_->haloRegion());
 }
 
 void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)
@@ -209,6 +232,7 @@ void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)
     if (out != line_->isOut) {
         line_->isOut = out;
         line_->setVisible(!out);
+        reshape();
     }
     if (snapshot.bounds == area_) return;
     area_ = snapshot.bounds;
@@ -224,6 +248,7 @@ void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)
 
 QColor RecordingOutline::dotColor() const { return line_->color_; }
 bool RecordingOutline::lineHidden() const { return line_->isOut; }
+QRegion RecordingOutline::windowShape() const { return line_->haloRegion(); }
 double RecordingOutline::lineScale() const { return line_->scale; }
 std::optional<OutlineShape> RecordingOutline::traced() const { return line_->shape_; }
 

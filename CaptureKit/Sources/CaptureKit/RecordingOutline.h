@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRegion>
 #include <QPointer>
 
 #include <functional>
@@ -66,6 +67,8 @@ public:
     FoundationKit::Rect display() const { return display_; }
     QColor dotColor() const;
     bool lineHidden() const;
+    // The window's shape without a compositor.
+    QRegion windowShape() const;
     double lineScale() const;
     std::optional<OutlineShape> traced() const;
     int draws() const { return draws_; }
@@ -74,6 +77,7 @@ private:
     class Line;
 
     void draw();
+    void reshape();
     void follow(const WindowBoundsTracker::Snapshot& snapshot);
     void place(const Screen& screen);
 
