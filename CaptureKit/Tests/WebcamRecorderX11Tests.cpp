@@ -1,6 +1,7 @@
 #include "MovieProbe.h"
 
 #include <CaptureKit/CameraHub.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/Recorder.h>
 #include <CaptureKit/SourceCatalog.h>
 #include <CaptureKit/SyntheticCamera.h>
@@ -15,6 +16,8 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
+
+#include <algorithm>
 
 using namespace CaptureKit;
 
@@ -58,6 +61,7 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     QDeadlineTimer deadline(3000);
     TestSupport::waitUntil([&] { return deadline.hasExpired(); }, 4000);
     auto summary = recorder.stop();
+    const double finishCalled = hostTime();
     auto finishing = AsyncKit::spawn(AsyncKit::poolExecutor(), webcam.finish(summary.start + summary.duration));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return finishing.isFinished(); }, longWait));
     ASSERT_TRUE(finishing.result());
@@ -70,7 +74,11 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     EXPECT_EQ(probe.streams[0].width % 2, 0);
     EXPECT_EQ(probe.streams[0].height % 2, 0);
     const double frame = 1 / mode->rate;
-    EXPECT_NEAR(probe.duration, MovieProbe::read(folder / "screen.mov").duration, frame);
+    // Frames that arrive between the screen's stop and finish() are still written, so the camera movie may run
+    // on past the screen movie by that much.
+    const double screen = MovieProbe::read(folder / "screen.mov").duration;
+    EXPECT_GE(probe.duration, screen - frame);
+    EXPECT_LE(probe.duration, std::max(screen, finishCalled - summary.start + 1.0 / 120) + 0.002);
 
     for (double at : {1.0, 2.0}) {
         auto time = SyntheticCamera::readTime(pictureAt(folder / "camera.mov", at));
