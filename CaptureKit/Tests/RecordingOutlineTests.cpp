@@ -90,8 +90,11 @@ TEST(RecordingOutline, TurnKeepsALaterShowUp)
     // Hide, then show again before the order-out: the window stays up, in the waiting colour.
     f.outline.hide();
     EXPECT_EQ(f.outline.stage(), nullptr);
+    EXPECT_FALSE(f.outline.windowShape().contains(QPoint(400, 300)));
+    EXPECT_FALSE(f.outline.windowShape().intersects(QRect(0, 0, 800, 600))); // faded at once
     f.outline.show(displaySource());
     OverlayWindow* window = f.outline.stage();
+    EXPECT_TRUE(f.outline.windowShape().intersects(QRect(0, 0, 800, 600)));
     EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
     f.clock.runAll();
     EXPECT_TRUE(window->isVisible());

@@ -44,7 +44,7 @@ public:
     // show the whole window.
     QRegion haloRegion() const
     {
-        if (!shape_ || isOut || width() <= 0 || height() <= 0) return QRegion(-10, -10, 1, 1);
+        if (!shape_ || isOut || faded || width() <= 0 || height() <= 0) return QRegion(-10, -10, 1, 1);
         QImage image(size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -58,6 +58,7 @@ public:
     QColor color_ = RecordingOutline::waiting();
     double scale = 2;
     bool isOut = false;
+    bool faded = false;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -167,6 +168,8 @@ void RecordingOutline::show(const CaptureSource& source, std::optional<Screen> s
     kind_ = source.kind();
     area_ = source.area();
     line_->setColor(waiting());
+    line_->faded = false;
+    line_->setVisible(!line_->isOut);
     place(*screen);
     // Without a compositor the 0.3 s fade-in is immediate.
     window_->setFade(1);
@@ -192,7 +195,10 @@ void RecordingOutline::hide()
     if (!shown_ || !window_) return;
     shown_ = false;
     int t = ++turn_;
-    // Without a compositor the 0.18 s fade-out is immediate; the window still leaves only after 0.2 s.
+    // The 0.18 s fade-out is immediate here; the window still leaves only after 0.2 s.
+    line_->faded = true;
+    line_->setVisible(false);
+    reshape();
     QPointer<RecordingOutline> self(this);
     environment_.delay(0.2, [self, t] {
         if (self && self->turn_ == t && self->window_) self->window_->hide();
@@ -231,7 +237,7 @@ void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)
     bool out = !snapshot.isOnscreen;
     if (out != line_->isOut) {
         line_->isOut = out;
-        line_->setVisible(!out);
+        line_->setVisible(!out && !line_->faded);
         reshape();
     }
     if (snapshot.bounds == area_) return;
