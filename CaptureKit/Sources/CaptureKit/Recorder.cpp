@@ -63,23 +63,30 @@ std::int64_t Recorder::bitRate(int width, int height, int fps)
     return std::int64_t(rate);
 }
 
-MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, int fps, bool system, bool microphone)
+MediaKit::MediaWriter::Video Recorder::liveVideo(int width, int height, double frameRate,
+                                                 std::int64_t pixelRateBeside, std::int64_t bitRate)
 {
-    MediaKit::MediaWriter::Settings settings;
-    settings.container = MediaKit::MediaWriter::Container::mov;
     MediaKit::MediaWriter::Video video;
-    bool keepsUp = std::int64_t(width) * height * fps <= hevcPixelRateLimit;
-    video.codec = keepsUp ? MediaKit::MediaWriter::Codec::hevc : MediaKit::MediaWriter::Codec::h264;
+    const auto own = std::int64_t(double(std::int64_t(width) * height) * frameRate);
+    video.codec = own + pixelRateBeside <= hevcPixelRateLimit ? MediaKit::MediaWriter::Codec::hevc
+                                                              : MediaKit::MediaWriter::Codec::h264;
     video.width = width;
     video.height = height;
-    video.bitRate = bitRate(width, height, fps);
-    video.expectedFrameRate = fps;
+    video.bitRate = bitRate;
+    video.expectedFrameRate = std::max(1, int(std::lround(frameRate)));
     video.maxKeyFrameInterval = 2;
     video.allowFrameReordering = false;
     video.timeBase = {1, 600};
     video.constantFrameRate = false;
     video.realTime = true;
-    settings.video = video;
+    return video;
+}
+
+MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, int fps, bool system, bool microphone)
+{
+    MediaKit::MediaWriter::Settings settings;
+    settings.container = MediaKit::MediaWriter::Container::mov;
+    settings.video = liveVideo(width, height, fps, 0, bitRate(width, height, fps));
     if (system) settings.sounds.push_back({soundRate, 2, 192000});
     if (microphone) settings.sounds.push_back({soundRate, 1, 128000});
     // A crash loses at most the last ten seconds.

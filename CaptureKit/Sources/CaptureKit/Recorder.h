@@ -87,6 +87,11 @@ public:
     // HEVC only where the encoder keeps up live; above this many pixels a second the movie is H.264.
     static constexpr std::int64_t hevcPixelRateLimit = 1280LL * 720 * 30;
     static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool system, bool microphone);
+    // The video of a live recording: HEVC while everything encoded at once (this picture and what runs
+    // beside it) stays within the HEVC budget, else H.264; capture times on 1/600, two-second key frames,
+    // no reordering, a busy encoder refuses frames. Shared by the screen and camera recorders.
+    static MediaKit::MediaWriter::Video liveVideo(int width, int height, double frameRate, std::int64_t pixelRateBeside,
+                                                  std::int64_t bitRate);
 
 private:
     void take(const CapturedFrame& frame);

@@ -261,20 +261,7 @@ MediaWriter::Settings WebcamRecorder::writerSettings(int width, int height, doub
 {
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
-    MediaWriter::Video video;
-    const auto own = std::int64_t(double(std::int64_t(width) * height) * frameRate);
-    video.codec = own + pixelRateBeside <= Recorder::hevcPixelRateLimit ? MediaWriter::Codec::hevc
-                                                                         : MediaWriter::Codec::h264;
-    video.width = width;
-    video.height = height;
-    video.bitRate = bitRate(width, height);
-    video.expectedFrameRate = std::max(1, int(std::lround(frameRate)));
-    video.maxKeyFrameInterval = 2;
-    video.allowFrameReordering = false;
-    video.timeBase = {1, 600};
-    video.constantFrameRate = false;
-    video.realTime = true;
-    settings.video = video;
+    settings.video = Recorder::liveVideo(width, height, frameRate, pixelRateBeside, bitRate(width, height));
     // In one piece: fragmented movies lose the gap before a first frame that comes after time 0, and the
     // camera movie must stay on the screen movie's clock.
     settings.fragmentInterval = 0;
