@@ -237,6 +237,29 @@ std::optional<CursorRenderer::Sprite> CursorRenderer::cachedSprite(Shape shape, 
     return sprite;
 }
 
+void CursorRenderer::drawClick(QPainter& painter, RodeDid::CursorStyle::ClickEffect effect, Tint tint,
+                               QPointF centre, double progress, double k)
+{
+    if (effect == RodeDid::CursorStyle::ClickEffect::none) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double e = 1 - std::pow(1 - progress, 3);
+    if (effect == RodeDid::CursorStyle::ClickEffect::ripple) {
+        const double fade = std::pow(std::max(1 - progress, 0.0), 1.4);
+        QPainterPath ring;
+        const double r = k * (6 + 17 * e);
+        ring.addEllipse(centre, r, r);
+        painter.strokePath(ring, QPen(edgeColour(tint, 0.28 * fade), k * (3.6 - 2 * progress)));
+        painter.strokePath(ring, QPen(fillColour(tint, 0.8 * fade), k * (2.4 - 1.6 * progress)));
+    } else {
+        const double r = k * (4 + 16 * e);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillColour(tint, 0.34 * (1 - progress)));
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.restore();
+}
+
 void CursorRenderer::draw(const RodeDid::CursorPath& path,
                           const std::map<std::string, RodeDid::CursorTrack::Picture>& pictures,
                           const RodeDid::CursorStyle& style, CursorImages& images, double at, QPainter& painter,
@@ -263,25 +286,8 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
     painter.setBrush(Qt::NoBrush);
 
     if (style.click != RodeDid::CursorStyle::ClickEffect::none) {
-        for (const auto& ripple : path.ripples(at)) {
-            const QPointF c = place(ripple.centre);
-            const double progress = ripple.progress;
-            const double e = 1 - std::pow(1 - progress, 3);
-            if (style.click == RodeDid::CursorStyle::ClickEffect::ripple) {
-                const double fade = std::pow(std::max(1 - progress, 0.0), 1.4);
-                QPainterPath ring;
-                const double r = k * (6 + 17 * e);
-                ring.addEllipse(c, r, r);
-                painter.strokePath(ring, QPen(edgeColour(tint, 0.28 * fade), k * (3.6 - 2 * progress)));
-                painter.strokePath(ring, QPen(fillColour(tint, 0.8 * fade), k * (2.4 - 1.6 * progress)));
-            } else {
-                const double r = k * (4 + 16 * e);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(fillColour(tint, 0.34 * (1 - progress)));
-                painter.drawEllipse(c, r, r);
-                painter.setBrush(Qt::NoBrush);
-            }
-        }
+        for (const auto& ripple : path.ripples(at))
+            drawClick(painter, style.click, tint, place(ripple.centre), ripple.progress, k);
     }
 
     // A pointer far outside the picture leaves only its ripples.

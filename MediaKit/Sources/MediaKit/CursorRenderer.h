@@ -8,6 +8,7 @@
 #include <FoundationKit/Geometry.h>
 
 #include <QImage>
+#include <QPointF>
 
 #include <cstddef>
 #include <map>
@@ -56,6 +57,11 @@ public:
     static void draw(const RodeDid::CursorPath& path, const std::map<std::string, RodeDid::CursorTrack::Picture>& pictures,
                      const RodeDid::CursorStyle& style, CursorImages& images, double at, QPainter& painter,
                      const Target& target);
+
+    // One click effect at `progress` (0 ... 1) round `centre`, for pointer scale k (unit × size); none draws
+    // nothing. The draw above uses it for each recent click.
+    static void drawClick(QPainter& painter, RodeDid::CursorStyle::ClickEffect effect, RodeDid::CursorStyle::Tint tint,
+                          QPointF centre, double progress, double k);
 
     // The sprite of a drawn shape (cached), or none when its size is out of bounds or it cannot be made.
     static std::optional<Sprite> cachedSprite(RodeDid::CursorStyle::Shape shape, RodeDid::CursorKind kind,
