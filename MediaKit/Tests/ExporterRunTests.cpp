@@ -3,6 +3,7 @@
 #include <MediaKit/Exporter.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/TakeBed.h>
+#include <MediaKit/VideoReader.h>
 
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace MediaKit;
@@ -359,4 +362,130 @@ TEST(ExportRun, FailuresLeaveTheDestinationAlone)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().starts_with(".")) ++leftovers;
     EXPECT_EQ(leftovers, 0);
+}
+
+namespace {
+
+Exporter::Failure failureOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const Exporter::Failure& f) {
+        return f;
+    }
+    ADD_FAILURE() << "no failure";
+    return Exporter::Failure::cancelled();
+}
+
+int hiddenFiles(const std::filesystem::path& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".")) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ExportRun, ReadDirectlyFromTheTrimStartWithProgressEverySixthFrame)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    take.cuts.reset();
+    take.mix.reset();
+    take.backdrop.reset();
+    take.webcam.reset();
+    take.introFade.reset();
+    take.trimStart = 0.5;
+    take.trimEnd = 1.8;
+    Exporter::Settings settings;
+    settings.fps = 10;
+    std::vector<double> progress;
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", [&](double p) { progress.push_back(p); });
+
+    // 1.3 s at 10 fps: 13 frames.
+    EXPECT_EQ(progress, (std::vector<double>{0, 6.0 / 13, 12.0 / 13, 1.0}));
+    const auto probed = probe(folder / "out.mp4", {"-count_frames"});
+    const auto* video = streamOf(probed, "video");
+    ASSERT_TRUE(video && streamOf(probed, "audio"));
+    EXPECT_EQ(number((*video)["nb_read_frames"]), 13);
+    EXPECT_NEAR(number((*video)["start_time"]), 0, 1e-3);
+    // The first frame is the source's picture at the trim start, not at its beginning.
+    const auto difference = [](const Frame& a, const Frame& b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width() * 4; ++x) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
+        return sum / (a.height() * a.width() * 4.0);
+    };
+    VideoReader written(folder / "out.mp4"), source(folder / "screen.mov");
+    const Frame first = written.frame(0)->frame;
+    const Frame atTrim = source.frame(0.5)->frame;
+    const Frame atStart = source.frame(0)->frame;
+    ASSERT_EQ(first.width(), atTrim.width());
+    EXPECT_LT(difference(first, atTrim), difference(first, atStart) / 2);
+}
+
+TEST(ExportRun, FailuresOfTheFrameLoop)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    const auto takeFolder = folder / "take";
+    std::filesystem::create_directories(takeFolder);
+    RodeDid::Take take = makeTake(takeFolder);
+    // A second movie whose pictures stop after 1 s while its sound goes on to 3 s.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=1", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000:duration=3", "-c:v", "libx264", "-preset", "ultrafast",
+                        "-pix_fmt", "yuv420p", "-c:a", "aac",
+                        QString::fromStdString((takeFolder / "short.mov").string())}));
+    const auto out = folder / "out.mp4";
+    const auto older = [&] { std::ofstream(out) << "older"; };
+    const auto untouched = [&] {
+        std::ifstream in(out);
+        std::string text;
+        in >> text;
+        return text == "older";
+    };
+    Exporter::Settings settings;
+    settings.fps = 10;
+
+    {
+        SCOPED_TRACE("a piece after the pictures have ended");
+        older();
+        RodeDid::Take late = take;
+        late.media = "short.mov";
+        late.webcam.reset();
+        late.cuts = std::vector<RodeDid::Cut>{cut(0.5, 2.2)};
+        EXPECT_EQ(failureOf([&] { Exporter().exportTake(late, take.style, settings, out, {}); }),
+                  Exporter::Failure::reading("it has no frames"));
+        EXPECT_TRUE(untouched());
+    }
+    {
+        SCOPED_TRACE("pictures that end early inside a piece: the last one stays");
+        RodeDid::Take early = take;
+        early.media = "short.mov";
+        early.webcam.reset();
+        early.cuts = std::vector<RodeDid::Cut>{cut(0.5, 0.7)};
+        Exporter().exportTake(early, take.style, settings, out, {});
+        // 0 ... 0.5 and 0.7 ... 3: 2.8 s at 10 fps.
+        EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 28);
+    }
+    {
+        SCOPED_TRACE("the writer stops taking frames");
+        older();
+        // Writes past 64 KiB fail with "File too large" instead of ending the process.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const Exporter::Failure failure =
+            failureOf([&] { Exporter().exportTake(take, take.style, settings, out, {}); });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(failure.kind(), Exporter::Failure::Kind::writing);
+        EXPECT_FALSE(failure.detail().empty());
+        EXPECT_NE(failure.detail(), "a frame was refused") << "the writer's own description";
+        EXPECT_TRUE(untouched());
+    }
+    EXPECT_EQ(hiddenFiles(folder), 0);
 }
