@@ -1,6 +1,9 @@
 #include "Probe.h"
 
+#include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/UsualLook.h>
+#include <MediaKit/VideoReader.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -221,4 +224,63 @@ TEST(MediaWriter, AFragmentedRecordingCutShortStillReads)
     ASSERT_NE(video, nullptr) << "the cut-short file has a readable index";
     const int frames = std::stoi((*video)["nb_read_frames"].get<std::string>());
     EXPECT_GE(frames, 30) << "at most the fragment under way is lost";
+}
+
+TEST(MediaWriter, AFirstFrameAfterTheSessionStartKeepsItsTimeInOnePieceAndInFragments)
+{
+    // Frames from 0.5 s to 2.5 s on a session that starts at 0 and ends at 3 s: the movie lasts until 3 s, and the
+    // first frame shows at 0.5 s, also in a fragmented movie and in one cut short while writing.
+    for (const double fragments : {0.0, 1.0}) {
+        SCOPED_TRACE(fragments);
+        const auto folder = TestSupport::makeTempFolder();
+        const auto file = folder / "camera.mov", copy = folder / "crashed.mov";
+        MediaWriter::Settings s;
+        MediaWriter::Video v;
+        v.width = 32;
+        v.height = 32;
+        v.bitRate = 1'000'000;
+        v.expectedFrameRate = 30;
+        v.allowFrameReordering = false;
+        v.realTime = true;
+        s.video = v;
+        s.fragmentInterval = fragments;
+        MediaWriter writer(file, s);
+        const double zero = 500;
+        writer.startSession(zero);
+        for (int n = 0; n <= 60; ++n) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.isReadyForVideo(); }, 60000));
+            ASSERT_TRUE(writer.appendVideo(colourFrame(32, 32, uint8_t(n * 4)), zero + 0.5 + n / 30.0));
+            if (n == 45 && fragments > 0) {
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 40; }, 60000));
+                std::filesystem::copy_file(file, copy);
+            }
+        }
+        writer.endSession(zero + 3);
+        writer.finish();
+
+        const auto probed = probe(file, {"-show_frames", "-select_streams", "v"});
+        ASSERT_EQ(probed["frames"].size(), 61u);
+        EXPECT_NEAR(number(probed["frames"][0]["pts_time"]), 0.5, 0.002);
+        EXPECT_NEAR(number(probed["frames"][60]["pts_time"]), 2.5, 0.002);
+        const auto* stream = streamOf(probed, "video");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_NEAR(number((*stream)["start_time"]) + number((*stream)["duration"]), 3.0, 0.002) << "the end given";
+
+        const MediaReader info(file);
+        EXPECT_NEAR(info.duration(), 3.0, 0.002);
+        ASSERT_EQ(info.videoTracks().size(), 1u);
+        EXPECT_NEAR(info.videoTracks()[0].duration, 3.0, 0.002);
+        VideoReader reader(file);
+        const auto first = reader.next();
+        ASSERT_TRUE(first);
+        EXPECT_NEAR(first->time, 0.5, 0.002);
+        const auto shown = UsualLook::middle(first->frame), sent = UsualLook::middle(colourFrame(32, 32, 0));
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], sent[c], 12);
+
+        if (fragments > 0) {
+            const auto cut = probe(copy, {"-show_frames", "-select_streams", "v"});
+            ASSERT_FALSE(cut["frames"].empty()) << "the cut-short movie reads";
+            EXPECT_NEAR(number(cut["frames"][0]["pts_time"]), 0.5, 0.002);
+        }
+    }
 }

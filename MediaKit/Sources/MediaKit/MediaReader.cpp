@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace MediaKit {
@@ -49,8 +50,15 @@ MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* stream = format->streams[i];
         const AVCodecParameters* par = stream->codecpar;
+        // Where the track ends on the file's clock: a track whose first sample comes after 0 (an empty edit at
+        // its start) lasts that much longer than its samples.
+        const double start = stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0
+                                 ? stream->start_time * av_q2d(stream->time_base)
+                                 : 0;
         const double streamDuration =
-            stream->duration > 0 ? stream->duration * av_q2d(stream->time_base) : duration_;
+            stream->duration > 0 ? start + stream->duration * av_q2d(stream->time_base) : duration_;
+        // Fragmented movies carry no overall duration; it is then the span of the samples, without that gap.
+        duration_ = std::max(duration_, streamDuration);
         if (par->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
             VideoTrack track;
             track.index = static_cast<int>(i);

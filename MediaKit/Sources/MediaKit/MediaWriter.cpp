@@ -174,8 +174,12 @@ void MediaWriter::Impl::open()
     AVDictionary* options = nullptr;
     std::string flags = "+write_colr";
     if (settings.fragmentInterval > 0) {
-        // Fragments carry no edit list to hide the sound encoder's priming, and negative times would shift
-        // every track; so sound starts after the priming, and its first few milliseconds are not written.
+        // Left to itself the muxer drops the edit list of fragmented movies and moves the first sample to 0, so
+        // a first frame after the session start would lose its time. With the index held back until the first
+        // fragment is cut, it writes an empty edit that keeps that gap.
+        flags += "+delay_moov";
+        // No track starts before 0: sound starts after the encoder's priming, and its first few milliseconds
+        // are not written.
         for (auto& lane : lanes) lane.queued = lane.encoded = lane.floor = lane.codec->initial_padding;
         // Hand every finished fragment to the system at once rather than when the write buffer fills.
         format->flush_packets = 1;
