@@ -14,6 +14,10 @@ void CursorPreviewPathCache::refresh(double smoothing, const std::vector<RodeDid
     key_ = std::move(key);
 }
 
+const RodeDid::CursorPath* CursorPreviewPathCache::kept(double smoothing, const std::vector<std::string>& lookKey) const {
+    return key_ && path_ && key_->first == smoothing && key_->second == lookKey ? &*path_ : nullptr;
+}
+
 RodeDid::CursorPath CursorPreviewPathCache::activePath(double smoothing,
                                                        const std::vector<RodeDid::CursorTrack::Look>& looks) const {
     if (matches({smoothing, CursorPreviewSample::lookKey(looks)})) return *path_;

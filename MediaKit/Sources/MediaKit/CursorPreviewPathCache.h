@@ -21,6 +21,9 @@ public:
     // The kept path when it matches; otherwise a fresh one, not kept.
     RodeDid::CursorPath activePath(double smoothing, const std::vector<RodeDid::CursorTrack::Look>& looks) const;
 
+    // The kept path when it was made for this smoothing and these chosen pictures (see lookKey); else null.
+    const RodeDid::CursorPath* kept(double smoothing, const std::vector<std::string>& lookKey) const;
+
     const std::optional<Key>& key() const { return key_; }
     // How many paths were built, kept or not.
     int builds() const { return builds_; }
