@@ -1,0 +1,307 @@
+#include "CaptureKit/CameraPreviewSurface.h"
+
+#include <AsyncKit/Executor.h>
+
+#include <QMetaObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+namespace CaptureKit {
+
+using MediaKit::Frame;
+
+// The state a view shares with its scaling jobs on the pool. Everything above `context` is guarded by
+// `mutex`; the scaler's own set-up is touched by one job at a time (`working`), never by the GUI thread.
+struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
+    struct Look {
+        QSize target; // device pixels
+        qreal ratio = 1;
+        bool mirrored = false;
+        qreal radius = 0; // in the widget's own pixels
+    };
+
+    std::mutex mutex;
+    CameraPictureView* view = nullptr; // cleared first thing in the view's destructor
+    Frame pending;                     // the newest picture not yet scaled
+    Frame source;                      // the last picture presented: scaled again when the look changes
+    QImage shown;
+    Look look;
+    // Raised by flush() and by every change of the look: a result scaled before it is dropped.
+    quint64 generation = 0;
+    bool working = false;
+    bool repaintPosted = false;
+    std::atomic<int> setups = 0;
+
+    struct Setup {
+        int width = 0;
+        int height = 0;
+        Frame::Format format = Frame::Format::bgra8;
+        QSize target;
+        bool operator==(const Setup&) const = default;
+    };
+    SwsContext* context = nullptr;
+    std::optional<Setup> setup;
+
+    ~Scaler() { sws_freeContext(context); }
+
+    // Under the lock.
+    void submit(Frame picture)
+    {
+        pending = std::move(picture);
+        if (working || pending.isNull()) return;
+        working = true;
+        auto self = shared_from_this();
+        AsyncKit::poolExecutor().post([self] { self->work(); });
+    }
+
+    // Under the lock: the last picture again, for a new look.
+    void rescale()
+    {
+        ++generation;
+        if (!source.isNull()) submit(source);
+    }
+
+    void work()
+    {
+        for (;;) {
+            Frame picture;
+            Look wanted;
+            quint64 started = 0;
+            {
+                std::lock_guard lock(mutex);
+                if (pending.isNull() || !view) {
+                    pending = Frame();
+                    working = false;
+                    return;
+                }
+                picture = std::move(pending);
+                pending = Frame();
+                wanted = look;
+                started = generation;
+            }
+            QImage image = scale(picture, wanted);
+            std::lock_guard lock(mutex);
+            if (started != generation || !view) continue;
+            shown = std::move(image);
+            if (repaintPosted) continue;
+            repaintPosted = true;
+            std::weak_ptr<Scaler> weak = weak_from_this();
+            // Posted under the lock the destructor takes first, so the view is alive here; Qt drops the call
+            // if the view is gone before it runs.
+            QMetaObject::invokeMethod(
+                view,
+                [weak, target = view] {
+                    if (auto self = weak.lock()) {
+                        std::lock_guard lock(self->mutex);
+                        self->repaintPosted = false;
+                    }
+                    target->update();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    QImage scale(const Frame& picture, const Look& wanted)
+    {
+        const int width = wanted.target.width();
+        const int height = wanted.target.height();
+        if (width < 1 || height < 1) return {};
+        const Setup wantedSetup{picture.width(), picture.height(), picture.format(), wanted.target};
+        // The centred part of the picture with the view's shape.
+        int cropWidth = picture.width();
+        int cropHeight = picture.height();
+        if (int64_t(picture.width()) * height > int64_t(width) * picture.height())
+            cropWidth = std::clamp(int(std::lround(double(picture.height()) * width / height)), 1, picture.width());
+        else
+            cropHeight = std::clamp(int(std::lround(double(picture.width()) * height / width)), 1, picture.height());
+        const int left = (picture.width() - cropWidth) / 2;
+        const int top = (picture.height() - cropHeight) / 2;
+        if (!setup || *setup != wantedSetup) {
+            sws_freeContext(context);
+            const AVPixelFormat from =
+                picture.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE;
+            context = sws_getContext(cropWidth, cropHeight, from, width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR,
+                                     nullptr, nullptr, nullptr);
+            setup = wantedSetup;
+            setups.fetch_add(1);
+        }
+        if (!context) return {};
+
+        Frame out(width, height);
+        const uint8_t* sourcePlanes[4] = {picture.row(top) + std::ptrdiff_t(left) * picture.bytesPerPixel()};
+        const int sourceStrides[4] = {int(picture.stride())};
+        uint8_t* outPlanes[4] = {out.data()};
+        const int outStrides[4] = {int(out.stride())};
+        sws_scale(context, sourcePlanes, sourceStrides, 0, cropHeight, outPlanes, outStrides);
+
+        if (wanted.mirrored) {
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(out.row(y));
+                std::reverse(row, row + width);
+            }
+        }
+        if (wanted.radius <= 0) {
+            // Opaque: the repaint is a plain copy, with no blending.
+            auto* kept = new Frame(out);
+            QImage image(kept->data(), width, height, kept->stride(), QImage::Format_RGB32,
+                         [](void* frame) { delete static_cast<Frame*>(frame); }, kept);
+            image.setDevicePixelRatio(wanted.ratio);
+            return image;
+        }
+        QImage image = out.image();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        const qreal radius = std::min(wanted.radius * wanted.ratio, std::min(width, height) / 2.0);
+        QPainterPath corners;
+        corners.addRect(0, 0, width, height);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
+        painter.fillPath(corners.subtracted(rounded), Qt::black);
+        painter.end();
+        image.setDevicePixelRatio(wanted.ratio);
+        return image;
+    }
+};
+
+CameraPictureView::CameraPictureView(QWidget* parent) : QWidget(parent), scaler_(std::make_shared<Scaler>())
+{
+    scaler_->view = this;
+    retarget();
+}
+
+CameraPictureView::~CameraPictureView()
+{
+    std::lock_guard lock(scaler_->mutex);
+    scaler_->view = nullptr;
+    scaler_->pending = Frame();
+    scaler_->source = Frame();
+}
+
+void CameraPictureView::present(Frame picture)
+{
+    if (picture.isNull()) return;
+    std::lock_guard lock(scaler_->mutex);
+    if (!scaler_->view) return;
+    scaler_->source = picture;
+    scaler_->submit(std::move(picture));
+}
+
+CameraPictureView::Presenter CameraPictureView::presenter() const
+{
+    std::weak_ptr<Scaler> weak = scaler_;
+    return [weak](Frame picture) {
+        auto scaler = weak.lock();
+        if (!scaler || picture.isNull()) return;
+        std::lock_guard lock(scaler->mutex);
+        if (!scaler->view) return;
+        scaler->source = picture;
+        scaler->submit(std::move(picture));
+    };
+}
+
+void CameraPictureView::setMirrored(bool mirrored)
+{
+    std::lock_guard lock(scaler_->mutex);
+    if (scaler_->look.mirrored == mirrored) return;
+    scaler_->look.mirrored = mirrored;
+    scaler_->rescale();
+}
+
+bool CameraPictureView::isMirrored() const
+{
+    std::lock_guard lock(scaler_->mutex);
+    return scaler_->look.mirrored;
+}
+
+void CameraPictureView::flush()
+{
+    {
+        std::lock_guard lock(scaler_->mutex);
+        scaler_->pending = Frame();
+        scaler_->source = Frame();
+        scaler_->shown = QImage();
+        ++scaler_->generation;
+    }
+    update();
+}
+
+void CameraPictureView::setCornerRadius(qreal radius)
+{
+    radius = std::max<qreal>(radius, 0);
+    {
+        std::lock_guard lock(scaler_->mutex);
+        if (scaler_->look.radius == radius) return;
+        scaler_->look.radius = radius;
+        scaler_->rescale();
+    }
+    update();
+}
+
+qreal CameraPictureView::cornerRadius() const
+{
+    std::lock_guard lock(scaler_->mutex);
+    return scaler_->look.radius;
+}
+
+int CameraPictureView::setupCount() const
+{
+    return scaler_->setups.load();
+}
+
+QImage CameraPictureView::picture() const
+{
+    std::lock_guard lock(scaler_->mutex);
+    return scaler_->shown;
+}
+
+void CameraPictureView::retarget()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize target(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    std::lock_guard lock(scaler_->mutex);
+    if (scaler_->look.target == target && scaler_->look.ratio == ratio) return;
+    scaler_->look.target = target;
+    scaler_->look.ratio = ratio;
+    scaler_->rescale();
+}
+
+void CameraPictureView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    retarget();
+}
+
+void CameraPictureView::paintEvent(QPaintEvent*)
+{
+    QImage image;
+    QSize target;
+    {
+        std::lock_guard lock(scaler_->mutex);
+        image = scaler_->shown;
+        target = scaler_->look.target;
+    }
+    if (image.isNull()) return;
+    QPainter painter(this);
+    if (image.size() == target) {
+        painter.drawImage(QPoint(0, 0), image);
+        return;
+    }
+    // Moved to another screen, or resized before the new scale is ready: stretch the one there is meanwhile.
+    retarget();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image);
+}
+
+} // namespace CaptureKit
