@@ -1,0 +1,319 @@
+#include <CaptureKit/CameraPreviewSurface.h>
+#include <CaptureKit/OverlayWindow.h>
+#include <CaptureKit/Recorder.h>
+#include <CaptureKit/RecordingHUD.h>
+#include <CaptureKit/RecordingOutline.h>
+#include <CaptureKit/SourceCatalog.h>
+#include <CaptureKit/SyntheticCamera.h>
+#include <CaptureKit/WebcamBubble.h>
+#include <CaptureKit/WindowBoundsTracker.h>
+
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+using namespace CaptureKit;
+using FoundationKit::Rect;
+using RodeDid::WebcamLook;
+using TestSupport::waitUntil;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) return {};
+    // The event loop keeps turning, so our windows see the input the program sends.
+    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void pause(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
+}
+
+// Another program's window in one colour, found by a title of its own; closed when the test ends.
+class Xlogo {
+public:
+    Xlogo(const QString& geometry, const QString& colour)
+    {
+        static int made = 0;
+        const QString title = QString("bubble-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour, "-title", title});
+        process_.waitForStarted(10000);
+        waitUntil([&] {
+            id_ = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+            return !id_.isEmpty();
+        }, 20000);
+        pause(300);
+    }
+    ~Xlogo()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    const QString& id() const { return id_; }
+    std::uint32_t number() const { return std::uint32_t(id_.toULong()); }
+    // The window's client rectangle in global points.
+    Rect bounds() const
+    {
+        auto snapshot = WindowBoundsTracker::x11Query()(number());
+        return snapshot ? snapshot->bounds : Rect();
+    }
+    bool activate() const
+    {
+        return waitUntil([&] {
+            run("xdotool", {"windowactivate", "--sync", id_});
+            return run("xdotool", {"getactivewindow"}) == id_;
+        }, 20000);
+    }
+
+private:
+    QProcess process_;
+    QString id_;
+};
+
+QString activeWindow() { return run("xdotool", {"getactivewindow"}); }
+
+void click(QPoint at)
+{
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    pause(300);
+}
+
+QPoint centreOf(const Rect& spot) { return QPoint(int(spot.midX()), int(spot.midY())); }
+
+WebcamLook lookOf(WebcamLook::Shape shape, double size, double x, double y)
+{
+    WebcamLook look;
+    look.shape = shape;
+    look.size = size;
+    look.x = x;
+    look.y = y;
+    return look;
+}
+
+bool showsOnScreen(WebcamBubble& bubble)
+{
+    return waitUntil([&] { return bubble.window()->windowHandle() && bubble.window()->windowHandle()->isExposed(); }, 10000);
+}
+
+QImage rootPicture(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// The synthetic camera feeding the bubble, stopped when the test ends.
+class Feed {
+public:
+    explicit Feed(WebcamBubble& bubble)
+    {
+        auto mode = CameraMode::choose(SyntheticCamera::defaultOffers(), CameraPreset::medium);
+        camera_.start(*mode, [&bubble](const CameraFrame& frame) { bubble.shows(frame.picture); }, {});
+    }
+    ~Feed() { camera_.stop(); }
+
+private:
+    SyntheticCamera camera_;
+};
+
+bool greenish(const QColor& c) { return c.green() > 100 && c.red() < 90 && c.blue() < 90; }
+
+} // namespace
+
+TEST(X11_WebcamBubble, ClicksOutsideTheShapeReachTheWindowBelow)
+{
+    Xlogo holder("200x200+1600+80", "gray");
+    Xlogo under("600x500+300+200", "orange");
+    ASSERT_FALSE(holder.id().isEmpty());
+    ASSERT_FALSE(under.id().isEmpty());
+    WebcamBubble bubble;
+    bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.bounds());
+    ASSERT_TRUE(showsOnScreen(bubble));
+    const Rect spot = bubble.spot();
+    const QRect window = bubble.window()->geometry();
+    ASSERT_EQ(spot.width(), 240);
+
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool reachesBelow;
+    };
+    const Case cases[] = {
+        {"inside", centreOf(spot), false},
+        {"in the margin", QPoint(window.x() + 6, window.center().y()), true},
+        {"outside the circle's curve", QPoint(int(spot.x()) + 10, int(spot.y()) + 10), true},
+        {"inside, after the window below was raised", QPoint(int(spot.x()) + 40, int(spot.midY())), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(holder.activate());
+        click(c.at);
+        EXPECT_EQ(activeWindow(), c.reachesBelow ? under.id() : holder.id());
+    }
+    EXPECT_EQ(bubble.look().x, 0.5); // clicks without a drag leave the place alone
+    bubble.hide();
+}
+
+TEST(X11_WebcamBubble, DragMovesAndWheelResizes)
+{
+    WebcamBubble bubble;
+    const Rect area(0, 0, 1920, 1080);
+    bubble.show(lookOf(WebcamLook::Shape::circle, 0.1, 0.5, 0.5), area);
+    ASSERT_TRUE(showsOnScreen(bubble));
+    const QPoint from = centreOf(bubble.spot());
+    run("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (QPoint step : {QPoint(-40, -20), QPoint(-120, -70), QPoint(-200, -100)}) {
+        run("xdotool", {"mousemove", QString::number(from.x() + step.x()), QString::number(from.y() + step.y())});
+        pause(100);
+    }
+    run("xdotool", {"mouseup", "1"});
+    ASSERT_TRUE(waitUntil([&] { return std::abs(bubble.spot().midX() - (from.x() - 200)) <= 1; }, 10000));
+    EXPECT_NEAR(bubble.spot().midY(), from.y() - 100, 1);
+    EXPECT_NEAR(bubble.look().x, (960.0 - 200) / 1920, 1.0 / 1920);
+    EXPECT_NEAR(bubble.look().y, (540.0 - 100) / 1080, 1.0 / 1080);
+
+    // Wheel notches over the picture: up grows by 4 % each, down shrinks.
+    const QPoint at = centreOf(bubble.spot());
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "3", "--delay",
+                    "150", "4"});
+    ASSERT_TRUE(waitUntil([&] { return bubble.look().size > 0.1 * 1.04 * 1.04 * 1.03; }, 10000));
+    pause(300);
+    EXPECT_NEAR(bubble.look().size, 0.1 * 1.04 * 1.04 * 1.04, 1e-9);
+    EXPECT_EQ(bubble.spot().width(), std::round(1920 * bubble.look().size));
+    const double grown = bubble.look().size;
+    run("xdotool", {"click", "5"});
+    ASSERT_TRUE(waitUntil([&] { return bubble.look().size < grown; }, 10000));
+    EXPECT_NEAR(bubble.look().size, grown * 0.96, 1e-9);
+    bubble.hide();
+}
+
+TEST(X11_WebcamBubble, FollowsAMovedWindow)
+{
+    Xlogo followed("400x300+100+120", "blue");
+    ASSERT_FALSE(followed.id().isEmpty());
+    const Rect start = followed.bounds();
+    ASSERT_GT(start.width(), 0);
+    WebcamBubble bubble;
+    bubble.show(lookOf(WebcamLook::Shape::square, 0.3, 1, 1), start, followed.number());
+    ASSERT_TRUE(showsOnScreen(bubble));
+    const Rect spot = bubble.spot();
+
+    run("xdotool", {"windowmove", "--sync", followed.id(), "700", "400"});
+    ASSERT_TRUE(waitUntil([&] { return bubble.area() != start; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return bubble.area() == followed.bounds(); }, 10000));
+    const Rect moved = bubble.area();
+    EXPECT_NE(moved.origin, start.origin);
+    EXPECT_EQ(bubble.spot(), Rect(spot.x() + std::round(moved.x() - start.x()), spot.y() + std::round(moved.y() - start.y()),
+                                  spot.width(), spot.height()));
+    EXPECT_EQ(bubble.window()->geometry().topLeft(), QPoint(int(bubble.spot().x()) - 18, int(bubble.spot().y()) - 18));
+    bubble.hide();
+}
+
+TEST(X11_WebcamBubble, TheBubbleOverAnotherProgramIsSavedForAPersonToJudge)
+{
+    Xlogo under("700x500+500+250", "steelblue");
+    ASSERT_FALSE(under.id().isEmpty());
+    WebcamBubble bubble;
+    Feed feed(bubble);
+    // The look a take with a camera starts with: a mirrored circle in the bottom-right corner.
+    bubble.show(WebcamLook(), under.bounds());
+    ASSERT_TRUE(showsOnScreen(bubble));
+    ASSERT_TRUE(waitUntil([&] { return !bubble.screen()->picture().isNull(); }, 10000));
+    pause(500);
+    const QRect window = bubble.window()->geometry();
+    QImage picture = rootPicture(window.adjusted(-60, -60, 60, 60));
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("webcam-bubble-x11.png");
+    picture.save(file);
+
+    // Without a compositor the window is cut to the picture: the margin shows the program beneath.
+    const QColor below = picture.pixelColor(10, 10);
+    EXPECT_EQ(picture.pixelColor(60 + 4, 60 + window.height() / 2), below) << file.toStdString();
+    EXPECT_EQ(picture.pixelColor(60 + 18 + 3, 60 + 18 + 3), below) << file.toStdString();
+    EXPECT_NE(picture.pixelColor(60 + window.width() / 2, 60 + window.height() / 2), below) << file.toStdString();
+    EXPECT_TRUE(bubble.screen()->isMirrored());
+    bubble.hide();
+}
+
+TEST(X11_WebcamBubble, ADisplayRecordingHoldsNoneOfTheBarTheOutlineOrTheBubble)
+{
+    Xlogo green("900x700+60+60", "green");
+    ASSERT_FALSE(green.id().isEmpty());
+    const Rect field = green.bounds();
+    ASSERT_GT(field.width(), 600);
+    QScreen* screen = QGuiApplication::primaryScreen();
+
+    SourceCatalog catalog;
+    bool done = false;
+    catalog.refresh([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    ASSERT_FALSE(catalog.displays().empty());
+    const CaptureKit::Display display = catalog.displays().front();
+
+    // All three over the green window: the bar moved there, the outline round a region inside it, the bubble
+    // in its corner with the camera's picture.
+    RecordingHUD hud;
+    hud.show(RecordingPhase::starting(), screen, false);
+    ASSERT_TRUE(waitUntil([&] { return !hud.travelling(); }, 10000));
+    hud.show(RecordingPhase::recording(FoundationKit::Date::now()), screen, false);
+    ASSERT_TRUE(waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000));
+    hud.window()->move(int(field.x()) + 40, int(field.maxY()) - hud.window()->height() - 20);
+
+    RecordingOutline outline;
+    outline.show(CaptureSource::region(display, Rect(field.x() + 100, field.y() + 80, 400, 300)));
+    outline.light();
+
+    WebcamBubble bubble;
+    Feed feed(bubble);
+    bubble.show(lookOf(WebcamLook::Shape::circle, 0.25, 0.85, 0.2), field);
+    ASSERT_TRUE(showsOnScreen(bubble));
+    ASSERT_TRUE(waitUntil([&] { return !bubble.screen()->picture().isNull(); }, 10000));
+    pause(500);
+
+    // Inside the green window, what is not green on the screen now is ours.
+    const QRect inside = QRectF(field.x(), field.y(), field.width(), field.height()).toRect().adjusted(4, 4, -4, -4);
+    auto countOurs = [&](const QImage& picture, double scale, QPoint origin) {
+        int ours = 0;
+        for (int y = inside.top(); y <= inside.bottom(); y += 3)
+            for (int x = inside.left(); x <= inside.right(); x += 3)
+                if (!greenish(picture.pixelColor(int((x - origin.x()) * scale), int((y - origin.y()) * scale)))) ++ours;
+        return ours;
+    };
+    const int onScreen = countOurs(rootPicture(screen->geometry()), 1, QPoint());
+    ASSERT_GT(onScreen, 1000);
+
+    auto capture = catalog.capture(CaptureSource::display(display));
+    auto file = TestSupport::makeTempFolder("bubblerec") / "screen.mov";
+    Recorder recorder;
+    recorder.start(capture.filter, capture.crop, 30, {}, file);
+    pause(2000);
+    recorder.stop();
+
+    for (const char* at : {"0", "1.5"}) {
+        SCOPED_TRACE(at);
+        auto png = file.parent_path() / (std::string("frame-") + at + ".png");
+        QProcess::execute("ffmpeg", {"-v", "error", "-y", "-ss", at, "-i", QString::fromStdString(file.string()),
+                                     "-frames:v", "1", QString::fromStdString(png.string())});
+        QImage frame(QString::fromStdString(png.string()));
+        ASSERT_FALSE(frame.isNull());
+        const double scale = double(frame.width()) / screen->geometry().width();
+        EXPECT_EQ(countOurs(frame, scale, screen->geometry().topLeft()), 0) << png;
+    }
+    bubble.hide();
+    outline.hide();
+    hud.hide();
+}
