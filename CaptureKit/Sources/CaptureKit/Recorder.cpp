@@ -2,6 +2,7 @@
 
 #include "CaptureKit/CaptureError.h"
 #include "CaptureKit/HostClock.h"
+#include "CaptureKit/SoundPadding.h"
 #include "CaptureKit/X11CaptureStream.h"
 
 #include <FoundationKit/Log.h>
@@ -270,10 +271,7 @@ Recorder::Summary Recorder::finish(double stopMoment)
     // Every sound track lasts as long as the picture: silence where nothing more was heard.
     for (const auto& [type, track] : tracks) {
         double soundEnd = soundEnds_.count(type) ? soundEnds_[type] : *first_;
-        if (soundEnd >= end - 0.05) continue;
-        const int frames = soundRate / 100;
-        std::vector<float> silence(std::size_t(frames) * channelsOf(type), 0.0f);
-        output->appendSound(track, silence.data(), frames, std::max(*first_, end - 0.01));
+        padSound(*output, track, channelsOf(type), *first_, soundEnd, end);
     }
     output->endSession(end);
     try {

@@ -1,0 +1,459 @@
+#include "CaptureKit/CameraTakeRecorder.h"
+
+#include "CaptureKit/CameraHub.h"
+#include "CaptureKit/CaptureError.h"
+#include "CaptureKit/HostClock.h"
+#include "CaptureKit/PulseSoundCapture.h"
+#include "CaptureKit/Recorder.h"
+#include "CaptureKit/SerialQueue.h"
+#include "CaptureKit/SoundPadding.h"
+
+#include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+
+#include <FoundationKit/Log.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace CaptureKit {
+
+using MediaKit::MediaWriter;
+
+namespace {
+
+constexpr int soundRate = 48000;
+// The drift between the sound's stamps and where the writer lays it that is left alone (the writer closes up a
+// gap this short rather than filling it); beyond it a gap is filled and an overlap cut off.
+constexpr double soundAllowance = 0.05;
+
+void removeFile(const std::optional<std::filesystem::path>& file)
+{
+    if (!file) return;
+    std::error_code ignored;
+    std::filesystem::remove(*file, ignored);
+}
+
+} // namespace
+
+CameraTakeRecorder::Failure::Failure(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+
+CameraTakeRecorder::Failure CameraTakeRecorder::Failure::refused(const std::string& reason)
+{
+    return Failure(Kind::refused, "The camera could not be used: " + reason);
+}
+
+CameraTakeRecorder::Failure CameraTakeRecorder::Failure::writer(const std::string& text)
+{
+    return Failure(Kind::writer, text);
+}
+
+CameraTakeRecorder::Failure CameraTakeRecorder::Failure::gone()
+{
+    return Failure(Kind::gone, "The camera is no longer there.");
+}
+
+CameraTakeRecorder::Failure CameraTakeRecorder::Failure::noFrames()
+{
+    return Failure(Kind::noFrames, "The camera did not send a single frame.");
+}
+
+struct CameraTakeRecorder::Impl {
+    explicit Impl(Environment environment) : environment(std::move(environment))
+    {
+        if (!this->environment.hub) this->environment.hub = &CameraHub::shared();
+        if (!this->environment.microphoneAllowed) this->environment.microphoneAllowed = PulseSoundCapture::hasDefaultSource;
+        if (!this->environment.makeOutput) this->environment.makeOutput = MovieOutput::writer;
+        if (!this->environment.now) this->environment.now = hostTime;
+    }
+
+    Environment environment;
+
+    // Written outside the queue only.
+    std::mutex sessionMutex;
+    AsyncKit::TaskHandle<void> session;
+    std::unique_ptr<PulseSoundCapture> microphone;
+
+    // Queue state.
+    std::uint64_t generation = 0; // buffers of an earlier session are ignored
+    std::optional<std::filesystem::path> videoURL;
+    std::optional<std::filesystem::path> audioURL;
+    int requestedFPS = 30;
+    bool wantsMicrophone = false;
+    bool acceptsWriting = true;
+    std::unique_ptr<MovieOutput> movie;
+    bool movieHasSound = false;
+    std::unique_ptr<MovieOutput> soundFile;
+    std::optional<double> zero;
+    std::optional<double> lastVideo;
+    double soundEnd = 0; // where the written sound ends, host-clock seconds
+    std::atomic<std::int64_t> frames{0};
+    std::atomic<std::int64_t> dropped{0};
+    std::int64_t audioSamples = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    Watcher watcher;
+
+    // Last, so it is gone (its blocks run) before the state they touch.
+    SerialQueue queue{"vantrel.cameratake"};
+
+    void reset(const std::filesystem::path& video, const std::optional<std::filesystem::path>& audio, int fps,
+               bool microphoneJoined, bool deferWriting)
+    {
+        ++generation;
+        videoURL = video;
+        audioURL = audio;
+        requestedFPS = std::max(1, fps);
+        wantsMicrophone = microphoneJoined;
+        acceptsWriting = !deferWriting;
+        if (movie) movie->cancel();
+        if (soundFile) soundFile->cancel();
+        movie.reset();
+        movieHasSound = false;
+        soundFile.reset();
+        zero.reset();
+        lastVideo.reset();
+        soundEnd = 0;
+        frames = 0;
+        dropped = 0;
+        audioSamples = 0;
+        pixelWidth = 0;
+        pixelHeight = 0;
+    }
+
+    void takeVideo(const MediaKit::Frame& picture, double time)
+    {
+        if (picture.width() <= 0 || picture.height() <= 0) return;
+        if (watcher) watcher(CameraFrame{picture, time});
+        if (!acceptsWriting) return;
+        if (lastVideo && !(time > *lastVideo)) return;
+        if (!movie && !startWriters(picture, time)) return;
+        if (movie->failure()) return;
+        if (!movie->isReadyForVideo()) {
+            ++dropped;
+            return;
+        }
+        if (movie->appendVideo(picture, time)) {
+            ++frames;
+            lastVideo = time;
+        }
+    }
+
+    void takeAudio(const SoundBuffer& buffer)
+    {
+        if (!zero || buffer.channels != 1 || buffer.frames() <= 0) return;
+        MovieOutput* target = audioURL ? soundFile.get() : (movieHasSound ? movie.get() : nullptr);
+        if (!target || target->failure()) return;
+        const int track = 0;
+
+        // Sound keeps to its capture times: what lies before zero or clearly on sound already written is cut
+        // off, and a clear gap before it is left for the writer to fill with silence.
+        double time = buffer.time;
+        int skip = 0;
+        const double floor = time < soundEnd - soundAllowance ? soundEnd : *zero;
+        if (time < floor) {
+            skip = int(std::min<long>(std::lround((floor - time) * soundRate), buffer.frames()));
+            time = floor;
+        }
+        const int count = buffer.frames() - skip;
+        if (count <= 0) return;
+        if (!target->appendSound(track, buffer.samples.data() + skip, count, time)) return;
+        ++audioSamples;
+        const double laidAt = time > soundEnd + soundAllowance ? time : soundEnd;
+        soundEnd = laidAt + double(count) / soundRate;
+    }
+
+    bool startWriters(const MediaKit::Frame& picture, double time)
+    {
+        if (!videoURL) return false;
+        const int width = picture.width() & ~1;
+        const int height = picture.height() & ~1;
+        if (width < 16 || height < 16) return false;
+        removeFile(videoURL);
+        const bool sound = wantsMicrophone && !audioURL;
+        auto settings = writerSettings(width, height, requestedFPS, sound);
+        std::unique_ptr<MovieOutput> made;
+        try {
+            made = environment.makeOutput(*videoURL, settings);
+        } catch (const MediaKit::WriterError& error) {
+            // An HEVC encoder that refuses the settings gets H.264 instead.
+            if (error.kind() != MediaKit::WriterError::Kind::videoSetUp
+                || settings.video->codec != MediaWriter::Codec::hevc)
+                return false;
+            settings.video->codec = MediaWriter::Codec::h264;
+            try {
+                made = environment.makeOutput(*videoURL, settings);
+            } catch (const MediaKit::WriterError&) {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        made->startSession(time);
+        movie = std::move(made);
+        movieHasSound = sound;
+        zero = time;
+        soundEnd = time;
+        pixelWidth = width;
+        pixelHeight = height;
+
+        if (wantsMicrophone && audioURL) {
+            removeFile(audioURL);
+            try {
+                auto file = environment.makeOutput(*audioURL, soundFileSettings());
+                file->startSession(time);
+                soundFile = std::move(file);
+            } catch (const std::exception& error) {
+                // The take goes on; it only has no separate sound.
+                qCWarning(FoundationKit::logCategory("capture")) << "The sound file could not be made:" << error.what();
+            }
+        }
+        return true;
+    }
+
+    // Ends both files on the queue.
+    Summary end(double stopMoment)
+    {
+        ++generation;
+        watcher = nullptr;
+        auto current = std::move(movie);
+        auto separate = std::move(soundFile);
+        const bool hadSound = movieHasSound;
+        movieHasSound = false;
+        if (!current || !zero || frames == 0 || current->failure()) {
+            std::optional<std::string> failure = current ? current->failure() : std::nullopt;
+            if (current) current->cancel();
+            if (separate) separate->cancel();
+            removeFile(audioURL);
+            if (failure) throw Failure::writer(*failure);
+            throw Failure::noFrames();
+        }
+        const double endTime = std::max(*lastVideo + 1.0 / 120, stopMoment);
+
+        bool separateDone = false;
+        if (separate && !separate->failure() && audioSamples > 0) {
+            padSound(*separate, 0, 1, *zero, soundEnd, endTime, true);
+            separate->endSession(endTime);
+            try {
+                separate->finish();
+                separateDone = true;
+            } catch (const std::exception& error) {
+                qCWarning(FoundationKit::logCategory("capture")) << "The sound file could not be finished:" << error.what();
+            }
+        } else {
+            if (separate) separate->cancel();
+            removeFile(audioURL);
+        }
+
+        if (hadSound) padSound(*current, 0, 1, *zero, soundEnd, endTime, true);
+        current->endSession(endTime);
+        try {
+            current->finish();
+        } catch (const MediaKit::WriterError& error) {
+            removeFile(audioURL);
+            throw Failure::writer(error.detail().empty() ? std::string("The camera video could not be finished.")
+                                                         : error.message());
+        }
+
+        Summary summary;
+        summary.start = *zero;
+        summary.duration = std::max(endTime - *zero, 0.05);
+        summary.frames = int(frames);
+        summary.pixelWidth = pixelWidth;
+        summary.pixelHeight = pixelHeight;
+        summary.sound.microphone = !audioURL && audioSamples > 0;
+        summary.hasSeparateAudio = separateDone;
+        return summary;
+    }
+
+    void discard()
+    {
+        ++generation;
+        watcher = nullptr;
+        if (movie) movie->cancel();
+        if (soundFile) soundFile->cancel();
+        movie.reset();
+        soundFile.reset();
+        movieHasSound = false;
+        removeFile(videoURL);
+        removeFile(audioURL);
+    }
+
+    // Ends the camera's and the microphone's deliveries, outside the queue.
+    void closeSession()
+    {
+        AsyncKit::TaskHandle<void> reader;
+        std::unique_ptr<PulseSoundCapture> sound;
+        {
+            std::lock_guard lock(sessionMutex);
+            reader = std::exchange(session, {});
+            sound = std::move(microphone);
+        }
+        if (reader.isValid()) reader.cancel();
+        if (sound) sound->stop();
+    }
+};
+
+CameraTakeRecorder::CameraTakeRecorder() : CameraTakeRecorder(Environment{}) {}
+
+CameraTakeRecorder::CameraTakeRecorder(Environment environment)
+    : impl_(std::make_shared<Impl>(std::move(environment)))
+{
+}
+
+CameraTakeRecorder::~CameraTakeRecorder()
+{
+    impl_->closeSession();
+    impl_->queue.sync([impl = impl_.get()] {
+        ++impl->generation;
+        impl->watcher = nullptr;
+        if (impl->movie) impl->movie->cancel();
+        if (impl->soundFile) impl->soundFile->cancel();
+        impl->movie.reset();
+        impl->soundFile.reset();
+    });
+}
+
+void CameraTakeRecorder::start(const std::string& id, int fps, bool microphone, const std::filesystem::path& videoURL,
+                               const std::optional<std::filesystem::path>& audioURL, bool deferWriting)
+{
+    fps = std::max(1, fps);
+    CameraHub& hub = *impl_->environment.hub;
+    std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
+    try {
+        // The asked rate when a range of the chosen size holds it, else the camera's own.
+        const CameraMode mode = hub.mode(id, CameraPreset::high, double(fps));
+        std::optional<double> rate;
+        if (std::abs(mode.rate - fps) < 1e-6) rate = double(fps);
+        stream.emplace(hub.open(id, CameraPreset::high, rate));
+    } catch (const CameraError& error) {
+        switch (error.reason()) {
+        case CameraError::Reason::gone: throw Failure::gone();
+        case CameraError::Reason::inUse: throw Failure::refused("it is in use");
+        case CameraError::Reason::other: throw Failure::refused(error.systemText());
+        }
+    }
+
+    // A microphone that is not allowed, missing or cannot be opened leaves the take silent.
+    std::unique_ptr<PulseSoundCapture> sound;
+    if (microphone && impl_->environment.microphoneAllowed()) {
+        try {
+            sound = std::make_unique<PulseSoundCapture>(PulseSoundCapture::Device::microphone, 1);
+        } catch (const CaptureError& error) {
+            qCWarning(FoundationKit::logCategory("capture")) << "The microphone is not available:" << error.what();
+        }
+    }
+
+    prepare(videoURL, audioURL, fps, sound != nullptr, deferWriting);
+    const std::uint64_t generation = impl_->queue.sync([impl = impl_.get()] { return impl->generation; });
+    std::weak_ptr<Impl> weak = impl_;
+    if (sound) {
+        sound->setHandler([weak, generation](SoundBuffer buffer) {
+            auto impl = weak.lock();
+            if (!impl) return;
+            impl->queue.async([impl = impl.get(), buffer = std::move(buffer), generation, weak]() {
+                if (auto alive = weak.lock(); alive && impl->generation == generation) impl->takeAudio(buffer);
+            });
+        });
+    }
+    auto reader = [stream = std::move(*stream), weak, generation]() mutable -> AsyncKit::Task<> {
+        while (auto frame = co_await stream.next()) {
+            auto impl = weak.lock();
+            if (!impl) co_return;
+            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation, weak]() {
+                if (auto alive = weak.lock(); alive && impl->generation == generation)
+                    impl->takeVideo(taken.picture, taken.time);
+            });
+        }
+    };
+    std::lock_guard lock(impl_->sessionMutex);
+    impl_->microphone = std::move(sound);
+    impl_->session = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(reader));
+}
+
+void CameraTakeRecorder::prepare(const std::filesystem::path& videoURL,
+                                 const std::optional<std::filesystem::path>& audioURL, int fps, bool microphone,
+                                 bool deferWriting)
+{
+    impl_->queue.sync([impl = impl_.get(), &videoURL, &audioURL, fps, microphone, deferWriting] {
+        impl->reset(videoURL, audioURL, fps, microphone, deferWriting);
+    });
+}
+
+void CameraTakeRecorder::beginWriting()
+{
+    impl_->queue.async([impl = impl_.get()] { impl->acceptsWriting = true; });
+}
+
+void CameraTakeRecorder::watch(Watcher watcher)
+{
+    impl_->queue.async([impl = impl_.get(), watcher = std::move(watcher)]() mutable {
+        impl->watcher = std::move(watcher);
+    });
+}
+
+void CameraTakeRecorder::feedVideo(MediaKit::Frame picture, double time)
+{
+    impl_->queue.async([impl = impl_.get(), picture = std::move(picture), time] { impl->takeVideo(picture, time); });
+}
+
+void CameraTakeRecorder::feedAudio(SoundBuffer buffer)
+{
+    impl_->queue.async([impl = impl_.get(), buffer = std::move(buffer)] { impl->takeAudio(buffer); });
+}
+
+AsyncKit::Task<CameraTakeRecorder::Summary> CameraTakeRecorder::stop()
+{
+    auto impl = impl_;
+    const double stopMoment = impl->environment.now();
+    impl->closeSession();
+    co_await AsyncKit::onPool();
+    auto ending = [impl, stopMoment] { return impl->end(stopMoment); };
+    Summary summary = impl->queue.sync(ending);
+    co_return summary;
+}
+
+void CameraTakeRecorder::cancel()
+{
+    impl_->closeSession();
+    impl_->queue.async([impl = impl_.get()] { impl->discard(); });
+}
+
+std::int64_t CameraTakeRecorder::framesWritten() const { return impl_->frames; }
+
+std::int64_t CameraTakeRecorder::framesDropped() const { return impl_->dropped; }
+
+std::int64_t CameraTakeRecorder::bitRate(int width, int height, int fps)
+{
+    double rate = double(std::int64_t(width) * height) * std::max(1, fps) * 0.07;
+    if (rate <= 4'000'000) rate = 4'000'000;
+    else if (rate > 32'000'000) rate = 32'000'000;
+    return std::int64_t(rate);
+}
+
+MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, int fps, bool sound)
+{
+    MediaWriter::Settings settings;
+    settings.container = MediaWriter::Container::mov;
+    settings.video = Recorder::liveVideo(width, height, std::max(1, fps), 0, bitRate(width, height, fps));
+    if (sound) settings.sounds.push_back(soundFileSettings().sounds.front());
+    // A crash loses the fragment under way and what the encoder still holds: half a second keeps that under
+    // a second at little cost.
+    settings.fragmentInterval = 0.5;
+    return settings;
+}
+
+MediaWriter::Settings CameraTakeRecorder::soundFileSettings()
+{
+    MediaWriter::Settings settings;
+    settings.container = MediaWriter::Container::m4a;
+    settings.sounds.push_back({soundRate, 1, 128000});
+    return settings;
+}
+
+} // namespace CaptureKit

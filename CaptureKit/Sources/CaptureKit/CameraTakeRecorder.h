@@ -1,0 +1,116 @@
+#pragma once
+
+#include <CaptureKit/CameraSource.h>
+#include <CaptureKit/CaptureStream.h>
+#include <CaptureKit/MovieOutput.h>
+
+#include <AsyncKit/Task.h>
+#include <MediaKit/MediaWriter.h>
+#include <RodeDid/Sound.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace CaptureKit {
+
+class CameraHub;
+
+// Records a camera, and the microphone when asked, into a movie of its own: a take whose source is the camera
+// (its movie is the take's screen movie) or the editor's camera clips and voice. The movie starts at its own
+// first frame and is written in half-second fragments, so a crash loses little. The sound goes into the movie
+// or into a separate .m4a on the same clock. All writing state lives on one serial queue; a frame that finds
+// the encoder busy is dropped, never queued.
+class CameraTakeRecorder {
+public:
+    struct Summary {
+        double start = 0;    // host-clock seconds of movie time 0 (the first frame written)
+        double duration = 0; // seconds from movie time 0 to the movie's end; at least 0.05
+        int frames = 0;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        // The microphone only when its sound went into the movie itself and some of it was written.
+        RodeDid::Sound sound;
+        // A separate sound file was asked for and completed.
+        bool hasSeparateAudio = false;
+    };
+
+    // What went wrong; what() is the text shown to the user.
+    class Failure : public std::runtime_error {
+    public:
+        enum class Kind { refused, writer, gone, noFrames };
+        static Failure refused(const std::string& reason);
+        static Failure writer(const std::string& text);
+        static Failure gone();
+        static Failure noFrames();
+        Kind kind() const { return kind_; }
+
+    private:
+        Failure(Kind kind, const std::string& text);
+        Kind kind_;
+    };
+
+    using Watcher = std::function<void(const CameraFrame&)>;
+
+    // The platform under the recorder; unset members take the process's camera hub, the sound server's
+    // default source, MediaKit's writer and the host clock.
+    struct Environment {
+        CameraHub* hub = nullptr;
+        std::function<bool()> microphoneAllowed;
+        MovieOutputMaker makeOutput;
+        std::function<double()> now;
+    };
+
+    CameraTakeRecorder();
+    explicit CameraTakeRecorder(Environment environment);
+    ~CameraTakeRecorder();
+    CameraTakeRecorder(const CameraTakeRecorder&) = delete;
+    CameraTakeRecorder& operator=(const CameraTakeRecorder&) = delete;
+
+    // Opens the camera at preset High and `fps` (when a rate range of the chosen size holds it; else at the
+    // camera's own rate) and the microphone when asked and allowed, then records into `videoURL`, the sound
+    // into `audioURL` when given, else into the movie. With `deferWriting` nothing is written before
+    // beginWriting(). Throws Failure. Only when no camera is open (after stop or cancel of the previous take).
+    void start(const std::string& id, int fps, bool microphone, const std::filesystem::path& videoURL,
+               const std::optional<std::filesystem::path>& audioURL, bool deferWriting);
+    // Resets the take's state for new files; waits for the queue, so never call it from a watcher.
+    void prepare(const std::filesystem::path& videoURL, const std::optional<std::filesystem::path>& audioURL,
+                 int fps, bool microphone, bool deferWriting);
+    // Lets frames be written from the next one on.
+    void beginWriting();
+    // Sets or clears the handler told of every camera frame, written or not, on the recorder's queue. It must
+    // return quickly.
+    void watch(Watcher watcher);
+    // Hand a frame or a mono 48 kHz sound buffer, stamped in host-clock seconds, to the same path as the
+    // camera's and the microphone's.
+    void feedVideo(MediaKit::Frame picture, double time);
+    void feedAudio(SoundBuffer buffer);
+    // Closes the camera and the microphone and ends the movie at the later of the last frame + 1/120 s and
+    // now; the separate sound file ends there too. Resumes, off the caller's thread, when both files are
+    // finished. Throws Failure (noFrames, writer).
+    AsyncKit::Task<Summary> stop();
+    // Closes the camera and the microphone and removes both files.
+    void cancel();
+
+    // Frames appended, and frames dropped because the encoder was busy, in the current take.
+    std::int64_t framesWritten() const;
+    std::int64_t framesDropped() const;
+
+    // width × height × fps × 0.07, clamped to 4,000,000 ... 32,000,000.
+    static std::int64_t bitRate(int width, int height, int fps);
+    // The movie: HEVC while the picture stays within the screen recorder's HEVC budget, else H.264; even
+    // sides, capture times on 1/600, half-second fragments; a mono AAC track when `sound`.
+    static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool sound);
+    // The separate sound file: one mono AAC track in an .m4a.
+    static MediaKit::MediaWriter::Settings soundFileSettings();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace CaptureKit
