@@ -90,13 +90,10 @@ Frame usualPicture(const AVFrame* frame)
     const auto kind = UsualLook::kind(tags);
     if (!kind || frame->format != AV_PIX_FMT_YUV420P10LE || tags.range != ColorTags::Range::limited)
         return UsualLook::upright(decodedPicture(frame), 0);
-    double kr = 0.2126, kb = 0.0722;
-    if (tags.matrix == ColorTags::Matrix::bt2020) kr = 0.2627, kb = 0.0593;
-    else if (tags.matrix == ColorTags::Matrix::bt601) kr = 0.299, kb = 0.114;
-    const float kg = float(1 - kr - kb);
-    const float crToR = float(2 * (1 - kr)), cbToB = float(2 * (1 - kb));
-    const detail::ToneMapper mapper(*kind);
-    constexpr float lattice = float(ToneMapper::dimension - 1);
+    detail::ToneMapper::YCbCr matrix;
+    if (tags.matrix == ColorTags::Matrix::bt2020) matrix = {0.2627, 0.0593};
+    else if (tags.matrix == ColorTags::Matrix::bt601) matrix = {0.299, 0.114};
+    const detail::ToneMapper mapper(*kind, matrix);
     Frame out(frame->width, frame->height);
     out.tags = ColorTags::bt709Rgb();
     ImageKernels::parallelRows(frame->height, int64_t(frame->width) * 16, [&](int y0, int y1) {
@@ -104,15 +101,7 @@ Frame usualPicture(const AVFrame* frame)
             const auto* luma = reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]);
             const auto* cb = reinterpret_cast<const uint16_t*>(frame->data[1] + (y / 2) * frame->linesize[1]);
             const auto* cr = reinterpret_cast<const uint16_t*>(frame->data[2] + (y / 2) * frame->linesize[2]);
-            uint8_t* o = out.row(y);
-            for (int x = 0; x < frame->width; ++x, o += 4) {
-                // Narrow-range codes to the signal, then the matrix back to R′G′B′.
-                const float yy = (luma[x] - 64) / 876.f;
-                const float u = (cb[x / 2] - 512) / 896.f, v = (cr[x / 2] - 512) / 896.f;
-                const float r = yy + crToR * v, b = yy + cbToB * u;
-                const float g = (yy - float(kr) * r - float(kb) * b) / kg;
-                mapper.map(r * lattice, g * lattice, b * lattice, o);
-            }
+            mapper.mapYCbCrRow(luma, cb, cr, frame->width, out.row(y));
         }
     });
     return out;

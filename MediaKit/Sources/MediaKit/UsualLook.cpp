@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <mutex>
 
 namespace MediaKit {
@@ -20,26 +24,364 @@ namespace {
 constexpr int cubeDimension = detail::ToneMapper::dimension;
 
 // x^(1/2.4) of x in 0 ... 1 to 8 bits, by a table fine enough that only the darkest codes can differ by one.
+// Three spare bytes after it let a gather read four bytes at the last entry.
 const std::vector<uint8_t>& encodeTable()
 {
     static const std::vector<uint8_t> table = [] {
-        std::vector<uint8_t> t(65536);
+        std::vector<uint8_t> t(65536 + 3, 0);
         for (int i = 0; i < 65536; ++i) t[i] = uint8_t(std::lround(HDRCurve::encoded(i / 65535.0) * 255));
         return t;
     }();
     return table;
 }
 
+using Tables = detail::ToneMapper::Tables;
+
+// A run of pixels on its way through the chain. The front ends write the signal in lattice units into r, g,
+// b; the lattice step turns those into the fractions within a cell and the cell's place; the cube step leaves
+// linear light in r, g, b; the last step reads them.
+constexpr int runLength = 256;
+struct Run {
+    alignas(32) float r[runLength], g[runLength], b[runLength];
+    alignas(32) int32_t at[runLength];
+    alignas(32) int32_t code[3][runLength];
+};
+
+// Eight-lane vectors are only used inside the AVX2 functions, where all of this is inlined; the warning about
+// passing them between functions built without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <int W>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using F = float __attribute__((vector_size(16)));
+    using I = int32_t __attribute__((vector_size(16)));
+    using U = uint16_t __attribute__((vector_size(8)));   // W codes
+    using HF = float __attribute__((vector_size(8)));     // W / 2 floats
+    using HU = uint16_t __attribute__((vector_size(4)));  // W / 2 codes
+};
+template <>
+struct Lanes<8> {
+    using F = float __attribute__((vector_size(32)));
+    using I = int32_t __attribute__((vector_size(32)));
+    using U = uint16_t __attribute__((vector_size(16)));
+    using HF = float __attribute__((vector_size(16)));
+    using HU = uint16_t __attribute__((vector_size(8)));
+};
+
+template <class V>
+[[gnu::always_inline]] inline V load(const void* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void store(void* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Clamped to lo ... hi; NaN goes to lo, so no garbage can index outside a table.
+template <class V>
+[[gnu::always_inline]] inline V clamped(V v, float lo, float hi)
+{
+    v = v > lo ? v : lo;
+    return v < hi ? v : hi;
+}
+
+// Whole vectors past n: the front ends leave those lanes at zero.
+constexpr int rounded(int n, int w)
+{
+    return (n + w - 1) / w * w;
+}
+
+template <int W>
+[[gnu::always_inline]] inline void padRun(Run& run, int n)
+{
+    for (int x = n; x < rounded(n, W); ++x) run.r[x] = run.g[x] = run.b[x] = 0;
+}
+
+template <int W>
+[[gnu::always_inline]] inline void frontSignal(const uint16_t* rgba, int n, Run& run)
+{
+    constexpr float scale = float(cubeDimension - 1) / 65535.f;
+    for (int x = 0; x < n; ++x) {
+        run.r[x] = rgba[4 * x] * scale;
+        run.g[x] = rgba[4 * x + 1] * scale;
+        run.b[x] = rgba[4 * x + 2] * scale;
+    }
+    padRun<W>(run, n);
+}
+
+// x0 is even, so luma[x0] and chroma[x0 / 2] start a pair.
+template <int W>
+[[gnu::always_inline]] inline void frontYCbCr(const Tables& t, const uint16_t* luma, const uint16_t* cb,
+                                              const uint16_t* cr, int n, Run& run)
+{
+    using F = typename Lanes<W>::F;
+    using HF = typename Lanes<W>::HF;
+    int x = 0;
+    for (; x + W <= n; x += W) {
+        const F yy = (__builtin_convertvector(load<typename Lanes<W>::U>(luma + x), F) - 64.f) * t.luma;
+        const HF u2 = __builtin_convertvector(load<typename Lanes<W>::HU>(cb + x / 2), HF) - 512.f;
+        const HF v2 = __builtin_convertvector(load<typename Lanes<W>::HU>(cr + x / 2), HF) - 512.f;
+        F u, v;
+        if constexpr (W == 8) {
+            u = __builtin_shufflevector(u2, u2, 0, 0, 1, 1, 2, 2, 3, 3);
+            v = __builtin_shufflevector(v2, v2, 0, 0, 1, 1, 2, 2, 3, 3);
+        } else {
+            u = __builtin_shufflevector(u2, u2, 0, 0, 1, 1);
+            v = __builtin_shufflevector(v2, v2, 0, 0, 1, 1);
+        }
+        store(run.r + x, yy + t.redCr * v);
+        store(run.g + x, yy + t.greenCr * v + t.greenCb * u);
+        store(run.b + x, yy + t.blueCb * u);
+    }
+    for (; x < n; ++x) {
+        const float yy = (float(luma[x]) - 64.f) * t.luma;
+        const float u = float(cb[x / 2]) - 512.f, v = float(cr[x / 2]) - 512.f;
+        run.r[x] = yy + t.redCr * v;
+        run.g[x] = yy + t.greenCr * v + t.greenCb * u;
+        run.b[x] = yy + t.blueCb * u;
+    }
+    padRun<W>(run, n);
+}
+
+// Signal in lattice units to the fractions within the cell and the offset (in floats) of its first corner.
+template <int W>
+[[gnu::always_inline]] inline void lattice(Run& run, int n)
+{
+    using F = typename Lanes<W>::F;
+    using I = typename Lanes<W>::I;
+    constexpr int d = cubeDimension;
+    constexpr float top = float(d - 1);
+    for (int x = 0; x < n; x += W) {
+        const F r = clamped(load<F>(run.r + x), 0.f, top), g = clamped(load<F>(run.g + x), 0.f, top),
+                b = clamped(load<F>(run.b + x), 0.f, top);
+        I r0 = __builtin_convertvector(r, I), g0 = __builtin_convertvector(g, I), b0 = __builtin_convertvector(b, I);
+        r0 = r0 < d - 2 ? r0 : d - 2;
+        g0 = g0 < d - 2 ? g0 : d - 2;
+        b0 = b0 < d - 2 ? b0 : d - 2;
+        store(run.r + x, r - __builtin_convertvector(r0, F));
+        store(run.g + x, g - __builtin_convertvector(g0, F));
+        store(run.b + x, b - __builtin_convertvector(b0, F));
+        store(run.at + x, (r0 + d * (g0 + d * b0)) * 4);
+    }
+}
+
+// Trilinear on whole entries (four floats), so the three colours share every step.
+inline void cube(const Tables& t, Run& run, int n)
+{
+    using V4 = float __attribute__((vector_size(16)));
+    constexpr int d = cubeDimension;
+    constexpr int dr = 4, dg = d * 4, db = d * d * 4;
+    for (int x = 0; x < n; ++x) {
+        const float* e = t.cube + run.at[x];
+        const float fr = run.r[x], fg = run.g[x], fb = run.b[x];
+        const V4 e000 = load<V4>(e), e100 = load<V4>(e + dr), e010 = load<V4>(e + dg), e110 = load<V4>(e + dg + dr);
+        const V4 e001 = load<V4>(e + db), e101 = load<V4>(e + db + dr), e011 = load<V4>(e + db + dg),
+                 e111 = load<V4>(e + db + dg + dr);
+        const V4 x00 = e000 + (e100 - e000) * fr, x10 = e010 + (e110 - e010) * fr;
+        const V4 x01 = e001 + (e101 - e001) * fr, x11 = e011 + (e111 - e011) * fr;
+        const V4 y0 = x00 + (x10 - x00) * fg, y1 = x01 + (x11 - x01) * fg;
+        const V4 light = y0 + (y1 - y0) * fb;
+        run.r[x] = light[0];
+        run.g[x] = light[1];
+        run.b[x] = light[2];
+    }
+}
+
+// Light to BT.709, clamped, to 8-bit codes; writes n pixels of B, G, R, 255.
+template <int W>
+[[gnu::always_inline]] inline void encode(const Tables& t, Run& run, int n, uint8_t* out)
+{
+    using F = typename Lanes<W>::F;
+    using I = typename Lanes<W>::I;
+    const auto& m = t.matrix;
+    for (int x = 0; x < n; x += W) {
+        const F r = load<F>(run.r + x), g = load<F>(run.g + x), b = load<F>(run.b + x);
+        const F red = clamped(m[0][0] * r + m[0][1] * g + m[0][2] * b, 0.f, 1.f);
+        const F green = clamped(m[1][0] * r + m[1][1] * g + m[1][2] * b, 0.f, 1.f);
+        const F blue = clamped(m[2][0] * r + m[2][1] * g + m[2][2] * b, 0.f, 1.f);
+        store(run.code[0] + x, __builtin_convertvector(blue * 65535.f + 0.5f, I));
+        store(run.code[1] + x, __builtin_convertvector(green * 65535.f + 0.5f, I));
+        store(run.code[2] + x, __builtin_convertvector(red * 65535.f + 0.5f, I));
+    }
+    const uint8_t* code = t.code;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t pixel = uint32_t(code[run.code[0][x]]) | uint32_t(code[run.code[1][x]]) << 8 |
+                               uint32_t(code[run.code[2][x]]) << 16 | 0xff000000u;
+        std::memcpy(out + 4 * x, &pixel, 4);
+    }
+}
+
+void signalRowGeneric(const Tables& t, const uint16_t* rgba, int width, uint8_t* out)
+{
+    Run run;
+    for (int x0 = 0; x0 < width; x0 += runLength) {
+        const int n = std::min(runLength, width - x0);
+        frontSignal<4>(rgba + 4 * x0, n, run);
+        lattice<4>(run, n);
+        cube(t, run, n);
+        encode<4>(t, run, n, out + 4 * x0);
+    }
+}
+
+void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width,
+                     uint8_t* out)
+{
+    Run run;
+    for (int x0 = 0; x0 < width; x0 += runLength) {
+        const int n = std::min(runLength, width - x0);
+        frontYCbCr<4>(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, run);
+        lattice<4>(run, n);
+        cube(t, run, n);
+        encode<4>(t, run, n, out + 4 * x0);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VANTREL_WIDE_TONE_MAP 1
+
+// The cube with AVX2: both red neighbours of a corner come in one load, so four loads fetch the eight corners;
+// green and blue are taken first on the pairs, red last.
+[[gnu::target("avx2,fma")]] void cubeWide(const Tables& t, Run& run, int n)
+{
+    constexpr int d = cubeDimension;
+    constexpr int dg = d * 4, db = d * d * 4;
+    for (int x = 0; x < n; ++x) {
+        const float* e = t.cube + run.at[x];
+        const __m256 c00 = _mm256_loadu_ps(e), c10 = _mm256_loadu_ps(e + dg);
+        const __m256 c01 = _mm256_loadu_ps(e + db), c11 = _mm256_loadu_ps(e + db + dg);
+        const __m256 fg = _mm256_set1_ps(run.g[x]), fb = _mm256_set1_ps(run.b[x]);
+        const __m256 y0 = _mm256_fmadd_ps(_mm256_sub_ps(c10, c00), fg, c00);
+        const __m256 y1 = _mm256_fmadd_ps(_mm256_sub_ps(c11, c01), fg, c01);
+        const __m256 z = _mm256_fmadd_ps(_mm256_sub_ps(y1, y0), fb, y0);
+        const __m128 low = _mm256_castps256_ps128(z), high = _mm256_extractf128_ps(z, 1);
+        const __m128 light = _mm_fmadd_ps(_mm_sub_ps(high, low), _mm_set1_ps(run.r[x]), low);
+        run.r[x] = _mm_cvtss_f32(light);
+        run.g[x] = _mm_cvtss_f32(_mm_shuffle_ps(light, light, 1));
+        run.b[x] = _mm_cvtss_f32(_mm_shuffle_ps(light, light, 2));
+    }
+}
+
+[[gnu::target("avx2,fma")]] inline __m256i codeIndex(__m256 w)
+{
+    // max(NaN, 0) is 0.
+    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    return _mm256_cvttps_epi32(_mm256_fmadd_ps(w, _mm256_set1_ps(65535.f), _mm256_set1_ps(0.5f)));
+}
+
+[[gnu::target("avx2,fma")]] inline __m256i codeOf(const uint8_t* table, __m256i index)
+{
+    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 1),
+                            _mm256_set1_epi32(0xff));
+}
+
+// The last step with AVX2, the codes gathered eight at a time.
+[[gnu::target("avx2,fma")]] void encodeWide(const Tables& t, const Run& run, int n, uint8_t* out)
+{
+    const auto& m = t.matrix;
+    const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
+    const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
+    const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    for (int x = 0; x < n; x += 8) {
+        const __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
+        const __m256 red = _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r)));
+        const __m256 green = _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r)));
+        const __m256 blue = _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r)));
+        __m256i pixels = _mm256_or_si256(codeOf(t.code, codeIndex(blue)),
+                                         _mm256_slli_epi32(codeOf(t.code, codeIndex(green)), 8));
+        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(codeOf(t.code, codeIndex(red)), 16));
+        pixels = _mm256_or_si256(pixels, opaque);
+        if (n - x >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), pixels);
+        } else {
+            alignas(32) uint32_t last[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(last), pixels);
+            std::memcpy(out + 4 * x, last, std::size_t(n - x) * 4);
+        }
+    }
+}
+
+[[gnu::target("avx2,fma")]] void signalRowWide(const Tables& t, const uint16_t* rgba, int width, uint8_t* out)
+{
+    Run run;
+    for (int x0 = 0; x0 < width; x0 += runLength) {
+        const int n = std::min(runLength, width - x0);
+        frontSignal<8>(rgba + 4 * x0, n, run);
+        lattice<8>(run, n);
+        cubeWide(t, run, n);
+        encodeWide(t, run, n, out + 4 * x0);
+    }
+}
+
+[[gnu::target("avx2,fma")]] void yCbCrRowWide(const Tables& t, const uint16_t* luma, const uint16_t* cb,
+                                              const uint16_t* cr, int width, uint8_t* out)
+{
+    Run run;
+    for (int x0 = 0; x0 < width; x0 += runLength) {
+        const int n = std::min(runLength, width - x0);
+        frontYCbCr<8>(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, run);
+        lattice<8>(run, n);
+        cubeWide(t, run, n);
+        encodeWide(t, run, n, out + 4 * x0);
+    }
+}
+
+bool hasWide()
+{
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return has;
+}
+#else
+bool hasWide()
+{
+    return false;
+}
+#endif
+
 } // namespace
 
-detail::ToneMapper::ToneMapper(UsualLook::Kind kind)
-    : table_(reinterpret_cast<const float*>(UsualLook::cube(kind).data())), code_(encodeTable().data()),
-      convert_(kind.gamut != HDRCurve::Gamut::bt709)
+detail::ToneMapper::ToneMapper(UsualLook::Kind kind, Path path) : ToneMapper(kind, YCbCr{}, path) {}
+
+detail::ToneMapper::ToneMapper(UsualLook::Kind kind, YCbCr matrix, Path path)
+    : wide_(path == Path::best && hasWide())
 {
+    tables_.cube = reinterpret_cast<const float*>(UsualLook::cube(kind).data());
+    tables_.code = encodeTable().data();
     const auto& m = HDRCurve::toBT709(kind.gamut);
-    column0_ = V4{float(m[0][0]), float(m[1][0]), float(m[2][0]), 0};
-    column1_ = V4{float(m[0][1]), float(m[1][1]), float(m[2][1]), 0};
-    column2_ = V4{float(m[0][2]), float(m[1][2]), float(m[2][2]), 0};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) tables_.matrix[r][c] = float(m[r][c]);
+    // r = y + 2(1 − kr)·v, b = y + 2(1 − kb)·u, g = (y − kr·r − kb·b) / kg; y, u, v from narrow-range codes.
+    const double lattice = dimension - 1, kr = matrix.kr, kb = matrix.kb, kg = 1 - kr - kb;
+    const double crToR = 2 * (1 - kr), cbToB = 2 * (1 - kb);
+    tables_.luma = float(lattice / 876);
+    tables_.redCr = float(crToR * lattice / 896);
+    tables_.blueCb = float(cbToB * lattice / 896);
+    tables_.greenCr = float(-kr * crToR / kg * lattice / 896);
+    tables_.greenCb = float(-kb * cbToB / kg * lattice / 896);
+}
+
+void detail::ToneMapper::mapSignalRow(const uint16_t* rgba, int width, uint8_t* out) const
+{
+#ifdef VANTREL_WIDE_TONE_MAP
+    if (wide_) return signalRowWide(tables_, rgba, width, out);
+#endif
+    signalRowGeneric(tables_, rgba, width, out);
+}
+
+void detail::ToneMapper::mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width,
+                                     uint8_t* out) const
+{
+#ifdef VANTREL_WIDE_TONE_MAP
+    if (wide_) return yCbCrRowWide(tables_, luma, cb, cr, width, out);
+#endif
+    yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
 }
 
 std::optional<UsualLook::Kind> UsualLook::kind(ColorTags::Transfer transfer, ColorTags::Primaries primaries)
@@ -100,15 +442,11 @@ Frame UsualLook::shown(const Frame& signal, Kind kind)
     if (signal.isNull()) return {};
     if (signal.format() != Frame::Format::rgba16) return signal;
     const detail::ToneMapper mapper(kind);
-    constexpr float scale = float(detail::ToneMapper::dimension - 1) / 65535.f;
     Frame out(signal.width(), signal.height());
     out.tags = ColorTags::bt709Rgb();
     ImageKernels::parallelRows(signal.height(), int64_t(signal.width()) * 16, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const uint16_t* in = reinterpret_cast<const uint16_t*>(signal.row(y));
-            uint8_t* o = out.row(y);
-            for (int x = 0; x < signal.width(); ++x, in += 4, o += 4) mapper.map(in[0] * scale, in[1] * scale, in[2] * scale, o);
-        }
+        for (int y = y0; y < y1; ++y)
+            mapper.mapSignalRow(reinterpret_cast<const uint16_t*>(signal.row(y)), signal.width(), out.row(y));
     });
     return out;
 }
