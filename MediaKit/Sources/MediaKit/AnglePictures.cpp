@@ -28,12 +28,13 @@ std::optional<Frame> AnglePictures::shown(const Frame& picture, int renderWidth,
 {
     if (picture.isNull()) return std::nullopt;
     if (picture.width() == renderWidth && picture.height() == renderHeight) return picture;
-    if (scratch_.isNull()) {
-        scratch_ = Frame(renderWidth, renderHeight);
-        if (scratch_.isNull()) return std::nullopt;
-    }
     if (fittedFrom_.isNull() || fittedFrom_.data() != picture.data()) {
-        ExportDrawing::fit(picture, scratch_);
+        // A new frame for each new picture, never the last one overwritten: frames drawn from it may still be
+        // in the making on other threads. Fitting fills every pixel.
+        Frame fitted = Frame::unfilled(renderWidth, renderHeight);
+        if (fitted.isNull()) return std::nullopt;
+        ExportDrawing::fit(picture, fitted);
+        scratch_ = fitted;
         fittedFrom_ = picture;
         ++fits_;
     }

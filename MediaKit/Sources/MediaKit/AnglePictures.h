@@ -32,8 +32,8 @@ public:
     static std::optional<Reading> reading(const RodeDid::Angle& angle, double at, const RodeDid::Reel::Piece& piece,
                                           std::size_t index, double ends);
 
-    // The picture to draw: the angle picture itself when it has the render size, else the kept frame with
-    // it fitted inside (refitted only when the picture is a new one); none when no frame can be made.
+    // The picture to draw: the angle picture itself when it has the render size, else a frame with it fitted
+    // inside, fitted again only when the picture is a new one; none when no frame can be made.
     std::optional<Frame> shown(const Frame& picture, int renderWidth, int renderHeight);
 
     // How many times a picture was fitted.

@@ -1,5 +1,6 @@
 #include <MediaKit/Exporter.h>
 
+#include <MediaKit/AnglePictures.h>
 #include <MediaKit/AudioMix.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/ExportSound.h>
@@ -11,6 +12,7 @@
 #include <MediaKit/Upright.h>
 #include <MediaKit/VideoReader.h>
 
+#include <RodeDid/AngleList.h>
 #include <RodeDid/Camera.h>
 #include <RodeDid/CursorPath.h>
 #include <RodeDid/CursorStyle.h>
@@ -26,13 +28,17 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <map>
 #include <thread>
 
 namespace MediaKit {
 
 namespace {
 
-// Threads that draw frames, each with its own pointer-pictures reader (the reader is not shared).
+using Drawing = std::shared_future<std::optional<FrameComposer::Drawn>>;
+
+// Threads that draw frames, each with its own pointer-pictures reader (the reader is not shared). Jobs start in
+// the order they were handed in, so a job may wait for the result of an earlier one.
 class DrawingCrew {
 public:
     using Job = std::function<std::optional<FrameComposer::Drawn>(CursorImages&)>;
@@ -66,10 +72,10 @@ public:
         for (auto& w : workers_) w.join();
     }
 
-    std::future<std::optional<FrameComposer::Drawn>> submit(Job job)
+    Drawing submit(Job job)
     {
         std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)> task(std::move(job));
-        auto future = task.get_future();
+        auto future = task.get_future().share();
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(task));
@@ -84,6 +90,57 @@ private:
     std::deque<std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+};
+
+// Frames on their way from the reading thread to the writer, in order: each one being drawn, or the failure
+// that ended the reading. Holds a few, so reading runs ahead of writing by no more than that.
+class Handoff {
+public:
+    struct Item {
+        Drawing drawing;
+        std::exception_ptr failure;
+    };
+
+    explicit Handoff(std::size_t room) : room_(room) {}
+
+    // False when the writing side has stopped.
+    bool push(Item item)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || items_.size() < room_; });
+        if (stopped_) return false;
+        items_.push_back(std::move(item));
+        changed_.notify_all();
+        return true;
+    }
+    Item pop()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !items_.empty(); });
+        Item item = std::move(items_.front());
+        items_.pop_front();
+        changed_.notify_all();
+        return item;
+    }
+    void stop()
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        items_.clear();
+        changed_.notify_all();
+    }
+    bool stopped() const
+    {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> items_;
+    std::size_t room_;
+    bool stopped_ = false;
 };
 
 // One source of pictures read ahead by one sample: the picture in use and the next one.
@@ -117,6 +174,12 @@ struct Feed {
     }
 };
 
+// Another angle's movie the export may show: where it is and where its pictures end.
+struct AngleSource {
+    std::filesystem::path file;
+    double ends = 0;
+};
+
 constexpr const char* soundUnreadable = "its sound could not be read";
 
 // Sound the writer did not take: the writer's own failure, else the sound's.
@@ -130,6 +193,11 @@ std::string writerDetail(const MediaWriter& writer, const char* otherwise)
 {
     if (auto failure = writer.failure(); failure && !failure->detail().empty()) return failure->detail();
     return otherwise;
+}
+
+Exporter::Failure readingFailure(const ReaderError& error)
+{
+    return Exporter::Failure::reading(error.detail().empty() ? "unknown" : error.detail());
 }
 
 } // namespace
@@ -191,6 +259,20 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     const std::optional<FaceSource> face = FaceSource::of(take, {double(output.width), double(output.height)});
     const RodeDid::WebcamLook faceLook = take.webcamLook.value_or(RodeDid::WebcamLook());
 
+    // Angles that can be shown: not hidden, showing something, their movie there with a video track.
+    std::map<std::string, AngleSource> angleTable;
+    std::vector<RodeDid::Angle> angles;
+    for (const RodeDid::Angle& angle : take.angleList()) {
+        if (angle.isHidden || angle.pieces.empty() || !FoundationKit::isPlainFileName(angle.file)) continue;
+        const std::filesystem::path file = take.folder / angle.file;
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(file, missing)) continue;
+        const MediaReader info(file);
+        if (info.videoTracks().empty()) continue;
+        angleTable[angle.file] = {file, info.videoTracks().front().duration};
+        angles.push_back(angle);
+    }
+
     // Sound: straight from the movie when it is read directly, else from the bed.
     std::optional<ExportSound> sound;
     const double length = reel.length();
@@ -222,7 +304,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     try {
         screenFeed.open(movie, pieces[0].from, pieces[0].to);
     } catch (const ReaderError& error) {
-        throw Failure::reading(error.detail().empty() ? "unknown" : error.detail());
+        throw readingFailure(error);
     }
 
     // Written beside the destination and moved over it only once complete.
@@ -250,20 +332,25 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
 
     writer->startSession(start);
     const int64_t frames = frameCount(length, fps);
+    const int crewSize = threads > 0 ? threads : std::max(1, int(std::thread::hardware_concurrency()));
+    const double sourceWidth = std::max(take.source.width, 1.0);
+    const double unit = FrameComposer::pointerUnit(place.frame.width(), sourceWidth);
+    const double half = 0.5 / fps;
+    const bool sizeDiffers = output.width != int(renderWidth) || output.height != int(renderHeight);
+    const auto pieceAt = [&](int64_t n) {
+        const double t = double(n) / fps;
+        for (std::size_t k = pieces.size(); k-- > 0;)
+            if (pieces[k].at <= t + 0.000001) return k;
+        return std::size_t(0);
+    };
 
-    // From here on a failure cancels the writer, which removes the partial file.
-    const auto abandon = [&] { writer->cancel(); };
-    try {
-        if (isCancelled()) throw Failure::cancelled();
-
-        const int crewSize = threads > 0 ? threads : std::max(1, int(std::thread::hardware_concurrency()));
-        DrawingCrew crew(crewSize, take.folder);
-        const double sourceWidth = std::max(take.source.width, 1.0);
-        const double unit = FrameComposer::pointerUnit(place.frame.width(), sourceWidth);
-        const double half = 0.5 / fps;
-        const bool sizeDiffers = output.width != int(renderWidth) || output.height != int(renderHeight);
-
-        Feed faceFeed;
+    // Reading runs on a thread of its own: it picks each frame's pictures and hands the frame to the crew,
+    // whose threads draw several frames at once; this thread appends them in order with the sound, so
+    // decoding, drawing and encoding all go on side by side.
+    const auto readAhead = [&](Handoff& handoff, DrawingCrew& crew) {
+        Feed faceFeed, angleFeed;
+        std::optional<std::string> angleKey;
+        AnglePictures anglePictures;
         const auto openFace = [&](const RodeDid::Reel::Piece& piece) {
             faceFeed.close();
             if (!face || !overlay) return;
@@ -275,17 +362,140 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 faceFeed.close();  // the frame is drawn without the camera
             }
         };
-        openFace(pieces[0]);
+        // The angle's picture for source time s, or a null frame where the screen is shown.
+        const auto anglePicture = [&](double s, std::size_t index) -> Frame {
+            const std::optional<RodeDid::Angle> angle = RodeDid::AngleList::shown(angles, s);
+            const auto entry = angle ? angleTable.find(angle->file) : angleTable.end();
+            std::optional<AnglePictures::Reading> reading;
+            if (entry != angleTable.end()) reading = AnglePictures::reading(*angle, s, pieces[index], index, entry->second.ends);
+            if (!reading) {
+                angleFeed.close();
+                angleKey.reset();
+                return {};
+            }
+            if (angleKey != reading->key) {
+                // A reader that cannot be opened is not tried again for the same stretch.
+                angleFeed.close();
+                angleKey = reading->key;
+                try {
+                    angleFeed.open(entry->second.file, reading->from, reading->to);
+                } catch (const ReaderError&) {
+                    angleFeed.close();
+                }
+            }
+            try {
+                angleFeed.choose(reading->at + half);
+            } catch (const ReaderError&) {
+                angleFeed.reader.reset();  // keeps its last picture
+            }
+            if (angleFeed.picture.isNull()) return {};
+            return anglePictures.shown(angleFeed.picture, int(renderWidth), int(renderHeight)).value_or(Frame());
+        };
 
-        std::deque<std::pair<int64_t, std::future<std::optional<FrameComposer::Drawn>>>> inflight;
-        Frame parting;
-        Frame lastDrawn;
-        const auto appendFront = [&] {
-            auto [n, future] = std::move(inflight.front());
-            inflight.pop_front();
-            std::optional<FrameComposer::Drawn> drawn = future.get();
+        openFace(pieces[0]);
+        std::size_t current = 0;
+        Drawing previous, parting;
+        for (int64_t n = 0; n < frames && !handoff.stopped(); ++n) {
+            try {
+                const double t = double(n) / fps;
+                const std::size_t index = pieceAt(n);
+                const RodeDid::Reel::Piece& piece = pieces[index];
+                const double s = piece.from + std::min(piece.to - piece.from, std::max(t - piece.at, 0.0));
+                if (index != current) {
+                    parting = previous;
+                    try {
+                        screenFeed.open(movie, piece.from, piece.to);
+                    } catch (const ReaderError& error) {
+                        throw readingFailure(error);
+                    }
+                    openFace(piece);
+                    current = index;
+                }
+                Frame facePicture;
+                if (faceFeed.reader || !faceFeed.picture.isNull()) {
+                    try {
+                        faceFeed.choose(s - face->offset + half);
+                    } catch (const ReaderError&) {
+                        faceFeed.reader.reset();  // keeps its last picture
+                    }
+                    facePicture = faceFeed.picture;
+                }
+                try {
+                    screenFeed.choose(s + half);
+                } catch (const ReaderError& error) {
+                    throw readingFailure(error);
+                }
+                if (screenFeed.picture.isNull()) throw Failure::reading("it has no frames");
+                Frame shown = angles.empty() ? Frame() : anglePicture(s, index);
+                const bool angleShown = !shown.isNull();
+                if (!angleShown) shown = screenFeed.picture;
+
+                // Only the frames inside a transition wait for the picture they cross from, and only the
+                // last frame of a piece before a transition keeps its picture apart for it.
+                const auto window = FrameComposer::transitionWindow(piece);
+                const Drawing from = hasTransitions && window && t - piece.at < *window ? parting : Drawing();
+                const std::size_t following = n + 1 < frames ? pieceAt(n + 1) : index;
+                const bool keepsLast =
+                    following != index && FrameComposer::transitionWindow(pieces[following]).has_value();
+                auto job = [&, shown, angleShown, facePicture, from, keepsLast, s, t,
+                            index](CursorImages& images) -> std::optional<FrameComposer::Drawn> {
+                    Frame partingPicture;
+                    if (from.valid())
+                        if (const auto& before = from.get()) partingPicture = before->last;
+                    FrameComposer::Inputs in;
+                    in.width = output.width;
+                    in.height = output.height;
+                    in.shown = &shown;
+                    in.angleShown = angleShown;
+                    in.zoom = [&camera](double at) { return camera.view(at); };
+                    in.sizeDiffers = sizeDiffers;
+                    in.backdrop = look.isOn ? &backdrop : nullptr;
+                    in.place = place.frame;
+                    in.source = s;
+                    in.output = t;
+                    in.pointer = {&drawing, &track.images, &style, &images, unit};
+                    in.hasTransitions = hasTransitions;
+                    in.keepsLast = keepsLast;
+                    in.parting = partingPicture.isNull() ? nullptr : &partingPicture;
+                    in.reel = &reel;
+                    in.piece = index;
+                    in.introFade = take.introFade;
+                    in.outroFade = take.outroFade;
+                    in.face = {face ? &*face : nullptr, facePicture.isNull() ? nullptr : &facePicture,
+                               overlay ? &*overlay : nullptr, faceLook.mirrored};
+                    return FrameComposer::draw(in);
+                };
+                previous = crew.submit(std::move(job));
+                if (!handoff.push({previous, nullptr})) return;
+            } catch (...) {
+                handoff.push({{}, std::current_exception()});
+                return;
+            }
+        }
+    };
+
+    // From here on a failure cancels the writer, which removes the partial file.
+    try {
+        if (isCancelled()) throw Failure::cancelled();
+        // The crew outlives the reading thread, which hands it work, and both stop before anything they use.
+        DrawingCrew crew(crewSize, take.folder);
+        Handoff handoff(std::size_t(crewSize) + 4);
+        std::thread reading([&] { readAhead(handoff, crew); });
+        struct Join {
+            Handoff& handoff;
+            std::thread& thread;
+            ~Join()
+            {
+                handoff.stop();
+                thread.join();
+            }
+        } join{handoff, reading};
+
+        for (int64_t n = 0; n < frames; ++n) {
+            Handoff::Item item = handoff.pop();
+            if (item.failure) std::rethrow_exception(item.failure);
+            const std::optional<FrameComposer::Drawn>& drawn = item.drawing.get();
             if (!drawn) throw Failure::writing("a frame was refused");
-            lastDrawn = drawn->last;
             const MediaTime at{start.value * fps + n * 600, 600 * fps};
             if (!writer->appendVideo(drawn->frame, at)) throw Failure::writing(writerDetail(*writer, "a frame was refused"));
             // Sound runs a second ahead of the pictures, so the writer can interleave them.
@@ -293,80 +503,18 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 throw soundFailure(*writer);
             if (n % 6 == 0 && progress) progress(double(n) / double(frames));
             if (n + 1 < frames && isCancelled()) throw Failure::cancelled();
-        };
-
-        std::size_t current = 0;
-        for (int64_t n = 0; n < frames; ++n) {
-            const double t = double(n) / fps;
-            std::size_t index = 0;
-            for (std::size_t k = pieces.size(); k-- > 0;)
-                if (pieces[k].at <= t + 0.000001) {
-                    index = k;
-                    break;
-                }
-            const RodeDid::Reel::Piece& piece = pieces[index];
-            const double s = piece.from + std::min(piece.to - piece.from, std::max(t - piece.at, 0.0));
-            if (index != current) {
-                // A transition starts from the last frame drawn of the piece before: wait for it.
-                if (FrameComposer::transitionWindow(piece))
-                    while (!inflight.empty()) appendFront();
-                parting = lastDrawn;
-                try {
-                    screenFeed.open(movie, piece.from, piece.to);
-                } catch (const ReaderError& error) {
-                    throw Failure::reading(error.detail().empty() ? "unknown" : error.detail());
-                }
-                openFace(piece);
-                current = index;
-            }
-            Frame facePicture;
-            if (faceFeed.reader) {
-                try {
-                    faceFeed.choose(s - face->offset + half);
-                } catch (const ReaderError&) {
-                    faceFeed.reader.reset();  // keeps its last picture
-                }
-                facePicture = faceFeed.picture;
-            }
-            try {
-                screenFeed.choose(s + half);
-            } catch (const ReaderError& error) {
-                throw Failure::reading(error.detail().empty() ? "unknown" : error.detail());
-            }
-            if (screenFeed.picture.isNull()) throw Failure::reading("it has no frames");
-
-            Frame shown = screenFeed.picture;
-            const Frame partingNow = parting;
-            auto job = [&, shown, facePicture, partingNow, s, t, index](CursorImages& images) {
-                FrameComposer::Inputs in;
-                in.width = output.width;
-                in.height = output.height;
-                in.shown = &shown;
-                in.zoom = [&camera](double at) { return camera.view(at); };
-                in.sizeDiffers = sizeDiffers;
-                in.backdrop = look.isOn ? &backdrop : nullptr;
-                in.place = place.frame;
-                in.source = s;
-                in.output = t;
-                in.pointer = {&drawing, &track.images, &style, &images, unit};
-                in.hasTransitions = hasTransitions;
-                in.parting = partingNow.isNull() ? nullptr : &partingNow;
-                in.reel = &reel;
-                in.piece = index;
-                in.introFade = take.introFade;
-                in.outroFade = take.outroFade;
-                in.face = {face ? &*face : nullptr, facePicture.isNull() ? nullptr : &facePicture,
-                           overlay ? &*overlay : nullptr, faceLook.mirrored};
-                return FrameComposer::draw(in);
-            };
-            inflight.emplace_back(n, crew.submit(std::move(job)));
-            if (int(inflight.size()) > crewSize + 1) appendFront();
         }
-        while (!inflight.empty()) appendFront();
-
+    } catch (const ReaderError&) {
+        // The pictures' reading errors are turned into failures where they happen: this is the sound's.
+        writer->cancel();
+        throw Failure::reading(soundUnreadable);
+    } catch (...) {
+        writer->cancel();
+        throw;
+    }
+    try {
         if (sound && !sound->pour(*writer, 0, start.seconds() + length)) throw soundFailure(*writer);
         screenFeed.close();
-        faceFeed.close();
         writer->endSession(MediaTime{start.value * fps + frames * 600, 600 * fps});
         try {
             writer->finish();
@@ -374,11 +522,10 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
             throw Failure::writing(error.detail().empty() ? "unknown" : error.detail());
         }
     } catch (const ReaderError&) {
-        // The pictures' reading errors are turned into failures where they happen: this is the sound's.
-        abandon();
+        writer->cancel();
         throw Failure::reading(soundUnreadable);
     } catch (...) {
-        abandon();
+        writer->cancel();
         throw;
     }
 

@@ -2,21 +2,92 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace MediaKit {
 
-Frame::Frame(int width, int height, Format format) : format_(format)
+namespace {
+
+// Video-sized pictures come and go many times a second. Their memory is kept for the next picture of the same
+// size instead of going back to the system, whose fresh pages each cost a fault to touch; what is kept stays
+// below a fixed amount and the blocks kept longest go first.
+class Blocks {
+public:
+    static constexpr std::size_t smallest = 1 << 20;
+    static constexpr std::size_t most = std::size_t(128) << 20;
+
+    void* take(std::size_t bytes)
+    {
+        if (bytes >= smallest) {
+            std::lock_guard lock(mutex_);
+            for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+                if (it->first == bytes) {
+                    void* memory = it->second;
+                    kept_.erase(std::next(it).base());
+                    total_ -= bytes;
+                    return memory;
+                }
+        }
+        void* memory = std::aligned_alloc(64, bytes);
+        if (!memory) throw std::bad_alloc();
+        return memory;
+    }
+
+    void give(void* memory, std::size_t bytes)
+    {
+        if (bytes >= smallest && bytes <= most) {
+            std::vector<void*> freed;
+            {
+                std::lock_guard lock(mutex_);
+                while (total_ + bytes > most && !kept_.empty()) {
+                    freed.push_back(kept_.front().second);
+                    total_ -= kept_.front().first;
+                    kept_.erase(kept_.begin());
+                }
+                kept_.emplace_back(bytes, memory);
+                total_ += bytes;
+            }
+            for (void* p : freed) std::free(p);
+            return;
+        }
+        std::free(memory);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::size_t, void*>> kept_;  // oldest first
+    std::size_t total_ = 0;
+};
+
+Blocks& blocks()
 {
-    if (width < 1 || height < 1) return;
-    width_ = width;
-    height_ = height;
-    stride_ = (static_cast<std::ptrdiff_t>(width) * bytesPerPixel() + 63) / 64 * 64;
-    const std::size_t bytes = static_cast<std::size_t>(stride_) * height;
-    void* memory = std::aligned_alloc(64, bytes);
-    if (!memory) throw std::bad_alloc();
-    std::memset(memory, 0, bytes);
-    storage_ = std::shared_ptr<void>(memory, [](void* p) { std::free(p); });
-    data_ = static_cast<uint8_t*>(memory);
+    // Never destroyed: frames may be let go while the program ends.
+    static Blocks* kept = new Blocks;
+    return *kept;
+}
+
+} // namespace
+
+Frame::Frame(int width, int height, Format format) : Frame(unfilled(width, height, format))
+{
+    if (!isNull()) std::memset(data_, 0, static_cast<std::size_t>(stride_) * height_);
+}
+
+Frame Frame::unfilled(int width, int height, Format format)
+{
+    Frame frame;
+    frame.format_ = format;
+    if (width < 1 || height < 1) return frame;
+    frame.width_ = width;
+    frame.height_ = height;
+    frame.stride_ = (static_cast<std::ptrdiff_t>(width) * frame.bytesPerPixel() + 63) / 64 * 64;
+    const std::size_t bytes = static_cast<std::size_t>(frame.stride_) * height;
+    void* memory = blocks().take(bytes);
+    frame.storage_ = std::shared_ptr<void>(memory, [bytes](void* p) { blocks().give(p, bytes); });
+    frame.data_ = static_cast<uint8_t*>(memory);
+    return frame;
 }
 
 Frame Frame::fromImage(const QImage& source)
@@ -54,7 +125,7 @@ QImage Frame::image() const
 Frame Frame::copy() const
 {
     if (isNull()) return {};
-    Frame result(width_, height_, format_);
+    Frame result = unfilled(width_, height_, format_);
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel();
     for (int y = 0; y < height_; ++y) std::memcpy(result.row(y), row(y), rowBytes);
     result.tags = tags;

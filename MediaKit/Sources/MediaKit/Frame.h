@@ -21,6 +21,8 @@ public:
     Frame() = default;
     // New pixels, zero-filled (transparent black); rows aligned to 64 bytes. A size below 1 gives a null frame.
     Frame(int width, int height, Format format = Format::bgra8);
+    // New pixels left as they are, for a caller that writes every one of them.
+    static Frame unfilled(int width, int height, Format format = Format::bgra8);
 
     // Shares the image's pixels (converted first when it is not already ARGB32 premultiplied or RGBA64).
     static Frame fromImage(const QImage& image);

@@ -188,7 +188,7 @@ std::optional<FrameComposer::Drawn> FrameComposer::draw(const Inputs& in)
     // The picture is kept as the next parting picture only when there are transitions to cross; otherwise
     // the layers go straight onto it.
     Frame composed = picture;
-    if (in.hasTransitions) {
+    if (in.hasTransitions && in.keepsLast) {
         composed = take(in);
         if (composed.isNull()) return std::nullopt;
         copyRows(picture, composed);

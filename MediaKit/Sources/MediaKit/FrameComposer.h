@@ -74,6 +74,9 @@ public:
         double output = 0;
         Pointer pointer;
         bool hasTransitions = false;
+        // With transitions: this frame's picture before fade, backdrop and camera is wanted apart, to part the
+        // next piece; false lets those layers go straight onto it.
+        bool keepsLast = true;
         // The last picture of the piece before the current one.
         const Frame* parting = nullptr;
         const RodeDid::Reel* reel = nullptr;
@@ -87,7 +90,7 @@ public:
         // What to write.
         Frame frame;
         // The frame after pointer and crossing, before fade, backdrop and camera: the next parting picture.
-        // Kept apart only when the inputs have transitions; otherwise it is the written frame itself.
+        // Kept apart only when the inputs have transitions and keep it; otherwise it is the written frame.
         Frame last;
     };
 
