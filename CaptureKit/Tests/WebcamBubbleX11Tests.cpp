@@ -246,6 +246,16 @@ TEST(X11_WebcamBubble, TheBubbleOverAnotherProgramIsSavedForAPersonToJudge)
     EXPECT_EQ(picture.pixelColor(60 + 18 + 3, 60 + 18 + 3), below) << file.toStdString();
     EXPECT_NE(picture.pixelColor(60 + window.width() / 2, 60 + window.height() / 2), below) << file.toStdString();
     EXPECT_TRUE(bubble.screen()->isMirrored());
+
+    // The pointer over the picture brings the veil and the hint; in the margin it is outside the shape.
+    const QPoint middle = window.center();
+    run("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y())});
+    ASSERT_TRUE(waitUntil([&] { return bubble.drawn().veiled; }, 10000));
+    pause(300);
+    const QString hovered = QDir(QCoreApplication::applicationDirPath()).filePath("webcam-bubble-x11-hover.png");
+    rootPicture(window.adjusted(-60, -60, 60, 60)).save(hovered);
+    run("xdotool", {"mousemove", QString::number(window.x() + 5), QString::number(middle.y())});
+    EXPECT_TRUE(waitUntil([&] { return !bubble.drawn().veiled; }, 10000));
     bubble.hide();
 }
 
