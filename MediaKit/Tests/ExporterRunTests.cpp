@@ -489,3 +489,44 @@ TEST(ExportRun, FailuresOfTheFrameLoop)
     }
     EXPECT_EQ(hiddenFiles(folder), 0);
 }
+
+TEST(ExportRun, AnglesShowInPlaceOfTheScreen)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    take.cuts.reset();
+    take.mix.reset();
+    take.backdrop.reset();
+    take.webcam.reset();
+    take.introFade.reset();
+    // A red movie of another size, fitted to the screen's; shown from take time 1 to 2.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=160x90:rate=30:duration=3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        QString::fromStdString((folder / "side.mov").string())}));
+    RodeDid::Angle side("side.mov", "Side", 3, 160, 90, 0, true, false, std::nullopt);
+    side.pieces = {{FoundationKit::Uuid::random(), 1, 2}};
+    const auto redAt = [](const std::filesystem::path& movie, double at) {
+        const Frame f = VideoReader(movie).frame(at)->frame;
+        const uint8_t* p = f.row(f.height() / 2) + 4 * (f.width() / 2);
+        return p[2] > 200 && p[1] < 60 && p[0] < 60;
+    };
+    Exporter::Settings settings;
+    settings.fps = 10;
+
+    take.angles = std::vector<RodeDid::Angle>{side};
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
+    EXPECT_FALSE(redAt(folder / "out.mp4", 0.5));
+    EXPECT_TRUE(redAt(folder / "out.mp4", 1.5));
+    EXPECT_FALSE(redAt(folder / "out.mp4", 2.5));
+
+    // Hidden, or its movie gone: the screen is shown, without a word.
+    RodeDid::Angle hidden = side;
+    hidden.isHidden = true;
+    RodeDid::Angle gone = side;
+    gone.file = "gone.mov";
+    for (const auto& angle : {hidden, gone}) {
+        take.angles = std::vector<RodeDid::Angle>{angle};
+        Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
+        EXPECT_FALSE(redAt(folder / "out.mp4", 1.5)) << angle.file;
+    }
+}
