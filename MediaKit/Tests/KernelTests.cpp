@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace MediaKit;
 
 namespace {
@@ -73,4 +77,45 @@ TEST(ImageKernels, ColourMatrixLookupTableAndMask)
     Frame wrongSize(3, 3);
     ImageKernels::applyMask(masked, wrongSize);
     EXPECT_EQ(pixel(masked, 2, 2)[3], 128) << "a mask of another size is ignored";
+}
+
+TEST(ImageKernels, RowsAreSharedOutOnceEachFromManyCallersAndFromWithinAPiece)
+{
+    // Each call's rows are done exactly once, whether small (inline), large (cut into pieces), called at
+    // the same time from several threads, or called again from within one of its own pieces.
+    auto check = [](int rows, int64_t workPerRow, bool nested) {
+        std::vector<std::atomic<int>> seen(rows);
+        std::atomic<int> inner{0};
+        ImageKernels::parallelRows(rows, workPerRow, [&](int y0, int y1) {
+            ASSERT_LE(0, y0);
+            ASSERT_LT(y0, y1);
+            ASSERT_LE(y1, rows);
+            for (int y = y0; y < y1; ++y) seen[y].fetch_add(1);
+            if (nested)
+                ImageKernels::parallelRows(64, 1 << 16, [&](int a, int b) { inner.fetch_add(b - a); });
+        });
+        int wrong = 0;
+        for (int y = 0; y < rows; ++y) wrong += seen[y].load() != 1;
+        EXPECT_EQ(wrong, 0) << "rows not done once of " << rows;
+        return inner.load();
+    };
+    for (const auto& [rows, work] : {std::pair<int, int64_t>{1, 1}, {7, 1 << 20}, {1080, 1920 * 16}, {33, 1 << 17}})
+        check(rows, work, false);
+    std::vector<std::thread> callers;
+    std::atomic<int> nestedRows{0}, nestedCalls{0};
+    for (int i = 0; i < 4; ++i)
+        callers.emplace_back([&, i] {
+            for (int round = 0; round < 20; ++round) {
+                const int rows = 200 + i * 37 + round;
+                if (round % 5 == 0) {
+                    nestedRows += check(rows, 1 << 16, true);
+                    nestedCalls += 1;
+                } else {
+                    check(rows, 1 << 16, false);
+                }
+            }
+        });
+    for (auto& t : callers) t.join();
+    EXPECT_GT(nestedCalls.load(), 0);
+    EXPECT_EQ(nestedRows.load() % 64, 0);
 }

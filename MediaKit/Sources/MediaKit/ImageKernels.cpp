@@ -9,31 +9,123 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace MediaKit::ImageKernels {
 
+namespace {
+
+// Helper threads for the kernels, started on first use and kept: starting threads for every frame costs more
+// than a small kernel does. A call's rows are cut into a few pieces per core, taken one at a time by whoever
+// is free, the caller included, so a core busy with other work holds up only the piece it has. The caller
+// never waits for a helper to start, so a kernel called from within a piece cannot deadlock.
+class Helpers {
+public:
+    struct Job {
+        const std::function<void(int, int)>* work = nullptr;
+        int rows = 0, perPiece = 1, pieces = 0;
+        std::atomic<int> next{0}, done{0};
+
+        void run()
+        {
+            for (int piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                const int first = piece * perPiece;
+                (*work)(first, std::min(rows, first + perPiece));
+                if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) done.notify_all();
+            }
+        }
+
+        bool taken() const { return next.load(std::memory_order_relaxed) >= pieces; }
+
+        void wait()
+        {
+            for (int d = done.load(std::memory_order_acquire); d != pieces; d = done.load(std::memory_order_acquire))
+                done.wait(d, std::memory_order_acquire);
+        }
+    };
+
+    static Helpers& shared()
+    {
+        // Never destroyed: the helpers wait for work as long as the process lives.
+        static Helpers* helpers = new Helpers(int(std::max(1u, std::thread::hardware_concurrency())) - 1);
+        return *helpers;
+    }
+
+    int count() const { return count_; }
+
+    void post(const std::shared_ptr<Job>& job, int wanted)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(job);
+        }
+        for (int i = 0; i < wanted; ++i) wake_.notify_one();
+    }
+
+    void retire(const std::shared_ptr<Job>& job)
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
+    }
+
+private:
+    explicit Helpers(int count) : count_(count)
+    {
+        for (int i = 0; i < count; ++i) std::thread([this] { serve(); }).detach();
+    }
+
+    void serve()
+    {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !jobs_.empty(); });
+                job = jobs_.front();
+                if (job->taken()) {
+                    jobs_.pop_front();
+                    continue;
+                }
+            }
+            job->run();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    int count_;
+};
+
+} // namespace
+
 void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, int)>& work)
 {
     if (rows <= 0) return;
-    const int cores = std::max(1u, std::thread::hardware_concurrency());
+    Helpers& helpers = Helpers::shared();
+    const int cores = helpers.count() + 1;
     const int64_t total = int64_t(rows) * std::max<int64_t>(1, workPerRow);
-    const int bands = std::clamp<int64_t>(total / 65536, 1, std::min(cores, rows));
-    if (bands <= 1) {
+    const int pieces = int(std::clamp<int64_t>(total / 65536, 1, std::min(cores * 4, rows)));
+    if (pieces <= 1 || cores <= 1) {
         work(0, rows);
         return;
     }
-    std::vector<std::thread> threads;
-    threads.reserve(bands - 1);
-    const int per = (rows + bands - 1) / bands;
-    for (int b = 1; b < bands; ++b) {
-        const int first = b * per, end = std::min(rows, first + per);
-        if (first < end) threads.emplace_back(work, first, end);
-    }
-    work(0, std::min(rows, per));
-    for (auto& t : threads) t.join();
+    auto job = std::make_shared<Helpers::Job>();
+    job->work = &work;
+    job->rows = rows;
+    job->perPiece = (rows + pieces - 1) / pieces;
+    job->pieces = (rows + job->perPiece - 1) / job->perPiece;
+    helpers.post(job, std::min(cores - 1, job->pieces - 1));
+    job->run();
+    helpers.retire(job);
+    job->wait();
 }
 
 Frame turned(const Frame& frame, int turns)
