@@ -9,6 +9,8 @@
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
 
+#include <AsyncKit/AsyncKit.h>
+
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -529,4 +531,54 @@ TEST(ExportRun, AnglesShowInPlaceOfTheScreen)
         Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
         EXPECT_FALSE(redAt(folder / "out.mp4", 1.5)) << angle.file;
     }
+}
+
+TEST(ExportRun, AsATaskOnThePoolThatCancellingStops)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    Exporter::Settings settings;
+    settings.fps = 10;
+    const auto out = folder / "out.mp4";
+    const auto main = std::this_thread::get_id();
+    const auto finishOf = [](const AsyncKit::TaskHandle<void>& handle) {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, 60000));
+        handle.result();
+    };
+
+    std::atomic<bool> offMain = true;
+    std::vector<double> progress;
+    auto whole = AsyncKit::spawn(AsyncKit::mainExecutor(), [=, &progress, &offMain]() -> AsyncKit::Task<void> {
+        auto report = [&progress, &offMain, main](double p) {
+            offMain = offMain && std::this_thread::get_id() != main;
+            progress.push_back(p);
+        };
+        co_await Exporter::run(std::make_shared<Exporter>(), take, take.style, settings, out, report);
+    });
+    finishOf(whole);
+    EXPECT_TRUE(offMain);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
+
+    { std::ofstream(out) << "older"; }
+    std::atomic<bool> started = false;
+    auto stopped = AsyncKit::spawn(AsyncKit::mainExecutor(), [=, &started]() -> AsyncKit::Task<void> {
+        auto report = [&started](double) {
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        co_await Exporter::run(std::make_shared<Exporter>(), take, take.style, settings, out, report);
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.load(); }, 60000));
+    stopped.cancel();
+    try {
+        finishOf(stopped);
+        ADD_FAILURE() << "not cancelled";
+    } catch (const Exporter::Failure& f) {
+        EXPECT_EQ(f, Exporter::Failure::cancelled());
+    }
+    std::ifstream in(out);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "older");
 }

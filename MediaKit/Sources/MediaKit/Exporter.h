@@ -2,6 +2,8 @@
 
 #include <MediaKit/MediaWriter.h>
 
+#include <AsyncKit/Task.h>
+
 #include <FoundationKit/EnumText.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -83,13 +86,19 @@ public:
     using Progress = std::function<void(double)>;
 
     // Renders the take into an MPEG-4 file at the destination, drawing the pointer in `style`. Blocks the
-    // calling thread (run it on the pool; a task's cancellation handler calls cancel()): pictures are decoded
-    // ahead on it, drawn on `threads` threads of its own (0: one per core) and encoded by the writer's thread.
+    // calling thread, which writes the frames in order: pictures are decoded ahead on a thread of the run's,
+    // drawn on `threads` threads of its own (0: one per core) and encoded by the writer's thread.
     // Progress is called on the calling thread: 0 after the first frame, n / N after every sixth, 1.0 at the
     // end. The file is written beside the destination and moved over it only when complete, so a failure or
     // a cancel leaves whatever was there untouched. Throws Failure, ReaderError or WriterError (ExporterRun.cpp).
     void exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle& style, const Settings& settings,
                     const std::filesystem::path& destination, const Progress& progress, int threads = 0);
+
+    // The same run as part of the awaiting task, on the pool (progress is called there); cancelling the task
+    // cancels the export, which then throws Failure::cancelled. The awaiter resumes on its own executor.
+    static AsyncKit::Task<void> run(std::shared_ptr<Exporter> exporter, RodeDid::Take take,
+                                    RodeDid::CursorStyle style, Settings settings,
+                                    std::filesystem::path destination, Progress progress);
 
     // Frames of a reel of that length: the whole part of length × fps', at least 1.
     static int64_t frameCount(double reelLength, int fps);
