@@ -27,6 +27,9 @@ struct Clock {
 };
 
 struct Fixture {
+    explicit Fixture(std::optional<bool> composited = std::nullopt) : composited(composited) {}
+
+    std::optional<bool> composited;
     Clock clock;
     std::mutex mutex;
     std::map<std::uint32_t, Snapshot> windows;
@@ -42,6 +45,7 @@ struct Fixture {
         [this] { return screens; },
         [this] { return std::optional(screens[0]); },
         [this](double seconds, std::function<void()> work) { clock.pending.emplace_back(seconds, std::move(work)); },
+        composited,
     }};
 
     void move(Snapshot snapshot)
@@ -75,6 +79,7 @@ TEST(RecordingOutline, TurnKeepsALaterShowUp)
     f.outline.show(displaySource());
     ASSERT_NE(f.outline.stage(), nullptr);
     EXPECT_TRUE(f.outline.stage()->isVisible());
+    EXPECT_EQ(f.outline.opacity(), 1); // nothing blends: no fade
     EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(5, 5, 790, 590), 11}));
     // The window shows only round the dots: the screen between them stays visible and clickable.
     QRegion shape = f.outline.windowShape();
@@ -139,4 +144,36 @@ TEST(RecordingOutline, FollowsAWindowAcrossScreens)
     EXPECT_EQ(f.outline.stage()->geometry(), QRect(800, 0, 1000, 700));
     EXPECT_EQ(f.outline.traced(), (OutlineShape{Rect(3, 97, 300, 306), 13}));
     f.outline.hide();
+}
+
+// With a compositor the line fades in over 0.3 s, turns to the recording colour gradually and fades out over
+// 0.18 s before the window leaves; a show during the fade-out ends it.
+TEST(RecordingOutline, FadesWithACompositor)
+{
+    Fixture f(true);
+    f.outline.show(displaySource());
+    OverlayWindow* window = f.outline.stage();
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(f.outline.opacity(), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return f.outline.opacity() == 1; }, 5000));
+
+    f.outline.light();
+    EXPECT_NE(f.outline.dotColor(), RecordingOutline::recording());
+    ASSERT_TRUE(waitUntil([&] { return f.outline.dotColor() == RecordingOutline::recording(); }, 5000));
+
+    f.outline.hide();
+    EXPECT_GT(f.outline.opacity(), 0.5); // from where it was, not from nothing
+    ASSERT_TRUE(waitUntil([&] { return f.outline.opacity() == 0; }, 5000));
+    EXPECT_TRUE(window->isVisible()); // until its turn
+
+    // Back before the order-out: the fade-out stops and the line comes back in the waiting colour.
+    f.outline.show(displaySource());
+    EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
+    f.clock.runAll();
+    ASSERT_TRUE(waitUntil([&] { return f.outline.opacity() == 1; }, 5000));
+    EXPECT_TRUE(window->isVisible());
+
+    f.outline.hide();
+    f.clock.runAll();
+    EXPECT_FALSE(window->isVisible());
 }

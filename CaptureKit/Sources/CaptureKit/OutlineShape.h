@@ -3,7 +3,15 @@
 #include <FoundationKit/Geometry.h>
 #include <RodeDid/Take.h>
 
+#include <QPointF>
+#include <QRect>
+
 #include <optional>
+#include <vector>
+
+class QColor;
+class QPainter;
+class QRegion;
 
 namespace CaptureKit {
 
@@ -21,6 +29,18 @@ std::optional<OutlineShape> path(FoundationKit::Rect rect, RodeDid::Take::Source
 
 // The dash period nearest 8 points that fits a whole number of dots round the rounded rectangle.
 double gap(FoundationKit::Rect rect, double radius);
+
+// The centres of the dots, one every dash period along the rounded rectangle, clockwise from the left end of
+// its top side; the last one lies one period before the first.
+std::vector<QPointF> dots(const OutlineShape& shape);
+
+// Draws the dots as round discs `diameter` wide; only those that may touch `within` when it is given.
+void drawDots(QPainter& painter, const std::vector<QPointF>& centres, const QColor& color, double diameter,
+              const QRect& within = {});
+
+// The pixels of a surface of `surface` points that the halo's dots (5 wide) cover with alpha of at least one
+// half: where a window showing them must be seen.
+QRegion halo(const OutlineShape& shape, FoundationKit::Size surface);
 
 } // namespace OutlineGeometry
 

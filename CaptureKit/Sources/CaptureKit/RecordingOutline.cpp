@@ -5,13 +5,12 @@
 
 #include <DesignKit/AppColor.h>
 
-#include <QBitmap>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace CaptureKit {
@@ -32,6 +31,7 @@ public:
     {
         setGeometry(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height)));
         shape_ = shape;
+        dots_ = shape ? OutlineGeometry::dots(*shape) : std::vector<QPointF>{};
         update();
     }
     void setColor(const QColor& color)
@@ -45,44 +45,25 @@ public:
     QRegion haloRegion() const
     {
         if (!shape_ || isOut || faded || width() <= 0 || height() <= 0) return QRegion(-10, -10, 1, 1);
-        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        strokeHalo(painter, QColor(Qt::black));
-        painter.end();
-        QRegion region(QBitmap::fromImage(image.createAlphaMask()));
+        QRegion region = OutlineGeometry::halo(*shape_, Size{double(width()), double(height())});
         return region.isEmpty() ? QRegion(-10, -10, 1, 1) : region;
     }
 
     std::optional<OutlineShape> shape_;
+    std::vector<QPointF> dots_;
     QColor color_ = RecordingOutline::waiting();
     double scale = 2;
     bool isOut = false;
     bool faded = false;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (!shape_) return;
         QPainter painter(this);
-        strokeHalo(painter, QColor::fromRgbF(0, 0, 0, 0.38f));
-        stroke(painter, color_, 3);
-    }
-
-private:
-    void strokeHalo(QPainter& painter, const QColor& color) const { stroke(painter, color, 5); }
-    void stroke(QPainter& painter, const QColor& color, double width) const
-    {
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Rect& r = shape_->rect;
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height()), shape_->radius, shape_->radius);
-        double period = OutlineGeometry::gap(r, shape_->radius);
-        // Dashes count in pen widths; both strokes start at the same point, so each dot sits on its halo.
-        QPen pen(color, width, Qt::CustomDashLine, Qt::RoundCap);
-        pen.setDashPattern({0.01 / width, (period - 0.01) / width});
-        painter.setPen(pen);
-        painter.drawPath(outline);
+        // Each coloured dot on its dark one.
+        OutlineGeometry::drawDots(painter, dots_, QColor::fromRgbF(0, 0, 0, 0.38f), 5, event->rect());
+        OutlineGeometry::drawDots(painter, dots_, color_, 3, event->rect());
     }
 };
 
@@ -134,7 +115,8 @@ RecordingOutline::Environment defaults()
 
 RecordingOutline::RecordingOutline() : RecordingOutline(defaults()) {}
 
-RecordingOutline::RecordingOutline(Environment environment) : environment_(std::move(environment))
+RecordingOutline::RecordingOutline(Environment environment)
+    : environment_(std::move(environment)), fade_(new QVariantAnimation(this)), tint_(new QVariantAnimation(this))
 {
     Environment fallback = defaults();
     if (!environment_.tracker) environment_.tracker = fallback.tracker;
@@ -143,10 +125,22 @@ RecordingOutline::RecordingOutline(Environment environment) : environment_(std::
     if (!environment_.delay) environment_.delay = fallback.delay;
     spareLine_ = std::make_unique<Line>();
     line_ = spareLine_.get();
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setOpacity(value.toDouble()); });
+    // The platform's usual time for a change of colour.
+    tint_->setDuration(250);
+    tint_->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(tint_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { line_->setColor(value.value<QColor>()); });
+    // Steps are mixed in 8-bit channels; the last one is the colour itself.
+    connect(tint_, &QVariantAnimation::finished, this, [this] { line_->setColor(tint_->endValue().value<QColor>()); });
 }
 
 RecordingOutline::~RecordingOutline()
 {
+    // They write to the window and the line, which go first.
+    fade_->disconnect(this);
+    tint_->disconnect(this);
+    tint_->stop();
     boundsToken_.reset();
 }
 
@@ -167,12 +161,18 @@ void RecordingOutline::show(const CaptureSource& source, std::optional<Screen> s
     boundsToken_.reset();
     kind_ = source.kind();
     area_ = source.area();
+    // Ends a fade-out still under way.
+    fade_->stop();
+    tint_->stop();
     line_->setColor(waiting());
     line_->faded = false;
     line_->setVisible(!line_->isOut);
     place(*screen);
-    // Without a compositor the 0.3 s fade-in is immediate.
-    window_->setFade(1);
+    // Without a compositor nothing blends: the line is there at once.
+    if (composited())
+        fade(0, 1, 300);
+    else
+        setOpacity(1);
     window_->showAtLevel();
     if (auto* windowSource = std::get_if<CaptureSource::WindowSource>(&source.value)) {
         QPointer<RecordingOutline> self(this);
@@ -186,7 +186,11 @@ void RecordingOutline::show(const CaptureSource& source, std::optional<Screen> s
 void RecordingOutline::light()
 {
     if (!shown_) return;
-    line_->setColor(recording());
+    tint_->stop();
+    if (!composited()) return line_->setColor(recording());
+    tint_->setStartValue(line_->color_);
+    tint_->setEndValue(recording());
+    tint_->start();
 }
 
 void RecordingOutline::hide()
@@ -195,13 +199,20 @@ void RecordingOutline::hide()
     if (!shown_ || !window_) return;
     shown_ = false;
     int t = ++turn_;
-    // The 0.18 s fade-out is immediate here; the window still leaves only after 0.2 s.
-    line_->faded = true;
-    line_->setVisible(false);
-    reshape();
+    if (composited()) {
+        fade(opacity_, 0, 180);
+    } else {
+        // Nothing blends: the line goes at once, while the window still leaves only after its turn.
+        line_->faded = true;
+        line_->setVisible(false);
+        reshape();
+    }
     QPointer<RecordingOutline> self(this);
     environment_.delay(0.2, [self, t] {
-        if (self && self->turn_ == t && self->window_) self->window_->hide();
+        if (!self || self->turn_ != t || !self->window_) return;
+        self->fade_->stop();
+        self->tint_->stop();
+        self->window_->hide();
     });
 }
 
@@ -229,7 +240,28 @@ void RecordingOutline::draw()
 void RecordingOutline::reshape()
 {
     // Without a compositor the window is cut to the halo's dots, so the screen between them stays visible.
-    if (window_ && !window_->composited()) window_->setShape(line_->haloRegion());
+    if (window_ && !composited()) window_->setShape(line_->haloRegion());
+}
+
+bool RecordingOutline::composited() const
+{
+    return environment_.composited.value_or(window_ && window_->composited());
+}
+
+void RecordingOutline::setOpacity(double opacity)
+{
+    opacity_ = opacity;
+    if (window_) window_->setFade(opacity);
+}
+
+void RecordingOutline::fade(double from, double to, int milliseconds)
+{
+    fade_->stop();
+    setOpacity(from);
+    fade_->setStartValue(from);
+    fade_->setEndValue(to);
+    fade_->setDuration(milliseconds);
+    fade_->start();
 }
 
 void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)

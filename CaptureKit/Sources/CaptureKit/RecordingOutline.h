@@ -15,6 +15,7 @@
 #include <vector>
 
 class QScreen;
+class QVariantAnimation;
 class QWidget;
 
 namespace CaptureKit {
@@ -38,6 +39,8 @@ public:
         std::function<std::vector<Screen>()> screens;
         std::function<std::optional<Screen>()> mainScreen;
         Delay delay;
+        // Whether a compositor blends the outline's window; asked of the window when not given.
+        std::optional<bool> composited;
     };
 
     RecordingOutline();
@@ -66,6 +69,8 @@ public:
     FoundationKit::Rect area() const { return area_; }
     FoundationKit::Rect display() const { return display_; }
     QColor dotColor() const;
+    // The window's opacity now: it fades in and out with a compositor, and is 1 without one.
+    double opacity() const { return opacity_; }
     bool lineHidden() const;
     // The window's shape without a compositor.
     QRegion windowShape() const;
@@ -80,6 +85,9 @@ private:
     void reshape();
     void follow(const WindowBoundsTracker::Snapshot& snapshot);
     void place(const Screen& screen);
+    bool composited() const;
+    void setOpacity(double opacity);
+    void fade(double from, double to, int milliseconds);
 
     Environment environment_;
     std::unique_ptr<OverlayWindow> window_;
@@ -91,6 +99,9 @@ private:
     FoundationKit::Rect area_;
     FoundationKit::Rect display_;
     int draws_ = 0;
+    double opacity_ = 1;
+    QVariantAnimation* fade_;
+    QVariantAnimation* tint_;
     std::unique_ptr<Line> spareLine_;
 };
 
