@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QWheelEvent>
 
 #include <map>
@@ -169,6 +171,23 @@ TEST(WebcamBubble, ScrollFactors)
     EXPECT_DOUBLE_EQ(f.bubble.look().size, 0.2 * 1.04 * 1.08);
     wheel(face, f.middle(), {}, {0, -240});
     EXPECT_DOUBLE_EQ(f.bubble.look().size, 0.2 * 1.04 * 1.08 * 0.92);
+
+    // A pinch scales by one plus its magnification.
+    const double before = f.bubble.look().size;
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, f.middle(), f.middle(),
+                              face->mapToGlobal(f.middle()), -0.25, QPointF());
+    QApplication::sendEvent(face, &pinch);
+    EXPECT_DOUBLE_EQ(f.bubble.look().size, before * 0.75);
+}
+
+TEST(WebcamBubble, AnAreaOfNoSizeShowsNoWindowOnScreen)
+{
+    Fixture f;
+    f.bubble.show(WebcamLook(), Rect(40, 30, 0, 0));
+    const QRegion mask = f.bubble.window()->mask();
+    EXPECT_FALSE(mask.isEmpty()); // an empty mask would mean the whole window
+    EXPECT_FALSE(mask.intersects(f.bubble.window()->rect()));
+    EXPECT_TRUE(f.bubble.drawn().input.isEmpty());
 }
 
 TEST(WebcamBubble, ShapeRimHintAndWhereClicksLand)

@@ -123,6 +123,13 @@ public:
         return shape_.width() > 0 && rounded(shape_, radius_).contains(point);
     }
 
+    // A new take starts unveiled and unheld, whatever the pointer did before.
+    void reset()
+    {
+        heldAt_.reset();
+        setOver(false);
+    }
+
     void setOver(bool over)
     {
         overReported_ = over;
@@ -346,7 +353,7 @@ void WebcamBubble::show(const WebcamLook& look, Rect area, std::optional<std::ui
     look_.isOn = true;
     area_ = area;
     heldAt_.reset();
-    face_->setOver(false);
+    face_->reset();
     // No picture of an earlier take shows before the first new one.
     screen_->flush();
     place();
@@ -434,7 +441,9 @@ void WebcamBubble::place()
     face_->rim->update();
 
     // Without a compositor nothing blends: the window shows as the picture's shape alone, with no soft shadow.
-    window_->setShape(roundedRegion(face_->shape(), r, 1));
+    // An empty shape would show the whole window, so a picture of no size keeps one pixel outside it instead.
+    QRegion visible = roundedRegion(face_->shape(), r, 1);
+    window_->setShape(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible);
     applyInputShape();
 }
 
