@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct MovieProbe {
     };
     std::vector<Stream> streams;
     double duration = 0;
+    // Where the latest stream ends from time 0, a gap before its first sample included (start_time + duration).
+    // Fragmented movies give their duration without that gap.
+    double end = 0;
     bool ok = false;
 
     static MovieProbe read(const std::filesystem::path& file)
@@ -31,7 +35,7 @@ struct MovieProbe {
         QProcess process;
         process.start("ffprobe", {"-v", "error", "-show_entries",
                                   "stream=codec_type,codec_name,width,height,channels,color_primaries,color_transfer,"
-                                  "color_space:format=duration",
+                                  "color_space,start_time,duration:format=duration",
                                   "-of", "json", QString::fromStdString(file.string())});
         if (!process.waitForFinished(60000) || process.exitCode() != 0) return probe;
         auto json = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
@@ -47,6 +51,10 @@ struct MovieProbe {
             stream.transfer = s.value("color_transfer", "");
             stream.matrix = s.value("color_space", "");
             probe.streams.push_back(stream);
+            if (s.contains("duration")) {
+                const double start = std::stod(s.value("start_time", "0"));
+                probe.end = std::max(probe.end, start + std::stod(s.value("duration", "0")));
+            }
         }
         if (json.contains("format")) probe.duration = std::stod(json["format"].value("duration", "0"));
         probe.ok = true;

@@ -94,7 +94,7 @@ TEST(WebcamRecorderCamera, ACameraUnpluggedMidTakeStillFinishesLastingToTheEndGi
     EXPECT_EQ(probe.streams[0].codecName, "hevc") << "320×240 at 30 fps is well within the budget";
     EXPECT_EQ(probe.streams[0].width, 320);
     EXPECT_EQ(probe.streams[0].height, 240);
-    EXPECT_NEAR(probe.duration, end - zero, 1.0 / 600 + 1e-3);
+    EXPECT_NEAR(probe.end, end - zero, 1.0 / 600 + 1e-3);
 }
 
 TEST(WebcamRecorderCamera, ANewTakeAfterFinishStartsAfresh)

@@ -94,7 +94,7 @@ TEST(WebcamRecorder, FramesAreAdmittedAndTimedFromZero)
         auto times = frameTimes(file);
         ASSERT_EQ(times.size(), c.times.size());
         for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.times[i], 1.0 / 600) << i;
-        EXPECT_NEAR(MovieProbe::read(file).duration, 0.5, 1.0 / 600);
+        EXPECT_NEAR(MovieProbe::read(file).end, 0.5, 1.0 / 600);
     }
 }
 
@@ -113,7 +113,7 @@ TEST(WebcamRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheEndGiven)
         recorder.feed(picture(), zero + 0.2);
         recorder.feed(picture(), zero + 0.5);
         ASSERT_TRUE(finishNow(recorder, c.end));
-        EXPECT_NEAR(MovieProbe::read(file).duration, c.duration, 1.0 / 600) << c.end;
+        EXPECT_NEAR(MovieProbe::read(file).end, c.duration, 1.0 / 600) << c.end;
     }
 }
 
@@ -159,6 +159,34 @@ TEST(WebcamRecorder, CancelRemovesWhatWasWritten)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !std::filesystem::exists(file); }, longWait));
 }
 
+TEST(WebcamRecorder, ATakeCutShortKeepsWhatWasRecordedOnTheScreenMoviesClock)
+{
+    // No frame waits at begin, so the movie's first frame comes 0.2 s after its start; what is on disk while
+    // the take runs is what a crash would leave. Frames that find the encoder busy are dropped, so feed on until
+    // 75 frames (2.5 s at least) are in: the first fragments are then on disk.
+    auto folder = TestSupport::makeTempFolder("webcam");
+    auto file = folder / "camera.mov", copy = folder / "crashed.mov";
+    WebcamRecorder recorder;
+    recorder.prepare(file);
+    recorder.begin(zero);
+    for (int n = 0; recorder.framesWritten() < 75; ++n) {
+        recorder.feed(picture(), zero + 0.2 + n / 30.0);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return recorder.framesWritten() + recorder.framesDropped() == n + 1; }, longWait));
+    }
+    std::vector<double> kept;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+            kept = frameTimes(copy);
+            return !kept.empty();
+        },
+        longWait))
+        << "the fragments written so far read";
+    EXPECT_NEAR(kept.front(), 0.2, 1.0 / 600);
+    recorder.cancel();
+}
+
 TEST(WebcamRecorder, BitRateAndCodec)
 {
     EXPECT_EQ(WebcamRecorder::bitRate(1280, 720), 3'000'000) << "1,935,360 raised";
@@ -170,7 +198,7 @@ TEST(WebcamRecorder, BitRateAndCodec)
     ASSERT_TRUE(settings.video);
     EXPECT_EQ(settings.container, MediaKit::MediaWriter::Container::mov);
     EXPECT_TRUE(settings.sounds.empty());
-    EXPECT_EQ(settings.fragmentInterval, 0) << "in one piece, keeping a late first frame's time";
+    EXPECT_EQ(settings.fragmentInterval, 1);
     EXPECT_EQ(settings.video->codec, Codec::hevc) << "720p30 alone is within the budget";
     EXPECT_EQ(settings.video->bitRate, 3'000'000);
     EXPECT_EQ(settings.video->maxKeyFrameInterval, 2);

@@ -77,8 +77,8 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     // Frames that arrive between the screen's stop and finish() are still written, so the camera movie may run
     // on past the screen movie by that much.
     const double screen = MovieProbe::read(folder / "screen.mov").duration;
-    EXPECT_GE(probe.duration, screen - frame);
-    EXPECT_LE(probe.duration, std::max(screen, finishCalled - summary.start + 1.0 / 120) + 0.002);
+    EXPECT_GE(probe.end, screen - frame);
+    EXPECT_LE(probe.end, std::max(screen, finishCalled - summary.start + 1.0 / 120) + 0.002);
 
     for (double at : {1.0, 2.0}) {
         auto time = SyntheticCamera::readTime(pictureAt(folder / "camera.mov", at));

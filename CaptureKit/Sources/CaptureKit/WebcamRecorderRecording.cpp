@@ -262,9 +262,8 @@ MediaWriter::Settings WebcamRecorder::writerSettings(int width, int height, doub
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
     settings.video = Recorder::liveVideo(width, height, frameRate, pixelRateBeside, bitRate(width, height));
-    // In one piece: fragmented movies lose the gap before a first frame that comes after time 0, and the
-    // camera movie must stay on the screen movie's clock.
-    settings.fragmentInterval = 0;
+    // A crash keeps all but the last second.
+    settings.fragmentInterval = 1;
     return settings;
 }
 
