@@ -1,6 +1,12 @@
 #include "CaptureKit/CameraPreviewSurface.h"
 
+#include "CaptureKit/CameraHub.h"
+#include "CaptureKit/Permissions.h"
+
 #include <AsyncKit/Executor.h>
+#include <AsyncKit/SerialExecutor.h>
+#include <AsyncKit/Task.h>
+#include <AsyncKit/TaskHandle.h>
 
 #include <QMetaObject>
 #include <QPainter>
@@ -302,6 +308,183 @@ void CameraPictureView::paintEvent(QPaintEvent*)
     retarget();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), image);
+}
+
+LiveCameraFeed::LiveCameraFeed() : view_(new CameraPictureView), present_(view_->presenter()) {}
+
+LiveCameraFeed::~LiveCameraFeed()
+{
+    delete view_.data();
+}
+
+void LiveCameraFeed::enqueue(const CameraFrame& frame)
+{
+    present_(frame.picture);
+}
+
+void LiveCameraFeed::flush()
+{
+    if (view_) view_->flush();
+}
+
+LiveCameraFeedView::LiveCameraFeedView(std::shared_ptr<LiveCameraFeed> feed, bool mirrored, QWidget* parent)
+    : QWidget(parent)
+{
+    configure(std::move(feed), mirrored);
+}
+
+LiveCameraFeedView::~LiveCameraFeedView()
+{
+    // The picture view belongs to the feed, which may outlive this host or move on to another.
+    if (hosted_ && hosted_->parentWidget() == this) hosted_->setParent(nullptr);
+}
+
+void LiveCameraFeedView::configure(std::shared_ptr<LiveCameraFeed> feed, bool mirrored)
+{
+    feed_ = std::move(feed);
+    mirrored_ = mirrored;
+    attach(feed_ ? feed_->pictureView() : nullptr);
+    if (hosted_) hosted_->setMirrored(mirrored_);
+}
+
+CameraPictureView* LiveCameraFeedView::hostedView() const
+{
+    return hosted_ && hosted_->parentWidget() == this ? hosted_.data() : nullptr;
+}
+
+void LiveCameraFeedView::attach(CameraPictureView* view)
+{
+    if (view && view == hostedView()) return;
+    if (CameraPictureView* old = hostedView()) {
+        old->hide();
+        old->setParent(nullptr);
+    }
+    hosted_ = view;
+    if (!view) return;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+}
+
+void LiveCameraFeedView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (CameraPictureView* view = hostedView()) view->setGeometry(rect());
+}
+
+// One reader of the hub: made on the GUI thread, opened and closed on the surface's queue. Never reused.
+struct CameraPreviewSurface::Session {
+    std::string deviceID;
+    // Cleared on the GUI thread the moment the session is replaced, so a late frame of it is not shown.
+    std::atomic<bool> live = true;
+    // Queue only.
+    bool stopped = false;
+    std::optional<AsyncKit::TaskHandle<>> reader;
+};
+
+CameraPreviewSurface::CameraPreviewSurface(QWidget* parent) : CameraPreviewSurface(Environment{}, parent) {}
+
+CameraPreviewSurface::CameraPreviewSurface(Environment environment, QWidget* parent)
+    : QWidget(parent),
+      environment_(std::move(environment)),
+      queue_(std::make_unique<AsyncKit::SerialExecutor>()),
+      picture_(new CameraPictureView(this))
+{
+    if (!environment_.hub) environment_.hub = &CameraHub::shared();
+    if (!environment_.cameraAllowed)
+        environment_.cameraAllowed = [] { return Permissions::shared().camera() == Permissions::Microphone::allowed; };
+    picture_->setMirrored(mirrored_);
+}
+
+CameraPreviewSurface::~CameraPreviewSurface()
+{
+    stop();
+}
+
+void CameraPreviewSurface::configure(std::optional<std::string> deviceID, bool mirrored, bool isActive)
+{
+    AsyncKit::expectMainThread("CameraPreviewSurface::configure");
+    if (mirrored != mirrored_) {
+        mirrored_ = mirrored;
+        picture_->setMirrored(mirrored);
+    }
+    if (isActive && deviceID) {
+        const bool granted = environment_.cameraAllowed();
+        if (granted != active_) {
+            active_ = granted;
+            if (granted) restart(*deviceID);
+            else tearDown();
+        } else if (granted && currentDeviceID_ != deviceID) {
+            restart(*deviceID);
+        }
+        return;
+    }
+    if (!active_) return;
+    active_ = false;
+    tearDown();
+}
+
+void CameraPreviewSurface::stop()
+{
+    active_ = false;
+    tearDown();
+}
+
+void CameraPreviewSurface::restart(const std::string& deviceID)
+{
+    currentDeviceID_ = deviceID;
+    auto next = std::make_shared<Session>();
+    next->deviceID = deviceID;
+    replaceSession(std::move(next));
+}
+
+void CameraPreviewSurface::tearDown()
+{
+    currentDeviceID_.reset();
+    replaceSession(nullptr);
+}
+
+void CameraPreviewSurface::replaceSession(std::shared_ptr<Session> next)
+{
+    // Like a preview with no session: blank until the next reader's first picture.
+    picture_->flush();
+    if (auto old = std::exchange(session_, next)) {
+        old->live = false;
+        queue_->post([old] {
+            old->stopped = true;
+            if (old->reader) old->reader->cancel();
+            old->reader.reset();
+        });
+    }
+    if (!next) return;
+    session_ = next;
+    CameraHub* hub = environment_.hub;
+    auto present = picture_->presenter();
+    queue_->post([next, hub, present] {
+        if (next->stopped) return;
+        std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
+        try {
+            stream.emplace(hub->open(next->deviceID, CameraPreset::medium));
+        } catch (const std::exception&) {
+            return; // gone, busy or unreadable: the surface stays empty and says nothing
+        }
+        std::weak_ptr<Session> weak = next;
+        next->reader = AsyncKit::spawn(
+            AsyncKit::poolExecutor(),
+            [stream = std::move(*stream), weak, present]() mutable -> AsyncKit::Task<> {
+                while (auto frame = co_await stream.next()) {
+                    auto session = weak.lock();
+                    if (!session) break;
+                    if (session->live) present(frame->picture);
+                }
+            });
+    });
+}
+
+void CameraPreviewSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    picture_->setGeometry(rect());
 }
 
 } // namespace CaptureKit
