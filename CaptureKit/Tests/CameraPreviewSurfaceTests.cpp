@@ -1,6 +1,11 @@
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraPreviewSurface.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/SyntheticCamera.h>
+#include <CaptureKit/WebcamRecorder.h>
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
 
 #include <TestSupport.h>
 
@@ -203,6 +208,37 @@ TEST(CameraPreviewSurface, ACameraThatCannotOpenLeavesItEmptyWithoutRetryingTheS
     EXPECT_TRUE(f.lines().empty());
     surface->configure("cam-a", true, true);
     EXPECT_TRUE(f.waitForLines({"start cam-a"}));
+}
+
+TEST(CameraPreviewSurface, SharesTheCameraWithARecorder)
+{
+    Fixture f;
+    const auto folder = TestSupport::makeTempFolder("preview-and-recorder");
+    for (bool previewFirst : {true, false}) {
+        SCOPED_TRACE(previewFirst ? "preview first" : "recorder first");
+        auto surface = f.surface();
+        WebcamRecorder recorder(f.hub);
+        if (previewFirst) {
+            surface->configure("cam-a", true, true);
+            ASSERT_TRUE(Fixture::waitForPicture(*surface));
+        }
+        EXPECT_NO_THROW(recorder.start("cam-a", folder / (previewFirst ? "one.mov" : "two.mov")));
+        if (!previewFirst) surface->configure("cam-a", true, true);
+        recorder.begin(hostTime());
+        ASSERT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 2; }, longWait));
+
+        // Both go on getting pictures.
+        ASSERT_TRUE(Fixture::waitForPicture(*surface));
+        const qint64 shown = surface->pictureView()->picture().cacheKey();
+        EXPECT_TRUE(waitUntil([&] { return surface->pictureView()->picture().cacheKey() != shown; }, longWait));
+        EXPECT_TRUE(waitUntil([&] { return recorder.framesWritten() >= 5; }, longWait));
+
+        auto finished = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(hostTime()));
+        ASSERT_TRUE(waitUntil([&] { return finished.isFinished(); }, longWait));
+        EXPECT_TRUE(finished.result());
+        surface.reset();
+        EXPECT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 0; }, longWait));
+    }
 }
 
 TEST(LiveCameraFeed, ShowsFramesFromAnyThreadAndFlushBlanksIt)
