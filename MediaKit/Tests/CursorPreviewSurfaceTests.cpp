@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using MediaKit::CursorImages;
@@ -287,4 +288,104 @@ TEST(CursorPreviewSurface, ClicksInAutoShowTheirEffectsAndTenQuickOnesAllShow)
     EXPECT_EQ(strip.surface->manualClicks().clicks().size(), 10u);
     strip.click(QPoint(200, 70), 1003);
     EXPECT_EQ(strip.surface->manualClicks().clicks().size(), 1u);
+}
+
+namespace {
+
+// A take's recorded pointer pictures: a red arrow, a green beam and a blue hand, each 12 pt at 2 px a point.
+struct RecordedPointers {
+    std::filesystem::path take = TestSupport::makeTempFolder("take");
+    CursorPreviewSurface::Pictures pictures;
+    CursorPreviewSurface::Looks looks;
+
+    RecordedPointers()
+    {
+        std::filesystem::create_directories(take / "cursors");
+        const auto add = [&](const char* name, CursorKind kind, QColor colour, double hotX, double hotY) {
+            QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::white, 1.5));
+            p.setBrush(colour);
+            if (kind == CursorKind::arrow) p.drawPolygon(QPolygonF{QVector<QPointF>{{2, 2}, {20, 10}, {11, 12}, {8, 21}}});
+            else if (kind == CursorKind::text) p.drawRect(QRectF(10, 2, 4, 20));
+            else p.drawEllipse(QRectF(4, 4, 16, 16));
+            p.end();
+            const std::string file = std::string(name) + ".png";
+            ASSERT_TRUE(image.save(QString::fromStdString((take / "cursors" / file).string())));
+            pictures[name] = {file, 12, 12, hotX, hotY};
+            looks.push_back({double(looks.size()), kind, name});
+        };
+        add("recorded-arrow", CursorKind::arrow, QColor(230, 40, 40), 1, 1);
+        add("recorded-beam", CursorKind::text, QColor(40, 200, 80), 6, 6);
+        add("recorded-hand", CursorKind::link, QColor(40, 90, 230), 6, 6);
+    }
+};
+
+bool hasRed(const QImage& image, QRect area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// Leaves cursor-preview-sheet.png in MediaKit's build folder for a person to judge: rows of shapes with ripple
+// and with pulse (and a trail), the hidden state last; columns at loop times 0.2, 1.35, 2.5 and 4.0 s.
+TEST(CursorPreviewSurface, ContactSheetOfShapesEffectsAndTimes)
+{
+    RecordedPointers recorded;
+    Strip strip({}, 420, recorded.pictures, recorded.looks, CursorImages(recorded.take));
+    strip.show();
+
+    using Shape = CursorStyle::Shape;
+    struct Row {
+        Shape shape;
+        Effect effect;
+        bool visible;
+    };
+    std::vector<Row> rows;
+    for (const Effect effect : {Effect::ripple, Effect::pulse})
+        for (const Shape shape : {Shape::arrow, Shape::dot, Shape::ring, Shape::system}) rows.push_back({shape, effect, true});
+    rows.push_back({Shape::arrow, Effect::ripple, false});
+    const double times[] = {0.2, 1.35, 2.5, 4.0};
+
+    constexpr int caption = 120, gap = 6, w = 420, h = CursorPreviewSurface::stripHeight;
+    QImage sheet(caption + 4 * (w + gap), int(rows.size()) * (h + gap), QImage::Format_RGB32);
+    sheet.fill(QColor(20, 20, 20));
+    QPainter p(&sheet);
+    p.setPen(Qt::white);
+    const double loop = 7.4 * 300;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        CursorStyle style;
+        style.shape = rows[r].shape;
+        style.click = rows[r].effect;
+        style.trail = rows[r].effect == Effect::pulse;
+        style.isVisible = rows[r].visible;
+        strip.surface->setStyle(style);
+        const int y = int(r) * (h + gap);
+        p.drawText(QRect(4, y, caption - 8, h), Qt::AlignVCenter | Qt::TextWordWrap,
+                   rows[r].visible ? QString("%1, %2%3")
+                                         .arg(QString::fromUtf8(toString(style.shape).data()),
+                                              QString::fromUtf8(toString(style.click).data()),
+                                              style.trail ? ", trail" : "")
+                                   : QString("hidden"));
+        for (int c = 0; c < 4; ++c) {
+            const QImage frame = strip.at(loop + times[c]);
+            p.drawImage(caption + c * (w + gap), y, frame);
+            if (r == 0) p.drawText(caption + c * (w + gap) + 4, y + 12, QString("t %1").arg(times[c]));
+            // Only the system shape shows the take's own (red) arrow.
+            if (c == 0 && rows[r].visible)
+                EXPECT_EQ(hasRed(frame, QRect(stripPoint(CursorPreviewSample::position(0.2)), QSize(30, 30))),
+                          rows[r].shape == Shape::system)
+                    << r;
+        }
+    }
+    p.end();
+    ASSERT_TRUE(sheet.save(VANTREL_CURSOR_PREVIEW_SHEET));
 }

@@ -30,6 +30,32 @@ constexpr double groundPitch = 14;
 constexpr double chipRadius = 4;
 constexpr double toggleRadius = 5;
 
+// A small widget's picture, painted again only when its size, scale or state changes: the strip repaints its
+// chips with every frame.
+class PaintedOnce {
+public:
+    template <typename Paint>
+    const QImage& of(const QWidget* widget, bool state, Paint paint)
+    {
+        const double device = widget->devicePixelRatioF();
+        if (image_.isNull() || size_ != widget->size() || device != image_.devicePixelRatio() || state != state_) {
+            size_ = widget->size();
+            state_ = state;
+            image_ = QImage(size_ * device, QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(device);
+            image_.fill(Qt::transparent);
+            QPainter painter(&image_);
+            paint(painter);
+        }
+        return image_;
+    }
+
+private:
+    QImage image_;
+    QSize size_;
+    bool state_ = false;
+};
+
 // One of the two mode chips: a word in the tag style, on an ink plate while it is the mode shown.
 class ModeChip : public QAbstractButton {
 public:
@@ -57,13 +83,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
         const bool active = isChecked();
-        const QRectF bounds = rect();
-        if (active) fillRounded(painter, bounds, chipRadius, AppColor::ink());
-        drawCentredText(painter, bounds, text(), textStyle(AppTextStyle::tag, active ? QFont::DemiBold : QFont::Medium),
-                        active ? AppColor::canvas() : AppColor::secondary());
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), look_.of(this, active, [&](QPainter& p) {
+            const QRectF bounds = rect();
+            if (active) fillRounded(p, bounds, chipRadius, AppColor::ink());
+            drawCentredText(p, bounds, text(), textStyle(AppTextStyle::tag, active ? QFont::DemiBold : QFont::Medium),
+                            active ? AppColor::canvas() : AppColor::secondary());
+        }));
     }
+
+private:
+    PaintedOnce look_;
 };
 
 // The plate that holds the two chips: canvas, mostly opaque, with a hairline.
@@ -82,9 +113,14 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        fillRounded(painter, rect(), toggleRadius, AppColor::withOpacity(AppColor::canvas(), 0.85));
-        strokeRoundedInside(painter, rect(), toggleRadius, AppColor::line());
+        painter.drawImage(QPointF(0, 0), look_.of(this, false, [&](QPainter& p) {
+            fillRounded(p, rect(), toggleRadius, AppColor::withOpacity(AppColor::canvas(), 0.85));
+            strokeRoundedInside(p, rect(), toggleRadius, AppColor::line());
+        }));
     }
+
+private:
+    PaintedOnce look_;
 };
 
 } // namespace
@@ -242,26 +278,45 @@ void CursorPreviewSurface::paintEvent(QPaintEvent*)
     lastPainted_ = time;
     QPainter painter(this);
     const QRectF bounds = rect();
+    makeGround(bounds.size());
+    painter.drawImage(QPointF(0, 0), ground_);
     painter.save();
     clipRounded(painter, bounds, AppRadius::box);
-    paintGround(painter, bounds.size());
     drawFrame(painter, time);
-    drawCaptions(painter);
     painter.restore();
-    strokeRoundedInside(painter, bounds, rawValue(AppRadius::box), AppColor::line());
+    drawCaptions(painter);
+    // The border lies over the pointer; only its edges are copied, the middle of its picture is empty.
+    const double edge = rawValue(AppRadius::box);
+    const double w = bounds.width(), h = bounds.height(), d = border_.devicePixelRatio();
+    for (const QRectF& part : {QRectF(0, 0, w, edge), QRectF(0, h - edge, w, edge), QRectF(0, edge, edge, h - 2 * edge),
+                               QRectF(w - edge, edge, edge, h - 2 * edge)})
+        painter.drawImage(part, border_, QRectF(part.topLeft() * d, part.size() * d));
 }
 
-void CursorPreviewSurface::paintGround(QPainter& painter, QSizeF size)
+void CursorPreviewSurface::makeGround(QSizeF size)
 {
-    if (size != groundSize_) {
-        groundSize_ = size;
-        groundDots_ = DotGround::dotsPath(size, groundPitch);
+    // Made once per size and scale: a few hundred antialiased dots and a rounded outline would otherwise be the
+    // costliest part of every frame.
+    const double device = devicePixelRatioF();
+    if (size == groundSize_ && device == ground_.devicePixelRatio()) return;
+    groundSize_ = size;
+    const QRectF bounds(QPointF(0, 0), size);
+    const auto layer = [&] {
+        QImage image((size * device).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(device);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    ground_ = layer();
+    {
+        QPainter p(&ground_);
+        clipRounded(p, bounds, AppRadius::box);
+        p.fillRect(bounds, AppColor::raised());
+        p.fillPath(DotGround::dotsPath(size, groundPitch), AppColor::withOpacity(AppColor::light(), 0.09));
     }
-    painter.fillRect(QRectF(QPointF(0, 0), size), AppColor::raised());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(groundDots_, AppColor::withOpacity(AppColor::light(), 0.09));
-    painter.restore();
+    border_ = layer();
+    QPainter p(&border_);
+    strokeRoundedInside(p, bounds, rawValue(AppRadius::box), AppColor::line());
 }
 
 void CursorPreviewSurface::drawFrame(QPainter& painter, double now)
@@ -296,17 +351,34 @@ void CursorPreviewSurface::drawManualClicks(QPainter& painter, double now, doubl
 
 void CursorPreviewSurface::drawCaptions(QPainter& painter)
 {
-    if (!style_.isVisible)
-        drawCentredText(painter, rect(), hiddenLabel_, textStyle(AppTextStyle::label, QFont::DemiBold), AppColor::note());
-    // Capitals applied to the string, as the kit's text painting does, so measuring and drawing agree.
-    QFont font = caps(7.5, QFont::Medium, 0.7);
-    font.setCapitalization(QFont::MixedCase);
-    const QFontMetricsF metrics(font);
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(AppColor::faint());
-    painter.drawText(QPointF(9, height() - 7 - metrics.descent()), sample_.toUpper());
-    painter.restore();
+    // The captions change only with the size, the scale and whether the pointer shows: painted once into a layer
+    // whose lettered bands are copied each frame.
+    const QSizeF size = this->size();
+    const double device = devicePixelRatioF();
+    const bool hidden = !style_.isVisible;
+    if (captions_.isNull() || captionsSize_ != size || captions_.devicePixelRatio() != device || captionsHidden_ != hidden) {
+        captionsSize_ = size;
+        captionsHidden_ = hidden;
+        captions_ = QImage((size * device).toSize(), QImage::Format_ARGB32_Premultiplied);
+        captions_.setDevicePixelRatio(device);
+        captions_.fill(Qt::transparent);
+        QPainter p(&captions_);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        if (hidden)
+            drawCentredText(p, QRectF(QPointF(0, 0), size), hiddenLabel_,
+                            textStyle(AppTextStyle::label, QFont::DemiBold), AppColor::note());
+        // Capitals applied to the string, as the kit's text painting does, so measuring and drawing agree.
+        QFont font = caps(7.5, QFont::Medium, 0.7);
+        font.setCapitalization(QFont::MixedCase);
+        p.setFont(font);
+        p.setPen(AppColor::faint());
+        p.drawText(QPointF(9, size.height() - 7 - QFontMetricsF(font).descent()), sample_.toUpper());
+    }
+    const double w = size.width(), h = size.height(), band = 24;
+    std::vector<QRectF> parts{QRectF(0, h - band, w, band)};
+    if (hidden) parts.emplace_back(0, h / 2 - band / 2, w, band);
+    for (const QRectF& part : parts)
+        painter.drawImage(part, captions_, QRectF(part.topLeft() * device, part.size() * device));
 }
 
 } // namespace MediaKit

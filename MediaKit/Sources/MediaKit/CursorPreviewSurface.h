@@ -10,7 +10,7 @@
 #include <FoundationKit/Date.h>
 
 #include <QAbstractButton>
-#include <QPainterPath>
+#include <QImage>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
@@ -81,7 +81,7 @@ private:
     void refreshPathCache();
     void updateRunning();
     void placeToggle();
-    void paintGround(QPainter& painter, QSizeF size);
+    void makeGround(QSizeF size);
     void drawFrame(QPainter& painter, double now);
     void drawManualClicks(QPainter& painter, double now, double unit);
     void drawCaptions(QPainter& painter);
@@ -105,7 +105,11 @@ private:
     CursorPreviewClicks clicks_;
 
     QSizeF groundSize_;
-    QPainterPath groundDots_;
+    QImage ground_;
+    QImage border_;
+    QImage captions_;
+    QSizeF captionsSize_;
+    bool captionsHidden_ = false;
 
     QWidget* toggle_;
     QAbstractButton* autoChip_;

@@ -1,0 +1,2 @@
+add_executable(CursorPreviewBench ${CMAKE_CURRENT_LIST_DIR}/CursorPreviewBench.cpp)
+target_link_libraries(CursorPreviewBench PRIVATE MediaKit)
