@@ -27,6 +27,8 @@ using TestSupport::waitUntil;
 namespace {
 
 struct Fixture {
+    explicit Fixture(std::optional<bool> composited = std::nullopt) : composited(composited) {}
+    std::optional<bool> composited;
     std::mutex mutex;
     std::map<std::uint32_t, Snapshot> windows;
     std::shared_ptr<WindowBoundsTracker> tracker = WindowBoundsTracker::make([this](std::uint32_t id) -> std::optional<Snapshot> {
@@ -35,7 +37,7 @@ struct Fixture {
         if (found == windows.end()) return std::nullopt;
         return found->second;
     });
-    WebcamBubble bubble{WebcamBubble::Environment{[this] { return tracker; }}};
+    WebcamBubble bubble{WebcamBubble::Environment{[this] { return tracker; }, composited}};
 
     void move(Snapshot snapshot)
     {
@@ -229,6 +231,32 @@ TEST(WebcamBubble, ShapeRimHintAndWhereClicksLand)
         // The shadow's blur and drop follow the width.
         EXPECT_DOUBLE_EQ(drawn.shadow.blur, c.width * 0.05);
         EXPECT_DOUBLE_EQ(drawn.shadow.offset.y(), c.width * 0.015);
+    }
+}
+
+// The ground until the first picture, the light rim over it, and a soft shadow falling below it with a
+// compositor; without one nothing is drawn round the shape.
+TEST(WebcamBubble, ShadowGroundAndRim)
+{
+    for (bool composited : {true, false}) {
+        SCOPED_TRACE(composited);
+        Fixture f(composited);
+        f.bubble.show(lookOf(Shape::circle, 0.2, 0.5, 0.5), Rect(0, 0, 1000, 800));
+        const QImage picture = f.bubble.picture();
+        ASSERT_EQ(picture.size(), QSize(236, 236));
+        const QColor ground = picture.pixelColor(118, 118);
+        EXPECT_EQ(ground.alpha(), 255);
+        EXPECT_LT(ground.lightness(), 40);
+        EXPECT_GT(picture.pixelColor(118, 19).lightness(), 200); // the rim at the top edge
+        const int below = qAlpha(picture.pixel(118, 18 + 200 + 6));
+        const int above = qAlpha(picture.pixel(118, 18 - 6));
+        if (composited) {
+            EXPECT_GT(below, 20);
+            EXPECT_GT(below, above);
+        } else {
+            EXPECT_EQ(below, 0);
+            EXPECT_EQ(above, 0);
+        }
     }
 }
 

@@ -21,7 +21,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 using namespace CaptureKit;
 using FoundationKit::Rect;
@@ -131,6 +136,27 @@ private:
     SyntheticCamera camera_;
 };
 
+// Owns the compositor selection of screen 0 for a while, so our windows believe one runs.
+class PretendCompositor {
+public:
+    PretendCompositor() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_window_t owner = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char* name = "_NET_WM_CM_S0";
+        auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, strlen(name), name), nullptr);
+        xcb_set_selection_owner(connection_, owner, atom ? atom->atom : XCB_ATOM_NONE, XCB_CURRENT_TIME);
+        std::free(atom);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~PretendCompositor() { xcb_disconnect(connection_); }
+
+private:
+    xcb_connection_t* connection_;
+};
+
 bool greenish(const QColor& c) { return c.green() > 100 && c.red() < 90 && c.blue() < 90; }
 
 } // namespace
@@ -141,32 +167,39 @@ TEST(X11_WebcamBubble, ClicksOutsideTheShapeReachTheWindowBelow)
     Xlogo under("600x500+300+200", "orange");
     ASSERT_FALSE(holder.id().isEmpty());
     ASSERT_FALSE(under.id().isEmpty());
-    WebcamBubble bubble;
-    bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.bounds());
-    ASSERT_TRUE(showsOnScreen(bubble));
-    const Rect spot = bubble.spot();
-    const QRect window = bubble.window()->geometry();
-    ASSERT_EQ(spot.width(), 240);
+    // With a compositor the window is whole and translucent: only its input shape lets clicks through.
+    for (bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositor" : "without a compositor");
+        std::optional<PretendCompositor> compositor;
+        if (composited) compositor.emplace();
+        WebcamBubble bubble;
+        bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.bounds());
+        ASSERT_TRUE(showsOnScreen(bubble));
+        ASSERT_EQ(bubble.window()->composited(), composited);
+        const Rect spot = bubble.spot();
+        const QRect window = bubble.window()->geometry();
+        ASSERT_EQ(spot.width(), 240);
 
-    struct Case {
-        const char* where;
-        QPoint at;
-        bool reachesBelow;
-    };
-    const Case cases[] = {
-        {"inside", centreOf(spot), false},
-        {"in the margin", QPoint(window.x() + 6, window.center().y()), true},
-        {"outside the circle's curve", QPoint(int(spot.x()) + 10, int(spot.y()) + 10), true},
-        {"inside, after the window below was raised", QPoint(int(spot.x()) + 40, int(spot.midY())), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        ASSERT_TRUE(holder.activate());
-        click(c.at);
-        EXPECT_EQ(activeWindow(), c.reachesBelow ? under.id() : holder.id());
+        struct Case {
+            const char* where;
+            QPoint at;
+            bool reachesBelow;
+        };
+        const Case cases[] = {
+            {"inside", centreOf(spot), false},
+            {"in the margin", QPoint(window.x() + 6, window.center().y()), true},
+            {"outside the circle's curve", QPoint(int(spot.x()) + 10, int(spot.y()) + 10), true},
+            {"inside, after the window below was raised", QPoint(int(spot.x()) + 40, int(spot.midY())), false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.where);
+            ASSERT_TRUE(holder.activate());
+            click(c.at);
+            EXPECT_EQ(activeWindow().toStdString(), (c.reachesBelow ? under.id() : holder.id()).toStdString());
+        }
+        EXPECT_EQ(bubble.look().x, 0.5); // clicks without a drag leave the place alone
+        bubble.hide();
     }
-    EXPECT_EQ(bubble.look().x, 0.5); // clicks without a drag leave the place alone
-    bubble.hide();
 }
 
 TEST(X11_WebcamBubble, DragMovesAndWheelResizes)

@@ -430,7 +430,7 @@ void WebcamBubble::place()
     const double r = std::min(std::min(w, h) * 0.5, spot.radius);
     face_->setShape(QRectF(margin, margin, w, h), r);
     face_->setShadow(MediaKit::Shadow{QColor::fromRgbF(0, 0, 0, 0.4f), QPointF(0, w * 0.015), w * 0.05},
-                     window_->composited());
+                     environment_.composited.value_or(window_->composited()));
     screen_->setMirrored(look_.mirrored);
     face_->cover->radius = r;
     face_->cover->hintFrame = QRect(0, int(roundHalfAway((h - hintHeight) * 0.5)), int(w), int(hintHeight));
@@ -450,6 +450,14 @@ void WebcamBubble::place()
 void WebcamBubble::applyInputShape()
 {
     setInputShape(window_.get(), roundedRegion(face_->shape(), face_->radius(), window_->devicePixelRatioF()));
+}
+
+QImage WebcamBubble::picture() const
+{
+    QImage picture(face_->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    face_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
 }
 
 WebcamBubble::Drawn WebcamBubble::drawn() const

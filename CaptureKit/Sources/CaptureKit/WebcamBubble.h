@@ -7,6 +7,7 @@
 #include <MediaKit/Shadow.h>
 #include <RodeDid/WebcamLook.h>
 
+#include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QRegion>
@@ -34,6 +35,9 @@ public:
 
     struct Environment {
         std::function<std::shared_ptr<WindowBoundsTracker>()> tracker;
+        // Whether a compositor blends the window (the soft shadow is drawn only then); asked of the window when
+        // not given.
+        std::optional<bool> composited;
     };
 
     WebcamBubble();
@@ -83,6 +87,8 @@ public:
     int placements() const { return placements_; }
     const FoundationKit::Rect& area() const { return area_; }
     CameraPictureView* screen() const { return screen_; }
+    // The whole window's content as drawn now.
+    QImage picture() const;
 
 private:
     class Face;
