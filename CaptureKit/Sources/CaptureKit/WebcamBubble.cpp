@@ -296,6 +296,12 @@ WebcamBubble::WebcamBubble(Environment environment) : environment_(std::move(env
 WebcamBubble::~WebcamBubble()
 {
     boundsToken_.reset();
+    // The window goes after this body, while the bubble still looks alive to its weak pointers.
+    face_->onHeld = nullptr;
+    face_->onCarried = nullptr;
+    face_->onLetGo = nullptr;
+    face_->onSized = nullptr;
+    face_->onOver = nullptr;
 }
 
 OverlayWindow* WebcamBubble::window() const { return window_.get(); }
