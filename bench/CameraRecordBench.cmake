@@ -1,0 +1,2 @@
+add_executable(CameraRecordBench ${CMAKE_CURRENT_LIST_DIR}/CameraRecordBench.cpp)
+target_link_libraries(CameraRecordBench PRIVATE CaptureKit)
