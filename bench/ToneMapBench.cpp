@@ -1,11 +1,17 @@
 // Tone-mapping a 10-bit HLG 1080p frame to BT.709 BGRA on all cores, in milliseconds a frame (goal: under 4):
-// through the 16-bit signal picture, in one pass as the reader does, and the colour chain alone.
+// through the 16-bit signal picture, in one pass as the reader does, and the colour chain alone. The one-pass
+// chain on a single core, on every path the processor has, shows the work a frame costs whatever else the
+// machine is doing: the all-core figure can be no better than it divided by the cores.
 
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
+#include <MediaKit/ToneMapper.h>
 #include <MediaKit/UsualLook.h>
 
 #include <benchmark/benchmark.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -73,5 +79,30 @@ void ToneMapOnly(benchmark::State& state)
     }
 }
 BENCHMARK(ToneMapOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reader's one pass on the calling thread only; the argument picks the path (0 the best, 1 the generic).
+void ToneMapOneCore(benchmark::State& state)
+{
+    const auto frame = hlgFrame();
+    using MediaKit::detail::ToneMapper;
+    const ToneMapper mapper({MediaKit::HDRCurve::Transfer::hlg, MediaKit::HDRCurve::Gamut::bt2020}, {0.2627, 0.0593},
+                            state.range(0) == 0 ? ToneMapper::Path::best : ToneMapper::Path::generic);
+    std::vector<uint8_t> out(std::size_t(frame->width) * frame->height * 4);
+    for (auto _ : state) {
+        for (int y = 0; y < frame->height; ++y) {
+            const auto* luma = reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]);
+            const auto* cb = reinterpret_cast<const uint16_t*>(frame->data[1] + (y / 2) * frame->linesize[1]);
+            const auto* cr = reinterpret_cast<const uint16_t*>(frame->data[2] + (y / 2) * frame->linesize[2]);
+            mapper.mapYCbCrRow(luma, cb, cr, frame->width, out.data() + std::size_t(y) * frame->width * 4);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel(mapper.isWide() ? "AVX2" : "generic");
+    // The frame's time with its rows shared perfectly among all the cores.
+    state.counters["shared"] = benchmark::Counter(std::max(1u, std::thread::hardware_concurrency()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(ToneMapOneCore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -112,7 +112,7 @@ void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, in
     Helpers& helpers = Helpers::shared();
     const int cores = helpers.count() + 1;
     const int64_t total = int64_t(rows) * std::max<int64_t>(1, workPerRow);
-    const int pieces = int(std::clamp<int64_t>(total / 65536, 1, std::min(cores * 4, rows)));
+    const int pieces = int(std::clamp<int64_t>(total / 65536, 1, std::min(cores * 8, rows)));
     if (pieces <= 1 || cores <= 1) {
         work(0, rows);
         return;
