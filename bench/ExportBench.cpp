@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace MediaKit;
 
 namespace {
@@ -36,6 +38,20 @@ bool ffmpeg(const QStringList& args)
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Processor seconds of every thread of this process so far, and its largest resident size in MiB.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
@@ -91,8 +107,11 @@ int main(int argc, char** argv)
     settings.height = 1080;
     const auto out = folder / "export.mp4";
     const auto began = std::chrono::steady_clock::now();
+    const double cpuBefore = processorSeconds();
     Exporter().exportTake(take, take.style, settings, out, {});
     const double exportTime = seconds(began);
+    const double exportCpu = processorSeconds() - cpuBefore;
+    const double exportPeak = peakMiB();
     const double reelLength = take.reel().length();
     const int64_t frames = Exporter::frameCount(reelLength, 60);
 
@@ -107,6 +126,7 @@ int main(int argc, char** argv)
         pictures.push_back(f);
     }
     const auto bareBegan = std::chrono::steady_clock::now();
+    const double bareCpuBefore = processorSeconds();
     {
         MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
         writer.startSession(MediaTime{0, 60});
@@ -115,9 +135,14 @@ int main(int argc, char** argv)
         writer.finish();
     }
     const double bareTime = seconds(bareBegan);
+    const double bareCpu = processorSeconds() - bareCpuBefore;
     std::printf("frames %lld, export %.2f s, bare encode %.2f s, cores %u\n", static_cast<long long>(frames),
                 exportTime, bareTime, std::thread::hardware_concurrency());
     std::printf("(a) real-time factor: %.3f (goal below 0.5 on 8 cores)\n", exportTime / reelLength);
     std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", exportTime / bareTime);
+    // On a machine shared with other work the wall times above suffer; the processor time does less.
+    std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n", exportCpu, bareCpu,
+                exportCpu / bareCpu);
+    std::printf("largest resident size by the end of the export: %.0f MiB (goal below 1024)\n", exportPeak);
     return 0;
 }

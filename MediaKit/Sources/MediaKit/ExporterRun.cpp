@@ -143,18 +143,91 @@ private:
     bool stopped_ = false;
 };
 
-// One source of pictures read ahead by one sample: the picture in use and the next one.
+// A reader decoding on a thread of its own, a few samples ahead of whoever takes them, so the screen, the
+// camera and an angle are decoded side by side and beside the drawing.
+class ReadAhead {
+public:
+    ReadAhead(std::unique_ptr<VideoReader> reader, std::size_t depth) : reader_(std::move(reader)), depth_(depth)
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The next sample, or none at the end. Throws the reader's ReaderError where it stopped.
+    std::optional<VideoReader::Sample> next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !samples_.empty() || ended_; });
+        if (samples_.empty()) {
+            if (error_) std::rethrow_exception(error_);
+            return std::nullopt;
+        }
+        VideoReader::Sample sample = std::move(samples_.front());
+        samples_.pop_front();
+        changed_.notify_all();
+        return sample;
+    }
+
+private:
+    void run()
+    {
+        while (true) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || samples_.size() < depth_; });
+                if (stopping_) return;
+            }
+            std::optional<VideoReader::Sample> sample;
+            std::exception_ptr error;
+            try {
+                sample = reader_->next();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(mutex_);
+            if (!sample) {
+                error_ = error;
+                ended_ = true;
+                changed_.notify_all();
+                return;
+            }
+            samples_.push_back(std::move(*sample));
+            changed_.notify_all();
+        }
+    }
+
+    std::unique_ptr<VideoReader> reader_;
+    std::size_t depth_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<VideoReader::Sample> samples_;
+    std::exception_ptr error_;
+    bool ended_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// One source of pictures: the picture in use and the next sample, read ahead.
 struct Feed {
-    std::unique_ptr<VideoReader> reader;
+    std::unique_ptr<ReadAhead> reader;
     std::optional<VideoReader::Sample> pending;
     Frame picture;
 
-    void open(const std::filesystem::path& file, double from, double to)
+    // Throws ReaderError when the reader cannot be made or its first sample cannot be read.
+    void open(const std::filesystem::path& file, double from, double to, std::size_t depth = 2)
     {
-        picture = {};
-        pending.reset();
-        reader = std::make_unique<VideoReader>(file);
-        reader->setRange(from, to);
+        close();
+        auto video = std::make_unique<VideoReader>(file);
+        video->setRange(from, to);
+        reader = std::make_unique<ReadAhead>(std::move(video), depth);
         pending = reader->next();
     }
     void close()
@@ -479,7 +552,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         if (isCancelled()) throw Failure::cancelled();
         // The crew outlives the reading thread, which hands it work, and both stop before anything they use.
         DrawingCrew crew(crewSize, take.folder);
-        Handoff handoff(std::size_t(crewSize) + 4);
+        Handoff handoff(std::size_t(crewSize) + 2);
         std::thread reading([&] { readAhead(handoff, crew); });
         struct Join {
             Handoff& handoff;
