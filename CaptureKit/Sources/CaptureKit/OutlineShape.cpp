@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -126,25 +127,30 @@ void drawDots(QPainter& painter, const std::vector<QPointF>& centres, const QCol
         if (within.isNull() || reach.contains(centre)) painter.drawEllipse(centre, half, half);
 }
 
-QRegion halo(const OutlineShape& shape, FoundationKit::Size surface)
+std::array<QRect, 4> bands(const OutlineShape& shape)
 {
-    // The dots lie within 4 pixels of the rounded rectangle, so only four bands along its sides are painted
-    // and read back: a small part of the surface, which for a display outline is the whole screen.
-    const QRect bounds(0, 0, int(std::ceil(surface.width)), int(std::ceil(surface.height)));
+    // The halo's discs reach 2.5 points from the rounded rectangle, one more pixel where they are smoothed.
     const Rect& r = shape.rect;
     const int reach = 5;
     const int left = int(std::floor(r.minX())) - reach, top = int(std::floor(r.minY())) - reach;
     const int right = int(std::ceil(r.maxX())) + reach, bottom = int(std::ceil(r.maxY())) + reach;
     const int corner = int(std::ceil(shape.radius)) + 2 * reach;
-    const QRect bands[] = {
+    return {
         QRect(QPoint(left, top), QPoint(right - 1, top + corner - 1)),
         QRect(QPoint(left, bottom - corner), QPoint(right - 1, bottom - 1)),
         QRect(QPoint(left, top + corner), QPoint(left + 2 * reach, bottom - corner - 1)),
         QRect(QPoint(right - 1 - 2 * reach, top + corner), QPoint(right - 1, bottom - corner - 1)),
     };
+}
+
+QRegion halo(const OutlineShape& shape, FoundationKit::Size surface)
+{
+    // Only the bands along the sides are painted and read back: a small part of the surface, which for a
+    // display outline is the whole screen.
+    const QRect bounds(0, 0, int(std::ceil(surface.width)), int(std::ceil(surface.height)));
     const std::vector<QPointF> centres = dots(shape);
     QRegion region;
-    for (const QRect& band : bands) {
+    for (const QRect& band : bands(shape)) {
         QRect area = band & bounds;
         if (area.isEmpty()) continue;
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,9 @@ std::vector<QPointF> dots(const OutlineShape& shape);
 // Draws the dots as round discs `diameter` wide; only those that may touch `within` when it is given.
 void drawDots(QPainter& painter, const std::vector<QPointF>& centres, const QColor& color, double diameter,
               const QRect& within = {});
+
+// Four rectangles along the sides and round the corners that together hold every pixel the dots touch.
+std::array<QRect, 4> bands(const OutlineShape& shape);
 
 // The pixels of a surface of `surface` points that the halo's dots (5 wide) cover with alpha of at least one
 // half: where a window showing them must be seen.

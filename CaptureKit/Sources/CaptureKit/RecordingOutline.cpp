@@ -18,7 +18,7 @@ namespace CaptureKit {
 using FoundationKit::Rect;
 using FoundationKit::Size;
 
-// Two strokes of one rounded rectangle: a dark halo under coloured dots, one every whole-dot period.
+// Dark discs under coloured ones, one every whole-dot period round a rounded rectangle.
 class RecordingOutline::Line : public QWidget {
 public:
     explicit Line(QWidget* parent = nullptr) : QWidget(parent)
@@ -29,15 +29,22 @@ public:
 
     void trace(std::optional<OutlineShape> shape, Size size)
     {
-        setGeometry(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height)));
+        QRect frame(0, 0, int(std::ceil(size.width)), int(std::ceil(size.height)));
+        bool moved = frame != geometry();
+        // Only where the dots were and where they go is painted again: a followed window moves often.
+        QRegion dirty = reach();
+        setGeometry(frame);
         shape_ = shape;
         dots_ = shape ? OutlineGeometry::dots(*shape) : std::vector<QPointF>{};
-        update();
+        if (moved)
+            update();
+        else
+            update(dirty + reach());
     }
     void setColor(const QColor& color)
     {
         color_ = color;
-        update();
+        update(reach());
     }
 
     // The halo's dots, where the window shows without a compositor; never empty, since an empty shape would
@@ -64,6 +71,15 @@ protected:
         // Each coloured dot on its dark one.
         OutlineGeometry::drawDots(painter, dots_, QColor::fromRgbF(0, 0, 0, 0.38f), 5, event->rect());
         OutlineGeometry::drawDots(painter, dots_, color_, 3, event->rect());
+    }
+
+private:
+    QRegion reach() const
+    {
+        QRegion region;
+        if (shape_)
+            for (const QRect& band : OutlineGeometry::bands(*shape_)) region += band;
+        return region;
     }
 };
 
