@@ -1,0 +1,2 @@
+add_executable(CameraPreviewBench ${CMAKE_CURRENT_LIST_DIR}/CameraPreviewBench.cpp)
+target_link_libraries(CameraPreviewBench PRIVATE CaptureKit)
