@@ -94,7 +94,7 @@ Frame usualPicture(const AVFrame* frame)
     if (tags.matrix == ColorTags::Matrix::bt2020) matrix = {0.2627, 0.0593};
     else if (tags.matrix == ColorTags::Matrix::bt601) matrix = {0.299, 0.114};
     const detail::ToneMapper mapper(*kind, matrix);
-    Frame out(frame->width, frame->height);
+    Frame out = Frame::unfilled(frame->width, frame->height);  // every pixel is written below
     out.tags = ColorTags::bt709Rgb();
     ImageKernels::parallelRows(frame->height, int64_t(frame->width) * 16, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {

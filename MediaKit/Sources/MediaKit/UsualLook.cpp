@@ -442,7 +442,7 @@ Frame UsualLook::shown(const Frame& signal, Kind kind)
     if (signal.isNull()) return {};
     if (signal.format() != Frame::Format::rgba16) return signal;
     const detail::ToneMapper mapper(kind);
-    Frame out(signal.width(), signal.height());
+    Frame out = Frame::unfilled(signal.width(), signal.height());  // every pixel is written below
     out.tags = ColorTags::bt709Rgb();
     ImageKernels::parallelRows(signal.height(), int64_t(signal.width()) * 16, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
