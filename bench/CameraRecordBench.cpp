@@ -172,8 +172,8 @@ struct Take {
     bool finished = false;
 };
 
-// Process CPU time of `span` seconds with the camera open and nothing recording.
-double idleCpu(Camera& camera, double span)
+// Process CPU time of `span` seconds while nothing records (the camera open).
+double idleCpu(double span)
 {
     sleepFor(0.5);
     const double before = processCpu();
@@ -314,7 +314,7 @@ int main(int argc, char** argv)
     };
     for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
         Camera camera(size.width, size.height);
-        const double idle = idleCpu(camera, span);
+        const double idle = idleCpu(span);
         for (const bool beside : {false, true}) {
             if (beside && !screen.filter) continue;
             const Take take = record(camera, folder, span, beside ? &screen : nullptr);
