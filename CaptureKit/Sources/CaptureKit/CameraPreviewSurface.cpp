@@ -459,7 +459,6 @@ void CameraPreviewSurface::replaceSession(std::shared_ptr<Session> next)
         });
     }
     if (!next) return;
-    session_ = next;
     CameraHub* hub = environment_.hub;
     auto present = picture_->presenter();
     queue_->post([next, hub, present] {
