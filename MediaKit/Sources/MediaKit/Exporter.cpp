@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace MediaKit {
 
@@ -67,6 +68,9 @@ MediaWriter::Settings Exporter::writerSettings(const Settings& settings, OutputS
     writer.video = video;
     if (withSound) writer.sounds = {MediaWriter::Sound{48000, 2, 192000}};
     writer.indexAtFront = true;
+    // One encoder thread a core: the encoder would take half as many again, which holds more frames in
+    // memory at 1080p and gains nothing while the export's drawing and decoding share the cores.
+    writer.threads = std::max(1, int(std::thread::hardware_concurrency()));
     return writer;
 }
 

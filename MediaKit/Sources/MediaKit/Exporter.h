@@ -87,7 +87,7 @@ public:
 
     // Renders the take into an MPEG-4 file at the destination, drawing the pointer in `style`. Blocks the
     // calling thread, which writes the frames in order: pictures are decoded ahead on a thread of the run's,
-    // drawn on `threads` threads of its own (0: one per core) and encoded by the writer's thread.
+    // drawn on `threads` threads of its own (0: half the cores) and encoded by the writer's thread.
     // Progress is called on the calling thread: 0 after the first frame, n / N after every sixth, 1.0 at the
     // end. The file is written beside the destination and moved over it only when complete, so a failure or
     // a cancel leaves whatever was there untouched. Throws Failure, ReaderError or WriterError (ExporterRun.cpp).

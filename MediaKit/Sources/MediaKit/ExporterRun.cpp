@@ -405,7 +405,8 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
 
     writer->startSession(start);
     const int64_t frames = frameCount(length, fps);
-    const int crewSize = threads > 0 ? threads : std::max(1, int(std::thread::hardware_concurrency()));
+    // Half the cores draw: that keeps ahead of the encoder, which wants the rest, and holds fewer frames.
+    const int crewSize = threads > 0 ? threads : std::max(2, int(std::thread::hardware_concurrency()) / 2);
     const double sourceWidth = std::max(take.source.width, 1.0);
     const double unit = FrameComposer::pointerUnit(place.frame.width(), sourceWidth);
     const double half = 0.5 / fps;
