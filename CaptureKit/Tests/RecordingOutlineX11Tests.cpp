@@ -105,17 +105,21 @@ void showAndSettle(RecordingOutline& outline, const CaptureSource& source)
     pause(300);
 }
 
-// A point on the top side of the traced shape, midway, that the window's shape holds: the middle of a dot.
+// The middle of a dot on the top side of the traced shape, past its midpoint: the middle of a run of pixels
+// that the window's shape holds.
 std::optional<QPoint> dotOnTop(const RecordingOutline& outline)
 {
     auto shape = outline.traced();
     if (!shape) return std::nullopt;
     const QRegion dots = outline.windowShape();
     const int y = int(std::lround(shape->rect.minY()));
-    for (int x = int(shape->rect.midX()); x < int(shape->rect.maxX()) - 20; ++x)
-        if (dots.contains(QPoint(x, y)) && dots.contains(QPoint(x + 1, y)) && dots.contains(QPoint(x - 1, y)))
-            return QPoint(x, y);
-    return std::nullopt;
+    int x = int(shape->rect.midX());
+    while (x < shape->rect.maxX() && dots.contains(QPoint(x, y))) ++x; // out of any dot begun before
+    while (x < shape->rect.maxX() && !dots.contains(QPoint(x, y))) ++x;
+    int end = x;
+    while (end < shape->rect.maxX() && dots.contains(QPoint(end, y))) ++end;
+    if (end - x < 3) return std::nullopt;
+    return QPoint((x + end - 1) / 2, y);
 }
 
 bool near(QColor a, QColor b, int tolerance)
