@@ -471,6 +471,32 @@ TEST(ExportRun, FailuresOfTheFrameLoop)
         EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 28);
     }
     {
+        SCOPED_TRACE("sound asked for that cannot be read");
+        older();
+        // A movie whose sound is in a format nobody decodes: its little-endian PCM renamed.
+        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=1", "-f", "lavfi", "-i",
+                            "sine=sample_rate=48000:duration=1", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                            "yuv420p", "-c:a", "pcm_s16le",
+                            QString::fromStdString((takeFolder / "mute.mov").string())}));
+        std::ifstream in(takeFolder / "mute.mov", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto tag = bytes.find("sowt");
+        ASSERT_NE(tag, std::string::npos);
+        bytes.replace(tag, 4, "zzzz");
+        std::ofstream(takeFolder / "mute.mov", std::ios::binary) << bytes;
+        RodeDid::Take mute = take;
+        mute.media = "mute.mov";
+        mute.cuts.reset();
+        mute.mix.reset();
+        EXPECT_EQ(failureOf([&] { Exporter().exportTake(mute, take.style, settings, out, {}); }),
+                  Exporter::Failure::reading("its sound could not be read"));
+        EXPECT_TRUE(untouched());
+        Exporter::Settings silent = settings;
+        silent.sound = false;
+        Exporter().exportTake(mute, take.style, silent, out, {});
+        EXPECT_EQ(streamOf(probe(out), "audio"), nullptr);
+    }
+    {
         SCOPED_TRACE("the writer stops taking frames");
         older();
         // Writes past 64 KiB fail with "File too large" instead of ending the process.
