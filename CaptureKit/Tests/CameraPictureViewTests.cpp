@@ -164,6 +164,15 @@ TEST(CameraPictureView, RoundedCornersAreClear)
     QImage picture = view.picture();
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(99, 99)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(99, 0)), 0);
+    // The arc is smooth, and premultiplied there: white fades with its coverage.
+    bool partial = false;
+    for (int i = 0; i < 30; ++i) {
+        const QRgb pixel = picture.pixel(i, i);
+        EXPECT_LE(qRed(pixel), qAlpha(pixel));
+        partial = partial || (qAlpha(pixel) > 0 && qAlpha(pixel) < 255);
+    }
+    EXPECT_TRUE(partial);
     EXPECT_EQ(qAlpha(picture.pixel(50, 0)), 255);
     EXPECT_EQ(qAlpha(picture.pixel(50, 50)), 255);
 

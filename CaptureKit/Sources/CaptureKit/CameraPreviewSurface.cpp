@@ -10,7 +10,6 @@
 
 #include <QMetaObject>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 
 extern "C" {
@@ -22,6 +21,7 @@ extern "C" {
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace CaptureKit {
 
@@ -58,6 +58,15 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
     };
     SwsContext* context = nullptr;
     std::optional<Setup> setup;
+
+    // The rounded shape's coverage where it is not whole: per row, the alpha of the left and right corner
+    // columns (mirror images), made once per size and radius.
+    struct Corners {
+        QSize size;
+        qreal radius = 0;
+        std::vector<std::vector<uint8_t>> rows;
+    };
+    Corners corners;
 
     ~Scaler() { sws_freeContext(context); }
 
@@ -118,6 +127,38 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
         }
     }
 
+    void roundCorners(Frame& frame, qreal radius)
+    {
+        const QSize size(frame.width(), frame.height());
+        if (corners.size != size || corners.radius != radius) {
+            QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter painter(&shape);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), radius, radius);
+            painter.end();
+            corners = {size, radius, {}};
+            corners.rows.resize(size.height());
+            for (int y = 0; y < size.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+                for (int x = 0; x < size.width() / 2 && qAlpha(line[x]) < 255; ++x)
+                    corners.rows[y].push_back(uint8_t(qAlpha(line[x])));
+            }
+        }
+        const int width = frame.width();
+        for (int y = 0; y < frame.height(); ++y) {
+            uint8_t* row = frame.row(y);
+            const auto& alphas = corners.rows[y];
+            for (std::size_t i = 0; i < alphas.size(); ++i) {
+                const unsigned alpha = alphas[i];
+                for (uint8_t* pixel : {row + i * 4, row + (width - 1 - i) * 4})
+                    for (int c = 0; c < 4; ++c) pixel[c] = uint8_t((pixel[c] * alpha + 127) / 255);
+            }
+        }
+    }
+
     QImage scale(const Frame& picture, const Look& wanted)
     {
         const int width = wanted.target.width();
@@ -167,17 +208,8 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
             image.setDevicePixelRatio(wanted.ratio);
             return image;
         }
+        roundCorners(out, std::min(wanted.radius * wanted.ratio, std::min(width, height) / 2.0));
         QImage image = out.image();
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        const qreal radius = std::min(wanted.radius * wanted.ratio, std::min(width, height) / 2.0);
-        QPainterPath corners;
-        corners.addRect(0, 0, width, height);
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
-        painter.fillPath(corners.subtracted(rounded), Qt::black);
-        painter.end();
         image.setDevicePixelRatio(wanted.ratio);
         return image;
     }
