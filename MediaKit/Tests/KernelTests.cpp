@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -118,4 +120,27 @@ TEST(ImageKernels, RowsAreSharedOutOnceEachFromManyCallersAndFromWithinAPiece)
     for (auto& t : callers) t.join();
     EXPECT_GT(nestedCalls.load(), 0);
     EXPECT_EQ(nestedRows.load() % 64, 0);
+}
+
+TEST(ImageKernels, AThrowingBandReachesTheCallerAfterEveryOtherBand)
+{
+    constexpr int rows = 512;
+    std::vector<std::atomic<int>> seen(rows);
+    bool thrown = false;
+    try {
+        ImageKernels::parallelRows(rows, 1 << 16, [&](int y0, int y1) {
+            if (y0 == 0) throw std::runtime_error("band failed");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (int y = y0; y < y1; ++y) seen[y].fetch_add(1);
+        });
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    int first = 0;
+    while (first < rows && seen[first].load() == 0) ++first;
+    ASSERT_GT(first, 0);
+    int unfinished = 0;
+    for (int y = first; y < rows; ++y) unfinished += seen[y].load() != 1;
+    EXPECT_EQ(unfinished, 0) << "bands still running when the caller saw the exception";
 }

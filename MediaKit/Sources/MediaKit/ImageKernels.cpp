@@ -14,6 +14,7 @@ extern "C" {
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,12 +33,20 @@ public:
         const std::function<void(int, int)>* work = nullptr;
         int rows = 0, perPiece = 1, pieces = 0;
         std::atomic<int> next{0}, done{0};
+        std::mutex failing;
+        std::exception_ptr failure;  // the first piece's exception, thrown again by the caller
 
         void run()
         {
             for (int piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
                 const int first = piece * perPiece;
-                (*work)(first, std::min(rows, first + perPiece));
+                // A piece that throws still counts as done: the caller must not leave while others run.
+                try {
+                    (*work)(first, std::min(rows, first + perPiece));
+                } catch (...) {
+                    std::lock_guard lock(failing);
+                    if (!failure) failure = std::current_exception();
+                }
                 if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) done.notify_all();
             }
         }
@@ -126,6 +135,7 @@ void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, in
     job->run();
     helpers.retire(job);
     job->wait();
+    if (job->failure) std::rethrow_exception(job->failure);
 }
 
 Frame turned(const Frame& frame, int turns)

@@ -13,7 +13,8 @@ namespace MediaKit {
 // QPainter's job (Frame::image()); these cover what QPainter does not do well or fast.
 namespace ImageKernels {
 
-// Runs work(firstRow, endRow) over 0 ... rows in bands shared out among the cores (inline for small jobs).
+// Runs work(firstRow, endRow) over 0 ... rows in bands shared out among the cores (inline for small jobs). An
+// exception from a band reaches the caller once every band has finished.
 void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, int)>& work);
 
 // The picture stood upright by quarter turns clockwise (turns taken modulo 4; -1 acts as 3).
