@@ -68,9 +68,10 @@ MediaWriter::Settings Exporter::writerSettings(const Settings& settings, OutputS
     writer.video = video;
     if (withSound) writer.sounds = {MediaWriter::Sound{48000, 2, 192000}};
     writer.indexAtFront = true;
-    // One encoder thread a core: the encoder would take half as many again, which holds more frames in
-    // memory at 1080p and gains nothing while the export's drawing and decoding share the cores.
-    writer.threads = std::max(1, int(std::thread::hardware_concurrency()));
+    // Encoder threads for three cores in four: the encoder would take one and a half a core, and each of its
+    // threads holds more 1080p frames in memory, for no gain while the export's drawing and decoding share
+    // the cores.
+    writer.threads = std::max(1, int(std::thread::hardware_concurrency()) * 3 / 4);
     return writer;
 }
 

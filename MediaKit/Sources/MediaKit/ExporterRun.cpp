@@ -222,10 +222,13 @@ struct Feed {
     Frame picture;
 
     // Throws ReaderError when the reader cannot be made or its first sample cannot be read.
-    void open(const std::filesystem::path& file, double from, double to, std::size_t depth = 2)
+    // `threads` decode; a few are enough beside the run's other work, and each holds pictures of its own.
+    void open(const std::filesystem::path& file, double from, double to, int threads, std::size_t depth = 2)
     {
         close();
-        auto video = std::make_unique<VideoReader>(file);
+        VideoReader::Options options;
+        options.threads = threads;
+        auto video = std::make_unique<VideoReader>(file, options);
         video->setRange(from, to);
         reader = std::make_unique<ReadAhead>(std::move(video), depth);
         pending = reader->next();
@@ -373,9 +376,10 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     }
 
     // The first piece's reader: when it does not start, nothing has been written.
+    constexpr int screenThreads = 4;
     Feed screenFeed;
     try {
-        screenFeed.open(movie, pieces[0].from, pieces[0].to);
+        screenFeed.open(movie, pieces[0].from, pieces[0].to, screenThreads);
     } catch (const ReaderError& error) {
         throw readingFailure(error);
     }
@@ -431,7 +435,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
             const auto range = face->cameraRange(piece.from, piece.to);
             if (!range) return;
             try {
-                faceFeed.open(face->file, range->lower, range->upper);
+                faceFeed.open(face->file, range->lower, range->upper, 2);
             } catch (const ReaderError&) {
                 faceFeed.close();  // the frame is drawn without the camera
             }
@@ -452,7 +456,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 angleFeed.close();
                 angleKey = reading->key;
                 try {
-                    angleFeed.open(entry->second.file, reading->from, reading->to);
+                    angleFeed.open(entry->second.file, reading->from, reading->to, 2);
                 } catch (const ReaderError&) {
                     angleFeed.close();
                 }
@@ -478,7 +482,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 if (index != current) {
                     parting = previous;
                     try {
-                        screenFeed.open(movie, piece.from, piece.to);
+                        screenFeed.open(movie, piece.from, piece.to, screenThreads);
                     } catch (const ReaderError& error) {
                         throw readingFailure(error);
                     }

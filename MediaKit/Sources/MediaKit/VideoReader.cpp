@@ -3,6 +3,7 @@
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MediaKit {
@@ -111,7 +112,7 @@ VideoReader::VideoReader(const std::filesystem::path& path, Options options) : i
     d.codec.reset(avcodec_alloc_context3(decoder));
     avcodec_parameters_to_context(d.codec.get(), d.stream->codecpar);
     d.codec->pkt_timebase = d.stream->time_base;
-    d.codec->thread_count = 0;
+    d.codec->thread_count = std::max(0, options.threads);
     d.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     status = avcodec_open2(d.codec.get(), decoder, nullptr);
     if (status < 0) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));

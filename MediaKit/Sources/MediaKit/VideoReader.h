@@ -21,6 +21,8 @@ public:
         // BGRA for SDR, the 16-bit signal picture for HDR and wide gamut).
         bool upright = true;
         std::optional<FoundationKit::Size> fitting;
+        // Decoding threads; 0 lets the decoder choose (about one a core, each holding pictures of its own).
+        int threads = 0;
     };
 
     struct Sample {
