@@ -335,7 +335,10 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 
 bool hasWide()
 {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool has = [] {
+        __builtin_cpu_init();  // in case the first mapper is made before the library's own constructors ran
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
     return has;
 }
 #else
