@@ -60,6 +60,8 @@ TEST(GoldenImages, PointerShapes)
 {
     using Shape = RodeDid::CursorStyle::Shape;
     using Kind = RodeDid::CursorKind;
+    // Sprites are shared by nearby sizes; one left by an earlier test in this process would be reused here.
+    CursorRenderer::clearSprites();
     Frame sheet = flat(240, 60, QColor(60, 70, 90));
     CursorImages images;
     const std::tuple<Shape, Kind, RodeDid::CursorStyle::Tint> pointers[] = {
