@@ -1,3 +1,5 @@
+#include "X11TestSupport.h"
+
 #include <CaptureKit/OverlayWindow.h>
 #include <CaptureKit/RecordingOutline.h>
 #include <CaptureKit/WindowBoundsTracker.h>
@@ -7,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
@@ -22,77 +22,13 @@
 #include <optional>
 
 using namespace CaptureKit;
+using namespace X11TestSupport;
 using FoundationKit::Rect;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-void pause(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    TestSupport::waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
-}
-
-// Another program's window, closed when the test ends.
-class Xlogo {
-public:
-    Xlogo(const QString& geometry, const QString& colour)
-    {
-        // xlogo sets no process id on its window: find it by a title of its own.
-        static int made = 0;
-        const QString title = QString("outline-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour, "-title", title});
-        process_.waitForStarted(10000);
-        TestSupport::waitUntil([&] {
-            id_ = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-            return !id_.isEmpty();
-        }, 20000);
-    }
-    ~Xlogo()
-    {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-    const QString& id() const { return id_; }
-    std::uint32_t windowID() const { return id_.toUInt(); }
-    // Its client area in global points, as the tracker reads it.
-    std::optional<Rect> frame() const
-    {
-        static auto query = WindowBoundsTracker::x11Query();
-        auto snapshot = query(windowID());
-        if (!snapshot) return std::nullopt;
-        return snapshot->bounds;
-    }
-    CaptureSource source() const
-    {
-        Window window;
-        window.windowID = windowID();
-        window.frame = frame().value_or(Rect());
-        window.isOnScreen = true;
-        return CaptureSource::window(window);
-    }
-
-private:
-    QProcess process_;
-    QString id_;
-};
-
-QString activeWindow()
-{
-    return run("xdotool", {"getactivewindow"});
-}
-
-QImage rootPicture()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
+// The whole screen in the format the pictures are compared in.
+QImage screenPicture() { return rootPicture().convertToFormat(QImage::Format_RGB32); }
 
 OutlineShape grown(const Rect& frame) { return {Rect(frame.x() - 3, frame.y() - 3, frame.width() + 6, frame.height() + 6), 13}; }
 
@@ -155,7 +91,7 @@ TEST(X11_RecordingOutline, FollowsAnotherProgramsWindowAndLetsItsClicksThrough)
     // On the screen, a dot at its new place, drawn in the waiting colour.
     auto dot = dotOnTop(outline);
     ASSERT_TRUE(dot);
-    QImage after = rootPicture();
+    QImage after = screenPicture();
     EXPECT_TRUE(near(after.pixelColor(*dot), RecordingOutline::waiting(), 40))
         << after.pixelColor(*dot).name().toStdString() << " at " << dot->x() << "," << dot->y();
 
@@ -163,10 +99,7 @@ TEST(X11_RecordingOutline, FollowsAnotherProgramsWindowAndLetsItsClicksThrough)
     const QRect inside(int(moved->x()), int(moved->y()), int(moved->width()), int(moved->height()));
     for (QPoint target : {inside.center(), *dot}) {
         SCOPED_TRACE(target.x());
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            run("xdotool", {"windowactivate", "--sync", other.id()});
-            return activeWindow() == other.id();
-        }, 20000));
+        ASSERT_TRUE(other.activate());
         run("xdotool", {"mousemove", "--sync", QString::number(target.x()), QString::number(target.y()), "click", "1"});
         EXPECT_TRUE(TestSupport::waitUntil([&] { return activeWindow() == recorded.id(); }, 10000));
     }
@@ -185,12 +118,12 @@ TEST(X11_RecordingOutline, ShowsTheScreenBetweenTheDots)
     run("xdotool", {"windowactivate", "--sync", recorded.id()});
     run("xdotool", {"mousemove", "--sync", "1900", "1060"});
     pause(500);
-    QImage before = rootPicture();
+    QImage before = screenPicture();
 
     RecordingOutline outline;
     showAndSettle(outline, recorded.source());
     ASSERT_TRUE(outline.traced());
-    QImage after = rootPicture();
+    QImage after = screenPicture();
     after.save(QDir(QCoreApplication::applicationDirPath()).filePath("outline-x11.png"));
     ASSERT_EQ(after.size(), before.size());
 

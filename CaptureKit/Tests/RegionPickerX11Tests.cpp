@@ -1,3 +1,5 @@
+#include "X11TestSupport.h"
+
 #include <CaptureKit/RegionPicker.h>
 
 #include <FoundationKit/Log.h>
@@ -22,18 +24,10 @@
 #include <vector>
 
 using namespace CaptureKit;
+using namespace X11TestSupport;
 using FoundationKit::Rect;
 
 namespace {
-
-// Runs a program while the event loop keeps turning, so the picker sees the input it sends.
-bool runAlong(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) return false;
-    return TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
-}
 
 // Whether another client can grab the keyboard now.
 bool othersCanGrabKeyboard()
@@ -54,24 +48,12 @@ bool othersCanGrabKeyboard()
     return granted;
 }
 
-struct Xlogo {
-    Xlogo()
-    {
-        process.start("xlogo", {"-geometry", "300x200+600+400"});
-        process.waitForStarted(10000);
-        runAlong("xdotool", {"sleep", "0.5"});
-    }
-    ~Xlogo()
-    {
-        process.kill();
-        process.waitForFinished(10000);
-    }
-    QProcess process;
-};
+// Where another program's window lies under the picker.
+const QString otherGeometry = "300x200+600+400";
 
 std::vector<RegionPicker::Answer> pickWith(const QStringList& input)
 {
-    Xlogo other;
+    Xlogo other(otherGeometry);
     std::vector<RegionPicker::Answer> answers;
     RegionPicker::shared().pick(QGuiApplication::primaryScreen(), std::nullopt,
                                 [&](RegionPicker::Answer answer) { answers.push_back(answer); });
@@ -102,7 +84,7 @@ TEST(X11_RegionPicker, EscapeAnswersNoneAndLetsTheKeyboardGo)
 
 TEST(X11_RegionPicker, OpenPickerOverAnotherProgramIsSavedForAPersonToJudge)
 {
-    Xlogo other;
+    Xlogo other(otherGeometry);
     std::vector<RegionPicker::Answer> answers;
     QScreen* screen = QGuiApplication::primaryScreen();
     RegionPicker::shared().pick(screen, std::nullopt, [&](RegionPicker::Answer answer) { answers.push_back(answer); });

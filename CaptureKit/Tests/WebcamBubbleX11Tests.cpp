@@ -1,3 +1,5 @@
+#include "X11TestSupport.h"
+
 #include <CaptureKit/CameraPreviewSurface.h>
 #include <CaptureKit/OverlayWindow.h>
 #include <CaptureKit/Recorder.h>
@@ -29,74 +31,16 @@
 #include <optional>
 
 using namespace CaptureKit;
+using namespace X11TestSupport;
 using FoundationKit::Rect;
 using RodeDid::WebcamLook;
 using TestSupport::waitUntil;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) return {};
-    // The event loop keeps turning, so our windows see the input the program sends.
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-void pause(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
-}
-
-// Another program's window in one colour, found by a title of its own; closed when the test ends.
-class Xlogo {
-public:
-    Xlogo(const QString& geometry, const QString& colour)
-    {
-        static int made = 0;
-        const QString title = QString("bubble-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour, "-title", title});
-        process_.waitForStarted(10000);
-        waitUntil([&] {
-            id_ = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-            return !id_.isEmpty();
-        }, 20000);
-        pause(300);
-    }
-    ~Xlogo()
-    {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-    const QString& id() const { return id_; }
-    std::uint32_t number() const { return std::uint32_t(id_.toULong()); }
-    // The window's client rectangle in global points.
-    Rect bounds() const
-    {
-        auto snapshot = WindowBoundsTracker::x11Query()(number());
-        return snapshot ? snapshot->bounds : Rect();
-    }
-    bool activate() const
-    {
-        return waitUntil([&] {
-            run("xdotool", {"windowactivate", "--sync", id_});
-            return run("xdotool", {"getactivewindow"}) == id_;
-        }, 20000);
-    }
-
-private:
-    QProcess process_;
-    QString id_;
-};
-
-QString activeWindow() { return run("xdotool", {"getactivewindow"}); }
-
 void click(QPoint at)
 {
-    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    runAlong("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     pause(300);
 }
 
@@ -115,11 +59,6 @@ WebcamLook lookOf(WebcamLook::Shape shape, double size, double x, double y)
 bool showsOnScreen(WebcamBubble& bubble)
 {
     return waitUntil([&] { return bubble.window()->windowHandle() && bubble.window()->windowHandle()->isExposed(); }, 10000);
-}
-
-QImage rootPicture(const QRect& area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
 // The synthetic camera feeding the bubble, stopped when the test ends.
@@ -173,7 +112,7 @@ TEST(X11_WebcamBubble, ClicksOutsideTheShapeReachTheWindowBelow)
         std::optional<PretendCompositor> compositor;
         if (composited) compositor.emplace();
         WebcamBubble bubble;
-        bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.bounds());
+        bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.frame().value_or(Rect()));
         ASSERT_TRUE(showsOnScreen(bubble));
         ASSERT_EQ(bubble.window()->composited(), composited);
         const Rect spot = bubble.spot();
@@ -209,12 +148,12 @@ TEST(X11_WebcamBubble, DragMovesAndWheelResizes)
     bubble.show(lookOf(WebcamLook::Shape::circle, 0.1, 0.5, 0.5), area);
     ASSERT_TRUE(showsOnScreen(bubble));
     const QPoint from = centreOf(bubble.spot());
-    run("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    runAlong("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
     for (QPoint step : {QPoint(-40, -20), QPoint(-120, -70), QPoint(-200, -100)}) {
-        run("xdotool", {"mousemove", QString::number(from.x() + step.x()), QString::number(from.y() + step.y())});
+        runAlong("xdotool", {"mousemove", QString::number(from.x() + step.x()), QString::number(from.y() + step.y())});
         pause(100);
     }
-    run("xdotool", {"mouseup", "1"});
+    runAlong("xdotool", {"mouseup", "1"});
     ASSERT_TRUE(waitUntil([&] { return std::abs(bubble.spot().midX() - (from.x() - 200)) <= 1; }, 10000));
     EXPECT_NEAR(bubble.spot().midY(), from.y() - 100, 1);
     EXPECT_NEAR(bubble.look().x, (960.0 - 200) / 1920, 1.0 / 1920);
@@ -222,14 +161,14 @@ TEST(X11_WebcamBubble, DragMovesAndWheelResizes)
 
     // Wheel notches over the picture: up grows by 4 % each, down shrinks.
     const QPoint at = centreOf(bubble.spot());
-    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "3", "--delay",
+    runAlong("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "3", "--delay",
                     "150", "4"});
     ASSERT_TRUE(waitUntil([&] { return bubble.look().size > 0.1 * 1.04 * 1.04 * 1.03; }, 10000));
     pause(300);
     EXPECT_NEAR(bubble.look().size, 0.1 * 1.04 * 1.04 * 1.04, 1e-9);
     EXPECT_EQ(bubble.spot().width(), std::round(1920 * bubble.look().size));
     const double grown = bubble.look().size;
-    run("xdotool", {"click", "5"});
+    runAlong("xdotool", {"click", "5"});
     ASSERT_TRUE(waitUntil([&] { return bubble.look().size < grown; }, 10000));
     EXPECT_NEAR(bubble.look().size, grown * 0.96, 1e-9);
     bubble.hide();
@@ -239,16 +178,16 @@ TEST(X11_WebcamBubble, FollowsAMovedWindow)
 {
     Xlogo followed("400x300+100+120", "blue");
     ASSERT_FALSE(followed.id().isEmpty());
-    const Rect start = followed.bounds();
+    const Rect start = followed.frame().value_or(Rect());
     ASSERT_GT(start.width(), 0);
     WebcamBubble bubble;
-    bubble.show(lookOf(WebcamLook::Shape::square, 0.3, 1, 1), start, followed.number());
+    bubble.show(lookOf(WebcamLook::Shape::square, 0.3, 1, 1), start, followed.windowID());
     ASSERT_TRUE(showsOnScreen(bubble));
     const Rect spot = bubble.spot();
 
-    run("xdotool", {"windowmove", "--sync", followed.id(), "700", "400"});
+    runAlong("xdotool", {"windowmove", "--sync", followed.id(), "700", "400"});
     ASSERT_TRUE(waitUntil([&] { return bubble.area() != start; }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return bubble.area() == followed.bounds(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return bubble.area() == followed.frame().value_or(Rect()); }, 10000));
     const Rect moved = bubble.area();
     EXPECT_NE(moved.origin, start.origin);
     EXPECT_EQ(bubble.spot(), Rect(spot.x() + std::round(moved.x() - start.x()), spot.y() + std::round(moved.y() - start.y()),
@@ -264,7 +203,7 @@ TEST(X11_WebcamBubble, TheBubbleOverAnotherProgramIsSavedForAPersonToJudge)
     WebcamBubble bubble;
     Feed feed(bubble);
     // The look a take with a camera starts with: a mirrored circle in the bottom-right corner.
-    bubble.show(WebcamLook(), under.bounds());
+    bubble.show(WebcamLook(), under.frame().value_or(Rect()));
     ASSERT_TRUE(showsOnScreen(bubble));
     ASSERT_TRUE(waitUntil([&] { return !bubble.screen()->picture().isNull(); }, 10000));
     pause(500);
@@ -282,12 +221,12 @@ TEST(X11_WebcamBubble, TheBubbleOverAnotherProgramIsSavedForAPersonToJudge)
 
     // The pointer over the picture brings the veil and the hint; in the margin it is outside the shape.
     const QPoint middle = window.center();
-    run("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y())});
+    runAlong("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y())});
     ASSERT_TRUE(waitUntil([&] { return bubble.drawn().veiled; }, 10000));
     pause(300);
     const QString hovered = QDir(QCoreApplication::applicationDirPath()).filePath("webcam-bubble-x11-hover.png");
     rootPicture(window.adjusted(-60, -60, 60, 60)).save(hovered);
-    run("xdotool", {"mousemove", QString::number(window.x() + 5), QString::number(middle.y())});
+    runAlong("xdotool", {"mousemove", QString::number(window.x() + 5), QString::number(middle.y())});
     EXPECT_TRUE(waitUntil([&] { return !bubble.drawn().veiled; }, 10000));
     bubble.hide();
 }
@@ -296,7 +235,7 @@ TEST(X11_WebcamBubble, ADisplayRecordingHoldsNoneOfTheBarTheOutlineOrTheBubble)
 {
     Xlogo green("900x700+60+60", "green");
     ASSERT_FALSE(green.id().isEmpty());
-    const Rect field = green.bounds();
+    const Rect field = green.frame().value_or(Rect());
     ASSERT_GT(field.width(), 600);
     QScreen* screen = QGuiApplication::primaryScreen();
 

@@ -1,3 +1,5 @@
+#include "X11TestSupport.h"
+
 #include <CaptureKit/CursorTracker.h>
 #include <CaptureKit/HostClock.h>
 #include <CaptureKit/ServerTime.h>
@@ -15,18 +17,13 @@
 #include <set>
 
 using namespace CaptureKit;
+using namespace X11TestSupport;
 
 namespace {
 
 void xdotool(const QStringList& arguments)
 {
     ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
-}
-
-// Keeps the event loop running for a while, so our own windows and queued deliveries stay served.
-void pause(int milliseconds)
-{
-    TestSupport::waitUntil([] { return false; }, milliseconds);
 }
 
 bool hasSample(const RodeDid::CursorTrack& track, double x, double y)

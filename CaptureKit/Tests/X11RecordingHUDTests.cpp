@@ -1,4 +1,5 @@
 #include "MovieProbe.h"
+#include "X11TestSupport.h"
 
 #include <CaptureKit/HUDView.h>
 #include <CaptureKit/Recorder.h>
@@ -23,57 +24,10 @@
 #include <vector>
 
 using namespace CaptureKit;
+using namespace X11TestSupport;
 using FoundationKit::Date;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-void pause(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    TestSupport::waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
-}
-
-// Another program's window, closed when the test ends.
-class Xlogo {
-public:
-    Xlogo(const QString& geometry, const QString& colour)
-    {
-        // xlogo sets no process id on its window: find it by a title of its own.
-        static int made = 0;
-        const QString title = QString("hud-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        process_.start("xlogo", {"-geometry", geometry, "-bg", colour, "-fg", colour, "-title", title});
-        process_.waitForStarted(10000);
-        TestSupport::waitUntil([&] {
-            id_ = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-            return !id_.isEmpty();
-        }, 20000);
-    }
-    ~Xlogo()
-    {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-    qint64 pid() const { return process_.processId(); }
-    const QString& id() const { return id_; }
-    void activate() const { run("xdotool", {"windowactivate", "--sync", id_}); }
-
-private:
-    QProcess process_;
-    QString id_;
-};
-
-QString activeWindow()
-{
-    return run("xdotool", {"getactivewindow"});
-}
 
 xcb_connection_t* connection()
 {
@@ -154,11 +108,6 @@ void showBar(RecordingHUD& hud, QScreen* screen, bool withCard = true)
     pause(300);
 }
 
-QImage rootPicture(const QRect& area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
 // Black pixels in the window's outer margin ring, where only a shadow could be.
 int darkInMargin(const QImage& picture, int ring)
 {
@@ -179,14 +128,7 @@ TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
 {
     Xlogo other("300x300+60+60", "orange");
     ASSERT_FALSE(other.id().isEmpty());
-    // Other tests on the display may take the focus now and then: ask again until it holds.
-    auto focusOther = [&] {
-        return TestSupport::waitUntil([&] {
-            other.activate();
-            return activeWindow() == other.id();
-        }, 20000);
-    };
-    ASSERT_TRUE(focusOther());
+    ASSERT_TRUE(other.activate());
 
     RecordingHUD hud;
     std::vector<bool> stops;
@@ -195,7 +137,7 @@ TEST(X11_RecordingHUD, StopActsAtTheFirstClickWhileAnotherProgramKeepsTheFocus)
     showBar(hud, screen);
     // The display is shared with other tests that may move the focus; ours must never have it.
     EXPECT_NE(run("xdotool", {"getactivewindow", "getwindowpid"}), QString::number(QCoreApplication::applicationPid()));
-    ASSERT_TRUE(focusOther());
+    ASSERT_TRUE(other.activate());
 
     auto* view = hud.window()->findChild<HUDView*>();
     ASSERT_TRUE(view && view->stopBar());
