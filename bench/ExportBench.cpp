@@ -6,6 +6,7 @@
 
 #include <MediaKit/Exporter.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/VideoReader.h>
 
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
@@ -115,22 +116,27 @@ int main(int argc, char** argv)
     const double reelLength = take.reel().length();
     const int64_t frames = Exporter::frameCount(reelLength, 60);
 
-    // Bare encoding of as many frames, at the export's size and settings, from a few varied pictures.
+    // Bare encoding of as many frames, at the export's size and settings, of the export's own first second
+    // of pictures over and over: the same kind of picture to encode, with nothing to read or draw.
     const auto size = Exporter::fit(int(take.framing().canvas({1920, 1080}).width),
                                     int(take.framing().canvas({1920, 1080}).height), 1080);
     std::vector<Frame> pictures;
-    for (int i = 0; i < 8; ++i) {
-        Frame f(size.width, size.height);
-        f.fill(uint8_t(30 * i), uint8_t(200 - 20 * i), 90, 255);
-        for (int y = 0; y < size.height; y += 7) std::fill_n(f.row(y) + 4 * ((y * (i + 3)) % size.width), 400, uint8_t(255));
-        pictures.push_back(f);
+    {
+        VideoReader written(out);
+        while (pictures.size() < 60)
+            if (auto sample = written.next()) pictures.push_back(sample->frame);
+            else break;
+    }
+    if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
+        std::fprintf(stderr, "the export could not be read back\n");
+        return 1;
     }
     const auto bareBegan = std::chrono::steady_clock::now();
     const double bareCpuBefore = processorSeconds();
     {
         MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
         writer.startSession(MediaTime{0, 60});
-        for (int64_t n = 0; n < frames; ++n) writer.appendVideo(pictures[std::size_t(n % 8)], MediaTime{n, 60});
+        for (int64_t n = 0; n < frames; ++n) writer.appendVideo(pictures[std::size_t(n) % pictures.size()], MediaTime{n, 60});
         writer.endSession(MediaTime{frames, 60});
         writer.finish();
     }

@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include <MediaKit/Exporter.h>
+#include <MediaKit/FaceSource.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/TakeBed.h>
 #include <MediaKit/VideoReader.h>
@@ -607,4 +608,31 @@ TEST(ExportRun, AsATaskOnThePoolThatCancellingStops)
     std::string text;
     in >> text;
     EXPECT_EQ(text, "older");
+}
+
+TEST(ExportRun, CameraPictureSitsInItsSpot)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    take.cuts.reset();
+    take.mix.reset();
+    take.backdrop.reset();
+    take.introFade.reset();
+    // A blue camera, larger than its spot, so it is shrunk to fit it.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=640x480:rate=30:duration=3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        QString::fromStdString((folder / "camera.mov").string())}));
+    Exporter::Settings settings;
+    settings.fps = 10;
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
+
+    const auto face = FaceSource::of(take, {320, 180});
+    ASSERT_TRUE(face);
+    const Frame f = VideoReader(folder / "out.mp4").frame(1.5)->frame;
+    const auto blue = [&](double x, double y) {
+        const uint8_t* p = f.row(int(y)) + 4 * int(x);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    EXPECT_TRUE(blue(face->spot.midX(), face->spot.midY()));
+    EXPECT_FALSE(blue(face->spot.midX(), face->spot.minY() - 20)) << "the screen above the spot";
 }

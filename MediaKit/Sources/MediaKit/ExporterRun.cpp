@@ -147,7 +147,11 @@ private:
 // camera and an angle are decoded side by side and beside the drawing.
 class ReadAhead {
 public:
-    ReadAhead(std::unique_ptr<VideoReader> reader, std::size_t depth) : reader_(std::move(reader)), depth_(depth)
+    // Each picture is handed to `prepare`, when given, on the reading thread.
+    using Prepare = std::function<Frame(const Frame&)>;
+
+    ReadAhead(std::unique_ptr<VideoReader> reader, std::size_t depth, Prepare prepare = {})
+        : reader_(std::move(reader)), depth_(depth), prepare_(std::move(prepare))
     {
         thread_ = std::thread([this] { run(); });
     }
@@ -189,6 +193,7 @@ private:
             std::exception_ptr error;
             try {
                 sample = reader_->next();
+                if (sample && prepare_ && !sample->frame.isNull()) sample->frame = prepare_(sample->frame);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -206,6 +211,7 @@ private:
 
     std::unique_ptr<VideoReader> reader_;
     std::size_t depth_;
+    Prepare prepare_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<VideoReader::Sample> samples_;
@@ -223,14 +229,15 @@ struct Feed {
 
     // Throws ReaderError when the reader cannot be made or its first sample cannot be read.
     // `threads` decode; a few are enough beside the run's other work, and each holds pictures of its own.
-    void open(const std::filesystem::path& file, double from, double to, int threads, std::size_t depth = 2)
+    void open(const std::filesystem::path& file, double from, double to, int threads,
+              ReadAhead::Prepare prepare = {}, std::size_t depth = 2)
     {
         close();
         VideoReader::Options options;
         options.threads = threads;
         auto video = std::make_unique<VideoReader>(file, options);
         video->setRange(from, to);
-        reader = std::make_unique<ReadAhead>(std::move(video), depth);
+        reader = std::make_unique<ReadAhead>(std::move(video), depth, std::move(prepare));
         pending = reader->next();
     }
     void close()
@@ -429,13 +436,22 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         Feed faceFeed, angleFeed;
         std::optional<std::string> angleKey;
         AnglePictures anglePictures;
+        // Camera pictures are shrunk to the spot once each as they are decoded, not for every frame they show
+        // in (the camera has fewer pictures a second than the export); the overlay then lays them unscaled.
+        const ReadAhead::Prepare shrinkFace = [spot = face ? face->spot : FoundationKit::Rect()](const Frame& picture) {
+            const double k = std::max(spot.width() / picture.width(), spot.height() / picture.height());
+            if (!(k < 1)) return picture;
+            const int w = std::max(1, int(std::lround(picture.width() * k)));
+            const int h = std::max(1, int(std::lround(picture.height() * k)));
+            return Frame::fromImage(picture.image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        };
         const auto openFace = [&](const RodeDid::Reel::Piece& piece) {
             faceFeed.close();
             if (!face || !overlay) return;
             const auto range = face->cameraRange(piece.from, piece.to);
             if (!range) return;
             try {
-                faceFeed.open(face->file, range->lower, range->upper, 2);
+                faceFeed.open(face->file, range->lower, range->upper, 2, shrinkFace);
             } catch (const ReaderError&) {
                 faceFeed.close();  // the frame is drawn without the camera
             }
