@@ -4,6 +4,8 @@
 //
 //   CameraHubBench [seconds]   (60 unless given)
 
+#include "BenchSupport.h"
+
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraPicture.h>
 #include <CaptureKit/SyntheticCamera.h>
@@ -13,32 +15,14 @@
 #include <AsyncKit/TaskHandle.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <thread>
-#include <unistd.h>
+#include <vector>
 
+using namespace BenchSupport;
 using namespace CaptureKit;
 
 namespace {
-
-double processCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double residentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 const CameraMode mode{CameraPixelFormat::yuyv, 1920, 1080, 30};
 
@@ -62,15 +46,12 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const double conversion = cpuOfOneConversion();
 
-    SyntheticCamera::Options options;
-    options.offers = {{mode.format, mode.width, mode.height, {{30, 30}}}};
-    auto camera = std::make_shared<SyntheticCamera>(options);
-    CameraHub hub([camera] { return std::vector<std::shared_ptr<CameraSource>>{camera}; });
+    SyntheticCameraHub camera(mode);
 
     std::atomic<long> frames[3] = {0, 0, 0};
     std::vector<AsyncKit::TaskHandle<>> readers;
     for (int i = 0; i < 3; ++i) {
-        auto stream = hub.open("synthetic-camera", CameraPreset::high, 30.0);
+        auto stream = camera.hub.open(camera.source->id(), CameraPreset::high, 30.0);
         std::atomic<long>* count = &frames[i];
         readers.push_back(AsyncKit::spawn(AsyncKit::poolExecutor(),
                                           [stream = std::move(stream), count]() mutable -> AsyncKit::Task<> {
@@ -78,18 +59,18 @@ int main(int argc, char** argv)
                                           }));
     }
 
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    sleepFor(2);
     const double residentBefore = residentMegabytes();
     const long framesBefore = frames[0];
     const double cpuBefore = processCpu();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    sleepFor(seconds);
     const double cpu = processCpu() - cpuBefore;
     const long delivered = frames[0] - framesBefore;
     const double residentAfter = residentMegabytes();
 
     for (auto& reader : readers) reader.cancel();
     for (auto& reader : readers)
-        while (!reader.isFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!reader.isFinished()) sleepFor(0.005);
 
     const double perFrame = delivered > 0 ? cpu / double(delivered) : 0;
     std::printf("one conversion alone:      %.2f ms CPU\n", conversion * 1000);

@@ -5,6 +5,8 @@
 //
 //   CameraPreviewBench [seconds]   (10 unless given)
 
+#include "BenchSupport.h"
+
 #include <CaptureKit/CameraPreviewSurface.h>
 #include <CaptureKit/SyntheticCamera.h>
 
@@ -18,30 +20,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <thread>
-#include <unistd.h>
 
+using namespace BenchSupport;
 using namespace CaptureKit;
 using MediaKit::Frame;
 
 namespace {
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double residentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Counts the view's repaints.
 class PaintCounter : public QObject {
@@ -108,17 +93,17 @@ void run(QSize size, qreal radius, double seconds, const std::vector<Frame>& pic
     });
 
     const int paintsBefore = counter.paints;
-    const double guiBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double guiBefore = threadCpu();
+    const double processBefore = processCpu();
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000), &loop, [&] {
         running = false;
         loop.quit();
     });
     loop.exec();
-    const double gui = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - guiBefore;
+    const double gui = threadCpu() - guiBefore;
     feeder.join();
-    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+    const double process = processCpu() - processBefore;
     const int shown = counter.paints - paintsBefore;
 
     const double perShown = shown > 0 ? gui / shown : 0;

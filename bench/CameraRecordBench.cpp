@@ -11,6 +11,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/CameraRecordBench [seconds]
 // Without DISPLAY only the runs of the camera alone are made.
 
+#include "BenchSupport.h"
+
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraPicture.h>
 #include <CaptureKit/HostClock.h>
@@ -25,84 +27,18 @@
 
 #include <QCoreApplication>
 
-#include <xcb/xcb.h>
-
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <thread>
-#include <unistd.h>
 
+using namespace BenchSupport;
 using namespace CaptureKit;
 using Codec = MediaKit::MediaWriter::Codec;
 
 namespace {
-
-double processCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double childrenCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-// A plain window of its own connection, moved 60 times a second so every screen frame changes.
-class MovingWindow {
-public:
-    MovingWindow()
-    {
-        connection_ = xcb_connect(nullptr, nullptr);
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        std::uint32_t values[] = {0x3366cc, 1};
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 400, 300, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(connection_, window_);
-        xcb_flush(connection_);
-        thread_ = std::thread([this] {
-            int step = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (!stop_) {
-                std::uint32_t place[] = {std::uint32_t(100 + (step * 7) % 1400),
-                                         std::uint32_t(100 + (step * 3) % 700)};
-                xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-                xcb_flush(connection_);
-                ++step;
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        });
-    }
-    ~MovingWindow()
-    {
-        stop_ = true;
-        thread_.join();
-        xcb_destroy_window(connection_, window_);
-        xcb_disconnect(connection_);
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t window_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // Frames stamped within a window of host-clock times.
 struct Window {
@@ -116,16 +52,12 @@ struct Window {
 };
 
 // The synthetic camera at one size on a hub of its own, with a reader that sees every frame it sends.
-struct Camera {
-    std::shared_ptr<SyntheticCamera> source;
-    CameraHub hub;
+struct Camera : SyntheticCameraHub {
     std::atomic<long> seen{0};
     Window sent;
     AsyncKit::TaskHandle<> counter;
 
-    Camera(int width, int height)
-        : source(std::make_shared<SyntheticCamera>(options(width, height))),
-          hub([source = source] { return std::vector<std::shared_ptr<CameraSource>>{source}; })
+    Camera(int width, int height) : SyntheticCameraHub(CameraMode{CameraPixelFormat::yuyv, width, height, 30})
     {
         auto stream = hub.open(source->id(), CameraPreset::high, std::nullopt, 64);
         counter = AsyncKit::spawn(AsyncKit::poolExecutor(),
@@ -141,12 +73,6 @@ struct Camera {
     {
         counter.cancel();
         while (!counter.isFinished()) sleepFor(0.005);
-    }
-    static SyntheticCamera::Options options(int width, int height)
-    {
-        SyntheticCamera::Options options;
-        options.offers = {{CameraPixelFormat::yuyv, width, height, {{30, 30}}}};
-        return options;
     }
 };
 
@@ -262,19 +188,18 @@ double ffmpegCpu(int width, int height, Codec codec, double span, const std::fil
     CameraPicture picture;
     CameraPicture::Layout layout{mode.format, mode.width, mode.height, 0, {}};
     layout.colours.matrix = MediaKit::ColorTags::Matrix::bt601;
-    const double before = childrenCpu();
-    FILE* pipe = popen(command.c_str(), "w");
-    if (!pipe) return 0;
     const int frames = int(span * 30);
-    for (int n = 0; n < frames; ++n) {
-        const auto raw = SyntheticCamera::draw(mode, 1000 + n / 30.0);
-        const MediaKit::Frame frame = picture.convert(raw.data(), raw.size(), layout);
-        for (int row = 0; row < frame.height(); ++row)
-            std::fwrite(frame.row(row), 1, std::size_t(frame.width()) * 4, pipe);
-    }
-    const int status = pclose(pipe);
-    if (status != 0) std::fprintf(stderr, "ffmpeg failed (%d)\n", status);
-    return childrenCpu() - before;
+    const ReferenceRun reference = runReference(command, [&](FILE* pipe) {
+        for (int n = 0; n < frames; ++n) {
+            const auto raw = SyntheticCamera::draw(mode, 1000 + n / 30.0);
+            const MediaKit::Frame frame = picture.convert(raw.data(), raw.size(), layout);
+            for (int row = 0; row < frame.height(); ++row)
+                std::fwrite(frame.row(row), 1, std::size_t(frame.width()) * 4, pipe);
+        }
+    });
+    if (!reference.started) return 0;
+    if (reference.status != 0) std::fprintf(stderr, "ffmpeg failed (%d)\n", reference.status);
+    return reference.cpu;
 }
 
 const char* codecName(Codec codec) { return codec == Codec::hevc ? "HEVC" : "H.264"; }
@@ -285,8 +210,7 @@ int main(int argc, char** argv)
 {
     const double span = argc > 1 ? std::atof(argv[1]) : 10.0;
     QCoreApplication app(argc, argv);
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+    const std::filesystem::path folder = scratch();
 
     Screen screen;
     std::optional<MovingWindow> moving;

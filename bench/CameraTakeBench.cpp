@@ -7,6 +7,8 @@
 //
 //   CameraTakeBench [seconds]   (10 unless given)
 
+#include "BenchSupport.h"
+
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraTakeRecorder.h>
 #include <CaptureKit/HostClock.h>
@@ -17,49 +19,17 @@
 #include <AsyncKit/TaskHandle.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <thread>
 
+using namespace BenchSupport;
 using namespace CaptureKit;
 
 namespace {
 
-double processCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double threadCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double childrenCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 const CameraMode mode{CameraPixelFormat::yuyv, 1920, 1080, 30};
-
-std::filesystem::path scratch()
-{
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    return folder ? folder : ".";
-}
 
 } // namespace
 
@@ -68,24 +38,21 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const auto folder = scratch();
 
-    SyntheticCamera::Options options;
-    options.offers = {{mode.format, mode.width, mode.height, {{30, 30}}}};
-    auto camera = std::make_shared<SyntheticCamera>(options);
-    CameraHub hub([camera] { return std::vector<std::shared_ptr<CameraSource>>{camera}; });
+    SyntheticCameraHub camera(mode);
     CameraTakeRecorder::Environment environment;
-    environment.hub = &hub;
+    environment.hub = &camera.hub;
     CameraTakeRecorder recorder(environment);
 
     std::atomic<long> sent = 0;
     recorder.watch([&](const CameraFrame&) { ++sent; });
-    recorder.start(camera->id(), 30, true, folder / "screen.mov", std::nullopt, false);
-    while (recorder.framesWritten() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    recorder.start(camera.source->id(), 30, true, folder / "screen.mov", std::nullopt, false);
+    while (recorder.framesWritten() == 0) sleepFor(0.002);
     const long sentBefore = sent;
     const long writtenBefore = long(recorder.framesWritten());
     const double cpuBefore = processCpu();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    sleepFor(seconds);
     auto stopping = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.stop());
-    while (!stopping.isFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!stopping.isFinished()) sleepFor(0.002);
     const double ours = processCpu() - cpuBefore;
     const auto summary = stopping.result();
     const long camera_sent = sent - sentBefore;
@@ -101,21 +68,20 @@ int main(int argc, char** argv)
         + std::to_string(CameraTakeRecorder::bitRate(1920, 1080, 30))
         + " -pix_fmt yuv420p -c:a aac -b:a 128k -ac 1 -ar 48000 -frag_duration 500000 '"
         + (folder / "ffmpeg.mov").string() + "'";
-    const double childrenBefore = childrenCpu();
     double drawing = 0;
-    FILE* pipe = popen(command.c_str(), "w");
-    if (!pipe) {
+    const ReferenceRun reference = runReference(command, [&](FILE* pipe) {
+        for (long i = 0; i < frames; ++i) {
+            const double start = threadCpu();
+            const auto raw = SyntheticCamera::draw(mode, 1000 + double(i) / 30);
+            drawing += threadCpu() - start;
+            if (std::fwrite(raw.data(), 1, raw.size(), pipe) != raw.size()) break;
+        }
+    });
+    if (!reference.started) {
         std::fprintf(stderr, "ffmpeg could not be started\n");
         return 1;
     }
-    for (long i = 0; i < frames; ++i) {
-        const double start = threadCpu();
-        const auto raw = SyntheticCamera::draw(mode, 1000 + double(i) / 30);
-        drawing += threadCpu() - start;
-        if (std::fwrite(raw.data(), 1, raw.size(), pipe) != raw.size()) break;
-    }
-    const int status = pclose(pipe);
-    const double theirs = childrenCpu() - childrenBefore;
+    const double theirs = reference.cpu;
     const double drawingPerFrame = frames > 0 ? drawing / double(frames) : 0;
     const double oursNet = ours - drawingPerFrame * double(camera_sent);
 
@@ -126,7 +92,7 @@ int main(int argc, char** argv)
     std::printf("  of which the encoder was busy for %ld\n", dropped);
     std::printf("recorder CPU:              %.2f s (%.2f s with the camera's drawing, %.2f ms a frame)\n", oursNet, ours,
                 drawingPerFrame * 1000);
-    std::printf("ffmpeg CPU:                %.2f s%s\n", theirs, status == 0 ? "" : " (ffmpeg failed)");
+    std::printf("ffmpeg CPU:                %.2f s%s\n", theirs, reference.status == 0 ? "" : " (ffmpeg failed)");
     std::printf("ratio:                     %.2f (goal: at most 1.3)\n", theirs > 0 ? oursNet / theirs : 0);
     std::filesystem::remove_all(folder);
     return 0;

@@ -4,6 +4,8 @@
 // measure finds how many pixels a second the live HEVC encoder keeps up with, which sets the recorder's
 // HEVC limit. Needs an X display (run it under the test command's Xvfb, or DISPLAY=... by hand).
 
+#include "BenchSupport.h"
+
 #include <CaptureKit/Recorder.h>
 #include <CaptureKit/X11Backend.h>
 #include <MediaKit/MediaWriter.h>
@@ -12,77 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <xcb/xcb.h>
-
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// A plain window of its own connection, moved 60 times a second so every frame changes.
-class MovingWindow {
-public:
-    MovingWindow()
-    {
-        connection_ = xcb_connect(nullptr, nullptr);
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        std::uint32_t values[] = {0x3366cc, 1};
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 400, 300, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(connection_, window_);
-        xcb_flush(connection_);
-        thread_ = std::thread([this] {
-            int step = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (!stop_) {
-                std::uint32_t place[] = {std::uint32_t(100 + (step * 7) % 1400), std::uint32_t(100 + (step * 3) % 700)};
-                xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-                xcb_flush(connection_);
-                ++step;
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        });
-    }
-    ~MovingWindow()
-    {
-        stop_ = true;
-        thread_.join();
-        xcb_destroy_window(connection_, window_);
-        xcb_disconnect(connection_);
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t window_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-std::filesystem::path scratch()
-{
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    return folder ? folder : ".";
-}
 
 void RecordDisplayWhileAWindowMoves(benchmark::State& state)
 {
@@ -94,17 +32,17 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
     static QCoreApplication* app = new QCoreApplication(argc, nullptr);
     (void)app;
     const double span = 10;
-    const auto folder = scratch();
-    MovingWindow moving;
+    const auto folder = BenchSupport::scratch();
+    BenchSupport::MovingWindow moving;
     for (auto _ : state) {
         auto content = CaptureKit::X11Backend::shared()->shareableContent();
         CaptureKit::ContentFilter filter{CaptureKit::ContentFilter::DisplayContent{content.displays.front(), {}}};
         CaptureKit::Recorder recorder;
-        double before = cpuSeconds(RUSAGE_SELF);
+        double before = BenchSupport::processCpu();
         recorder.start(filter, std::nullopt, 60, {}, folder / "screen.mov");
-        std::this_thread::sleep_for(std::chrono::duration<double>(span));
+        BenchSupport::sleepFor(span);
         auto summary = recorder.stop();
-        double ours = cpuSeconds(RUSAGE_SELF) - before;
+        double ours = BenchSupport::processCpu() - before;
 
         const int width = int(content.displays.front().frame.width()) & ~1;
         const int height = int(content.displays.front().frame.height()) & ~1;
@@ -114,9 +52,9 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
             + std::to_string(CaptureKit::Recorder::bitRate(width, height, 60))
             + " -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 '"
             + (folder / "ffmpeg.mov").string() + "'";
-        double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
-        if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
-        double theirs = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
+        const auto reference = BenchSupport::runReference(command);
+        if (reference.status != 0) state.SkipWithError("ffmpeg failed");
+        double theirs = reference.cpu;
 
         state.counters["frames"] = summary.frames;
         state.counters["dropped"] = summary.dropped;
@@ -133,7 +71,7 @@ void LiveHevcPixelRate(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const auto folder = scratch();
+    const auto folder = BenchSupport::scratch();
     for (auto _ : state) {
         auto settings = CaptureKit::Recorder::writerSettings(width, height, 60, false, false);
         settings.video->codec = MediaKit::MediaWriter::Codec::hevc;
