@@ -16,7 +16,7 @@ namespace {
 class Blocks {
 public:
     static constexpr std::size_t smallest = 1 << 20;
-    static constexpr std::size_t most = std::size_t(48) << 20;
+    static constexpr std::size_t most = std::size_t(96) << 20;
 
     void* take(std::size_t bytes)
     {
