@@ -58,10 +58,12 @@ struct Scaler {
 
 Frame convert(const AVFrame* frame, Frame::Format format, const ColorTags& tags)
 {
-    Frame out(frame->width, frame->height, format);
-    if (out.isNull()) return out;
     thread_local Scaler scaler;
-    if (SwsContext* context = scaler.get(frame, format, tags)) {
+    SwsContext* context = scaler.get(frame, format, tags);
+    // The scaler writes every pixel; only without one does the picture stay as made (black).
+    Frame out = context ? Frame::unfilled(frame->width, frame->height, format) : Frame(frame->width, frame->height, format);
+    if (out.isNull()) return out;
+    if (context) {
         FramePtr dst = wrap(out);
         sws_scale_frame(context, dst.get(), frame);
     }
