@@ -214,3 +214,50 @@ TEST(FrameComposer, NoBufferNoFrame)
     in.buffer = [] { return Frame(); };
     EXPECT_FALSE(FrameComposer::draw(in));
 }
+
+TEST(FrameComposer, ReusedBufferDrawsAsAClearedOne)
+{
+    // Frames are drawn into memory that held an older frame: whatever it held must not show.
+    Scene s;
+    s.style.isVisible = false;
+    RodeDid::Backdrop look;
+    look.isOn = true;
+    look.ground = RodeDid::Backdrop::Ground::black;
+    const FoundationKit::Rect uneven{40.4, 20.6, 239.3, 139.5};
+    const auto backdrop = FrameComposer::paintBackdrop(look, uneven, 8, s.images, 320, 180);
+    const Frame seeThrough = flat(320, 180, QColor(200, 40, 40, 120));
+    const Frame small = screen(200, 100);
+    struct Case {
+        const char* name;
+        const Frame* shown;
+        const FrameComposer::Backdrop* backdrop;
+        FoundationKit::Rect place;
+        bool sizeDiffers;
+        RodeDid::Camera::View view;
+    } cases[] = {
+        {"backdrop, uneven place", &s.shown, &backdrop, uneven, true, zoomOf(1)},
+        {"backdrop, zoomed", &s.shown, &backdrop, uneven, true, {1.7, {0.8, 0.3}}},
+        {"see-through picture zoomed about a corner", &seeThrough, nullptr, {0, 0, 320, 180}, false, {2, {0, 0}}},
+        {"smaller picture in an uneven place", &small, nullptr, {10.5, 5.5, 300.2, 169.7}, true, zoomOf(1)},
+        {"smaller picture copied", &small, nullptr, {0, 0, 320, 180}, false, zoomOf(1)},
+        {"same size copied", &s.shown, nullptr, {0, 0, 320, 180}, false, zoomOf(1)},
+    };
+    for (const Case& c : cases) {
+        auto in = s.inputs();
+        in.shown = c.shown;
+        in.backdrop = c.backdrop;
+        in.place = c.place;
+        in.sizeDiffers = c.sizeDiffers;
+        in.zoom = [view = c.view](double) { return view; };
+        in.buffer = [] { return Frame(320, 180); };
+        const auto cleared = FrameComposer::draw(in);
+        in.buffer = [] {
+            Frame junk(320, 180);
+            junk.fill(37, 201, 90, 160);
+            return junk;
+        };
+        const auto reused = FrameComposer::draw(in);
+        ASSERT_TRUE(cleared && reused) << c.name;
+        EXPECT_EQ(differingPixels(cleared->frame, reused->frame), 0) << c.name;
+    }
+}

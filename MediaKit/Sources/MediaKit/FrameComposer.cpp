@@ -19,14 +19,46 @@ QRectF qrect(const FoundationKit::Rect& r)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// A frame to draw on, its pixels left as they are: whoever takes it writes or clears every pixel (a pooled
+// buffer holds an older frame anyway, and clearing 8 MB a frame costs as much as drawing into part of it).
 Frame take(const FrameComposer::Inputs& in)
 {
     if (in.buffer) return in.buffer();
-    return Frame(in.width, in.height);
+    return Frame::unfilled(in.width, in.height);
 }
 
+// Clears every pixel outside `keep` to transparent black.
+void clearOutside(Frame& frame, const QRect& keep)
+{
+    const QRect k = keep.intersected(QRect(0, 0, frame.width(), frame.height()));
+    if (k.isEmpty()) {
+        frame.fill(0, 0, 0, 0);
+        return;
+    }
+    const auto bytes = std::size_t(frame.width()) * 4;
+    for (int y = 0; y < frame.height(); ++y) {
+        uint8_t* row = frame.row(y);
+        if (y < k.top() || y > k.bottom()) {
+            std::memset(row, 0, bytes);
+            continue;
+        }
+        std::memset(row, 0, std::size_t(k.left()) * 4);
+        std::memset(row + std::size_t(k.right() + 1) * 4, 0, bytes - std::size_t(k.right() + 1) * 4);
+    }
+}
+
+// The pixels lying wholly inside r.
+QRect pixelsInside(const QRectF& r)
+{
+    const int left = int(std::ceil(r.left())), top = int(std::ceil(r.top()));
+    const int right = int(std::floor(r.right())), bottom = int(std::floor(r.bottom()));
+    return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+// Copies the picture into the frame, clearing what it does not reach.
 void copyRows(const Frame& from, Frame& to)
 {
+    if (from.width() < to.width() || from.height() < to.height()) to.fill(0, 0, 0, 0);
     const int rows = std::min(from.height(), to.height());
     if (from.stride() == to.stride()) {
         std::memcpy(to.data(), from.data(), std::size_t(from.stride()) * rows);
@@ -36,7 +68,8 @@ void copyRows(const Frame& from, Frame& to)
     for (int y = 0; y < rows; ++y) std::memcpy(to.row(y), from.row(y), bytes);
 }
 
-// The picture zoomed and placed in the video's place, its edge pixels repeated where it does not reach.
+// The picture zoomed and placed in the video's place, its edge pixels repeated where it does not reach; the
+// frame is cleared around it.
 void placePicture(const Frame& shown, Frame& target, const QRectF& place, const RodeDid::Camera::View& view)
 {
     const double wp = shown.width(), hp = shown.height();
@@ -47,13 +80,18 @@ void placePicture(const Frame& shown, Frame& target, const QRectF& place, const 
     transform.translate(-view.centre.x * wp, -view.centre.y * hp);
     const QRectF drawn = transform.mapRect(QRectF(0, 0, wp, hp));
 
+    // The picture overwrites every pixel wholly inside both its own rectangle and the place: only the rest
+    // is cleared first. Replacing gives what blending onto cleared pixels would, without reading them.
+    clearOutside(target, pixelsInside(place.intersected(drawn)));
     QImage canvas = target.image();
     const QImage picture = shown.image();
     QPainter p(&canvas);
     p.setClipRect(place);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setTransform(transform);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.resetTransform();
     if (drawn.contains(place)) return;
     // A 3 × 3 patch: the bands beside the picture stretch its outermost pixels.
