@@ -356,8 +356,10 @@ void CameraTakeRecorder::start(const std::string& id, int fps, bool microphone, 
         sound->setHandler([weak, generation](SoundBuffer buffer) {
             auto impl = weak.lock();
             if (!impl) return;
-            impl->queue.async([impl = impl.get(), buffer = std::move(buffer), generation, weak]() {
-                if (auto alive = weak.lock(); alive && impl->generation == generation) impl->takeAudio(buffer);
+            // No strong hold inside the block: the last one let go on the queue's own thread would join it.
+            // The queue goes before the state its blocks touch, and a recorder gone has moved the generation on.
+            impl->queue.async([impl = impl.get(), buffer = std::move(buffer), generation]() {
+                if (impl->generation == generation) impl->takeAudio(buffer);
             });
         });
     }
@@ -365,9 +367,8 @@ void CameraTakeRecorder::start(const std::string& id, int fps, bool microphone, 
         while (auto frame = co_await stream.next()) {
             auto impl = weak.lock();
             if (!impl) co_return;
-            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation, weak]() {
-                if (auto alive = weak.lock(); alive && impl->generation == generation)
-                    impl->takeVideo(taken.picture, taken.time);
+            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation]() {
+                if (impl->generation == generation) impl->takeVideo(taken.picture, taken.time);
             });
         }
     };

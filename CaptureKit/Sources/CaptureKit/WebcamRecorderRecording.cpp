@@ -38,7 +38,6 @@ struct WebcamRecorder::Impl {
     explicit Impl(CameraHub& hub) : hub(hub) {}
 
     CameraHub& hub;
-    SerialQueue queue{"vantrel.webcam"};
     std::atomic<std::int64_t> pixelRateBeside{0};
 
     // Written outside the queue only.
@@ -56,6 +55,9 @@ struct WebcamRecorder::Impl {
     std::atomic<std::int64_t> frames{0};
     std::atomic<std::int64_t> dropped{0};
     Watcher watcher;
+
+    // Last, so it is gone (its blocks run) before the state they touch.
+    SerialQueue queue{"vantrel.webcam"};
 
     void take(const CameraFrame& frame)
     {
@@ -188,8 +190,10 @@ void WebcamRecorder::start(const std::string& id, const std::filesystem::path& u
         while (auto frame = co_await stream.next()) {
             auto impl = weak.lock();
             if (!impl) co_return;
-            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation, weak]() {
-                if (auto alive = weak.lock(); alive && impl->generation == generation) impl->take(taken);
+            // No strong hold inside the block: the last one let go on the queue's own thread would join it.
+            // The queue goes before the state its blocks touch, and a recorder gone has moved the generation on.
+            impl->queue.async([impl = impl.get(), taken = std::move(*frame), generation]() {
+                if (impl->generation == generation) impl->take(taken);
             });
         }
     };
