@@ -414,6 +414,10 @@ struct CameraPreviewSurface::Session {
     // Queue only.
     bool stopped = false;
     std::optional<AsyncKit::TaskHandle<>> reader;
+    // The hub's reader, dropped by the stop job itself: a cancelled task lets go of it only once it next
+    // waits, which may be after the successor's start queued behind the stop.
+    std::mutex streamMutex;
+    std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
 };
 
 CameraPreviewSurface::CameraPreviewSurface(QWidget* parent) : CameraPreviewSurface(Environment{}, parent) {}
@@ -486,6 +490,12 @@ void CameraPreviewSurface::replaceSession(std::shared_ptr<Session> next)
         old->live = false;
         queue_->post([old] {
             old->stopped = true;
+            std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
+            {
+                std::lock_guard lock(old->streamMutex);
+                stream.swap(old->stream);
+            }
+            stream.reset(); // outside the lock: the hub closes the camera here
             if (old->reader) old->reader->cancel();
             old->reader.reset();
         });
@@ -495,22 +505,31 @@ void CameraPreviewSurface::replaceSession(std::shared_ptr<Session> next)
     auto present = picture_->presenter();
     queue_->post([next, hub, present] {
         if (next->stopped) return;
-        std::optional<AsyncKit::AsyncStream<CameraFrame>> stream;
         try {
-            stream.emplace(hub->open(next->deviceID, CameraPreset::medium));
+            auto stream = hub->open(next->deviceID, CameraPreset::medium);
+            std::lock_guard lock(next->streamMutex);
+            next->stream.emplace(std::move(stream));
         } catch (const std::exception&) {
             return; // gone, busy or unreadable: the surface stays empty and says nothing
         }
         std::weak_ptr<Session> weak = next;
-        next->reader = AsyncKit::spawn(
-            AsyncKit::poolExecutor(),
-            [stream = std::move(*stream), weak, present]() mutable -> AsyncKit::Task<> {
-                while (auto frame = co_await stream.next()) {
+        next->reader = AsyncKit::spawn(AsyncKit::poolExecutor(), [weak, present]() -> AsyncKit::Task<> {
+            for (;;) {
+                AsyncKit::AsyncStream<CameraFrame>::NextAwaiter waiting;
+                {
                     auto session = weak.lock();
                     if (!session) break;
-                    if (session->live) present(frame->picture);
+                    std::lock_guard lock(session->streamMutex);
+                    if (!session->stream) break;
+                    waiting = session->stream->next();
                 }
-            });
+                auto frame = co_await waiting;
+                if (!frame) break;
+                auto session = weak.lock();
+                if (!session) break;
+                if (session->live) present(frame->picture);
+            }
+        });
     });
 }
 
