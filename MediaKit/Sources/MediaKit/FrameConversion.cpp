@@ -37,7 +37,9 @@ struct Scaler {
         av_opt_set_int(context, "dst_format", out == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE, 0);
         av_opt_set_int(context, "sws_flags",
                        SWS_BILINEAR, 0);
-        av_opt_set_int(context, "threads", 0, 0);
+        // 8-bit pictures take swscale's direct converter, which on one thread costs less than waking every
+        // core for a slice of each picture; pictures are decoded ahead on threads of their own anyway.
+        av_opt_set_int(context, "threads", out == Frame::Format::bgra8 ? 1 : 0, 0);
         if (sws_init_context(context, nullptr, nullptr) < 0) {
             sws_freeContext(context);
             context = nullptr;
