@@ -57,7 +57,12 @@ void RegionPicker::pick(QScreen* screen, std::optional<Rect> current, Completion
 
     // Closed any other way (its screen removed, closed from outside): answered with none.
     connect(window, &QObject::destroyed, this, [this, generation] {
-        if (generation == generation_) finish(std::nullopt);
+        if (generation != generation_) return;
+        // The window is half destroyed already (its widget part emits this): neither it nor its view may be
+        // touched any more.
+        window_ = nullptr;
+        view_ = nullptr;
+        finish(std::nullopt);
     });
     screenGone_ = connect(screen, &QObject::destroyed, this, [this, generation] {
         if (generation == generation_) finish(std::nullopt);
