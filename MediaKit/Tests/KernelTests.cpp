@@ -1,9 +1,13 @@
+#include <MediaKit/FrameConversion.h>
 #include <MediaKit/ImageKernels.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -143,4 +147,50 @@ TEST(ImageKernels, AThrowingBandReachesTheCallerAfterEveryOtherBand)
     int unfinished = 0;
     for (int y = first; y < rows; ++y) unfinished += seen[y].load() != 1;
     EXPECT_EQ(unfinished, 0) << "bands still running when the caller saw the exception";
+}
+
+TEST(Kernels, PicturesBecomeLimitedRangeYuv420)
+{
+    // Every luma sample and every chroma sample against the BT.709 formula, on random pixels, at even and odd
+    // sizes (the last column or row pairs with itself) and widths that leave a few pixels past eight at a time.
+    std::mt19937 random(7);
+    for (const auto [w, h] : {std::pair{64, 36}, std::pair{33, 21}, std::pair{2, 1}, std::pair{19, 4}}) {
+        Frame picture(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) picture.row(y)[x] = uint8_t(random());
+        AVFrame* out = av_frame_alloc();
+        out->format = AV_PIX_FMT_YUV420P;
+        out->width = w;
+        out->height = h;
+        ASSERT_EQ(av_frame_get_buffer(out, 0), 0);
+        ASSERT_TRUE(detail::toYuv420(picture, out));
+        const auto pixel = [&](int x, int y, int c) { return double(picture.row(std::min(y, h - 1))[std::min(x, w - 1) * 4 + c]); };
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double luma = 16 + (0.2126 * pixel(x, y, 2) + 0.7152 * pixel(x, y, 1) + 0.0722 * pixel(x, y, 0)) * 219 / 255;
+                worst = std::max(worst, int(std::abs(out->data[0][y * out->linesize[0] + x] - std::lround(luma))));
+            }
+        for (int y = 0; y < (h + 1) / 2; ++y)
+            for (int x = 0; x < (w + 1) / 2; ++x) {
+                double m[3] = {};
+                for (int c = 0; c < 3; ++c)
+                    m[c] = (pixel(2 * x, 2 * y, c) + pixel(2 * x + 1, 2 * y, c) + pixel(2 * x, 2 * y + 1, c) +
+                            pixel(2 * x + 1, 2 * y + 1, c)) / 4;
+                const double luma = 0.2126 * m[2] + 0.7152 * m[1] + 0.0722 * m[0];
+                const double cb = 128 + (m[0] - luma) / 1.8556 * 224 / 255, cr = 128 + (m[2] - luma) / 1.5748 * 224 / 255;
+                worst = std::max(worst, int(std::abs(out->data[1][y * out->linesize[1] + x] - std::lround(cb))));
+                worst = std::max(worst, int(std::abs(out->data[2][y * out->linesize[2] + x] - std::lround(cr))));
+            }
+        EXPECT_LE(worst, 1) << w << "x" << h;
+        av_frame_free(&out);
+    }
+    // Pictures that are not 8-bit or not the frame's size are left to the general converter.
+    AVFrame* other = av_frame_alloc();
+    other->format = AV_PIX_FMT_YUV420P;
+    other->width = 8;
+    other->height = 8;
+    EXPECT_FALSE(detail::toYuv420(Frame(8, 8, Frame::Format::rgba16), other));
+    EXPECT_FALSE(detail::toYuv420(Frame(10, 8), other));
+    av_frame_free(&other);
 }

@@ -7,8 +7,16 @@
 
 extern "C" {
 #include <libavutil/opt.h>
+#include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace MediaKit::detail {
 
@@ -114,6 +122,129 @@ Frame usualPicture(const AVFrame* frame)
 Frame signalPicture(const AVFrame* frame)
 {
     return convert(frame, Frame::Format::rgba16, tagsOfFrame(frame));
+}
+
+namespace {
+
+// BT.709 limited range, times 2^14: luma from B, G, R; chroma from the sum of four pixels (hence 2^12).
+constexpr int yB = 1016, yG = 10064, yR = 2991;
+constexpr int uB = 1799, uG = -1387, uR = -412;
+constexpr int vB = -165, vG = -1634, vR = 1799;
+
+uint8_t clamped(int v)
+{
+    return uint8_t(std::clamp(v, 0, 255));
+}
+
+uint8_t lumaOf(const uint8_t* p)
+{
+    return clamped((p[0] * yB + p[1] * yG + p[2] * yR + (16 << 14) + (1 << 13)) >> 14);
+}
+
+// One pair of picture rows (the second may be the first again) into a row of each plane, from column `from`.
+void pairScalar(const uint8_t* a, const uint8_t* b, int width, int from, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                uint8_t* v)
+{
+    for (int x = from; x < width; x += 2) {
+        const int x1 = std::min(x + 1, width - 1);
+        y0[x] = lumaOf(a + x * 4);
+        y1[x] = lumaOf(b + x * 4);
+        if (x1 != x) {
+            y0[x1] = lumaOf(a + x1 * 4);
+            y1[x1] = lumaOf(b + x1 * 4);
+        }
+        int s[3];
+        for (int c = 0; c < 3; ++c) s[c] = a[x * 4 + c] + a[x1 * 4 + c] + b[x * 4 + c] + b[x1 * 4 + c];
+        u[x / 2] = clamped((s[0] * uB + s[1] * uG + s[2] * uR + (128 << 14) + (1 << 13)) >> 14);
+        v[x / 2] = clamped((s[0] * vB + s[1] * vG + s[2] * vR + (128 << 14) + (1 << 13)) >> 14);
+    }
+}
+
+#ifdef __SSE2__
+// Sums of neighbouring 32-bit lanes of two madd results: (l0 + l1, l2 + l3, h0 + h1, h2 + h3).
+inline __m128i pairSums(__m128i lo, __m128i hi)
+{
+    const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Luma of four pixels as 32-bit lanes.
+inline __m128i luma4(__m128i pixels, __m128i coefficients, __m128i offset)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sums = pairSums(_mm_madd_epi16(_mm_unpacklo_epi8(pixels, zero), coefficients),
+                                  _mm_madd_epi16(_mm_unpackhi_epi8(pixels, zero), coefficients));
+    return _mm_srai_epi32(_mm_add_epi32(sums, offset), 14);
+}
+
+// Eight pixels of each of two rows; returns the first column not done.
+int pairWide(const uint8_t* a, const uint8_t* b, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i yc = _mm_setr_epi16(yB, yG, yR, 0, yB, yG, yR, 0);
+    const __m128i uc = _mm_setr_epi16(uB, uG, uR, 0, uB, uG, uR, 0);
+    const __m128i vc = _mm_setr_epi16(vB, vG, vR, 0, vB, vG, vR, 0);
+    const __m128i yOffset = _mm_set1_epi32((16 << 14) + (1 << 13));
+    const __m128i cOffset = _mm_set1_epi32((128 << 14) + (1 << 13));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x * 4));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x * 4 + 16));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x * 4));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x * 4 + 16));
+        const __m128i ya = _mm_packs_epi32(luma4(a0, yc, yOffset), luma4(a1, yc, yOffset));
+        const __m128i yb = _mm_packs_epi32(luma4(b0, yc, yOffset), luma4(b1, yc, yOffset));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y0 + x), _mm_packus_epi16(ya, ya));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y1 + x), _mm_packus_epi16(yb, yb));
+        // Column sums of the two rows, then of neighbouring pixels: one sum of four per chroma sample.
+        const __m128i s0 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
+        const __m128i s1 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
+        const __m128i s2 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
+        const __m128i s3 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
+        const __m128i q01 = _mm_unpacklo_epi64(_mm_add_epi16(s0, _mm_srli_si128(s0, 8)),
+                                               _mm_add_epi16(s1, _mm_srli_si128(s1, 8)));
+        const __m128i q23 = _mm_unpacklo_epi64(_mm_add_epi16(s2, _mm_srli_si128(s2, 8)),
+                                               _mm_add_epi16(s3, _mm_srli_si128(s3, 8)));
+        const __m128i cu = _mm_srai_epi32(
+            _mm_add_epi32(pairSums(_mm_madd_epi16(q01, uc), _mm_madd_epi16(q23, uc)), cOffset), 14);
+        const __m128i cv = _mm_srai_epi32(
+            _mm_add_epi32(pairSums(_mm_madd_epi16(q01, vc), _mm_madd_epi16(q23, vc)), cOffset), 14);
+        const __m128i uv = _mm_packus_epi16(_mm_packs_epi32(cu, cv), zero);
+        const int32_t us = _mm_cvtsi128_si32(uv), vs = _mm_cvtsi128_si32(_mm_srli_si128(uv, 4));
+        std::memcpy(u + x / 2, &us, 4);
+        std::memcpy(v + x / 2, &vs, 4);
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+bool toYuv420(const Frame& picture, AVFrame* out)
+{
+    if (picture.isNull() || picture.format() != Frame::Format::bgra8 || !out || out->format != AV_PIX_FMT_YUV420P ||
+        out->width != picture.width() || out->height != picture.height())
+        return false;
+    const int w = picture.width(), h = picture.height();
+    ImageKernels::parallelRows((h + 1) / 2, int64_t(w) * 2, [&](int p0, int p1) {
+        for (int p = p0; p < p1; ++p) {
+            const int r0 = p * 2, r1 = std::min(r0 + 1, h - 1);
+            const uint8_t* a = picture.row(r0);
+            const uint8_t* b = picture.row(r1);
+            uint8_t* y0 = out->data[0] + std::ptrdiff_t(r0) * out->linesize[0];
+            // A last lone row writes its luma twice into the same place.
+            uint8_t* y1 = out->data[0] + std::ptrdiff_t(r1) * out->linesize[0];
+            uint8_t* u = out->data[1] + std::ptrdiff_t(p) * out->linesize[1];
+            uint8_t* v = out->data[2] + std::ptrdiff_t(p) * out->linesize[2];
+            int from = 0;
+#ifdef __SSE2__
+            from = pairWide(a, b, w, y0, y1, u, v);
+#endif
+            pairScalar(a, b, w, from, y0, y1, u, v);
+        }
+    });
+    return true;
 }
 
 } // namespace MediaKit::detail

@@ -21,4 +21,9 @@ Frame usualPicture(const AVFrame* frame);
 // Always the 16-bit signal picture.
 Frame signalPicture(const AVFrame* frame);
 
+// An 8-bit picture of the same size into BT.709 limited-range 4:2:0 planes (alpha ignored; each chroma sample
+// the mean of its 2 × 2 pixels), in bands across the cores. False, with nothing written, for any other picture
+// or frame.
+bool toYuv420(const Frame& picture, AVFrame* out);
+
 } // namespace MediaKit::detail

@@ -1,6 +1,7 @@
 #include <MediaKit/MediaWriter.h>
 
 #include <MediaKit/FFmpegSupport.h>
+#include <MediaKit/FrameConversion.h>
 
 #include <FoundationKit/Log.h>
 
@@ -314,8 +315,11 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
 {
     AVCodecContext* c = video.get();
     const Frame& frame = job.frame;
-    if (!scaler || scalerWidth != frame.width() || scalerHeight != frame.height() ||
-        scalerFormat != frame.format() || !(scalerTags == frame.tags)) {
+    // 8-bit pictures of the encoder's size take the quicker converter of our own.
+    const bool direct = frame.format() == Frame::Format::bgra8 && c->pix_fmt == AV_PIX_FMT_YUV420P &&
+                        frame.width() == c->width && frame.height() == c->height;
+    if (!direct && (!scaler || scalerWidth != frame.width() || scalerHeight != frame.height() ||
+        scalerFormat != frame.format() || !(scalerTags == frame.tags))) {
         sws_freeContext(scaler);
         scaler = sws_alloc_context();
         av_opt_set_int(scaler, "srcw", frame.width(), 0);
@@ -350,9 +354,14 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
     converted->color_range = AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(converted.get(), 0) < 0)
         throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
-    FramePtr source = wrap(frame);
-    const int status = sws_scale_frame(scaler, converted.get(), source.get());
-    if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    if (direct) {
+        if (!detail::toYuv420(frame, converted.get()))
+            throw WriterError(WriterError::Kind::cannotWrite, "the frame could not be converted");
+    } else {
+        FramePtr source = wrap(frame);
+        const int status = sws_scale_frame(scaler, converted.get(), source.get());
+        if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    }
     converted->pts = job.pts;
     sendHeld(job.pts);
     held = std::move(converted);
