@@ -436,14 +436,18 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         Feed faceFeed, angleFeed;
         std::optional<std::string> angleKey;
         AnglePictures anglePictures;
-        // Camera pictures are shrunk to the spot once each as they are decoded, not for every frame they show
-        // in (the camera has fewer pictures a second than the export); the overlay then lays them unscaled.
-        const ReadAhead::Prepare shrinkFace = [spot = face ? face->spot : FoundationKit::Rect()](const Frame& picture) {
+        // Camera pictures are shrunk to the spot and made into the overlay's tile once each as they are
+        // decoded, not for every frame they show in (the camera has fewer pictures a second than the export).
+        const ReadAhead::Prepare shrinkFace = [&overlay, spot = face ? face->spot : FoundationKit::Rect(),
+                                               mirrored = faceLook.mirrored](const Frame& picture) {
             const double k = std::max(spot.width() / picture.width(), spot.height() / picture.height());
-            if (!(k < 1)) return picture;
-            const int w = std::max(1, int(std::lround(picture.width() * k)));
-            const int h = std::max(1, int(std::lround(picture.height() * k)));
-            return Frame::fromImage(picture.image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            Frame shrunk = picture;
+            if (k < 1) {
+                const int w = std::max(1, int(std::lround(picture.width() * k)));
+                const int h = std::max(1, int(std::lround(picture.height() * k)));
+                shrunk = Frame::fromImage(picture.image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            }
+            return overlay->tile(shrunk, spot, mirrored);
         };
         const auto openFace = [&](const RodeDid::Reel::Piece& piece) {
             faceFeed.close();
@@ -556,7 +560,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                     in.introFade = take.introFade;
                     in.outroFade = take.outroFade;
                     in.face = {face ? &*face : nullptr, facePicture.isNull() ? nullptr : &facePicture,
-                               overlay ? &*overlay : nullptr, faceLook.mirrored};
+                               overlay ? &*overlay : nullptr, faceLook.mirrored, true};
                     return FrameComposer::draw(in);
                 };
                 previous = crew.submit(std::move(job));

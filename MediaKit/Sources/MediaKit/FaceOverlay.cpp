@@ -92,7 +92,12 @@ std::optional<FaceOverlay> FaceOverlay::make(FoundationKit::Rect spot, double ra
 
 void FaceOverlay::lay(Frame& frame, const Frame& camera, FoundationKit::Rect spot, bool mirrored) const
 {
-    if (frame.isNull() || camera.isNull() || spot.width() <= 0 || spot.height() <= 0) return;
+    layTile(frame, tile(camera, spot, mirrored));
+}
+
+Frame FaceOverlay::tile(const Frame& camera, FoundationKit::Rect spot, bool mirrored) const
+{
+    if (camera.isNull() || spot.width() <= 0 || spot.height() <= 0) return {};
     const double cw = camera.width(), ch = camera.height();
     // Fill the spot; what overflows is cut.
     const double k = std::max(spot.width() / cw, spot.height() / ch);
@@ -119,11 +124,22 @@ void FaceOverlay::lay(Frame& frame, const Frame& camera, FoundationKit::Rect spo
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, mask.image());
     }
+    // Shadow, picture and rim in one: laying it once gives what laying the three in turn would.
+    Frame laid = shadow.copy();
+    if (laid.isNull()) return laid;
+    QImage target = laid.image();
+    QPainter p(&target);
+    p.drawImage(0, 0, placed);
+    p.drawImage(0, 0, rim.image());
+    return laid;
+}
+
+void FaceOverlay::layTile(Frame& frame, const Frame& tile) const
+{
+    if (frame.isNull() || tile.isNull() || tile.width() != area.width() || tile.height() != area.height()) return;
     QImage target = frame.image();
     QPainter p(&target);
-    p.drawImage(area.topLeft(), shadow.image());
-    p.drawImage(area.topLeft(), placed);
-    p.drawImage(area.topLeft(), rim.image());
+    p.drawImage(area.topLeft(), tile.image());
 }
 
 } // namespace MediaKit

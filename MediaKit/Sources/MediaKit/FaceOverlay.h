@@ -31,6 +31,11 @@ struct FaceOverlay {
     // Lays the camera picture into the spot over the frame: filled into the shape (cut where it overflows),
     // mirrored when asked, over its shadow, under the rim.
     void lay(Frame& frame, const Frame& camera, FoundationKit::Rect spot, bool mirrored) const;
+
+    // What lay puts over the area for that camera picture, made once per picture where a picture shows in
+    // several frames; layTile then lays it over a frame (nothing for a tile of another size).
+    Frame tile(const Frame& camera, FoundationKit::Rect spot, bool mirrored) const;
+    void layTile(Frame& frame, const Frame& tile) const;
 };
 
 } // namespace MediaKit

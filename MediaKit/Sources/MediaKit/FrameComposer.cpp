@@ -238,7 +238,8 @@ std::optional<FrameComposer::Drawn> FrameComposer::draw(const Inputs& in)
         if (fade > 0) p.fillRect(qrect(in.place), QColor::fromRgbF(0, 0, 0, float(std::min(fade, 1.0))));
         if (in.backdrop && !in.backdrop->picture.isNull()) layBackdrop(p, *in.backdrop);
     }
-    if (camera) face.overlay->lay(composed, *face.picture, face.source->spot, face.mirrored);
+    if (camera && face.tiled) face.overlay->layTile(composed, *face.picture);
+    else if (camera) face.overlay->lay(composed, *face.picture, face.source->spot, face.mirrored);
     drawn.frame = composed;
     return drawn;
 }

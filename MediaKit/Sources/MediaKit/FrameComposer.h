@@ -52,6 +52,8 @@ public:
         const Frame* picture = nullptr;
         const FaceOverlay* overlay = nullptr;
         bool mirrored = true;
+        // The picture is already the overlay's tile for it (FaceOverlay::tile).
+        bool tiled = false;
     };
 
     struct Inputs {
