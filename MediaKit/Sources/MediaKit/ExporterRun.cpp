@@ -449,16 +449,38 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
             }
             return overlay->tile(shrunk, spot, mirrored);
         };
-        const auto openFace = [&](const RodeDid::Reel::Piece& piece) {
-            faceFeed.close();
-            if (!face || !overlay) return;
+        const auto faceFor = [&](const RodeDid::Reel::Piece& piece) {
+            Feed feed;
+            if (!face || !overlay) return feed;
             const auto range = face->cameraRange(piece.from, piece.to);
-            if (!range) return;
+            if (!range) return feed;
             try {
-                faceFeed.open(face->file, range->lower, range->upper, 2, shrinkFace);
+                feed.open(face->file, range->lower, range->upper, 2, shrinkFace);
             } catch (const ReaderError&) {
-                faceFeed.close();  // the frame is drawn without the camera
+                feed.close();  // the frame is drawn without the camera
             }
+            return feed;
+        };
+        // The next piece's readers are opened (and seek, decoding from the key frame before it) while this
+        // piece is drawn, so a cut does not leave the encoder waiting for them.
+        struct Upcoming {
+            std::size_t index = 0;
+            std::future<Feed> screen, face;
+        };
+        std::optional<Upcoming> upcoming;
+        const auto prepareAfter = [&](std::size_t index) {
+            upcoming.reset();
+            if (index + 1 >= pieces.size()) return;
+            Upcoming next;
+            next.index = index + 1;
+            const RodeDid::Reel::Piece& piece = pieces[index + 1];
+            next.screen = std::async(std::launch::async, [&movie, &piece] {
+                Feed feed;
+                feed.open(movie, piece.from, piece.to, screenThreads);
+                return feed;
+            });
+            next.face = std::async(std::launch::async, [&faceFor, &piece] { return faceFor(piece); });
+            upcoming = std::move(next);
         };
         // The angle's picture for source time s, or a null frame where the screen is shown.
         const auto anglePicture = [&](double s, std::size_t index) -> Frame {
@@ -490,7 +512,8 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
             return anglePictures.shown(angleFeed.picture, int(renderWidth), int(renderHeight)).value_or(Frame());
         };
 
-        openFace(pieces[0]);
+        faceFeed = faceFor(pieces[0]);
+        prepareAfter(0);
         std::size_t current = 0;
         Drawing previous, parting;
         for (int64_t n = 0; n < frames && !handoff.stopped(); ++n) {
@@ -501,12 +524,20 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 const double s = piece.from + std::min(piece.to - piece.from, std::max(t - piece.at, 0.0));
                 if (index != current) {
                     parting = previous;
+                    screenFeed.close();
+                    faceFeed.close();
                     try {
-                        screenFeed.open(movie, piece.from, piece.to, screenThreads);
+                        if (upcoming && upcoming->index == index) {
+                            faceFeed = upcoming->face.get();
+                            screenFeed = upcoming->screen.get();
+                        } else {
+                            faceFeed = faceFor(piece);
+                            screenFeed.open(movie, piece.from, piece.to, screenThreads);
+                        }
                     } catch (const ReaderError& error) {
                         throw readingFailure(error);
                     }
-                    openFace(piece);
+                    prepareAfter(index);
                     current = index;
                 }
                 Frame facePicture;
