@@ -319,6 +319,14 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     // Everything was cut away: nothing to show (the reel holds no piece to read).
     if (pieces.empty()) throw Failure::noVideo();
 
+    // The first piece's reader opens (and decodes its first picture) while the rest is set up.
+    constexpr int screenThreads = 4;
+    std::future<Feed> firstScreen = std::async(std::launch::async, [&movie, &piece = pieces[0]] {
+        Feed feed;
+        feed.open(movie, piece.from, piece.to, screenThreads);
+        return feed;
+    });
+
     // Pointer and zoom.
     std::optional<RodeDid::CursorTrack> read;
     if (!take.trackFile || FoundationKit::isPlainFileName(*take.trackFile)) read = RodeDid::CursorTrack::read(take.trackURL());
@@ -337,6 +345,14 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     const bool hasTransitions = std::any_of(pieces.begin(), pieces.end(), [](const RodeDid::Reel::Piece& p) {
         return p.after && p.after->transition;
     });
+
+    // The backdrop is painted while the readers and the writer are set up.
+    std::future<FrameComposer::Backdrop> painting;
+    if (look.isOn)
+        painting = std::async(std::launch::async, [&look, &place, &output, folder = take.folder] {
+            CursorImages images(folder);
+            return FrameComposer::paintBackdrop(look, place.frame, place.radius, images, output.width, output.height);
+        });
 
     // Camera.
     const std::optional<FaceSource> face = FaceSource::of(take, {double(output.width), double(output.height)});
@@ -383,10 +399,9 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     }
 
     // The first piece's reader: when it does not start, nothing has been written.
-    constexpr int screenThreads = 4;
     Feed screenFeed;
     try {
-        screenFeed.open(movie, pieces[0].from, pieces[0].to, screenThreads);
+        screenFeed = firstScreen.get();
     } catch (const ReaderError& error) {
         throw readingFailure(error);
     }
@@ -404,12 +419,9 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     }
 
     FrameComposer::Backdrop backdrop;
-    {
-        CursorImages images(take.folder);
-        if (look.isOn) {
-            backdrop = FrameComposer::paintBackdrop(look, place.frame, place.radius, images, output.width, output.height);
-            if (backdrop.picture.isNull()) throw Failure::writing("there is no room to draw the backdrop");
-        }
+    if (painting.valid()) {
+        backdrop = painting.get();
+        if (backdrop.picture.isNull()) throw Failure::writing("there is no room to draw the backdrop");
     }
     const std::optional<FaceOverlay> overlay =
         face ? FaceOverlay::make(face->spot, face->radius, output.width, output.height) : std::nullopt;
