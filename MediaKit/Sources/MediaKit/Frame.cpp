@@ -6,20 +6,25 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace MediaKit {
 
 namespace {
 
 // Video-sized pictures come and go many times a second. Their memory is kept for the next picture of the same
 // size instead of going back to the system, whose fresh pages each cost a fault to touch; what is kept stays
-// below a fixed amount and the blocks kept longest go first.
+// below a fixed amount and the blocks kept longest go first. Blocks of a few MiB are made of 2 MiB pages where
+// the system offers them: touching fresh memory then costs one fault per 2 MiB instead of one per 4 KiB.
 class Blocks {
 public:
     static constexpr std::size_t smallest = 1 << 20;
     static constexpr std::size_t most = std::size_t(96) << 20;
+    static constexpr std::size_t hugePage = std::size_t(2) << 20;
 
     void* take(std::size_t bytes)
     {
+        bytes = rounded(bytes);
         if (bytes >= smallest) {
             std::lock_guard lock(mutex_);
             for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
@@ -30,13 +35,16 @@ public:
                     return memory;
                 }
         }
-        void* memory = std::aligned_alloc(64, bytes);
+        const bool huge = bytes >= hugePage;
+        void* memory = std::aligned_alloc(huge ? hugePage : 64, bytes);
         if (!memory) throw std::bad_alloc();
+        if (huge) madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without it the block works the same
         return memory;
     }
 
     void give(void* memory, std::size_t bytes)
     {
+        bytes = rounded(bytes);
         if (bytes >= smallest && bytes <= most) {
             std::vector<void*> freed;
             {
@@ -56,6 +64,13 @@ public:
     }
 
 private:
+    // Whole 2 MiB pages for the blocks that can take them (also a size aligned_alloc accepts).
+    static std::size_t rounded(std::size_t bytes)
+    {
+        const std::size_t unit = bytes >= hugePage ? hugePage : 64;
+        return (bytes + unit - 1) / unit * unit;
+    }
+
     std::mutex mutex_;
     std::vector<std::pair<std::size_t, void*>> kept_;  // oldest first
     std::size_t total_ = 0;
