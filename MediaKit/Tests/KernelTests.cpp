@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace MediaKit;
@@ -48,6 +49,45 @@ TEST(ImageKernels, BlurSpreadsAnEdgeAndKeepsFlatAreas)
     EXPECT_GT(pixel(soft, 95, 10)[1], 30);
     EXPECT_LT(pixel(soft, 105, 10)[1], 225);
     EXPECT_EQ(pixel(edge, 95, 10)[1], 0) << "the source is untouched";
+}
+
+// Against the definition, on pictures wider than one band of columns and narrower than the blur: three
+// horizontal and vertical passes of a rounded box mean, the edge values repeated.
+TEST(ImageKernels, BlurMatchesThreeBoxPassesEverywhere)
+{
+    std::mt19937 random(7);
+    for (auto [w, h, sigma] : {std::tuple{150, 37, 3.0}, {5, 90, 8.0}, {70, 3, 2.0}}) {
+        Frame picture(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) picture.row(y)[x] = uint8_t(random());
+        const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+        const int span = 2 * r + 1;
+        std::vector<int> a(std::size_t(w) * h * 4), b(a.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) a[std::size_t(y) * w * 4 + x] = picture.row(y)[x];
+        const auto pass = [&](const std::vector<int>& from, std::vector<int>& to, bool vertical) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        int sum = 0;
+                        for (int i = -r; i <= r; ++i) {
+                            const int sx = vertical ? x : std::clamp(x + i, 0, w - 1);
+                            const int sy = vertical ? std::clamp(y + i, 0, h - 1) : y;
+                            sum += from[(std::size_t(sy) * w + sx) * 4 + c];
+                        }
+                        to[(std::size_t(y) * w + x) * 4 + c] = (sum + span / 2) / span;
+                    }
+        };
+        for (int round = 0; round < 3; ++round) {
+            pass(a, b, false);
+            pass(b, a, true);
+        }
+        const Frame soft = ImageKernels::blurred(picture, sigma);
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) differing += soft.row(y)[x] != a[std::size_t(y) * w * 4 + x];
+        EXPECT_EQ(differing, 0) << w << "x" << h;
+    }
 }
 
 TEST(ImageKernels, ColourMatrixLookupTableAndMask)

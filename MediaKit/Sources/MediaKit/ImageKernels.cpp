@@ -18,6 +18,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace MediaKit::ImageKernels {
 
@@ -209,28 +210,54 @@ Frame scaled(const Frame& frame, int width, int height)
 
 namespace {
 
-// One box pass along rows (or columns when `vertical`) with radius r, 8-bit BGRA.
+// One box pass along rows (or columns when `vertical`) with radius r, 8-bit BGRA: each value becomes the
+// rounded mean of the 2r + 1 values around it, the edge values repeated beyond the picture.
 void boxPass(const Frame& in, Frame& out, int r, bool vertical)
 {
     const int w = in.width(), h = in.height();
-    const int lines = vertical ? w : h, length = vertical ? h : w;
     const int span = 2 * r + 1;
-    parallelRows(lines, length, [&](int l0, int l1) {
-        std::vector<int> sums(4);
-        for (int l = l0; l < l1; ++l) {
-            auto at = [&](int i) -> const uint8_t* {
-                i = std::clamp(i, 0, length - 1);
-                return vertical ? in.row(i) + l * 4 : in.row(l) + i * 4;
-            };
+    // The rounded means, looked up by sum: dividing every value costs more.
+    std::vector<uint8_t> mean(std::size_t(255) * span + 1);
+    for (std::size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = uint8_t((int(sum) + span / 2) / span);
+    if (!vertical) {
+        parallelRows(h, w, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* row = in.row(y);
+                uint8_t* d = out.row(y);
+                const auto at = [&](int x) { return row + std::clamp(x, 0, w - 1) * 4; };
+                int sums[4] = {};
+                for (int i = -r; i <= r; ++i)
+                    for (int c = 0; c < 4; ++c) sums[c] += at(i)[c];
+                for (int x = 0; x < w; ++x, d += 4) {
+                    for (int c = 0; c < 4; ++c) d[c] = mean[sums[c]];
+                    const uint8_t* add = at(x + r + 1);
+                    const uint8_t* drop = at(x - r);
+                    for (int c = 0; c < 4; ++c) sums[c] += add[c] - drop[c];
+                }
+            }
+        });
+        return;
+    }
+    // Down the columns a band at a time, row after row: walking one column at a time would touch a new
+    // stretch of memory for every value.
+    constexpr int band = 64;
+    const int bands = (w + band - 1) / band;
+    parallelRows(bands, int64_t(h) * band, [&](int b0, int b1) {
+        std::vector<int> sums(std::size_t(band) * 4);
+        for (int b = b0; b < b1; ++b) {
+            const int x0 = b * band, n = std::min(band, w - x0) * 4;
+            const auto at = [&](int y) { return in.row(std::clamp(y, 0, h - 1)) + x0 * 4; };
             std::fill(sums.begin(), sums.end(), 0);
-            for (int i = -r; i <= r; ++i)
-                for (int c = 0; c < 4; ++c) sums[c] += at(i)[c];
-            for (int i = 0; i < length; ++i) {
-                uint8_t* d = vertical ? out.row(i) + l * 4 : out.row(l) + i * 4;
-                for (int c = 0; c < 4; ++c) d[c] = uint8_t((sums[c] + span / 2) / span);
-                const uint8_t* add = at(i + r + 1);
-                const uint8_t* drop = at(i - r);
-                for (int c = 0; c < 4; ++c) sums[c] += add[c] - drop[c];
+            for (int i = -r; i <= r; ++i) {
+                const uint8_t* row = at(i);
+                for (int k = 0; k < n; ++k) sums[k] += row[k];
+            }
+            for (int y = 0; y < h; ++y) {
+                uint8_t* d = out.row(y) + x0 * 4;
+                for (int k = 0; k < n; ++k) d[k] = mean[sums[k]];
+                const uint8_t* add = at(y + r + 1);
+                const uint8_t* drop = at(y - r);
+                for (int k = 0; k < n; ++k) sums[k] += add[k] - drop[k];
             }
         }
     });
@@ -243,7 +270,7 @@ Frame blurred(const Frame& frame, double sigma)
     if (frame.isNull() || frame.format() != Frame::Format::bgra8 || !(sigma > 0.3)) return frame.copy();
     // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
     const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    Frame a = frame.copy(), b(frame.width(), frame.height());
+    Frame a = frame.copy(), b = Frame::unfilled(frame.width(), frame.height());  // every pixel is written
     b.tags = frame.tags;
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(a, b, r, false);
