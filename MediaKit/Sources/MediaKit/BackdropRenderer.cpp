@@ -45,13 +45,18 @@ QPainterPath rounded(const QRectF& rect, double radius)
 void dots(FoundationKit::Size size, const QColor& colour, QPainter& painter)
 {
     const auto grid = BackdropRenderer::dotGrid(size);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    // The dots never touch, so each is filled on its own: the same pixels as one path of all of them, at a
+    // small part of the cost (the rasteriser then never sorts thousands of edges along every row).
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
     for (int i = 0; i <= grid.rows; ++i)
-        for (int j = 0; j <= grid.columns; ++j)
-            path.addEllipse(QPointF(grid.x0 + grid.spacing * j, grid.y0 + grid.spacing * i), grid.radius,
-                            grid.radius);
-    painter.fillPath(path, colour);
+        for (int j = 0; j <= grid.columns; ++j) {
+            QPainterPath dot;
+            dot.addEllipse(QPointF(grid.x0 + grid.spacing * j, grid.y0 + grid.spacing * i), grid.radius, grid.radius);
+            painter.drawPath(dot);
+        }
+    painter.restore();
 }
 
 } // namespace
