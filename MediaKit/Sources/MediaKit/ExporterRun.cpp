@@ -23,6 +23,8 @@
 #include <FoundationKit/FileName.h>
 #include <FoundationKit/Uuid.h>
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -37,6 +39,31 @@ namespace {
 
 using Drawing = std::shared_future<std::optional<FrameComposer::Drawn>>;
 
+// A thread of Qt's global pool, taken for one long job. Qt splits large drawing (smooth scaling, wide fills)
+// across that pool unless it is asked from one of the pool's own threads; the export already works on several
+// frames at once, and the split would only add hand-offs between threads.
+class PoolThread {
+public:
+    explicit PoolThread(std::function<void()> job)
+    {
+        auto ended = std::make_shared<std::promise<void>>();
+        ended_ = ended->get_future();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        // A reserved thread runs at once, whatever the pool's limit and whatever else is queued.
+        pool->reserveThread();
+        pool->startOnReservedThread([job = std::move(job), ended] {
+            job();
+            ended->set_value();
+        });
+    }
+    PoolThread(const PoolThread&) = delete;
+    PoolThread& operator=(const PoolThread&) = delete;
+    ~PoolThread() { ended_.wait(); }
+
+private:
+    std::future<void> ended_;
+};
+
 // Threads that draw frames, each with its own pointer-pictures reader (the reader is not shared). Jobs start in
 // the order they were handed in, so a job may wait for the result of an earlier one.
 class DrawingCrew {
@@ -46,7 +73,7 @@ public:
     DrawingCrew(int threads, const std::filesystem::path& folder)
     {
         for (int i = 0; i < threads; ++i)
-            workers_.emplace_back([this, folder] {
+            workers_.push_back(std::make_unique<PoolThread>([this, folder] {
                 CursorImages images(folder);
                 while (true) {
                     std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)> task;
@@ -59,7 +86,7 @@ public:
                     }
                     task(images);
                 }
-            });
+            }));
     }
     ~DrawingCrew()
     {
@@ -69,7 +96,7 @@ public:
             queue_.clear();
         }
         wake_.notify_all();
-        for (auto& w : workers_) w.join();
+        workers_.clear();
     }
 
     Drawing submit(Job job)
@@ -89,7 +116,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)>> queue_;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::unique_ptr<PoolThread>> workers_;
 };
 
 // Frames on their way from the reading thread to the writer, in order: each one being drawn, or the failure
@@ -153,7 +180,7 @@ public:
     ReadAhead(std::unique_ptr<VideoReader> reader, std::size_t depth, Prepare prepare = {})
         : reader_(std::move(reader)), depth_(depth), prepare_(std::move(prepare))
     {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::make_unique<PoolThread>([this] { run(); });
     }
     ~ReadAhead()
     {
@@ -162,7 +189,7 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        thread_.reset();
     }
 
     // The next sample, or none at the end. Throws the reader's ReaderError where it stopped.
@@ -218,7 +245,7 @@ private:
     std::exception_ptr error_;
     bool ended_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    std::unique_ptr<PoolThread> thread_;
 };
 
 // One source of pictures: the picture in use and the next sample, read ahead.
