@@ -2,7 +2,7 @@
 // with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the same number of
 // frames bare with the same encoder settings. Prints (a) export time ÷ the take's length (real-time factor) and
 // (b) export time ÷ bare encoding time. Goals on 8 cores: (a) below 0.5, (b) below 1.3.
-// Usage: ExportBench [seconds, default 30]
+// Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
 #include <MediaKit/Exporter.h>
 #include <MediaKit/MediaWriter.h>
@@ -17,11 +17,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const double length = argc > 1 ? std::atof(argv[1]) : 30;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     const QString d = QString::number(length);
@@ -107,48 +110,74 @@ int main(int argc, char** argv)
     settings.fps = 60;
     settings.height = 1080;
     const auto out = folder / "export.mp4";
-    const auto began = std::chrono::steady_clock::now();
-    const double cpuBefore = processorSeconds();
-    Exporter().exportTake(take, take.style, settings, out, {});
-    const double exportTime = seconds(began);
-    const double exportCpu = processorSeconds() - cpuBefore;
-    const double exportPeak = peakMiB();
     const double reelLength = take.reel().length();
     const int64_t frames = Exporter::frameCount(reelLength, 60);
-
-    // Bare encoding of as many frames, at the export's size and settings, of the export's own first second
-    // of pictures over and over: the same kind of picture to encode, with nothing to read or draw.
     const auto size = Exporter::fit(int(take.framing().canvas({1920, 1080}).width),
                                     int(take.framing().canvas({1920, 1080}).height), 1080);
-    std::vector<Frame> pictures;
-    {
-        VideoReader written(out);
-        while (pictures.size() < 60)
-            if (auto sample = written.next()) pictures.push_back(sample->frame);
-            else break;
+
+    // Each round exports, then encodes bare; the machine's other work makes single timings wander by several
+    // per cent, so the figures are the medians of the rounds.
+    struct Round {
+        double exportTime, bareTime, exportCpu, bareCpu;
+    };
+    std::vector<Round> results;
+    double exportPeak = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto began = std::chrono::steady_clock::now();
+        const double cpuBefore = processorSeconds();
+        Exporter().exportTake(take, take.style, settings, out, {});
+        Round r{};
+        r.exportTime = seconds(began);
+        r.exportCpu = processorSeconds() - cpuBefore;
+        if (round == 0) exportPeak = peakMiB();
+
+        // Bare encoding of as many frames, at the export's size and settings, of the export's own first second
+        // of pictures over and over: the same kind of picture to encode, with nothing to read or draw.
+        std::vector<Frame> pictures;
+        {
+            VideoReader written(out);
+            while (pictures.size() < 60)
+                if (auto sample = written.next()) pictures.push_back(sample->frame);
+                else break;
+        }
+        if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
+            std::fprintf(stderr, "the export could not be read back\n");
+            return 1;
+        }
+        const auto bareBegan = std::chrono::steady_clock::now();
+        const double bareCpuBefore = processorSeconds();
+        {
+            MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
+            writer.startSession(MediaTime{0, 60});
+            for (int64_t n = 0; n < frames; ++n)
+                writer.appendVideo(pictures[std::size_t(n) % pictures.size()], MediaTime{n, 60});
+            writer.endSession(MediaTime{frames, 60});
+            writer.finish();
+        }
+        r.bareTime = seconds(bareBegan);
+        r.bareCpu = processorSeconds() - bareCpuBefore;
+        std::printf("round %d: export %.2f s, bare encode %.2f s, ratio %.3f\n", round + 1, r.exportTime, r.bareTime,
+                    r.exportTime / r.bareTime);
+        results.push_back(r);
     }
-    if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
-        std::fprintf(stderr, "the export could not be read back\n");
-        return 1;
-    }
-    const auto bareBegan = std::chrono::steady_clock::now();
-    const double bareCpuBefore = processorSeconds();
-    {
-        MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
-        writer.startSession(MediaTime{0, 60});
-        for (int64_t n = 0; n < frames; ++n) writer.appendVideo(pictures[std::size_t(n) % pictures.size()], MediaTime{n, 60});
-        writer.endSession(MediaTime{frames, 60});
-        writer.finish();
-    }
-    const double bareTime = seconds(bareBegan);
-    const double bareCpu = processorSeconds() - bareCpuBefore;
-    std::printf("frames %lld, export %.2f s, bare encode %.2f s, cores %u\n", static_cast<long long>(frames),
-                exportTime, bareTime, std::thread::hardware_concurrency());
+    const auto median = [&](auto field) {
+        std::vector<double> values;
+        for (const Round& r : results) values.push_back(field(r));
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    const double exportTime = median([](const Round& r) { return r.exportTime; });
+    const double ratio = median([](const Round& r) { return r.exportTime / r.bareTime; });
+    std::printf("frames %lld, median export %.2f s, median bare encode %.2f s, cores %u\n",
+                static_cast<long long>(frames), exportTime, median([](const Round& r) { return r.bareTime; }),
+                std::thread::hardware_concurrency());
     std::printf("(a) real-time factor: %.3f (goal below 0.5 on 8 cores)\n", exportTime / reelLength);
-    std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", exportTime / bareTime);
+    std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", ratio);
     // On a machine shared with other work the wall times above suffer; the processor time does less.
-    std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n", exportCpu, bareCpu,
-                exportCpu / bareCpu);
-    std::printf("largest resident size by the end of the export: %.0f MiB (goal below 1024)\n", exportPeak);
+    std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n",
+                median([](const Round& r) { return r.exportCpu; }), median([](const Round& r) { return r.bareCpu; }),
+                median([](const Round& r) { return r.exportCpu / r.bareCpu; }));
+    std::printf("largest resident size by the end of the first export: %.0f MiB (goal below 1024)\n", exportPeak);
     return 0;
 }
