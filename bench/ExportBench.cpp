@@ -4,6 +4,7 @@
 // (b) export time ÷ bare encoding time. Goals on 8 cores: (a) below 0.5, (b) below 1.3.
 // Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
+#include <AsyncKit/Cores.h>
 #include <MediaKit/Exporter.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/VideoReader.h>
@@ -169,9 +170,9 @@ int main(int argc, char** argv)
     };
     const double exportTime = median([](const Round& r) { return r.exportTime; });
     const double ratio = median([](const Round& r) { return r.exportTime / r.bareTime; });
-    std::printf("frames %lld, median export %.2f s, median bare encode %.2f s, cores %u\n",
+    std::printf("frames %lld, median export %.2f s, median bare encode %.2f s, cores %d\n",
                 static_cast<long long>(frames), exportTime, median([](const Round& r) { return r.bareTime; }),
-                std::thread::hardware_concurrency());
+                AsyncKit::usableCores());
     std::printf("(a) real-time factor: %.3f (goal below 0.5 on 8 cores)\n", exportTime / reelLength);
     std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", ratio);
     // On a machine shared with other work the wall times above suffer; the processor time does less.

@@ -3,6 +3,7 @@
 // overlay. Prints frames per second on one thread and with one frame per core at a time.
 // Goal: the parallel rate at least 4 times a 60 fps output (240 frames per second) on 8 cores.
 
+#include <AsyncKit/Cores.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/FaceOverlay.h>
 #include <MediaKit/FaceSource.h>
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
         std::vector<Frame> pool(3, Frame(W, H));
         scene.compose(0, images, pool);
     }
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = AsyncKit::usableCores();
     const double single = rate(scene, 1);
     const double parallel = rate(scene, cores);
     const double goal = 4.0 * fps;

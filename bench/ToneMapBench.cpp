@@ -3,6 +3,7 @@
 // chain on a single core, on every path the processor has, shows the work a frame costs whatever else the
 // machine is doing: the all-core figure can be no better than it divided by the cores.
 
+#include <AsyncKit/Cores.h>
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 #include <MediaKit/ToneMapper.h>
@@ -99,7 +100,7 @@ void ToneMapOneCore(benchmark::State& state)
     }
     state.SetLabel(mapper.isWide() ? "AVX2" : "generic");
     // The frame's time with its rows shared perfectly among all the cores.
-    state.counters["shared"] = benchmark::Counter(std::max(1u, std::thread::hardware_concurrency()),
+    state.counters["shared"] = benchmark::Counter(AsyncKit::usableCores(),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }

@@ -3,6 +3,7 @@
 // Tasks, executors, cancellation, single-reader streams, their fan-out and clocks.
 #include <AsyncKit/AsyncStream.h>
 #include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Cores.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/Fanout.h>
 #include <AsyncKit/MainExecutor.h>

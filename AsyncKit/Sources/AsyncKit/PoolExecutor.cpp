@@ -1,5 +1,7 @@
 #include <AsyncKit/PoolExecutor.h>
 
+#include <AsyncKit/Cores.h>
+
 #include <algorithm>
 
 namespace AsyncKit {
@@ -26,7 +28,7 @@ PoolExecutor::~PoolExecutor()
 
 PoolExecutor& PoolExecutor::shared()
 {
-    static PoolExecutor pool(std::max(2u, std::thread::hardware_concurrency()));
+    static PoolExecutor pool(unsigned(std::max(2, usableCores())));
     return pool;
 }
 

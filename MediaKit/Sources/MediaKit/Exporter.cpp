@@ -1,5 +1,7 @@
 #include <MediaKit/Exporter.h>
 
+#include <AsyncKit/Cores.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -71,7 +73,7 @@ MediaWriter::Settings Exporter::writerSettings(const Settings& settings, OutputS
     // Encoder threads for three cores in four: the encoder would take one and a half a core, and each of its
     // threads holds more 1080p frames in memory, for no gain while the export's drawing and decoding share
     // the cores.
-    writer.threads = std::max(1, int(std::thread::hardware_concurrency()) * 3 / 4);
+    writer.threads = std::max(1, AsyncKit::usableCores() * 3 / 4);
     return writer;
 }
 

@@ -2,6 +2,8 @@
 
 #include <MediaKit/FFmpegSupport.h>
 
+#include <AsyncKit/Cores.h>
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
@@ -64,7 +66,7 @@ public:
     static Helpers& shared()
     {
         // Never destroyed: the helpers wait for work as long as the process lives.
-        static Helpers* helpers = new Helpers(int(std::max(1u, std::thread::hardware_concurrency())) - 1);
+        static Helpers* helpers = new Helpers(AsyncKit::usableCores() - 1);
         return *helpers;
     }
 
