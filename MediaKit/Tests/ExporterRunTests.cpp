@@ -220,6 +220,15 @@ RodeDid::Take makeTake(const std::filesystem::path& folder)
     return take;
 }
 
+// The mean difference of two pictures of one size, per byte.
+double meanDifference(const Frame& a, const Frame& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 4; ++x) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
+    return sum / (a.height() * a.width() * 4.0);
+}
+
 } // namespace
 
 TEST(ExportRun, WritesTheEditedTakeAndReplacesTheOldFileOnlyWhenDone)
@@ -414,18 +423,12 @@ TEST(ExportRun, ReadDirectlyFromTheTrimStartWithProgressEverySixthFrame)
     EXPECT_EQ(number((*video)["nb_read_frames"]), 13);
     EXPECT_NEAR(number((*video)["start_time"]), 0, 1e-3);
     // The first frame is the source's picture at the trim start, not at its beginning.
-    const auto difference = [](const Frame& a, const Frame& b) {
-        double sum = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width() * 4; ++x) sum += std::abs(int(a.row(y)[x]) - int(b.row(y)[x]));
-        return sum / (a.height() * a.width() * 4.0);
-    };
     VideoReader written(folder / "out.mp4"), source(folder / "screen.mov");
     const Frame first = written.frame(0)->frame;
     const Frame atTrim = source.frame(0.5)->frame;
     const Frame atStart = source.frame(0)->frame;
     ASSERT_EQ(first.width(), atTrim.width());
-    EXPECT_LT(difference(first, atTrim), difference(first, atStart) / 2);
+    EXPECT_LT(meanDifference(first, atTrim), meanDifference(first, atStart) / 2);
 }
 
 TEST(ExportRun, FailuresOfTheFrameLoop)
@@ -517,6 +520,46 @@ TEST(ExportRun, FailuresOfTheFrameLoop)
         EXPECT_TRUE(untouched());
     }
     EXPECT_EQ(hiddenFiles(folder), 0);
+}
+
+TEST(ExportRun, AMovieCutShortByACrashExportsWithItsLastGoodPictureHeld)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    take.cuts.reset();
+    take.mix.reset();
+    take.backdrop.reset();
+    take.webcam.reset();
+    take.introFade.reset();
+    // Nothing but the screen's picture moves: no pointer, no zoom.
+    std::filesystem::remove(folder / "cursor.json");
+    take.zoom = RodeDid::ZoomStyle{};
+    take.zoom->isOn = false;
+    // Fragmented as a recording is, every half second; the file then ends in the middle of its last fragment.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "15", "-movflags",
+                        "frag_keyframe+empty_moov", QString::fromStdString((folder / "screen.mov").string())}));
+    std::string bytes;
+    {
+        std::ifstream in(folder / "screen.mov", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto last = bytes.rfind("moof");
+    ASSERT_NE(last, std::string::npos);
+    bytes.resize(last + (bytes.size() - last) / 2);
+    std::ofstream(folder / "screen.mov", std::ios::binary | std::ios::trunc) << bytes;
+
+    Exporter::Settings settings;
+    settings.fps = 10;
+    const auto out = folder / "out.mp4";
+    Exporter().exportTake(take, take.style, settings, out, {});
+    EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 30);
+    // The picture moves all along: the last frames standing still are the last good one held.
+    VideoReader written(out);
+    const Frame early = written.frame(1.0)->frame, later = written.frame(1.1)->frame;
+    const Frame held = written.frame(2.8)->frame, end = written.frame(2.9)->frame;
+    EXPECT_GT(meanDifference(early, later), 2.0);
+    EXPECT_LT(meanDifference(held, end), 0.5);
 }
 
 TEST(ExportRun, AnglesShowInPlaceOfTheScreen)

@@ -20,6 +20,8 @@
 #include <RodeDid/Reel.h>
 #include <RodeDid/Take.h>
 
+#include <AsyncKit/Cores.h>
+
 #include <FoundationKit/FileName.h>
 #include <FoundationKit/Uuid.h>
 
@@ -31,6 +33,7 @@
 #include <deque>
 #include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace MediaKit {
@@ -42,6 +45,9 @@ using Drawing = std::shared_future<std::optional<FrameComposer::Drawn>>;
 // A thread of Qt's global pool, taken for one long job. Qt splits large drawing (smooth scaling, wide fills)
 // across that pool unless it is asked from one of the pool's own threads; the export already works on several
 // frames at once, and the split would only add hand-offs between threads.
+// The pool's limit is raised by one for as long as the job runs: a long job must never wait in the pool's queue
+// behind other long jobs (on a machine with few cores they would fill it, and the export would wait for a
+// reader that never starts), and Qt's own short pieces of drawing keep the room they had.
 class PoolThread {
 public:
     explicit PoolThread(std::function<void()> job)
@@ -49,10 +55,10 @@ public:
         auto ended = std::make_shared<std::promise<void>>();
         ended_ = ended->get_future();
         QThreadPool* pool = QThreadPool::globalInstance();
-        // A reserved thread runs at once, whatever the pool's limit and whatever else is queued.
-        pool->reserveThread();
-        pool->startOnReservedThread([job = std::move(job), ended] {
+        widen(pool, +1);
+        pool->start([job = std::move(job), ended, pool] {
             job();
+            widen(pool, -1);
             ended->set_value();
         });
     }
@@ -61,6 +67,13 @@ public:
     ~PoolThread() { ended_.wait(); }
 
 private:
+    static void widen(QThreadPool* pool, int by)
+    {
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        pool->setMaxThreadCount(pool->maxThreadCount() + by);
+    }
+
     std::future<void> ended_;
 };
 
@@ -456,7 +469,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     writer->startSession(start);
     const int64_t frames = frameCount(length, fps);
     // Half the cores draw: that keeps ahead of the encoder, which wants the rest, and holds fewer frames.
-    const int crewSize = threads > 0 ? threads : std::max(2, int(std::thread::hardware_concurrency()) / 2);
+    const int crewSize = threads > 0 ? threads : std::max(2, AsyncKit::usableCores() / 2);
     const double sourceWidth = std::max(take.source.width, 1.0);
     const double unit = FrameComposer::pointerUnit(place.frame.width(), sourceWidth);
     const double half = 0.5 / fps;
@@ -551,8 +564,13 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
             return anglePictures.shown(angleFeed.picture, int(renderWidth), int(renderHeight)).value_or(Frame());
         };
 
-        faceFeed = faceFor(pieces[0]);
-        prepareAfter(0);
+        try {
+            faceFeed = faceFor(pieces[0]);
+            prepareAfter(0);
+        } catch (...) {
+            handoff.push({{}, std::current_exception()});
+            return;
+        }
         std::size_t current = 0;
         Drawing previous, parting;
         for (int64_t n = 0; n < frames && !handoff.stopped(); ++n) {
@@ -591,7 +609,9 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 try {
                     screenFeed.choose(s + half);
                 } catch (const ReaderError& error) {
-                    throw readingFailure(error);
+                    // A movie cut short by a crash ends in a damaged stretch: its last good picture stays.
+                    if (screenFeed.picture.isNull()) throw readingFailure(error);
+                    screenFeed.reader.reset();
                 }
                 if (screenFeed.picture.isNull()) throw Failure::reading("it has no frames");
                 Frame shown = angles.empty() ? Frame() : anglePicture(s, index);
