@@ -1,0 +1,12 @@
+#pragma once
+
+namespace EditorFeatureInterface {
+
+// What the application's menus ask of the open editor. `export` is a C++ keyword, hence exportVideo.
+enum class EditorCommand {
+    undo,        // undo the last change of the open recording
+    redo,        // redo the last undone change
+    exportVideo, // open the export sheet of the open recording
+};
+
+} // namespace EditorFeatureInterface

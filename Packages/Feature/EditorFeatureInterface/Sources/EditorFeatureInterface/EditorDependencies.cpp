@@ -1,0 +1,7 @@
+#include "EditorFeatureInterface/EditorDependencies.h"
+
+namespace EditorFeatureInterface {
+
+EditorDependencies::~EditorDependencies() = default;
+
+} // namespace EditorFeatureInterface

@@ -1,0 +1,7 @@
+#include "EditorFeatureInterface/EditorFeatureProtocol.h"
+
+namespace EditorFeatureInterface {
+
+EditorFeatureProtocol::~EditorFeatureProtocol() = default;
+
+} // namespace EditorFeatureInterface

@@ -1,0 +1,7 @@
+#include "ImportFeatureInterface/ImportDependencies.h"
+
+namespace ImportFeatureInterface {
+
+ImportDependencies::~ImportDependencies() = default;
+
+} // namespace ImportFeatureInterface

@@ -1,0 +1,7 @@
+#include "ImportFeatureInterface/ImportFeatureProtocol.h"
+
+namespace ImportFeatureInterface {
+
+ImportFeatureProtocol::~ImportFeatureProtocol() = default;
+
+} // namespace ImportFeatureInterface

@@ -1,0 +1,36 @@
+#include "LibraryFeatureIntegration/LibraryFeatureIntegration.h"
+
+#include "LibraryFeatureIntegration/LibraryDependenciesAdapter.h"
+
+#include <IntegrationKit/ModuleRegistry.h>
+#include <LibraryFeature/LibraryModule.h>
+#include <StoreKit/Issues.h>
+
+namespace LibraryFeatureIntegration {
+
+namespace {
+
+std::optional<Environment>& stored()
+{
+    static std::optional<Environment> environment;
+    return environment;
+}
+
+} // namespace
+
+void configure(Environment environment)
+{
+    stored() = std::move(environment);
+}
+
+void prepareModule()
+{
+    using Protocol = LibraryFeatureInterface::LibraryFeatureProtocol;
+    if (IntegrationKit::ModuleRegistry::isRegistered<Protocol>()) return;
+    if (!stored()) StoreKit::fatalStop("LibraryFeatureIntegration::prepareModule() was called before configure().");
+    auto dependencies = std::make_shared<const LibraryDependenciesAdapter>(*stored());
+    IntegrationKit::ModuleRegistry::registerModule<Protocol>(
+        std::make_shared<LibraryFeature::LibraryModule>(std::move(dependencies)));
+}
+
+} // namespace LibraryFeatureIntegration

@@ -1,0 +1,7 @@
+#include "LibraryFeatureInterface/LibraryDependencies.h"
+
+namespace LibraryFeatureInterface {
+
+LibraryDependencies::~LibraryDependencies() = default;
+
+} // namespace LibraryFeatureInterface

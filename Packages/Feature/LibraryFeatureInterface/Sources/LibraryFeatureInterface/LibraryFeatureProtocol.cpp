@@ -1,0 +1,7 @@
+#include "LibraryFeatureInterface/LibraryFeatureProtocol.h"
+
+namespace LibraryFeatureInterface {
+
+LibraryFeatureProtocol::~LibraryFeatureProtocol() = default;
+
+} // namespace LibraryFeatureInterface

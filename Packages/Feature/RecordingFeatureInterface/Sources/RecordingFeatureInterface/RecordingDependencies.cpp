@@ -1,0 +1,7 @@
+#include "RecordingFeatureInterface/RecordingDependencies.h"
+
+namespace RecordingFeatureInterface {
+
+RecordingDependencies::~RecordingDependencies() = default;
+
+} // namespace RecordingFeatureInterface

@@ -1,0 +1,7 @@
+#include "RecordingFeatureInterface/RecordingFeatureProtocol.h"
+
+namespace RecordingFeatureInterface {
+
+RecordingFeatureProtocol::~RecordingFeatureProtocol() = default;
+
+} // namespace RecordingFeatureInterface

@@ -1,0 +1,7 @@
+#include "SettingsFeatureInterface/SettingsDependencies.h"
+
+namespace SettingsFeatureInterface {
+
+SettingsDependencies::~SettingsDependencies() = default;
+
+} // namespace SettingsFeatureInterface

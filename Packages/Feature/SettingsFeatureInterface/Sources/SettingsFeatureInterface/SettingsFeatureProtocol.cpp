@@ -1,0 +1,7 @@
+#include "SettingsFeatureInterface/SettingsFeatureProtocol.h"
+
+namespace SettingsFeatureInterface {
+
+SettingsFeatureProtocol::~SettingsFeatureProtocol() = default;
+
+} // namespace SettingsFeatureInterface
