@@ -1,6 +1,4 @@
-#include <IntegrationKit/LibraryFeatureProtocol.h>
 #include <IntegrationKit/ModuleRegistry.h>
-#include <IntegrationKit/SettingsFeatureProtocol.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +6,19 @@
 #include <vector>
 
 using namespace IntegrationKit;
+
+// Interfaces as features declare them; the kit knows none of the real ones.
+namespace Interfaces {
+struct LibraryFeatureProtocol {
+    virtual ~LibraryFeatureProtocol() = default;
+};
+struct SettingsFeatureProtocol {
+    virtual ~SettingsFeatureProtocol() = default;
+};
+} // namespace Interfaces
+
+using Interfaces::LibraryFeatureProtocol;
+using Interfaces::SettingsFeatureProtocol;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/ModulesConfigurator.h"
 
+#include <FeatureFakes/FakeEditorFeature.h>
 #include <IntegrationKit/ModuleRegistry.h>
 
 #include <TestSupport.h>
@@ -34,14 +35,6 @@ TEST(Launcher, TheEnvironmentChoosesAToolAModeOrTheApplication)
     EXPECT_EQ(Launcher::angleFiles("/a.mov,,/b.mov,"), (std::vector<std::string>{"/a.mov", "/b.mov"}));
 }
 
-namespace {
-
-struct Editor : IntegrationKit::EditorFeatureProtocol {
-    IntegrationKit::FinishBeforeQuittingUseCase getFinishBeforeQuittingUseCase() override { return {}; }
-};
-
-} // namespace
-
 TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegistry)
 {
     IntegrationKit::ModuleRegistry::reset();
@@ -51,7 +44,7 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
     auto notices = std::make_shared<IntegrationKit::NoticeRelay>();
     std::vector<std::string> order;
     std::vector<ModulesConfigurator::FeatureSetup> setups;
-    auto editor = std::make_shared<Editor>();
+    auto editor = std::make_shared<FeatureFakes::FakeEditorFeature>();
     for (const char* name : {"settings", "editor", "import", "recording", "library"}) {
         setups.push_back({name, [&, name](const auto& givenKeeper, const auto& givenNotices, const auto& environment) {
                               EXPECT_EQ(givenKeeper, keeper);
@@ -59,7 +52,7 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
                               EXPECT_FALSE(environment.empty());
                               order.push_back(name);
                               if (std::string(name) == "editor") {
-                                  IntegrationKit::ModuleRegistry::registerModule<IntegrationKit::EditorFeatureProtocol>(editor);
+                                  IntegrationKit::ModuleRegistry::registerModule<EditorFeatureInterface::EditorFeatureProtocol>(editor);
                               }
                           }});
     }

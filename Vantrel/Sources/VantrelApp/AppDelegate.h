@@ -3,7 +3,8 @@
 #include "VantrelApp/AppCoordinator.h"
 
 #include <FoundationKit/Uuid.h>
-#include <IntegrationKit/FinishBeforeQuittingUseCase.h>
+#include <EditorFeatureInterface/EditorFeatureProtocol.h>
+#include <RecordingFeatureInterface/RecordingFeatureProtocol.h>
 
 #include <QObject>
 
@@ -26,8 +27,8 @@ public:
     struct Quitting {
         // Writes every take with unsaved changes; answers the names of those that could not be written.
         std::function<std::vector<std::string>()> saveNow;
-        IntegrationKit::FinishBeforeQuittingUseCase finishRecording;
-        IntegrationKit::FinishBeforeQuittingUseCase finishEditor;
+        RecordingFeatureInterface::FinishBeforeQuittingUseCase finishRecording;
+        EditorFeatureInterface::FinishBeforeQuittingUseCase finishEditor;
         // Tells the user which recordings were not saved; answers through the callback whether to quit anyway.
         std::function<void(const std::vector<std::string>& names, std::function<void(bool quit)>)> askAfterFailedSave;
         // Tells the user that finishing takes long; `quitAnyway` ends at once when called.

@@ -59,7 +59,7 @@ void MainWindowCoordinator::showSettings()
     if (!isActive() || !settingsSlot_->isEmpty()) return;
 }
 
-void MainWindowCoordinator::perform(EditorCommand)
+void MainWindowCoordinator::perform(EditorFeatureInterface::EditorCommand)
 {
     if (!isActive()) return;
     // No editor screen exists yet, so there is never an editor in place.

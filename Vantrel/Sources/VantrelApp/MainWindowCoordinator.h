@@ -1,17 +1,15 @@
 #pragma once
 
-#include "VantrelApp/EditorCommand.h"
-
 #include <CoordinatorsKit/Coordinator.h>
 #include <CoordinatorsKit/PresentationSlot.h>
 #include <CoordinatorsKit/ScenePlace.h>
-#include <IntegrationKit/EditorFeatureProtocol.h>
-#include <IntegrationKit/ImportFeatureProtocol.h>
-#include <IntegrationKit/LibraryFeatureProtocol.h>
+#include <EditorFeatureInterface/EditorFeatureProtocol.h>
+#include <ImportFeatureInterface/ImportFeatureProtocol.h>
 #include <IntegrationKit/NoticeRelay.h>
-#include <IntegrationKit/RecordingFeatureProtocol.h>
 #include <IntegrationKit/RecordingsProviding.h>
-#include <IntegrationKit/SettingsFeatureProtocol.h>
+#include <LibraryFeatureInterface/LibraryFeatureProtocol.h>
+#include <RecordingFeatureInterface/RecordingFeatureProtocol.h>
+#include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 
 #include <functional>
 #include <memory>
@@ -30,11 +28,11 @@ class MainWindowCoordinator : public CoordinatorsKit::Coordinator,
                               public IntegrationKit::RecordingsListening {
 public:
     struct Features {
-        std::shared_ptr<IntegrationKit::ImportFeatureProtocol> importer;
-        std::shared_ptr<IntegrationKit::SettingsFeatureProtocol> settings;
-        std::shared_ptr<IntegrationKit::LibraryFeatureProtocol> library;
-        std::shared_ptr<IntegrationKit::EditorFeatureProtocol> editor;
-        std::shared_ptr<IntegrationKit::RecordingFeatureProtocol> recording;
+        std::shared_ptr<ImportFeatureInterface::ImportFeatureProtocol> importer;
+        std::shared_ptr<SettingsFeatureInterface::SettingsFeatureProtocol> settings;
+        std::shared_ptr<LibraryFeatureInterface::LibraryFeatureProtocol> library;
+        std::shared_ptr<EditorFeatureInterface::EditorFeatureProtocol> editor;
+        std::shared_ptr<RecordingFeatureInterface::RecordingFeatureProtocol> recording;
     };
 
     MainWindowCoordinator(Features features, std::shared_ptr<IntegrationKit::RecordingsProviding> recordings,
@@ -58,7 +56,7 @@ public:
     void chooseFilesToBringIn();
     void showSettings();
     // With no editor in place the command is refused.
-    void perform(EditorCommand command);
+    void perform(EditorFeatureInterface::EditorCommand command);
 
 private:
     Features features_;

@@ -46,11 +46,11 @@ std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::sha
     if (!notices) notices = ModulesConfigurator::notices();
     // A feature whose module is not built yet is simply absent; once all five are, these become resolve().
     MainWindowCoordinator::Features features;
-    features.importer = ModuleRegistry::resolveIfRegistered<ImportFeatureProtocol>();
-    features.settings = ModuleRegistry::resolveIfRegistered<SettingsFeatureProtocol>();
-    features.library = ModuleRegistry::resolveIfRegistered<LibraryFeatureProtocol>();
-    features.editor = ModuleRegistry::resolveIfRegistered<EditorFeatureProtocol>();
-    features.recording = ModuleRegistry::resolveIfRegistered<RecordingFeatureProtocol>();
+    features.importer = ModuleRegistry::resolveIfRegistered<ImportFeatureInterface::ImportFeatureProtocol>();
+    features.settings = ModuleRegistry::resolveIfRegistered<SettingsFeatureInterface::SettingsFeatureProtocol>();
+    features.library = ModuleRegistry::resolveIfRegistered<LibraryFeatureInterface::LibraryFeatureProtocol>();
+    features.editor = ModuleRegistry::resolveIfRegistered<EditorFeatureInterface::EditorFeatureProtocol>();
+    features.recording = ModuleRegistry::resolveIfRegistered<RecordingFeatureInterface::RecordingFeatureProtocol>();
     auto recordings = RecordingsKeeper::make(keeper);
     auto mainWindow = std::make_shared<MainWindowCoordinator>(std::move(features), std::move(recordings),
                                                               std::move(notices), defaults, [] { QApplication::beep(); });

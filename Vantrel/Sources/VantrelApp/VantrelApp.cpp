@@ -34,23 +34,23 @@ void VantrelApp::buildMenus()
     add(file, "New Recording", QKeySequence(Qt::CTRL | Qt::Key_N), [mainWindow] { mainWindow()->newRecording(); });
     add(file, "Add Videos…", QKeySequence(Qt::CTRL | Qt::Key_I), [mainWindow] { mainWindow()->chooseFilesToBringIn(); });
     file->addSeparator();
-    add(file, "Export…", QKeySequence(Qt::CTRL | Qt::Key_E), [mainWindow] { mainWindow()->perform(EditorCommand::exportVideo); });
+    add(file, "Export…", QKeySequence(Qt::CTRL | Qt::Key_E), [mainWindow] { mainWindow()->perform(EditorFeatureInterface::EditorCommand::exportVideo); });
     file->addSeparator();
     auto* quit = add(file, "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { delegate_->requestQuit(); });
     quit->setMenuRole(QAction::QuitRole);
 
     auto* edit = bar->addMenu("Edit");
-    add(edit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { command(EditorCommand::undo); });
-    add(edit, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { command(EditorCommand::redo); });
+    add(edit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { command(EditorFeatureInterface::EditorCommand::undo); });
+    add(edit, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { command(EditorFeatureInterface::EditorCommand::redo); });
     edit->addSeparator();
     add(edit, "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma), [mainWindow] { mainWindow()->showSettings(); });
 }
 
-void VantrelApp::command(EditorCommand command)
+void VantrelApp::command(EditorFeatureInterface::EditorCommand command)
 {
     // Inside a text field, undo and redo stay the text's own.
     QWidget* focus = QApplication::focusWidget();
-    const bool undo = command == EditorCommand::undo;
+    const bool undo = command == EditorFeatureInterface::EditorCommand::undo;
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         undo ? line->undo() : line->redo();
         return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "VantrelApp/AppDelegate.h"
-#include "VantrelApp/EditorCommand.h"
 #include "VantrelApp/MainWindow.h"
+
+#include <EditorFeatureInterface/EditorCommand.h>
 
 #include <QObject>
 
@@ -31,7 +32,7 @@ public:
 
 private:
     void buildMenus();
-    void command(EditorCommand command);
+    void command(EditorFeatureInterface::EditorCommand command);
 
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<MainWindow> window_;

@@ -1,0 +1,234 @@
+#include <EditorFeatureIntegration/EditorFeatureIntegration.h>
+#include <FeatureFakes/FakeStream.h>
+#include <ImportFeatureIntegration/ImportFeatureIntegration.h>
+#include <IntegrationKit/ModuleRegistry.h>
+#include <LibraryFeatureIntegration/LibraryFeatureIntegration.h>
+#include <RecordingFeatureIntegration/RecordingFeatureIntegration.h>
+#include <SettingsFeatureIntegration/SettingsFeatureIntegration.h>
+
+#include <EditorFeatureInterface/EditorFeatureProtocol.h>
+#include <ImportFeatureInterface/ImportFeatureProtocol.h>
+#include <LibraryFeatureInterface/LibraryFeatureProtocol.h>
+#include <RecordingFeatureInterface/RecordingFeatureProtocol.h>
+#include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
+
+#include <AsyncKit/AsyncKit.h>
+#include <CoordinatorsKit/ScenePlace.h>
+#include <TakeKeeperKit/TakeKeeper.h>
+
+#include <TestSupport.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using IntegrationKit::ModuleRegistry;
+
+namespace {
+
+// Reads one stream of a stand-in on the main thread, keeping what it gives and whether it ended.
+template <class T>
+struct Reading {
+    std::shared_ptr<std::vector<T>> seen = std::make_shared<std::vector<T>>();
+    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
+    AsyncKit::TaskHandle<void> task;
+
+    explicit Reading(std::function<AsyncKit::Task<AsyncKit::AsyncStream<T>>()> useCase)
+    {
+        task = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                               [useCase = std::move(useCase), seen = seen, ended = ended]() -> AsyncKit::Task<void> {
+                                   auto stream = co_await useCase();
+                                   while (auto value = co_await stream.next()) seen->push_back(*value);
+                                   *ended = true;
+                               });
+    }
+    ~Reading()
+    {
+        task.cancel();
+        TestSupport::waitUntil([&] { return task.isFinished(); }, 20000);
+    }
+};
+
+void waitFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TestSupport::waitUntil([&] { return timer.elapsed() >= milliseconds; }, milliseconds + 5000);
+}
+
+} // namespace
+
+class StandInFeatures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModuleRegistry::reset();
+        library = TestSupport::makeTempFolder("library");
+        keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
+            TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, &FoundationKit::Date::now, false);
+        RodeDid::Take take;
+        take.name = "Morning <b>walk</b>";
+        take.created = FoundationKit::Date{1000};
+        take.duration = 5;
+        take.folder = library / "Morning";
+        std::filesystem::create_directories(take.folder);
+        keeper->add(take, false);
+        listed = take.id;
+
+        // The start-up order: settings, editor, import, recording, library.
+        SettingsFeatureIntegration::Environment settings;
+        settings.permissions = permissions.maker();
+        SettingsFeatureIntegration::configure(settings);
+        SettingsFeatureIntegration::prepareModule();
+        EditorFeatureIntegration::Environment editor;
+        editor.keeper = keeper;
+        EditorFeatureIntegration::configure(editor);
+        EditorFeatureIntegration::prepareModule();
+        ImportFeatureIntegration::configure({});
+        ImportFeatureIntegration::prepareModule();
+        RecordingFeatureIntegration::Environment recording;
+        recording.keeper = keeper;
+        RecordingFeatureIntegration::configure(recording);
+        RecordingFeatureIntegration::prepareModule();
+        LibraryFeatureIntegration::Environment libraryEnvironment;
+        libraryEnvironment.libraryPath = library.string();
+        libraryEnvironment.recordings = recordings.maker();
+        LibraryFeatureIntegration::configure(libraryEnvironment);
+        LibraryFeatureIntegration::prepareModule();
+    }
+    void TearDown() override { ModuleRegistry::reset(); }
+
+    std::filesystem::path library;
+    std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper;
+    FoundationKit::Uuid listed;
+    FeatureFakes::FakeStream<SettingsFeatureInterface::SettingsPermissions> permissions{
+        SettingsFeatureInterface::SettingsPermissions{false, true, SettingsFeatureInterface::SettingsPermissions::Device::allowed,
+                                                      SettingsFeatureInterface::SettingsPermissions::Device::allowed, true, true}};
+    FeatureFakes::FakeStream<std::vector<LibraryFeatureInterface::LibraryRecording>> recordings{
+        std::vector<LibraryFeatureInterface::LibraryRecording>{}};
+};
+
+TEST_F(StandInFeatures, EachResolvesAndEveryStreamGivesItsStartingValueAndStaysOpen)
+{
+    auto recording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>();
+    auto editor = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>();
+    auto importer = ModuleRegistry::resolve<ImportFeatureInterface::ImportFeatureProtocol>();
+    auto settings = ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>();
+    ASSERT_NE(ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>(), nullptr);
+
+    EXPECT_FALSE(recording->getIsRecordingUseCase()());
+    Reading standing(recording->getStreamRecordingStandingUseCase());
+    Reading made(recording->getStreamRecordingsMadeUseCase());
+    Reading exporting(editor->getStreamExportStandingUseCase());
+    Reading saved(editor->getStreamVideosSavedUseCase());
+    Reading carried(editor->getStreamCarriedRecordingUseCase());
+    Reading underWay(importer->getStreamFilesUnderWayUseCase());
+    Reading question(importer->getStreamQuestionWaitingUseCase());
+    Reading broughtIn(importer->getStreamFilesBroughtInUseCase());
+    Reading missing(settings->getStreamMissingPermissionUseCase());
+    Reading copies(settings->getStreamCloudCopiesStatusUseCase());
+
+    auto quitting = AsyncKit::spawn(AsyncKit::mainExecutor(), recording->getFinishBeforeQuittingUseCase()());
+    auto editorQuitting = AsyncKit::spawn(AsyncKit::mainExecutor(), editor->getFinishBeforeQuittingUseCase()());
+    auto bringing = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                    importer->getBringInUseCase()(ImportFeatureInterface::ImportFiles::given({"/a.mov"})));
+    waitFor(1000);
+
+    EXPECT_TRUE(quitting.isFinished());
+    EXPECT_TRUE(editorQuitting.isFinished());
+    EXPECT_TRUE(bringing.isFinished());
+    EXPECT_EQ(*standing.seen, std::vector{RecordingFeatureInterface::RecordingStanding::idle()});
+    EXPECT_TRUE(made.seen->empty());
+    EXPECT_EQ(*exporting.seen, std::vector{EditorFeatureInterface::EditorExportStanding::idle()});
+    EXPECT_TRUE(saved.seen->empty());
+    EXPECT_EQ(*carried.seen, std::vector{std::optional<FoundationKit::Uuid>()});
+    EXPECT_EQ(*underWay.seen, std::vector<std::vector<ImportFeatureInterface::ImportUnderWay>>(1));
+    EXPECT_EQ(*question.seen, std::vector{false});
+    EXPECT_TRUE(broughtIn.seen->empty());
+    // The permissions say screen recording is not allowed.
+    EXPECT_EQ(*missing.seen, std::vector{true});
+    ASSERT_EQ(copies.seen->size(), 1u);
+    EXPECT_FALSE(copies.seen->front().isOn);
+
+    for (bool ended : {*standing.ended, *made.ended, *exporting.ended, *saved.ended, *carried.ended, *underWay.ended,
+                       *question.ended, *broughtIn.ended, *missing.ended, *copies.ended}) {
+        EXPECT_FALSE(ended);
+    }
+}
+
+TEST_F(StandInFeatures, TheEditorOfAnUnlistedRecordingIsInactiveAfterStartAndAListedOneShowsItsName)
+{
+    auto editor = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>();
+    auto place = std::make_shared<CoordinatorsKit::ScenePlace>("main");
+    auto slot = std::make_shared<CoordinatorsKit::PresentationSlot>("export");
+
+    auto unlisted = editor->getEditorCoordinator(place, slot, FoundationKit::Uuid::random(), {});
+    unlisted->start();
+    EXPECT_FALSE(unlisted->isActive());
+    EXPECT_TRUE(place->isEmpty());
+
+    auto open = editor->getEditorCoordinator(place, slot, listed, {});
+    open->start();
+    EXPECT_TRUE(open->isActive());
+    ASSERT_FALSE(place->isEmpty());
+    auto* label = qobject_cast<QLabel*>(place->scene()->content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Morning <b>walk</b>");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    open->finish(false);
+}
+
+TEST_F(StandInFeatures, PlaceholdersAreShownAndTheLibraryListsItsRecordingsByName)
+{
+    auto main = std::make_shared<CoordinatorsKit::ScenePlace>("main");
+    auto side = std::make_shared<CoordinatorsKit::ScenePlace>("side");
+    auto settingsSlot = std::make_shared<CoordinatorsKit::PresentationSlot>("settings");
+    auto importSlot = std::make_shared<CoordinatorsKit::PresentationSlot>("import");
+
+    auto settings = ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>()->getSettingsCoordinator(
+        settingsSlot, SettingsFeatureInterface::SettingsSection::permissions);
+    settings->start();
+    EXPECT_FALSE(settingsSlot->isEmpty());
+    settings->show(SettingsFeatureInterface::SettingsSection::cloudCopies);
+    auto question = ModuleRegistry::resolve<ImportFeatureInterface::ImportFeatureProtocol>()->getImportQuestionCoordinator(importSlot);
+    question->start();
+    EXPECT_FALSE(importSlot->isEmpty());
+
+    auto empty = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>()->getEmptyEditorCoordinator(main, {});
+    empty->start();
+    ASSERT_FALSE(main->isEmpty());
+    EXPECT_NE(qobject_cast<QLabel*>(main->scene()->content()), nullptr);
+    auto newRecording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>()->getNewRecordingCoordinator(
+        main, RecordingFeatureInterface::RecordingHost{});
+    newRecording->start();
+    EXPECT_FALSE(empty->isActive());
+    ASSERT_FALSE(main->isEmpty());
+    EXPECT_EQ(main->occupant(), newRecording);
+
+    auto panel = ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>()->getLibraryCoordinator(side, {});
+    panel->start();
+    ASSERT_FALSE(side->isEmpty());
+    auto* list = qobject_cast<QListWidget*>(side->scene()->content());
+    ASSERT_NE(list, nullptr);
+    LibraryFeatureInterface::LibraryRecording first;
+    first.name = "<i>First</i>";
+    LibraryFeatureInterface::LibraryRecording second;
+    second.name = "Second";
+    recordings.feed({first, second});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->count() == 2; }, 20000));
+    EXPECT_EQ(list->item(0)->text(), "<i>First</i>");
+    EXPECT_EQ(list->item(1)->text(), "Second");
+
+    // Finishing the panel stops it reading.
+    panel->finish(false);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return recordings.openReaders() == 0; }, 20000));
+    for (const auto& coordinator : std::vector<std::shared_ptr<CoordinatorsKit::Coordinator>>{settings, question, newRecording}) {
+        coordinator->finish(false);
+    }
+}
