@@ -1,8 +1,9 @@
 #pragma once
 
-#include "VantrelApp/FeatureValuesForWindow.h"
-
+#include <EditorFeatureInterface/EditorExportStanding.h>
 #include <FoundationKit/Uuid.h>
+#include <ImportFeatureInterface/ImportUnderWay.h>
+#include <RecordingFeatureInterface/RecordingStanding.h>
 
 #include <QObject>
 
