@@ -57,6 +57,11 @@ TEST(ButtonFaces, AreAsTallAsTheirHeightAndWideEnoughForTheirWord)
     // A chip keeps its width when it is chosen.
     Chip unchosen("Auto", false, AppControlHeight::compact);
     EXPECT_EQ(unchosen.sizeHint(), chip.sizeHint());
+    // A leading dot widens the face by the dot and its 7 pt gap.
+    InkButton record("Record", InkButtonStyle(AppColor::record(), AppControlHeight::regular));
+    const int bare = record.sizeHint().width();
+    record.setLeadingDot(7);
+    EXPECT_NEAR(record.sizeHint().width(), bare + 14, 1);
 }
 
 TEST(ChipRow, PressingChoosesAndReports)
@@ -220,7 +225,7 @@ TEST(Symbols, EveryNamedSymbolCanBeDrawn)
 {
     for (const char* name : {"play.fill", "plus", "chevron.down", "xmark", "trash", "folder", "mic", "display",
                              "circle.lefthalf.filled", "rectangle.dashed", "cursorarrow", "icloud.slash",
-                             "xmark.circle.fill", "sparkles"}) {
+                             "xmark.circle.fill", "sparkles", "gearshape", "lock", "sidebar.left"}) {
         QImage picture = Symbols::image(name, 16, Qt::white);
         ASSERT_FALSE(picture.isNull()) << name;
         // Drawn in the one colour given, and not empty.

@@ -29,6 +29,9 @@ public:
 
     const InkButtonStyle& style() const { return style_; }
     void setStyle(const InkButtonStyle& style);
+    // A canvas-coloured dot of that diameter before the title, 7 pt from it; 0 for none.
+    double leadingDot() const { return leadingDot_; }
+    void setLeadingDot(double diameter);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -40,6 +43,7 @@ protected:
 private:
     QFont titleFont() const;
     InkButtonStyle style_;
+    double leadingDot_ = 0;
 };
 
 } // namespace DesignKit

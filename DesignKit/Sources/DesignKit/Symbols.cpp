@@ -55,6 +55,7 @@ const QHash<QString, QString>& adwaitaTable()
         {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
         {"arrow.down.right.and.arrow.up.left", "view-restore-symbolic"},
         {"sidebar.left", "sidebar-show-symbolic"},
+        {"gearshape", "emblem-system-symbolic"},
         {"rectangle.lefthalf.inset.filled.arrow.left", "sidebar-show-symbolic"},
         {"sun.max.fill", "weather-clear-symbolic"},
         {"moon.fill", "weather-clear-night-symbolic"},
