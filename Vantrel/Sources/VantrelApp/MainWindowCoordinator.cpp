@@ -1,6 +1,8 @@
 #include "VantrelApp/MainWindowCoordinator.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <CoordinatorsKit/CoordinatorError.h>
+#include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 
 namespace VantrelApp {
@@ -15,7 +17,9 @@ MainWindowCoordinator::MainWindowCoordinator(Features features,
       sidePlace_(std::make_shared<CoordinatorsKit::ScenePlace>("side")),
       settingsSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("settings")),
       importSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("import")),
-      exportSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("export"))
+      exportSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("export")),
+      state_(std::make_unique<MainWindowState>(defaults_ ? defaults_->boolValue("showsSidebar").value_or(true) : true)),
+      cornerNotices_(std::make_unique<MainWindowNotices>(std::make_shared<AsyncKit::ContinuousClock>()))
 {
 }
 
@@ -65,5 +69,32 @@ void MainWindowCoordinator::perform(EditorFeatureInterface::EditorCommand)
     // No editor screen exists yet, so there is never an editor in place.
     if (refuse_) refuse_();
 }
+
+void MainWindowCoordinator::handle(const MainWindowSceneOutput& output)
+{
+    if (!isActive()) return;
+    if (std::holds_alternative<MainWindowSceneOutput::NewRecording>(output.value)) {
+        if (state_->recordingStanding() != RecordingFeatureInterface::RecordingStanding::idle() || isRecording()) return;
+        state_->setNewRecordingShown(true);
+    } else if (std::holds_alternative<MainWindowSceneOutput::Editor>(output.value)) {
+        state_->setNewRecordingShown(false);
+    }
+}
+
+void MainWindowCoordinator::showSettings(SettingsFeatureInterface::SettingsSection)
+{
+    if (!isActive()) return;
+}
+
+void MainWindowCoordinator::toggleList()
+{
+    if (!isActive()) return;
+    state_->toggleListShown();
+    if (defaults_) defaults_->set("showsSidebar", state_->isListShown());
+}
+
+void MainWindowCoordinator::dismissProblem() { cornerNotices_->setProblem(std::nullopt); }
+
+void MainWindowCoordinator::dismissSaved() { cornerNotices_->dismissSaved(); }
 
 } // namespace VantrelApp

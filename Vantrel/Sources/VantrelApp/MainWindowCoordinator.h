@@ -1,5 +1,9 @@
 #pragma once
 
+#include "VantrelApp/MainWindowNotices.h"
+#include "VantrelApp/MainWindowSceneOutput.h"
+#include "VantrelApp/MainWindowState.h"
+
 #include <CoordinatorsKit/Coordinator.h>
 #include <CoordinatorsKit/PresentationSlot.h>
 #include <CoordinatorsKit/ScenePlace.h>
@@ -58,6 +62,17 @@ public:
     // With no editor in place the command is refused.
     void perform(EditorFeatureInterface::EditorCommand command);
 
+    // What the window's views read and call.
+    MainWindowState& state() { return *state_; }
+    MainWindowNotices& notices() { return *cornerNotices_; }
+    bool isRecording() const { return isRecording_ && isRecording_(); }
+    void handle(const MainWindowSceneOutput& output);
+    void showSettings(SettingsFeatureInterface::SettingsSection section);
+    // Flips the list panel and remembers it under "showsSidebar".
+    void toggleList();
+    void dismissProblem();
+    void dismissSaved();
+
 private:
     Features features_;
     std::shared_ptr<IntegrationKit::RecordingsProviding> recordings_;
@@ -70,6 +85,9 @@ private:
     std::shared_ptr<CoordinatorsKit::PresentationSlot> importSlot_;
     std::shared_ptr<CoordinatorsKit::PresentationSlot> exportSlot_;
     bool hasStarted_ = false;
+    std::unique_ptr<MainWindowState> state_;
+    std::unique_ptr<MainWindowNotices> cornerNotices_;
+    std::function<bool()> isRecording_;
 };
 
 } // namespace VantrelApp
