@@ -65,6 +65,7 @@ public:
     // What the window's views read and call.
     MainWindowState& state() { return *state_; }
     MainWindowNotices& notices() { return *cornerNotices_; }
+    FoundationKit::DefaultsSuite* defaults() const { return defaults_; }
     bool isRecording() const { return isRecording_ && isRecording_(); }
     void handle(const MainWindowSceneOutput& output);
     void showSettings(SettingsFeatureInterface::SettingsSection section);

@@ -1,5 +1,8 @@
 #include "VantrelApp/VantrelApp.h"
 
+#include "VantrelApp/FileReveal.h"
+#include "VantrelApp/MainWindowView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +16,8 @@ VantrelApp::VantrelApp(std::unique_ptr<AppDelegate> delegate, QObject* parent)
     : QObject(parent), delegate_(std::move(delegate)), window_(std::make_unique<MainWindow>())
 {
     window_->setOnCloseRequest([this] { delegate_->requestQuit(); });
+    const auto& shell = delegate_->app()->mainWindow();
+    window_->setCentralWidget(new MainWindowView(shell, shell->defaults(), revealInFiles));
     buildMenus();
 }
 
