@@ -44,6 +44,9 @@ TEST(CornerNotice, AProblemCardIsFourHundredWideAndGrowsTallerForALongText)
         // The close button stays centred in the card's height.
         EXPECT_NEAR(card->closeButton()->geometry().center().y(), card->height() / 2.0, 1);
         EXPECT_EQ(card->closeButton()->size(), QSize(18, 18));
+        // As tall as its lines at the width they have, and no taller.
+        EXPECT_EQ(card->height(), std::max(text->heightForWidth(text->width()), 18) + 18);
+        EXPECT_EQ(text->geometry().right(), card->closeButton()->geometry().left() - 10 - 1);
     }
     EXPECT_GT(long_->height(), short_->height() + 30);
     EXPECT_EQ(long_->width(), 400);

@@ -137,7 +137,11 @@ CornerNotice* CornerNotice::problem(const QString& text, std::function<void()> d
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label->setCursor(Qt::IBeamCursor);
-        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Its height follows its width: a new policy must keep saying so, or the card takes the label's
+        // narrow ideal shape and grows too tall.
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
         row.addWidget(label, 1, Qt::AlignVCenter);
     }, parent);
 }
