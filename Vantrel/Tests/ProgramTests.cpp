@@ -1,7 +1,14 @@
 #include <TestSupport.h>
 
+#include <FoundationKit/DefaultsSuite.h>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -86,4 +93,84 @@ TEST(X11_Program, StartsShowsItsWindowAndQuitsThroughCtrlQInOrder)
     EXPECT_EQ(steps, (QStringList{"saving takes", "finishing the recording and the editor", "the recording has finished",
                                   "the editor has finished", "ending"}))
         << log.toStdString();
+}
+
+namespace {
+
+// How many of the rows between y0 and y1 differ at x from six pixels to the left: nearly all where a
+// vertical hairline runs down column x, few where only the ground's dots are.
+int rowsWithALine(const QImage& screen, int x, int y0, int y1)
+{
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) rows += screen.pixel(x, y) != screen.pixel(x - 6, y);
+    return rows;
+}
+
+} // namespace
+
+TEST(X11_Program, ShowsItsWindowAndCtrlSuperSSlidesTheListAwayAndBack)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const auto library = TestSupport::makeTempFolder("library");
+    const auto config = TestSupport::makeTempFolder("config");
+    QProcess vantrel;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTREL_LIBRARY", QString::fromStdString(library.string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    environment.remove("QT_QPA_PLATFORM");
+    vantrel.setProcessEnvironment(environment);
+    vantrel.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(vantrel.waitForStarted(20000));
+    const QString pid = QString::number(vantrel.processId());
+    QString window;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        window = run(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 60000));
+
+    // Where the window's inside lies on the screen, and the column of the list panel's hairline (248 wide).
+    QMap<QString, int> geometry;
+    for (const QString& line : run(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
+        geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    }
+    ASSERT_GE(geometry["WIDTH"], 1060);
+    // The window manager may count its border in: look a few pixels either side.
+    const int hairline = geometry["X"] + 248;
+    const int top = geometry["Y"] + geometry["HEIGHT"] / 2;
+    const int bottom = geometry["Y"] + geometry["HEIGHT"] - 30;
+    const int rows = bottom - top;
+    auto screen = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    auto settled = [&](bool shown) {
+        return TestSupport::waitUntil([&] {
+            const QImage now = screen();
+            int most = 0;
+            for (int x = hairline - 8; x <= hairline + 8; ++x) most = std::max(most, rowsWithALine(now, x, top, bottom));
+            return shown ? most > rows * 9 / 10 : most < rows / 5;
+        }, 10000);
+    };
+    // Other tests share the display and may take the focus: activate before each key.
+    auto press = [&] {
+        run(xdotool, {"windowactivate", "--sync", window});
+        run(xdotool, {"key", "--clearmodifiers", "ctrl+super+s"});
+    };
+
+    EXPECT_TRUE(settled(true));
+    const QString folder = QCoreApplication::applicationDirPath() + "/window-pictures";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(screen().save(folder + "/xvfb-screen.png"));
+
+    press();
+    EXPECT_TRUE(settled(false));
+    EXPECT_TRUE(screen().save(folder + "/xvfb-screen-list-hidden.png"));
+    FoundationKit::DefaultsSuite defaults("app.vantrel.Vantrel.tests", config / "vantrel");
+    EXPECT_EQ(defaults.boolValue("showsSidebar"), false);
+    press();
+    EXPECT_TRUE(settled(true));
+    defaults.reload();
+    EXPECT_EQ(defaults.boolValue("showsSidebar"), true);
+
+    vantrel.kill();
+    vantrel.waitForFinished(5000);
 }

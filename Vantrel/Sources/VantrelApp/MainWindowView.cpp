@@ -31,25 +31,6 @@ double clampWidth(double width)
     return std::min(std::max(width, MainWindowView::leastWidth), MainWindowView::greatestWidth);
 }
 
-// The window always uses the dark look, whatever the desktop's setting.
-QPalette darkPalette(QPalette palette)
-{
-    using namespace DesignKit;
-    palette.setColor(QPalette::Window, AppColor::canvas());
-    palette.setColor(QPalette::WindowText, AppColor::ink());
-    palette.setColor(QPalette::Base, AppColor::raised());
-    palette.setColor(QPalette::AlternateBase, AppColor::canvas());
-    palette.setColor(QPalette::Text, AppColor::ink());
-    palette.setColor(QPalette::Button, AppColor::raised());
-    palette.setColor(QPalette::ButtonText, AppColor::ink());
-    palette.setColor(QPalette::ToolTipBase, AppColor::raised());
-    palette.setColor(QPalette::ToolTipText, AppColor::ink());
-    palette.setColor(QPalette::PlaceholderText, AppColor::faint());
-    palette.setColor(QPalette::Highlight, AppColor::withOpacity(AppColor::ink(), 0.3));
-    palette.setColor(QPalette::HighlightedText, AppColor::ink());
-    return palette;
-}
-
 } // namespace
 
 // The divider's grab area: 9 wide, centred on the panel's hairline. A drag begins once the pointer has
@@ -150,6 +131,24 @@ MainWindowView::MainWindowView(std::shared_ptr<MainWindowCoordinator> shell, Fou
 }
 
 MainWindowView::~MainWindowView() = default;
+
+QPalette MainWindowView::darkPalette(QPalette palette)
+{
+    using namespace DesignKit;
+    palette.setColor(QPalette::Window, AppColor::canvas());
+    palette.setColor(QPalette::WindowText, AppColor::ink());
+    palette.setColor(QPalette::Base, AppColor::raised());
+    palette.setColor(QPalette::AlternateBase, AppColor::canvas());
+    palette.setColor(QPalette::Text, AppColor::ink());
+    palette.setColor(QPalette::Button, AppColor::raised());
+    palette.setColor(QPalette::ButtonText, AppColor::ink());
+    palette.setColor(QPalette::ToolTipBase, AppColor::raised());
+    palette.setColor(QPalette::ToolTipText, AppColor::ink());
+    palette.setColor(QPalette::PlaceholderText, AppColor::faint());
+    palette.setColor(QPalette::Highlight, AppColor::withOpacity(AppColor::ink(), 0.3));
+    palette.setColor(QPalette::HighlightedText, AppColor::ink());
+    return palette;
+}
 
 double MainWindowView::initialWidth(const FoundationKit::DefaultsSuite* defaults)
 {

@@ -46,6 +46,8 @@ public:
                    Reveal reveal, QWidget* parent = nullptr);
     ~MainWindowView() override;
 
+    // The window's colours, dark whatever the desktop's setting.
+    static QPalette darkPalette(QPalette palette);
     // The stored width, if it is a number, held within 210 ... 320; else 248.
     static double initialWidth(const FoundationKit::DefaultsSuite* defaults);
 

@@ -17,6 +17,7 @@ VantrelApp::VantrelApp(std::unique_ptr<AppDelegate> delegate, QObject* parent)
 {
     window_->setOnCloseRequest([this] { delegate_->requestQuit(); });
     const auto& shell = delegate_->app()->mainWindow();
+    window_->setPalette(MainWindowView::darkPalette(window_->palette()));
     window_->setCentralWidget(new MainWindowView(shell, shell->defaults(), revealInFiles));
     buildMenus();
 }
