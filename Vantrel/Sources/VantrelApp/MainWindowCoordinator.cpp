@@ -21,6 +21,7 @@ MainWindowCoordinator::MainWindowCoordinator(Features features,
       state_(std::make_unique<MainWindowState>(defaults_ ? defaults_->boolValue("showsSidebar").value_or(true) : true)),
       cornerNotices_(std::make_unique<MainWindowNotices>(std::make_shared<AsyncKit::ContinuousClock>()))
 {
+    if (features_.recording) isRecording_ = features_.recording->getIsRecordingUseCase();
 }
 
 CoordinatorsKit::StartStrategy MainWindowCoordinator::build()
