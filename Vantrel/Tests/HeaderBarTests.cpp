@@ -138,3 +138,15 @@ TEST(HeaderBar, TheSettingsButtonClosesTheSettingsShownAndDoesNothingOnceInactiv
     QApplication::processEvents();
     EXPECT_FALSE(slot->isEmpty());
 }
+
+TEST(HeaderBar, ALongImportedNameNeverWidensTheWindow)
+{
+    Header header;
+    ImportFeatureInterface::ImportUnderWay file;
+    file.name = std::string(400, 'x') + ".mov";
+    header.state().setFilesUnderWay({file});
+    header.state().setPermissionMissing(true);
+    QApplication::processEvents();
+    EXPECT_LT(header.bar.minimumSizeHint().width(), 1060);
+    EXPECT_LE(header.bar.settingsButton()->geometry().right(), 1280 - 14 - 1);
+}

@@ -5,11 +5,15 @@
 #include "WindowShell.h"
 
 #include <CoordinatorsKit/PlaceView.h>
+#include <CoordinatorsKit/Coordinator.h>
+#include <CoordinatorsKit/HostedScene.h>
+#include <CoordinatorsKit/PresentationSlot.h>
 #include <DesignKit/AppColor.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,4 +245,20 @@ TEST(MainWindowView, ALongProblemMakesTheCardTallerAndTheCardFollowsTheWindowsCo
     QApplication::processEvents();
     EXPECT_EQ(card->geometry().right(), 1100 - 18 - 1);
     EXPECT_EQ(card->geometry().bottom(), 700 - 18 - 1);
+}
+
+TEST(MainWindowView, TheImportQuestionComesAsASheetOverTheWindow)
+{
+    Window window;
+    window.open();
+    QPointer<QWidget> question;
+    window.shell->addChild(std::make_shared<CoordinatorsKit::ContainerCoordinator>(
+                               CoordinatorsKit::HostedScene([&] { return question = new QWidget; }),
+                               CoordinatorsKit::SceneTransitionStyle::present(window.shell->importSlot())),
+                           true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return question && question->isVisible(); }));
+    QWidget* sheet = question->window();
+    EXPECT_NE(sheet, window.view->window());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget()->window(), window.view->window());
 }

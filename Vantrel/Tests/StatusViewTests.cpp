@@ -45,7 +45,7 @@ TEST(MainWindowStrings, PercentagesAreTruncatedAndNeverGrouped)
         {-std::numeric_limits<double>::infinity(), "Exporting 0%"},
     };
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
-        std::setlocale(LC_ALL, locale);
+        if (!std::setlocale(LC_ALL, locale)) continue; // not installed here
         for (const auto& c : cases) EXPECT_EQ(MainWindowStrings::exporting(c.fraction), c.text) << c.fraction;
     }
     std::setlocale(LC_ALL, "C");
@@ -111,7 +111,7 @@ TEST(StatusView, SaysWhatTheApplicationIsDoingInItsColour)
     }
 }
 
-TEST(StatusView, GrowsAndShrinksWithItsText)
+TEST(StatusView, GrowsAndShrinksWithItsTextAndCutsALongNameShort)
 {
     MainWindowState state(true);
     StatusView view(state);
@@ -120,4 +120,11 @@ TEST(StatusView, GrowsAndShrinksWithItsText)
     EXPECT_GT(view.sizeHint().width(), ready);
     state.setExportStanding(EditorExportStanding::idle());
     EXPECT_EQ(view.sizeHint().width(), ready);
+
+    // A long file name never widens the window: the line may be narrower than its text, which it then cuts.
+    state.setFilesUnderWay({file(std::string(300, 'x') + ".mov", ImportUnderWay::Stage::waiting())});
+    EXPECT_LT(view.minimumSizeHint().width(), 40);
+    view.resize(200, view.sizeHint().height());
+    EXPECT_TRUE(view.shownText().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(view.shownText().startsWith("Importing xxx"));
 }

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,7 +38,7 @@ double fractionOf(const ImportUnderWay::Stage& stage)
 StatusView::StatusView(MainWindowState& window, QWidget* parent) : QWidget(parent), window_(window)
 {
     setObjectName("status");
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&window_, &MainWindowState::recordingStandingChanged, this, &StatusView::redraw);
     connect(&window_, &MainWindowState::exportStandingChanged, this, &StatusView::redraw);
     connect(&window_, &MainWindowState::filesUnderWayChanged, this, &StatusView::redraw);
@@ -81,6 +82,17 @@ QSize StatusView::sizeHint() const
     return {int(std::ceil(width)), int(std::ceil(std::max(dot, metrics.height())))};
 }
 
+QSize StatusView::minimumSizeHint() const
+{
+    const double width = dot + gap + DesignKit::textWidth(QStringLiteral("…"), lineFont());
+    return {int(std::ceil(width)), sizeHint().height()};
+}
+
+QString StatusView::shownText() const
+{
+    return QFontMetricsF(lineFont()).elidedText(text(), Qt::ElideRight, std::max(0.0, width() - dot - gap));
+}
+
 void StatusView::redraw()
 {
     setAccessibleName(text());
@@ -98,7 +110,8 @@ void StatusView::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(0, middle - dot / 2, dot, dot));
     painter.setFont(lineFont());
     painter.setPen(DesignKit::AppColor::secondary());
-    painter.drawText(QRectF(dot + gap, 0, width() - dot - gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRectF(dot + gap, 0, width() - dot - gap, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     shownText());
 }
 
 } // namespace VantrelApp

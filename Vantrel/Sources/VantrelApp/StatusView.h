@@ -9,7 +9,8 @@ namespace VantrelApp {
 class MainWindowState;
 
 // The header's one line on what the application is doing: a dot and a short text, redrawn whenever the
-// recording's standing, the export or the imports under way change.
+// recording's standing, the export or the imports under way change. Given less room than its text needs, it
+// cuts the text short rather than widen the header.
 class StatusView : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +24,11 @@ public:
     QString text() const { return text(window_); }
     QColor color() const { return color(window_); }
 
+    // The text as drawn at the present width, cut at the end when it does not fit.
+    QString shownText() const;
+
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
