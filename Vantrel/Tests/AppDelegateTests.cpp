@@ -2,6 +2,7 @@
 #include "VantrelApp/VantrelApp.h"
 
 #include <AsyncKit/AsyncKit.h>
+#include <AsyncKit/TestClock.h>
 
 #include <TestSupport.h>
 
@@ -77,10 +78,10 @@ struct NoRecordings : IntegrationKit::RecordingsProviding {
 
 std::shared_ptr<AppCoordinator> makeApp(std::function<void()> refuse = {})
 {
-    auto mainWindow = std::make_shared<MainWindowCoordinator>(MainWindowCoordinator::Features{},
-                                                              std::make_shared<NoRecordings>(),
-                                                              std::make_shared<IntegrationKit::NoticeRelay>(), nullptr,
-                                                              std::move(refuse));
+    auto mainWindow = std::make_shared<MainWindowCoordinator>(
+        MainWindowCoordinator::Features{}, std::make_shared<NoRecordings>(), nullptr,
+        std::make_shared<IntegrationKit::NoticeRelay>(), nullptr, std::make_shared<AsyncKit::TestClock>(),
+        std::move(refuse));
     return std::make_shared<AppCoordinator>(mainWindow);
 }
 

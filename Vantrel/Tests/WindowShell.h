@@ -2,6 +2,7 @@
 
 #include "VantrelApp/MainWindowCoordinator.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <TestSupport.h>
 
@@ -16,7 +17,8 @@ struct WindowShell {
     std::shared_ptr<VantrelApp::MainWindowCoordinator> make()
     {
         return std::make_shared<VantrelApp::MainWindowCoordinator>(VantrelApp::MainWindowCoordinator::Features{},
-                                                                   nullptr, nullptr, defaults.get(), nullptr);
+                                                                   nullptr, nullptr, nullptr, defaults.get(),
+                                                                   std::make_shared<AsyncKit::ContinuousClock>(), nullptr);
     }
     VantrelApp::MainWindowState& state() { return shell->state(); }
 };

@@ -1,27 +1,70 @@
 #include "VantrelApp/MainWindowCoordinator.h"
 
-#include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/MainExecutor.h>
 #include <CoordinatorsKit/CoordinatorError.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 
+#include <QApplication>
+
 namespace VantrelApp {
+
+using namespace EditorFeatureInterface;
+using namespace ImportFeatureInterface;
+using namespace RecordingFeatureInterface;
+using FoundationKit::Uuid;
+
+namespace {
+
+const QLoggingCategory& log()
+{
+    return FoundationKit::logCategory("window");
+}
+
+// Only the head of the identity: enough to tell recordings apart in the log.
+std::string shortText(const Uuid& id)
+{
+    return id.toString().substr(0, 8);
+}
+
+} // namespace
 
 MainWindowCoordinator::MainWindowCoordinator(Features features,
                                              std::shared_ptr<IntegrationKit::RecordingsProviding> recordings,
-                                             std::shared_ptr<IntegrationKit::NoticeRelay> notices,
-                                             FoundationKit::DefaultsSuite* defaults, std::function<void()> refuse)
-    : features_(std::move(features)), recordings_(std::move(recordings)), notices_(std::move(notices)),
-      defaults_(defaults), refuse_(std::move(refuse)),
-      mainPlace_(std::make_shared<CoordinatorsKit::ScenePlace>("main")),
+                                             FilesUnderWayInEditor filesUnderWayInEditor,
+                                             std::shared_ptr<IntegrationKit::NoticeRelay> noticeRelay,
+                                             FoundationKit::DefaultsSuite* defaults,
+                                             std::shared_ptr<AsyncKit::Clock> clock, std::function<void()> refuse)
+    : mainPlace_(std::make_shared<CoordinatorsKit::ScenePlace>("main")),
       sidePlace_(std::make_shared<CoordinatorsKit::ScenePlace>("side")),
       settingsSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("settings")),
       importSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("import")),
       exportSlot_(std::make_shared<CoordinatorsKit::PresentationSlot>("export")),
-      state_(std::make_unique<MainWindowState>(defaults_ ? defaults_->boolValue("showsSidebar").value_or(true) : true)),
-      cornerNotices_(std::make_unique<MainWindowNotices>(std::make_shared<AsyncKit::ContinuousClock>()))
+      features_(std::move(features)),
+      recordings_(std::move(recordings)),
+      filesUnderWayInEditor_(std::move(filesUnderWayInEditor)),
+      defaults_(defaults),
+      noticeRelay_(std::move(noticeRelay)),
+      refuse_(std::move(refuse))
 {
     if (features_.recording) isRecording_ = features_.recording->getIsRecordingUseCase();
+    notices_ = std::make_unique<MainWindowNotices>(std::move(clock));
+    // Anything but a stored Bool (absent, or another type) shows the list.
+    const bool showsSidebar = defaults_ ? defaults_->boolValue("showsSidebar").value_or(true) : true;
+    state_ = std::make_shared<MainWindowState>(showsSidebar);
+}
+
+MainWindowCoordinator::~MainWindowCoordinator() = default;
+
+void MainWindowCoordinator::beep()
+{
+    QApplication::beep();
+}
+
+std::weak_ptr<MainWindowCoordinator> MainWindowCoordinator::weakSelf()
+{
+    return std::static_pointer_cast<MainWindowCoordinator>(shared_from_this());
 }
 
 CoordinatorsKit::StartStrategy MainWindowCoordinator::build()
@@ -34,68 +77,146 @@ void MainWindowCoordinator::start()
 {
     if (hasStarted_ || !isActive()) return;
     hasStarted_ = true;
-    if (recordings_) {
-        recordings_->setListener(std::dynamic_pointer_cast<IntegrationKit::RecordingsListening>(shared_from_this()));
-    }
-    if (notices_) {
-        notices_->hear([](const IntegrationKit::NoticeRelay::Said& said) {
-            const auto& text = std::visit([](const auto& value) -> const std::string& { return value.text; }, said.value);
-            qCInfo(FoundationKit::logCategory("window"), "notice: %s", text.c_str());
+    const auto weak = weakSelf();
+    if (recordings_) recordings_->setListener(std::static_pointer_cast<IntegrationKit::RecordingsListening>(weak.lock()));
+    if (noticeRelay_) {
+        noticeRelay_->hear([weak](const IntegrationKit::NoticeRelay::Said& said) {
+            if (auto self = weak.lock()) self->hear(said);
         });
     }
+    if (features_.library) addChild(features_.library->getLibraryCoordinator(sidePlace_, libraryHost()), true);
+
+    std::optional<Uuid> last;
+    if (defaults_) {
+        if (auto text = defaults_->string("openTake")) last = Uuid::parse(*text);
+    }
+    setOpen(opening(listed(), last));
+    showMain();
+    startListening();
+}
+
+void MainWindowCoordinator::hear(const IntegrationKit::NoticeRelay::Said& said)
+{
+    if (!isActive()) return;
+    if (const auto* atOnce = std::get_if<IntegrationKit::NoticeRelay::Said::AtOnce>(&said.value)) {
+        notices_->say(atOnce->text);
+        return;
+    }
+    const auto& unless = std::get<IntegrationKit::NoticeRelay::Said::UnlessAnotherIs>(said.value);
+    if (!notices_->problem()) notices_->setProblem(unless.text);
+}
+
+template <class T, class Apply>
+AsyncKit::TaskHandle<void> MainWindowCoordinator::listen(std::function<AsyncKit::Task<AsyncKit::AsyncStream<T>>()> maker,
+                                                         const char* endText, Apply apply)
+{
+    if (!maker) return {};
+    return AsyncKit::spawn(AsyncKit::mainExecutor(),
+                           [weak = weakSelf(), maker = std::move(maker), endText, apply]() -> AsyncKit::Task<void> {
+        auto stream = co_await maker();
+        while (auto element = co_await stream.next()) {
+            if (auto self = weak.lock()) apply(*self, *element);
+        }
+        if (auto self = weak.lock()) self->heardTheLast(endText);
+    });
+}
+
+void MainWindowCoordinator::startListening()
+{
+    SettingsFeatureInterface::StreamMissingPermissionUseCase missingPermission;
+    StreamFilesUnderWayUseCase filesUnderWay;
+    StreamQuestionWaitingUseCase questionWaiting;
+    StreamRecordingStandingUseCase recordingStanding;
+    StreamRecordingsMadeUseCase recordingsMade;
+    StreamExportStandingUseCase exportStanding;
+    StreamVideosSavedUseCase videosSaved;
+    std::function<AsyncKit::Task<AsyncKit::AsyncStream<ImportBroughtIn>>()> broughtIn;
+
+    if (features_.settings) missingPermission = features_.settings->getStreamMissingPermissionUseCase();
+    if (features_.importer) {
+        filesUnderWay = features_.importer->getStreamFilesUnderWayUseCase();
+        questionWaiting = features_.importer->getStreamQuestionWaitingUseCase();
+        // Made now, so that the stream exists before any bring-in begins: bring-ins await it.
+        broughtIn_ = std::make_shared<BroughtInStream>();
+        broughtIn_->making = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                             [holder = broughtIn_,
+                                              maker = features_.importer->getStreamFilesBroughtInUseCase()]() -> AsyncKit::Task<void> {
+            holder->stream.emplace(co_await maker());
+        });
+        broughtIn = [holder = broughtIn_]() -> AsyncKit::Task<AsyncKit::AsyncStream<ImportBroughtIn>> {
+            co_await holder->making;
+            if (!holder->stream) co_return AsyncKit::AsyncStream<ImportBroughtIn>();
+            auto stream = std::move(*holder->stream);
+            holder->stream.reset();
+            co_return std::move(stream);
+        };
+    }
+    if (features_.recording) {
+        recordingStanding = features_.recording->getStreamRecordingStandingUseCase();
+        recordingsMade = features_.recording->getStreamRecordingsMadeUseCase();
+    }
+    if (features_.editor) {
+        exportStanding = features_.editor->getStreamExportStandingUseCase();
+        videosSaved = features_.editor->getStreamVideosSavedUseCase();
+    }
+
+    listening_ = {
+        listen(recordingStanding, "Recording no longer says how the recording stands",
+               [](MainWindowCoordinator& self, const RecordingStanding& standing) {
+                   self.state_->setRecordingStanding(standing);
+               }),
+        listen(recordingsMade, "Recording no longer says what it made",
+               [](MainWindowCoordinator& self, const Uuid& id) {
+                   self.recordingsDidChange({IntegrationKit::RecordingsChange::Recorded{id}});
+               }),
+        listen(missingPermission, "Settings no longer says whether a permission is missing",
+               [](MainWindowCoordinator& self, bool missing) { self.state_->setPermissionMissing(missing); }),
+        listen(filesUnderWay, "Import no longer says what is on its way",
+               [](MainWindowCoordinator& self, const std::vector<ImportUnderWay>& files) {
+                   self.state_->setFilesUnderWay(files);
+               }),
+        listen(exportStanding, "The editor no longer says how the export stands",
+               [](MainWindowCoordinator& self, const EditorExportStanding& standing) {
+                   if (!self.isActive()) return;
+                   // An export that has just begun takes the notice of the last one away.
+                   const bool begins = std::holds_alternative<EditorExportStanding::Exporting>(standing.value)
+                                       && self.state_->exportStanding() == EditorExportStanding::idle();
+                   if (begins) self.dismissSaved();
+                   self.state_->setExportStanding(standing);
+               }),
+        listen(videosSaved, "The editor no longer says what it saved",
+               [](MainWindowCoordinator& self, const EditorVideoSaved& saved) {
+                   if (self.isActive()) self.notices_->videoSaved(saved.path);
+               }),
+        listen(questionWaiting, "Import no longer says whether a question waits",
+               [](MainWindowCoordinator& self, bool waiting) {
+                   self.isImportQuestionWaiting_ = waiting;
+                   self.presentImportQuestionIfWaiting();
+               }),
+        listen(broughtIn, "Import no longer says what was brought in",
+               [](MainWindowCoordinator& self, const ImportBroughtIn& brought) { self.importBroughtIn(brought); }),
+    };
+}
+
+void MainWindowCoordinator::heardTheLast(const char* what)
+{
+    if (!isActive()) return;
+    qCWarning(log(), "%s: the window shows what was said last", what);
 }
 
 void MainWindowCoordinator::willFinish()
 {
-    if (notices_) notices_->letGo();
+    for (const auto& task : listening_) task.cancel();
+    listening_.clear();
+    if (broughtIn_) {
+        broughtIn_->making.cancel();
+        broughtIn_.reset();
+    }
+    if (noticeRelay_) noticeRelay_->letGo();
+    notices_->cancelClearing();
     if (recordings_ && recordings_->listener().get() == static_cast<IntegrationKit::RecordingsListening*>(this)) {
         recordings_->setListener({});
     }
 }
-
-void MainWindowCoordinator::recordingsDidChange(const IntegrationKit::RecordingsChange&) {}
-
-void MainWindowCoordinator::newRecording() {}
-
-void MainWindowCoordinator::chooseFilesToBringIn() {}
-
-void MainWindowCoordinator::showSettings()
-{
-    if (!isActive() || !settingsSlot_->isEmpty()) return;
-}
-
-void MainWindowCoordinator::perform(EditorFeatureInterface::EditorCommand)
-{
-    if (!isActive()) return;
-    // No editor screen exists yet, so there is never an editor in place.
-    if (refuse_) refuse_();
-}
-
-void MainWindowCoordinator::handle(const MainWindowSceneOutput& output)
-{
-    if (!isActive()) return;
-    if (std::holds_alternative<MainWindowSceneOutput::NewRecording>(output.value)) {
-        if (state_->recordingStanding() != RecordingFeatureInterface::RecordingStanding::idle() || isRecording()) return;
-        state_->setNewRecordingShown(true);
-    } else if (std::holds_alternative<MainWindowSceneOutput::Editor>(output.value)) {
-        state_->setNewRecordingShown(false);
-    }
-}
-
-void MainWindowCoordinator::showSettings(SettingsFeatureInterface::SettingsSection)
-{
-    if (!isActive()) return;
-}
-
-void MainWindowCoordinator::toggleList()
-{
-    if (!isActive()) return;
-    state_->toggleListShown();
-    if (defaults_) defaults_->set("showsSidebar", state_->isListShown());
-}
-
-void MainWindowCoordinator::dismissProblem() { cornerNotices_->setProblem(std::nullopt); }
-
-void MainWindowCoordinator::dismissSaved() { cornerNotices_->dismissSaved(); }
 
 } // namespace VantrelApp

@@ -1,14 +1,31 @@
 #include "VantrelApp/ModulesConfigurator.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <IntegrationKit/ModuleRegistry.h>
 #include <IntegrationKit/RecordingsKeeper.h>
 
-#include <QApplication>
-
 namespace VantrelApp {
 
 using namespace IntegrationKit;
+
+namespace {
+
+// What the editor lists as under way, until the editor's integration hands its own stream: nothing, and the
+// stream stays open for as long as it is read.
+MainWindowCoordinator::FilesUnderWayInEditor filesUnderWayInEditor()
+{
+    return [] {
+        using Files = std::vector<EditorFeatureInterface::EditorFilesUnderWay>;
+        auto [stream, continuation] = AsyncKit::AsyncStream<Files>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.yield(Files{});
+        // Kept by its own end handler, which runs when the reader goes.
+        continuation.onTermination([keep = continuation] {});
+        return std::move(stream);
+    };
+}
+
+} // namespace
 
 std::shared_ptr<TakeKeeperKit::TakeKeeper> ModulesConfigurator::keeper()
 {
@@ -53,7 +70,8 @@ std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::sha
     features.recording = ModuleRegistry::resolveIfRegistered<RecordingFeatureInterface::RecordingFeatureProtocol>();
     auto recordings = RecordingsKeeper::make(keeper);
     auto mainWindow = std::make_shared<MainWindowCoordinator>(std::move(features), std::move(recordings),
-                                                              std::move(notices), defaults, [] { QApplication::beep(); });
+                                                              filesUnderWayInEditor(), std::move(notices), defaults,
+                                                              std::make_shared<AsyncKit::ContinuousClock>());
     return std::make_shared<AppCoordinator>(std::move(mainWindow));
 }
 

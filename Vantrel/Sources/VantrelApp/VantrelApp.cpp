@@ -37,8 +37,10 @@ void VantrelApp::buildMenus()
     };
 
     auto* file = bar->addMenu("File");
-    add(file, "New Recording", QKeySequence(Qt::CTRL | Qt::Key_N), [mainWindow] { mainWindow()->newRecording(); });
-    add(file, "Add Videos…", QKeySequence(Qt::CTRL | Qt::Key_I), [mainWindow] { mainWindow()->chooseFilesToBringIn(); });
+    add(file, "New Recording", QKeySequence(Qt::CTRL | Qt::Key_N), [mainWindow] { mainWindow()->handle(MainWindowSceneOutput::newRecording()); });
+    add(file, "Add Videos…", QKeySequence(Qt::CTRL | Qt::Key_I), [mainWindow] {
+        mainWindow()->handle(MainWindowSceneOutput::choosingFilesToBringIn());
+    });
     file->addSeparator();
     add(file, "Export…", QKeySequence(Qt::CTRL | Qt::Key_E), [mainWindow] { mainWindow()->perform(EditorFeatureInterface::EditorCommand::exportVideo); });
     file->addSeparator();
@@ -49,7 +51,10 @@ void VantrelApp::buildMenus()
     add(edit, "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { command(EditorFeatureInterface::EditorCommand::undo); });
     add(edit, "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { command(EditorFeatureInterface::EditorCommand::redo); });
     edit->addSeparator();
-    add(edit, "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma), [mainWindow] { mainWindow()->showSettings(); });
+    add(edit, "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma), [mainWindow] {
+        // While the settings are up, the command leaves them as they are.
+        if (mainWindow()->settingsSlot()->isEmpty()) mainWindow()->showSettings(SettingsFeatureInterface::SettingsSection::cloudCopies);
+    });
 }
 
 void VantrelApp::command(EditorFeatureInterface::EditorCommand command)
