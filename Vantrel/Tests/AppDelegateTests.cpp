@@ -1,6 +1,8 @@
 #include "VantrelApp/AppDelegate.h"
 #include "VantrelApp/VantrelApp.h"
 
+#include "MainWindowWorld.h"
+
 #include <AsyncKit/AsyncKit.h>
 #include <AsyncKit/TestClock.h>
 
@@ -170,6 +172,38 @@ TEST(Menus, EditorCommandsWithoutAnEditorRefuseButTextFieldsKeepTheirOwnUndo)
         EXPECT_EQ(refusals, 2);
     }
     app.window().hide();
+}
+
+TEST(Menus, CommandsReachTheMainWindow)
+{
+    using SettingsFeatureInterface::SettingsSection;
+    MainWindowWorld::World world({MainWindowWorld::id(1)});
+    world.make();
+    QuitProbe probe;
+    VantrelApp::VantrelApp app(std::make_unique<AppDelegate>(std::make_shared<AppCoordinator>(world.window), probe.quitting()));
+    MainWindowWorld::drain();
+    ASSERT_EQ(world.main(), MainWindowWorld::World::editorOf(MainWindowWorld::id(1)));
+
+    app.action("Undo")->trigger();
+    app.action("Redo")->trigger();
+    app.action("Export…")->trigger();
+    EXPECT_EQ(world.editor.editors.back()->performed,
+              std::vector<EditorFeatureInterface::EditorCommand>({EditorFeatureInterface::EditorCommand::undo,
+                                                                  EditorFeatureInterface::EditorCommand::redo,
+                                                                  EditorFeatureInterface::EditorCommand::exportVideo}));
+    app.action("Add Videos…")->trigger();
+    MainWindowWorld::drain();
+    EXPECT_EQ(world.importer.bringIns.all(), std::vector<ImportFeatureInterface::ImportFiles>{ImportFeatureInterface::ImportFiles::chosenByUser()});
+
+    app.action("Settings…")->trigger();
+    app.action("Settings…")->trigger(); // the settings are up: left as they are
+    ASSERT_EQ(world.settings.coordinators.size(), 1u);
+    EXPECT_EQ(world.settings.sections, std::vector<SettingsSection>{SettingsSection::cloudCopies});
+    EXPECT_TRUE(world.settings.coordinators[0]->shown.empty());
+
+    app.action("New Recording")->trigger();
+    EXPECT_EQ(world.main(), "newRecording");
+    EXPECT_EQ(world.refusals, 0);
 }
 
 TEST(Menus, ClosingTheWindowAsksToQuit)

@@ -174,3 +174,57 @@ TEST(X11_Program, ShowsItsWindowAndCtrlSuperSSlidesTheListAwayAndBack)
     vantrel.kill();
     vantrel.waitForFinished(5000);
 }
+
+TEST(X11_Program, AnEmptyLibraryShowsTheEmptyEditorAndCtrlNTheNewRecordingScreen)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const auto library = TestSupport::makeTempFolder("library");
+    const auto config = TestSupport::makeTempFolder("config");
+    QProcess vantrel;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTREL_LIBRARY", QString::fromStdString(library.string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    environment.insert("QT_LOGGING_RULES", "app.vantrel.Vantrel.*=true");
+    environment.remove("QT_QPA_PLATFORM");
+    vantrel.setProcessEnvironment(environment);
+    vantrel.setProcessChannelMode(QProcess::SeparateChannels);
+    vantrel.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(vantrel.waitForStarted(20000));
+    const QString pid = QString::number(vantrel.processId());
+    QString log;
+    const auto logged = [&](const QString& text) {
+        log += QString::fromUtf8(vantrel.readAllStandardError());
+        return log.contains(text);
+    };
+
+    QString window;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        window = run(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 60000)) << vantrel.readAllStandardError().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return logged("main: empty"); }, 20000)) << log.toStdString();
+    EXPECT_FALSE(logged("main: new recording"));
+
+    // Other tests share the display and may take the focus: activate and press until it is heard.
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        run(xdotool, {"windowactivate", "--sync", window});
+        run(xdotool, {"key", "--clearmodifiers", "ctrl+n"});
+        shown = TestSupport::waitUntil([&] { return logged("main: new recording"); }, 1500);
+    }
+    EXPECT_TRUE(shown) << log.toStdString();
+
+    bool ended = false;
+    for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
+        run(xdotool, {"windowactivate", "--sync", window});
+        run(xdotool, {"key", "--clearmodifiers", "ctrl+q"});
+        ended = vantrel.waitForFinished(3000);
+    }
+    if (!ended) {
+        vantrel.kill();
+        vantrel.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended);
+}
