@@ -1,6 +1,7 @@
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/ModulesConfigurator.h"
 
+#include <AsyncKit/AsyncKit.h>
 #include <FeatureFakes/FakeEditorFeature.h>
 #include <IntegrationKit/ModuleRegistry.h>
 
@@ -66,6 +67,22 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
     app->start();
     ASSERT_EQ(app->children().size(), 1u);
     EXPECT_EQ(app->children()[0], app->mainWindow());
+
+    // Until the editor's integration hands its own, the editor hears of no files under way, and keeps hearing.
+    ASSERT_EQ(editor->hosts.size(), 1u);
+    using Files = std::vector<EditorFeatureInterface::EditorFilesUnderWay>;
+    auto seen = std::make_shared<std::vector<Files>>();
+    auto reading = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                   [maker = editor->hosts[0].filesUnderWay, seen]() -> AsyncKit::Task<void> {
+        auto stream = maker();
+        while (auto files = co_await stream.next()) seen->push_back(*files);
+    });
+    AsyncKit::MainExecutor::shared().drain();
+    EXPECT_EQ(*seen, std::vector<Files>{Files{}});
+    EXPECT_FALSE(reading.isFinished());
+    reading.cancel();
+    AsyncKit::MainExecutor::shared().drain();
+    EXPECT_TRUE(reading.isFinished());
 
     // The main window hears the relay once started, and lets it go when it finishes.
     app->finish(false);
