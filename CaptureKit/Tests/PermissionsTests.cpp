@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace CaptureKit;
 using Microphone = Permissions::Microphone;
 
@@ -146,4 +149,33 @@ TEST(Permissions, RelaunchStartsThisProgramWithoutAShellAndQuits)
     ASSERT_EQ(rig.launched.size(), 1u);
     EXPECT_EQ(rig.launched[0].first, QCoreApplication::applicationFilePath());
     EXPECT_EQ(rig.quits, 1);
+}
+
+TEST(Permissions, CameraIsRefusedOnlyWhenADeviceIsThereAndDoesNotOpen)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> working;  // plain files that open
+        std::vector<const char*> broken;   // devices that cannot be opened
+        Microphone expected;
+    };
+    const std::vector<Case> cases = {
+        {"no video device at all", {}, {}, Microphone::allowed},
+        {"one device that opens", {"video0"}, {}, Microphone::allowed},
+        {"one that does not open and one that does", {"video1"}, {"video0"}, Microphone::allowed},
+        {"only a device that does not open", {}, {"video0"}, Microphone::denied},
+    };
+    for (const auto& c : cases) {
+        const auto folder = TestSupport::makeTempFolder("dev");
+        // Other devices are not cameras.
+        std::ofstream(folder / "null").put('x');
+        for (const char* name : c.working) std::ofstream(folder / name).put('x');
+        for (const char* name : c.broken) std::filesystem::create_symlink(folder / "gone" / name, folder / name);
+        EXPECT_EQ(Permissions::cameraStatus(QString::fromStdString(folder.string())), c.expected) << c.name;
+    }
+}
+
+TEST(Permissions, AreAlwaysFiledAsAnInstalledApplication)
+{
+    EXPECT_TRUE(Permissions::isBundled());
 }

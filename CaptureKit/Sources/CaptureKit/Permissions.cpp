@@ -35,15 +35,7 @@ Permissions::Microphone cameraOpens()
 {
     // The synthetic camera needs no device, so while it is listed the camera is there to be used.
     if (SyntheticCamera::listed()) return Permissions::Microphone::allowed;
-    const auto devices = QDir("/dev").entryList({"video*"}, QDir::System | QDir::Files);
-    for (const auto& name : devices) {
-        int fd = ::open(QDir("/dev").filePath(name).toLocal8Bit().constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-            return Permissions::Microphone::allowed;
-        }
-    }
-    return Permissions::Microphone::denied;
+    return Permissions::cameraStatus("/dev");
 }
 
 std::optional<QString> desktopSettingsProgram()
@@ -66,6 +58,29 @@ QStringList panelArguments(const QString& program, const QString& anchor)
 }
 
 } // namespace
+
+Permissions::Microphone Permissions::cameraStatus(const QString& deviceFolder)
+{
+    // A computer without any camera has nothing switched off: the camera screen then says none is found.
+    // Only a device that is there and does not open reads as refused.
+    const QDir folder(deviceFolder);
+    const auto devices = folder.entryList({"video*"}, QDir::System | QDir::Files);
+    if (devices.isEmpty()) return Microphone::allowed;
+    for (const auto& name : devices) {
+        int fd = ::open(folder.filePath(name).toLocal8Bit().constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return Microphone::allowed;
+        }
+    }
+    return Microphone::denied;
+}
+
+bool Permissions::isBundled()
+{
+    // Nothing is filed per launcher here: the permissions are the same however the program was started.
+    return true;
+}
 
 Permissions& Permissions::shared()
 {

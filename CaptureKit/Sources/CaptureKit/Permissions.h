@@ -16,7 +16,8 @@ namespace CaptureKit {
 // The one place that knows whether the screen, the microphone and the camera may be recorded, asks for
 // them, opens the desktop's settings and relaunches the program. On X11 the screen is always allowed (unless
 // VANTREL_PRETEND_DENIED is set); the microphone is allowed when the sound server has a source; the camera
-// when a video device opens. Lives on the GUI thread; each signal fires only when its value changes.
+// when a video device opens or there is none. Lives on the GUI thread; each signal fires only when its value
+// changes.
 class Permissions : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +40,11 @@ public:
     };
 
     static Permissions& shared();
+    // The camera's standing from the video devices in the folder: allowed when one opens or when there is
+    // none at all, denied when every one there fails to open.
+    static Microphone cameraStatus(const QString& deviceFolder);
+    // Whether the permissions are filed under an installed application; always so on Linux.
+    static bool isBundled();
     Permissions();
     explicit Permissions(Environment environment, QObject* parent = nullptr);
     ~Permissions() override;

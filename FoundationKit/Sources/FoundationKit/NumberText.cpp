@@ -23,4 +23,23 @@ std::string fixedText(double value, int decimals)
     return text;
 }
 
+std::optional<double> readNumber(std::string_view text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> readWholeNumber(std::string_view text, bool signPlus)
+{
+    if (signPlus && text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+    return value;
+}
+
 } // namespace FoundationKit

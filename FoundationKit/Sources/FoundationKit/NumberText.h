@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace FoundationKit {
 
@@ -11,5 +14,13 @@ std::string shortestText(double value);
 
 // Fixed decimals with C rounding of the exact binary value: fixedText(2.5, 0) is "2", fixedText(0.125, 2) is "0.12".
 std::string fixedText(double value, int decimals);
+
+// The whole text read as a number ("2", "-0.5", "1e3"), or none when any of it is not part of the number.
+// A leading "+" is not part of a number here.
+std::optional<double> readNumber(std::string_view text);
+
+// The whole text read as a decimal 64-bit integer, or none; a leading "+" only when `signPlus` allows it
+// ("-" always reads).
+std::optional<std::int64_t> readWholeNumber(std::string_view text, bool signPlus = false);
 
 } // namespace FoundationKit
