@@ -1,0 +1,113 @@
+#include "VantrelApp/LibraryEnvironment.h"
+
+#include "VantrelApp/KeeperErrors.h"
+
+#include <AsyncKit/AsyncKit.h>
+#include <IntegrationKit/Observations.h>
+#include <TakeKeeperKit/TakeKeeper.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace VantrelApp {
+
+using namespace LibraryFeatureInterface;
+using TakeKeeperKit::TakeKeeper;
+
+namespace {
+
+using Notice = std::function<void(const std::string&)>;
+
+LibraryRecording::Kind kindOf(const RodeDid::Take::Source& source)
+{
+    using Kind = RodeDid::Take::Source::Kind;
+    using Origin = RodeDid::Take::Source::Origin;
+    if (source.origin) return *source.origin == Origin::picture ? LibraryRecording::Kind::picture : LibraryRecording::Kind::video;
+    switch (source.kind) {
+    case Kind::display: return LibraryRecording::Kind::screen;
+    case Kind::window: return LibraryRecording::Kind::window;
+    case Kind::region: return LibraryRecording::Kind::area;
+    case Kind::camera: return LibraryRecording::Kind::camera;
+    }
+    return LibraryRecording::Kind::screen;
+}
+
+AsyncKit::Task<void> renameTake(std::shared_ptr<TakeKeeper> keeper, FoundationKit::Uuid id, std::string name)
+{
+    co_await AsyncKit::onMain();
+    keeper->rename(id, name);
+    keeper->save(id);
+}
+
+// Moves the take to the Trash (`toTrash`) or back; a failure is told, never thrown.
+AsyncKit::Task<void> moveTake(std::shared_ptr<TakeKeeper> keeper, Notice notice, FoundationKit::Uuid id, bool toTrash)
+{
+    co_await AsyncKit::onMain();
+    try {
+        if (toTrash) keeper->trash(id);
+        else keeper->putBack(id);
+    } catch (...) {
+        notice((toTrash ? "The recording could not be moved to the Trash: "
+                        : "The recording could not be taken back from the Trash: ") +
+               userText(std::current_exception()));
+    }
+}
+
+} // namespace
+
+LibraryRecording LibraryEnvironment::recording(const RodeDid::Take& take)
+{
+    LibraryRecording made;
+    made.id = take.id;
+    made.name = take.name;
+    const double length = take.length();
+    made.seconds = length > 0 ? std::floor(length) : 0;
+    made.kind = kindOf(take.source);
+    made.sourceTitle = take.source.title;
+    made.created = take.created;
+    made.folderPath = take.folder.string();
+    made.videoPath = take.videoURL().string();
+    made.pictureMoment = std::min(take.duration / 2, 1.0);
+    made.cameras = std::int64_t(take.angleList().size()) + 1;
+    for (const auto& angle : take.angleList()) {
+        if (angle.recording) made.madeOf.push_back(*angle.recording);
+    }
+    return made;
+}
+
+AsyncKit::AsyncStream<LibraryTrashed> LibraryEnvironment::trashed(std::shared_ptr<TakeKeeper> keeper)
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<LibraryTrashed>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    // Taken now, so a receipt given before the reading task starts still counts.
+    auto receipts = std::make_shared<AsyncKit::AsyncStream<TakeKeeperKit::TrashReceipt>>(keeper->receipts());
+    auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [receipts, continuation = continuation]() -> AsyncKit::Task<void> {
+        while (auto receipt = co_await receipts->next()) continuation.yield(LibraryTrashed{receipt->id, receipt->name});
+        continuation.finish();
+    });
+    continuation.onTermination([task] { task.cancel(); });
+    return std::move(stream);
+}
+
+LibraryFeatureIntegration::Environment LibraryEnvironment::make(std::shared_ptr<TakeKeeper> keeper,
+                                                                const std::shared_ptr<IntegrationKit::NoticeRelay>& notices)
+{
+    const Notice notice = notices->showNotice(IntegrationKit::NoticeRelay::Source::library);
+    LibraryFeatureIntegration::Environment made;
+    made.libraryPath = keeper->root().string();
+    made.recordings = [keeper] {
+        std::function<std::vector<LibraryRecording>()> read = [keeper] {
+            std::vector<LibraryRecording> list;
+            list.reserve(keeper->takes().size());
+            for (const auto& take : keeper->takes()) list.push_back(recording(take));
+            return list;
+        };
+        return IntegrationKit::observations(std::move(read), {IntegrationKit::changesOf(keeper.get(), &TakeKeeper::takesChanged)});
+    };
+    made.rename = [keeper](FoundationKit::Uuid id, std::string name) { return renameTake(keeper, id, std::move(name)); };
+    made.trash = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, true); };
+    made.putBack = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, false); };
+    made.trashed = [keeper] { return trashed(keeper); };
+    return made;
+}
+
+} // namespace VantrelApp
