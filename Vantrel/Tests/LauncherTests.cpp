@@ -3,6 +3,10 @@
 
 #include <AsyncKit/AsyncKit.h>
 #include <FeatureFakes/FakeEditorFeature.h>
+#include <FeatureFakes/FakeImportFeature.h>
+#include <FeatureFakes/FakeLibraryFeature.h>
+#include <FeatureFakes/FakeRecordingFeature.h>
+#include <FeatureFakes/FakeSettingsFeature.h>
 #include <IntegrationKit/ModuleRegistry.h>
 
 #include <TestSupport.h>
@@ -52,9 +56,21 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
                               EXPECT_EQ(givenNotices, notices);
                               EXPECT_FALSE(environment.empty());
                               order.push_back(name);
-                              if (std::string(name) == "editor") {
-                                  IntegrationKit::ModuleRegistry::registerModule<EditorFeatureInterface::EditorFeatureProtocol>(editor);
-                              }
+                              const std::string feature = name;
+                              using IntegrationKit::ModuleRegistry;
+                              if (feature == "editor") ModuleRegistry::registerModule<EditorFeatureInterface::EditorFeatureProtocol>(editor);
+                              if (feature == "settings")
+                                  ModuleRegistry::registerModule<SettingsFeatureInterface::SettingsFeatureProtocol>(
+                                      std::make_shared<FeatureFakes::FakeSettingsFeature>());
+                              if (feature == "import")
+                                  ModuleRegistry::registerModule<ImportFeatureInterface::ImportFeatureProtocol>(
+                                      std::make_shared<FeatureFakes::FakeImportFeature>());
+                              if (feature == "recording")
+                                  ModuleRegistry::registerModule<RecordingFeatureInterface::RecordingFeatureProtocol>(
+                                      std::make_shared<FeatureFakes::FakeRecordingFeature>());
+                              if (feature == "library")
+                                  ModuleRegistry::registerModule<LibraryFeatureInterface::LibraryFeatureProtocol>(
+                                      std::make_shared<FeatureFakes::FakeLibraryFeature>());
                           }});
     }
     ModulesConfigurator::bootstrap(keeper, notices, setups);
@@ -94,5 +110,26 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
     again->invalidate();
     again->start();
     EXPECT_TRUE(again->children().empty());
+    IntegrationKit::ModuleRegistry::reset();
+}
+
+TEST(ModulesConfigurator, ConfiguresAllFiveFeaturesInStartUpOrderAndResolvesThem)
+{
+    IntegrationKit::ModuleRegistry::reset();
+    const auto features = ModulesConfigurator::features();
+    std::vector<std::string> names;
+    for (const auto& feature : features) names.push_back(feature.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"settings", "editor", "import", "recording", "library"}));
+
+    const auto library = TestSupport::makeTempFolder("library");
+    auto keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, &FoundationKit::Date::now, false);
+    auto notices = std::make_shared<IntegrationKit::NoticeRelay>();
+    ModulesConfigurator::bootstrap(keeper, notices, features);
+    auto app = ModulesConfigurator::makeAppCoordinator(keeper, notices, nullptr);
+    const auto& resolved = app->mainWindow()->features();
+    EXPECT_TRUE(resolved.settings && resolved.editor && resolved.importer && resolved.recording && resolved.library);
+    EXPECT_EQ(resolved.editor, IntegrationKit::ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>());
+    app->invalidate();
     IntegrationKit::ModuleRegistry::reset();
 }

@@ -47,6 +47,26 @@ TEST(Program, ExportsTheIconWithoutAWindowAndReportsToolsNotBuilt)
     EXPECT_TRUE(tool.readAllStandardError().contains("not built yet"));
 }
 
+TEST(Program, AScriptedRecordingWithoutALibraryOfItsOwnStopsBeforeAnyWindow)
+{
+    for (const char* library : {static_cast<const char*>(nullptr), ""}) {
+        QProcess vantrel;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTREL_RECORD", "1");
+        environment.remove("VANTREL_LIBRARY");
+        if (library) environment.insert("VANTREL_LIBRARY", library);
+        // Were it to start, this would put a window on the offscreen platform and wait there.
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        vantrel.setProcessEnvironment(environment);
+        vantrel.start(VANTREL_PROGRAM, {});
+        ASSERT_TRUE(vantrel.waitForFinished(60000));
+        EXPECT_EQ(vantrel.exitCode(), 2);
+        EXPECT_EQ(vantrel.readAllStandardError().trimmed().toStdString(),
+                  "vantrel: VANTREL_RECORD needs VANTREL_LIBRARY: a scripted run never records into your library.");
+        EXPECT_TRUE(vantrel.readAllStandardOutput().isEmpty());
+    }
+}
+
 TEST(X11_Program, StartsShowsItsWindowAndQuitsThroughCtrlQInOrder)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -86,6 +106,11 @@ TEST(X11_Program, StartsShowsItsWindowAndQuitsThroughCtrlQInOrder)
     EXPECT_EQ(vantrel.exitCode(), 0);
 
     const QString log = QString::fromUtf8(vantrel.readAllStandardError());
+    QStringList configured;
+    for (const QString& line : log.split('\n')) {
+        if (line.contains("configured the ")) configured << line.section("configured the ", 1).section(' ', 0, 0);
+    }
+    EXPECT_EQ(configured, (QStringList{"settings", "editor", "import", "recording", "library"})) << log.toStdString();
     QStringList steps;
     for (const QString& line : log.split('\n')) {
         if (line.contains("quit:")) steps << line.section("quit:", 1).trimmed();

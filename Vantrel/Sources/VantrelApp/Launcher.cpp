@@ -130,12 +130,28 @@ Launcher::Mode Launcher::chooseMode(const Environment& environment)
     return Mode::application;
 }
 
+std::optional<std::string> Launcher::refusal(const Environment& environment)
+{
+    // A scripted recording exports into the library by itself: it must have a library of its own.
+    auto library = environment.find("VANTREL_LIBRARY");
+    if (has(environment, "VANTREL_RECORD") && (library == environment.end() || library->second.empty())) {
+        return "VANTREL_RECORD needs VANTREL_LIBRARY: a scripted run never records into your library.";
+    }
+    return std::nullopt;
+}
+
 int Launcher::main(int argc, char** argv)
 {
     const Environment environment = ModulesConfigurator::processEnvironment();
     const Mode mode = chooseMode(environment);
     if (mode == Mode::exportIcon) return exportIcon(environment.at("VANTREL_EXPORT_ICON"));
     if (mode == Mode::match) return notBuiltYet("The sound matching tool");
+    if (mode == Mode::application) {
+        if (auto refused = refusal(environment)) {
+            std::fprintf(stderr, "vantrel: %s\n", refused->c_str());
+            return 2;
+        }
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vantrel");

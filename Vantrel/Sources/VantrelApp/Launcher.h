@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
 
     static int main(int argc, char** argv);
     static Mode chooseMode(const Environment& environment);
+    // Why the application may not start with these variables, in the words printed; none when it may.
+    static std::optional<std::string> refusal(const Environment& environment);
     // The files of VANTREL_ANGLES: its parts between commas, empty parts dropped.
     static std::vector<std::string> angleFiles(const std::string& value);
 };

@@ -1,7 +1,14 @@
 #include "VantrelApp/ModulesConfigurator.h"
 
+#include "VantrelApp/EditorEnvironment.h"
+#include "VantrelApp/ImportEnvironment.h"
+#include "VantrelApp/LibraryEnvironment.h"
+#include "VantrelApp/RecordingEnvironment.h"
+#include "VantrelApp/SettingsEnvironment.h"
+
 #include <AsyncKit/ContinuousClock.h>
 #include <FoundationKit/DefaultsSuite.h>
+#include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
 #include <IntegrationKit/RecordingsKeeper.h>
 
@@ -42,9 +49,33 @@ std::shared_ptr<NoticeRelay> ModulesConfigurator::notices()
 
 std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
 {
-    // Each feature joins here, in this order, as its module is built: settings, editor, import, recording,
-    // library.
-    return {};
+    // Until the importer is built, bringing a file in fails with words the user can read.
+    ImportEnvironment::TakeMaker importer = [](std::filesystem::path, std::function<void(double)>) -> AsyncKit::Task<RodeDid::Take> {
+        throw std::runtime_error("Bringing files in is not available yet.");
+        co_return RodeDid::Take{};
+    };
+    return {
+        {"settings", [](const auto& keeper, const auto& notices, const auto& environment) {
+             SettingsFeatureIntegration::configure(SettingsEnvironment::make(notices, environment, keeper));
+             SettingsFeatureIntegration::prepareModule();
+         }},
+        {"editor", [](const auto& keeper, const auto& notices, const auto& environment) {
+             EditorFeatureIntegration::configure(EditorEnvironment::make(keeper, notices, environment));
+             EditorFeatureIntegration::prepareModule();
+         }},
+        {"import", [importer](const auto& keeper, const auto& notices, const auto& environment) {
+             ImportFeatureIntegration::configure(ImportEnvironment::make(keeper, notices, environment, importer));
+             ImportFeatureIntegration::prepareModule();
+         }},
+        {"recording", [](const auto& keeper, const auto& notices, const auto& environment) {
+             RecordingFeatureIntegration::configure(RecordingEnvironment::make(keeper, notices, environment));
+             RecordingFeatureIntegration::prepareModule();
+         }},
+        {"library", [](const auto& keeper, const auto& notices, const auto& environment) {
+             LibraryFeatureIntegration::configure(LibraryEnvironment::make(keeper, notices));
+             LibraryFeatureIntegration::prepareModule();
+         }},
+    };
 }
 
 void ModulesConfigurator::bootstrap(std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper,
@@ -52,7 +83,10 @@ void ModulesConfigurator::bootstrap(std::shared_ptr<TakeKeeperKit::TakeKeeper> k
 {
     if (!keeper) keeper = ModulesConfigurator::keeper();
     if (!notices) notices = ModulesConfigurator::notices();
-    for (const auto& setup : setups) setup.configureAndPrepare(keeper, notices, processEnvironment());
+    for (const auto& setup : setups) {
+        setup.configureAndPrepare(keeper, notices, processEnvironment());
+        qCInfo(FoundationKit::logCategory("app"), "configured the %s feature", setup.name.c_str());
+    }
 }
 
 std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper,
@@ -61,13 +95,13 @@ std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::sha
 {
     if (!keeper) keeper = ModulesConfigurator::keeper();
     if (!notices) notices = ModulesConfigurator::notices();
-    // A feature whose module is not built yet is simply absent; once all five are, these become resolve().
+    // Every feature was configured at start-up; one missing stops the program, naming it.
     MainWindowCoordinator::Features features;
-    features.importer = ModuleRegistry::resolveIfRegistered<ImportFeatureInterface::ImportFeatureProtocol>();
-    features.settings = ModuleRegistry::resolveIfRegistered<SettingsFeatureInterface::SettingsFeatureProtocol>();
-    features.library = ModuleRegistry::resolveIfRegistered<LibraryFeatureInterface::LibraryFeatureProtocol>();
-    features.editor = ModuleRegistry::resolveIfRegistered<EditorFeatureInterface::EditorFeatureProtocol>();
-    features.recording = ModuleRegistry::resolveIfRegistered<RecordingFeatureInterface::RecordingFeatureProtocol>();
+    features.importer = ModuleRegistry::resolve<ImportFeatureInterface::ImportFeatureProtocol>();
+    features.settings = ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>();
+    features.library = ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>();
+    features.editor = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>();
+    features.recording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>();
     auto recordings = RecordingsKeeper::make(keeper);
     auto mainWindow = std::make_shared<MainWindowCoordinator>(std::move(features), std::move(recordings),
                                                               filesUnderWayInEditor(), std::move(notices), defaults,
