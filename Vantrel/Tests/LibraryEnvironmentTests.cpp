@@ -127,7 +127,7 @@ TEST(LibraryEnvironment, FailuresToTrashOrPutBackAreToldAsNotices)
     auto trashing = finish(environment.trash(vanished.id));
     EXPECT_NO_THROW(trashing.result());
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_TRUE(heard[0].starts_with("The recording could not be moved to the Trash: ")) << heard[0];
+    EXPECT_EQ(heard[0], "The recording could not be moved to the Trash: No such file or directory.");
     EXPECT_TRUE(library.keeper->take(vanished.id));
 
     // Something else took its place meanwhile.
@@ -139,6 +139,7 @@ TEST(LibraryEnvironment, FailuresToTrashOrPutBackAreToldAsNotices)
     auto puttingBack = finish(environment.putBack(taken.id));
     EXPECT_NO_THROW(puttingBack.result());
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_TRUE(heard[1].starts_with("The recording could not be taken back from the Trash: ")) << heard[1];
+    EXPECT_EQ(heard[1], "The recording could not be taken back from the Trash: " +
+                            RodeDid::TakeLibrary::Failure(RodeDid::TakeLibrary::Failure::Kind::placeTaken, "Taken").message());
     EXPECT_FALSE(library.keeper->take(taken.id));
 }

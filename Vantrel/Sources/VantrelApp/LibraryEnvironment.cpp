@@ -1,13 +1,13 @@
 #include "VantrelApp/LibraryEnvironment.h"
 
-#include "VantrelApp/KeeperErrors.h"
-
 #include <AsyncKit/AsyncKit.h>
 #include <IntegrationKit/Observations.h>
+#include <RodeDid/TakeLibrary.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace VantrelApp {
 
@@ -17,6 +17,23 @@ using TakeKeeperKit::TakeKeeper;
 namespace {
 
 using Notice = std::function<void(const std::string&)>;
+
+// The words a user reads for what the keeper threw: the library's own message, or the system's reason
+// alone (a file system error's full text repeats our sentence and adds the path).
+std::string userText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RodeDid::TakeLibrary::Failure& failure) {
+        return failure.message();
+    } catch (const std::filesystem::filesystem_error& failure) {
+        return failure.code().message() + ".";
+    } catch (const std::exception& other) {
+        return other.what();
+    } catch (...) {
+        return "An unknown error occurred.";
+    }
+}
 
 LibraryRecording::Kind kindOf(const RodeDid::Take::Source& source)
 {
