@@ -1,5 +1,7 @@
 #include <MediaKit/FFmpegSupport.h>
 
+#include <cmath>
+
 extern "C" {
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
@@ -77,6 +79,16 @@ FramePtr wrap(const Frame& frame)
     result->buf[0] = av_buffer_create(result->data[0], static_cast<std::size_t>(frame.stride()) * frame.height(),
                                       [](void*, uint8_t*) {}, nullptr, 0);
     return result;
+}
+
+int64_t timestampOf(double seconds, AVRational timeBase)
+{
+    if (std::isnan(seconds)) return 0;
+    constexpr double limit = 4.0e18;  // below 2^62, so later arithmetic on it cannot overflow either
+    const double ticks = std::floor(seconds / av_q2d(timeBase));
+    if (!(ticks < limit)) return int64_t(limit);
+    if (!(ticks > -limit)) return -int64_t(limit);
+    return static_cast<int64_t>(ticks);
 }
 
 } // namespace MediaKit::detail

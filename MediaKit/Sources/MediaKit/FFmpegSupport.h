@@ -40,4 +40,8 @@ int swsMatrix(ColorTags::Matrix matrix);
 // An AVFrame header over a Frame's pixels (no copy; the Frame must outlive it).
 FramePtr wrap(const Frame& frame);
 
+// Seconds as a timestamp in the time base, rounded down. Seconds that do not fit (infinite, or beyond what
+// 62 bits hold) are clamped; not-a-number is 0. A bare cast of such seconds is undefined.
+int64_t timestampOf(double seconds, AVRational timeBase);
+
 } // namespace MediaKit::detail

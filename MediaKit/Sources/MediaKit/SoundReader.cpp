@@ -139,8 +139,7 @@ void SoundReader::setRange(double from, double to)
     swr_free(&d.resampler);
     // Seek a little early: sound decoders need the packets before a time to give it exactly.
     const double early = std::max(0.0, from - 0.1);
-    av_seek_frame(d.format, d.stream->index, static_cast<int64_t>(early / av_q2d(d.stream->time_base)),
-                  AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(d.format, d.stream->index, timestampOf(early, d.stream->time_base), AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(d.codec.get());
 }
 

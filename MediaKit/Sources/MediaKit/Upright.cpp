@@ -1,5 +1,6 @@
 #include <MediaKit/Upright.h>
 
+#include <MediaKit/EngineItem.h>
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/UsualLook.h>
 #include <MediaKit/VideoReader.h>
@@ -73,6 +74,11 @@ void showInTheUsualColours(VideoReader* reader)
 {
     if (!reader) return;
     if (const auto usual = look(reader->path())) reader->setPlan(*usual);
+}
+
+void showInTheUsualColours(EngineItem* item)
+{
+    if (item) item->wantUsualLook();
 }
 
 Generator::Generator(std::filesystem::path path, std::optional<Size> fitting)

@@ -11,6 +11,7 @@
 
 namespace MediaKit {
 
+class EngineItem;
 class VideoReader;
 
 // Decides, per video track, what it takes to show its pictures upright and in the usual look, and applies it:
@@ -40,6 +41,9 @@ std::optional<Plan> look(const std::filesystem::path& path);
 
 // Switches a player's reader to the usual look when its file needs one; nothing for no reader.
 void showInTheUsualColours(VideoReader* reader);
+// The same for a player's item: the decode thread of its player makes the switch, never the caller on a reader
+// in use, and only when the file needs it. Nothing for no item.
+void showInTheUsualColours(EngineItem* item);
 
 // Still pictures of a file, upright and in the usual look. A file that cannot be read still gives a
 // generator, whose pictures are missing.

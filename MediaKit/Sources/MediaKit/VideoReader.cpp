@@ -24,6 +24,8 @@ struct VideoReader::Impl {
     double pendingTime = 0;
     bool drained = false;  // the decoder gave its last frame
     bool flushing = false;
+    double decodedUpTo = -std::numeric_limits<double>::infinity();  // end of the last frame handed out
+    int seeks = 0;
 
     ~Impl() { avformat_close_input(&format); }
 
@@ -66,7 +68,9 @@ struct VideoReader::Impl {
         pending.reset();
         drained = false;
         flushing = false;
-        const int64_t ts = static_cast<int64_t>(std::floor(std::max(0.0, seconds) / av_q2d(stream->time_base)));
+        decodedUpTo = -std::numeric_limits<double>::infinity();
+        ++seeks;
+        const int64_t ts = timestampOf(std::max(0.0, seconds), stream->time_base);
         if (av_seek_frame(format, stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
             av_seek_frame(format, stream->index, 0, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec.get());
@@ -170,6 +174,7 @@ std::optional<VideoReader::Sample> VideoReader::next()
             d.drained = true;
             return std::nullopt;
         }
+        d.decodedUpTo = time + duration;
         return d.make(candidate.get(), time, duration);
     }
 }
@@ -184,8 +189,12 @@ std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double tol
         FramePtr first = d.decode();
         if (!first) return std::nullopt;
         const double t = d.timeOf(first.get());
-        if (t >= seconds - toleranceBefore && t <= seconds + toleranceAfter)
+        if (t >= seconds - toleranceBefore && t <= seconds + toleranceAfter) {
+            // Its true end is known only once the next frame is decoded; without a frame rate, nothing is known.
+            if (d.track.minFrameDuration > 0) d.decodedUpTo = t + d.track.minFrameDuration;
+            d.from = t;  // reading on goes from the key frame, not from the time asked
             return d.make(first.get(), t, d.track.minFrameDuration);
+        }
         d.pending = std::move(first);
         d.pendingTime = t;
     }
@@ -197,5 +206,35 @@ std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double tol
     }
     return sample;
 }
+
+bool VideoReader::decodeOnTo(double seconds)
+{
+    Impl& d = *impl_;
+    if (!std::isfinite(seconds) || d.drained) return false;
+    const double decoded = d.pending ? d.pendingTime : d.decodedUpTo;
+    if (!std::isfinite(decoded) || seconds < decoded) return false;
+    // A key frame after what was decoded and at or before the time means a seek would start nearer. The index
+    // lists packets by decoding time, which runs ahead of the shown time by the decoder's reordering delay.
+    const int entries = avformat_index_get_entries_count(d.stream);
+    if (entries == 0) return false;
+    const double frameDuration = d.track.minFrameDuration > 0 ? d.track.minFrameDuration : 1.0 / 30;
+    const int64_t delay = timestampOf(d.codec->has_b_frames * frameDuration, d.stream->time_base);
+    const int64_t decodedAt = timestampOf(decoded, d.stream->time_base);
+    const int64_t target = timestampOf(seconds, d.stream->time_base);
+    const int first = av_index_search_timestamp(d.stream, decodedAt - delay, AVSEEK_FLAG_ANY);
+    for (int i = first < 0 ? entries : first; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(d.stream, i);
+        if (!entry || !(entry->flags & AVINDEX_KEYFRAME)) continue;
+        const int64_t shown = entry->timestamp + delay;
+        if (shown <= decodedAt) continue;
+        if (shown <= target) return false;
+        break;
+    }
+    d.from = seconds;
+    d.to = std::numeric_limits<double>::infinity();
+    return true;
+}
+
+int VideoReader::seekCount() const { return impl_->seeks; }
 
 } // namespace MediaKit

@@ -49,6 +49,12 @@ public:
     std::optional<Sample> next();
     // The frame on screen at the time; with tolerances a key frame that close is taken without decoding on.
     std::optional<Sample> frame(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
+    // Moves the range start forward to the time without seeking, when the time lies at or after what was last
+    // decoded and no key frame comes before it: next() then decodes on to the frame on screen there, which is
+    // cheaper than seeking back to the key frame. False, with nothing changed, when a seek would be needed.
+    bool decodeOnTo(double seconds);
+    // Seeks made so far (setRange and frame seek; decodeOnTo does not).
+    int seekCount() const;
 
 private:
     struct Impl;

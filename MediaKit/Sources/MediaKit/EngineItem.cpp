@@ -1,0 +1,87 @@
+#include <MediaKit/EngineItem.h>
+
+#include <FoundationKit/Log.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaKit {
+
+EngineItem::EngineItem(std::filesystem::path path) : path_(std::move(path)) {}
+
+double EngineItem::forwardEnd() const
+{
+    const double end = forwardEnd_.value_or(duration_);
+    return status_ == Status::ready ? std::clamp(end, 0.0, duration_) : std::max(end, 0.0);
+}
+
+void EngineItem::setForwardEnd(double seconds)
+{
+    if (!std::isfinite(seconds)) {
+        qCWarning(FoundationKit::logCategory("player"), "A forward end of %f refused", seconds);
+        return;
+    }
+    forwardEnd_ = std::max(seconds, 0.0);
+}
+
+void EngineItem::setPlaybackFitting(std::optional<FoundationKit::Size> size)
+{
+    if (size && !(size->width >= 1 && size->height >= 1)) size.reset();
+    {
+        std::lock_guard lock(mutex_);
+        if (wishes_.fitting == size) return;
+        wishes_.fitting = size;
+    }
+    changed();
+}
+
+EngineItem::Wishes EngineItem::wishes() const
+{
+    std::lock_guard lock(mutex_);
+    return wishes_;
+}
+
+void EngineItem::wantUsualLook()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (wishes_.usualLook) return;
+        wishes_.usualLook = true;
+    }
+    changed();
+}
+
+void EngineItem::changed()
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        ++wishes_.version;
+        wake = wake_;
+    }
+    if (wake) wake();
+}
+
+void EngineItem::settle(Status status, double duration)
+{
+    status_ = status;
+    duration_ = status == Status::ready ? std::max(duration, 0.0) : 0;
+}
+
+void EngineItem::setWake(std::function<void()> wake)
+{
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+const char* toString(EngineItem::Status status)
+{
+    switch (status) {
+    case EngineItem::Status::unknown: return "unknown";
+    case EngineItem::Status::ready: return "ready";
+    case EngineItem::Status::failed: return "failed";
+    }
+    return "";
+}
+
+} // namespace MediaKit
