@@ -78,6 +78,7 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
         double before = 0;
         double after = 0;
         bool reanchor = false;  // the clock restarts from where the seek lands
+        bool fresh = false;     // decoded again, never taken from the pictures at hand
     };
     struct Queued {
         Shown shown;
@@ -195,15 +196,23 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
     // Decode thread.
 
     void run();
+    bool covers(const Shown& frame, double t) const;
     bool pictureAt(double t) const;
     void checkMedia();
 };
+
+bool DecodingPlayer::Core::covers(const Shown& f, double t) const
+{
+    // The item's last frame stays on screen to its end and beyond.
+    const double end = f.time + f.duration;
+    return f.time <= t + slack && (t < end - slack || end >= limit - slack);
+}
 
 bool DecodingPlayer::Core::pictureAt(double t) const
 {
     if (request || frames.empty()) return false;
     for (const auto& q : frames)
-        if (q.shown.time <= t + slack && (t < q.shown.time + q.shown.duration - slack || atEnd)) return true;
+        if (covers(q.shown, t)) return true;
     return atEnd;
 }
 
@@ -223,6 +232,7 @@ void DecodingPlayer::Core::run()
     std::uint64_t wishVersion = std::numeric_limits<std::uint64_t>::max();
     Upright::Plan fullPlan, playPlan;
     bool usualLook = false;
+    double pausedAsk = std::numeric_limits<double>::quiet_NaN();
 
     auto publish = [&](std::optional<VideoReader::Sample> sample, bool fitted) {
         if (!sample) return;
@@ -297,15 +307,22 @@ void DecodingPlayer::Core::run()
                     if (gen == core.generation && core.item) core.item->setShowsUsualLook(usual);
                 });
                 // The picture on screen is shown again in the new look.
-                if (!request && !frames.empty()) request = Request{0, timeAt(clock.now()), 0, 0, false};
+                if (!request && !frames.empty()) request = Request{0, timeAt(clock.now()), 0, 0, false, true};
             }
         }
 
         // A paused picture is a full-size one.
         if (!request && !decodeAhead && !frames.empty() && frames.front().fitted && playPlan != fullPlan)
             request = Request{0, timeAt(clock.now()), 0, 0, false};
-        // Nothing to show yet (just opened): the picture at the anchor.
-        if (!request && frames.empty() && !atEnd) request = Request{0, timeAt(clock.now()), 0, 0, false};
+        // Nothing to show yet (just opened), or paused where no decoded picture covers: the picture there, asked
+        // once for each time (a file may have no picture that covers it).
+        if (!request && !atEnd) {
+            const double t = timeAt(clock.now());
+            if (frames.empty() || (!decodeAhead && t != pausedAsk && !pictureAt(t))) {
+                pausedAsk = t;
+                request = Request{0, t, 0, 0, false};
+            }
+        }
 
         if (request) {
             const Request asked = *request;
@@ -314,7 +331,8 @@ void DecodingPlayer::Core::run()
             std::optional<VideoReader::Sample> landed;
             while (!frames.empty() && !frames.front().fitted) {
                 const Shown& f = frames.front().shown;
-                if (f.time <= asked.time + slack && asked.time < f.time + f.duration - slack) {
+                if (asked.fresh) break;
+                if (covers(f, asked.time)) {
                     landed = VideoReader::Sample{f.frame, f.time, f.duration};
                     break;
                 }
@@ -336,7 +354,7 @@ void DecodingPlayer::Core::run()
                 readerSeeks = reader->seekCount();
                 if (opened != generation) continue;
                 if (request) continue;  // overtaken while decoding: the newer request decides
-                atEnd = false;
+                atEnd = !sample;  // nothing at all to show: no use asking again
                 landed = sample;
                 publish(std::move(sample), false);
             }

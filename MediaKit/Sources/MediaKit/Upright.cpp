@@ -76,7 +76,7 @@ void showInTheUsualColours(VideoReader* reader)
     if (const auto usual = look(reader->path())) reader->setPlan(*usual);
 }
 
-void showInTheUsualColours(EngineItem* item)
+void showInTheUsualColours(const std::shared_ptr<EngineItem>& item)
 {
     if (item) item->wantUsualLook();
 }

@@ -43,7 +43,7 @@ std::optional<Plan> look(const std::filesystem::path& path);
 void showInTheUsualColours(VideoReader* reader);
 // The same for a player's item: the decode thread of its player makes the switch, never the caller on a reader
 // in use, and only when the file needs it. Nothing for no item.
-void showInTheUsualColours(EngineItem* item);
+void showInTheUsualColours(const std::shared_ptr<EngineItem>& item);
 
 // Still pictures of a file, upright and in the usual look. A file that cannot be read still gives a
 // generator, whose pictures are missing.
