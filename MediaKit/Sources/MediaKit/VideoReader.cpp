@@ -25,6 +25,9 @@ struct VideoReader::Impl {
     bool drained = false;  // the decoder gave its last frame
     bool flushing = false;
     double decodedUpTo = -std::numeric_limits<double>::infinity();  // end of the last frame handed out
+    // Frames that end before this are never shown, so those nothing refers to are not decoded.
+    double skipBefore = -std::numeric_limits<double>::infinity();
+    int64_t latestBefore = AV_NOPTS_VALUE;  // the latest frame read since the seek that starts before skipBefore
     int seeks = 0;
 
     ~Impl() { avformat_close_input(&format); }
@@ -55,6 +58,16 @@ struct VideoReader::Impl {
                 continue;
             }
             if (packet->stream_index == stream->index) {
+                // A frame followed by one already read that is still before the range is never shown: when
+                // nothing refers to it, it need not be decoded at all, which makes an exact seek far cheaper
+                // than decoding its whole interval. (Read order is decoding order, so the frame after a
+                // B-frame is read before it.)
+                const int64_t pts = packet->pts;
+                const bool passed = pts != AV_NOPTS_VALUE && latestBefore != AV_NOPTS_VALUE && pts < latestBefore;
+                codec->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+                if (pts != AV_NOPTS_VALUE && pts * av_q2d(stream->time_base) <= skipBefore
+                    && (latestBefore == AV_NOPTS_VALUE || pts > latestBefore))
+                    latestBefore = pts;
                 status = avcodec_send_packet(codec.get(), packet.get());
                 if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_INVALIDDATA)
                     throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
@@ -69,6 +82,7 @@ struct VideoReader::Impl {
         drained = false;
         flushing = false;
         decodedUpTo = -std::numeric_limits<double>::infinity();
+        latestBefore = AV_NOPTS_VALUE;
         ++seeks;
         const int64_t ts = timestampOf(std::max(0.0, seconds), stream->time_base);
         if (av_seek_frame(format, stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
@@ -136,6 +150,7 @@ void VideoReader::setRange(double from, double to)
     impl_->from = from;
     impl_->to = to;
     impl_->seek(from);
+    impl_->skipBefore = from;
 }
 
 std::optional<VideoReader::Sample> VideoReader::next()
@@ -185,6 +200,8 @@ std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double tol
     d.from = seconds;
     d.to = std::numeric_limits<double>::infinity();
     d.seek(seconds);
+    // Whether the first frame is taken decides which frames are never shown; until then none is skipped.
+    d.skipBefore = toleranceBefore > 0 || toleranceAfter > 0 ? -std::numeric_limits<double>::infinity() : seconds;
     if (toleranceBefore > 0 || toleranceAfter > 0) {
         FramePtr first = d.decode();
         if (!first) return std::nullopt;
@@ -197,6 +214,7 @@ std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double tol
         }
         d.pending = std::move(first);
         d.pendingTime = t;
+        d.skipBefore = seconds;
     }
     auto sample = next();
     if (!sample) {
@@ -232,6 +250,7 @@ bool VideoReader::decodeOnTo(double seconds)
     }
     d.from = seconds;
     d.to = std::numeric_limits<double>::infinity();
+    d.skipBefore = seconds;
     return true;
 }
 
