@@ -1,0 +1,73 @@
+// 20 s of play of the engine player on a 1080p60 H.264 movie, on the host clock. At every frame's due time the
+// picture on screen is looked at: the share of frames that were ready when due (goal ≥ 0.999), and the growth
+// of resident memory during play ÷ the size of one picture (goal ≤ 32).
+//
+//   PlayerPlayBench [seconds]   (20 unless given)
+
+#include "PlayerBenchSupport.h"
+
+#include <MediaKit/DecodingPlayer.h>
+
+#include <AsyncKit/ContinuousClock.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace MediaKit;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const double length = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20;
+    QTemporaryDir folder;
+    const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
+    if (!PlayerBench::makeMovie(movie, length + 1)) {
+        std::fprintf(stderr, "ffmpeg could not make the movie\n");
+        return 1;
+    }
+
+    AsyncKit::ContinuousClock clock;
+    DecodingPlayer player(clock);
+    player.setWaitsForMedia(false);
+    auto item = std::make_shared<EngineItem>(movie);
+    player.replaceItem(item);
+    while (!player.frameAt(clock.now())) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (item->status() != EngineItem::Status::ready) {
+        std::fprintf(stderr, "the player could not open the movie\n");
+        return 1;
+    }
+    const double before = PlayerBench::residentMegabytes();
+    double peak = before;
+
+    // Started a little ahead, as a caller starting several players at one host time does.
+    const double start = clock.now() + 0.1;
+    player.start(1, 0, start);
+    const int due = int(length * 60);
+    int onTime = 0, late = 0;
+    for (int i = 0; i < due; ++i) {
+        // Looked at a quarter into the frame's time on screen, as a display's refresh would.
+        const double at = start + (i + 0.25) / 60;
+        while (clock.now() < at) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const double left = at - clock.now();
+            if (left > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+        }
+        const double t = (i + 0.25) / 60;
+        const auto shown = player.frameAt(at);
+        if (shown && shown->time <= t + 1e-6 && t < shown->time + shown->duration) ++onTime;
+        else ++late;
+        if (i % 15 == 0) peak = std::max(peak, PlayerBench::residentMegabytes());
+    }
+    peak = std::max(peak, PlayerBench::residentMegabytes());
+    const double picture = 1920.0 * 1080 * 4 / (1024.0 * 1024.0);
+    std::printf("%d frames due, %d on time, %d late or missing\n", due, onTime, late);
+    std::printf("(a) ready on time / due: %.4f (goal ≥ 0.999)\n", double(onTime) / due);
+    std::printf("(b) resident growth %.1f MiB / one picture %.1f MiB: %.2f (goal ≤ 32)\n", peak - before, picture,
+                (peak - before) / picture);
+    return 0;
+}
