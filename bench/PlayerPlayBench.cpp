@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const double start = clock.now() + 0.1;
     player.start(1, 0, start);
     const int due = int(length * 60);
-    int onTime = 0, late = 0;
+    int onTime = 0, late = 0, lateInFirstSecond = 0;
     for (int i = 0; i < due; ++i) {
         // Looked at a quarter into the frame's time on screen, as a display's refresh would.
         const double at = start + (i + 0.25) / 60;
@@ -60,12 +60,24 @@ int main(int argc, char** argv)
         const double t = (i + 0.25) / 60;
         const auto shown = player.frameAt(at);
         if (shown && shown->time <= t + 1e-6 && t < shown->time + shown->duration) ++onTime;
-        else ++late;
+        else {
+            ++late;
+            if (i < 60) ++lateInFirstSecond;
+        }
         if (i % 15 == 0) peak = std::max(peak, PlayerBench::residentMegabytes());
     }
     peak = std::max(peak, PlayerBench::residentMegabytes());
     const double picture = 1920.0 * 1080 * 4 / (1024.0 * 1024.0);
-    std::printf("%d frames due, %d on time, %d late or missing\n", due, onTime, late);
+    std::printf("%d frames due, %d on time, %d late or missing (%d of them in the first second)\n", due, onTime, late,
+                lateInFirstSecond);
+    std::printf("load average when done: %s", [] {
+        static char text[64] = "";
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (!std::fgets(text, sizeof text, f)) text[0] = 0;
+            std::fclose(f);
+        }
+        return text;
+    }());
     std::printf("(a) ready on time / due: %.4f (goal ≥ 0.999)\n", double(onTime) / due);
     std::printf("(b) resident growth %.1f MiB / one picture %.1f MiB: %.2f (goal ≤ 32)\n", peak - before, picture,
                 (peak - before) / picture);

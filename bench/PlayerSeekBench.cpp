@@ -98,17 +98,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The reference: decoding every frame of whole intervals, each from its key frame, with the decoder alone.
+    // The reference: decoding every frame of whole intervals, each from its key frame, with the decoder alone;
+    // measured before and after the seeks, so a machine busy with other work weighs on both alike.
     std::vector<double> intervals;
-    for (double k = 2; k < length - interval; k += 2 * interval) {
-        const double took = decodeInterval(movie, k, k + interval);
-        if (took < 0) {
-            std::fprintf(stderr, "the reference could not decode the movie\n");
-            return 1;
+    auto measureIntervals = [&] {
+        for (double k = 2; k < length - interval; k += 2 * interval) {
+            const double took = decodeInterval(movie, k, k + interval);
+            if (took < 0) return false;
+            intervals.push_back(took);
         }
-        intervals.push_back(took);
+        return true;
+    };
+    if (!measureIntervals()) {
+        std::fprintf(stderr, "the reference could not decode the movie\n");
+        return 1;
     }
-    const double oneInterval = median(intervals);
 
     AsyncKit::ContinuousClock clock;
     DecodingPlayer player(clock);
@@ -135,6 +139,8 @@ int main(int argc, char** argv)
     double forward = 0;
     for (double t = from; t < from + interval - 1e-9; t += step) forward += timedSeek(player, t);
     const double straight = decodeInterval(movie, from, from + interval);
+    measureIntervals();
+    const double oneInterval = median(intervals);
 
     std::printf("one %.0f s interval decoded in %.1f ms; %d exact seeks: median %.1f ms, 95th %.1f ms\n", interval,
                 oneInterval * 1000, count, p50 * 1000, p95 * 1000);

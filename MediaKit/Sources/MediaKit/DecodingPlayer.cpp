@@ -26,7 +26,7 @@ namespace MediaKit {
 namespace {
 
 constexpr double tickInterval = 1.0 / 30;
-constexpr std::size_t picturesAhead = 4;
+constexpr std::size_t picturesAhead = 8;
 constexpr double slack = 1e-6;  // times read back from a file's time base
 
 const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
