@@ -10,6 +10,7 @@
 #include <MediaKit/DecodingPlayer.h>
 
 #include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Cores.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -55,7 +56,7 @@ double decodeInterval(const std::filesystem::path& file, double from, double to)
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     avcodec_parameters_to_context(codec, stream->codecpar);
-    codec->thread_count = 0;
+    codec->thread_count = AsyncKit::usableCores();
     codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     avcodec_open2(codec, decoder, nullptr);
     AVPacket* packet = av_packet_alloc();

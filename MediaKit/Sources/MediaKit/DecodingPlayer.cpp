@@ -4,12 +4,9 @@
 #include <MediaKit/VideoReader.h>
 
 #include <AsyncKit/Clock.h>
+#include <AsyncKit/Cores.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
-#if __has_include(<AsyncKit/Cores.h>)
-#include <AsyncKit/Cores.h>
-#define VANTREL_HAS_USABLE_CORES 1
-#endif
 #include <FoundationKit/Log.h>
 
 #include <algorithm>
@@ -30,15 +27,6 @@ constexpr std::size_t picturesAhead = 8;
 constexpr double slack = 1e-6;  // times read back from a file's time base
 
 const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
-
-int decoderThreads()
-{
-#ifdef VANTREL_HAS_USABLE_CORES
-    return AsyncKit::usableCores();
-#else
-    return 0;  // the decoder counts the cores of the process's affinity itself
-#endif
-}
 
 // What an item looks like before it is asked for the usual look: upright, in its own colours.
 Upright::Plan ownColours(const MediaReader::VideoTrack& track)
@@ -262,7 +250,7 @@ void DecodingPlayer::Core::run()
             if (target) {
                 try {
                     VideoReader::Options options;
-                    options.threads = decoderThreads();
+                    options.threads = AsyncKit::usableCores();
                     fresh = std::make_unique<VideoReader>(target->path(), options);
                 } catch (const ReaderError& error) {
                     qCWarning(log(), "Cannot play %s: %s", target->path().filename().c_str(), error.what());
