@@ -100,7 +100,12 @@ EditedRecording makePreview()
     r.hasSound = true;
     r.canvas = {3338, 2278};
     r.trim = TrimSpan{.start = std::nullopt, .end = std::nullopt, .kept = {0, duration}, .isTrimmed = false};
-    r.reel = ReelMap{{ReelPiece{.from = 0, .to = cut.start, .at = 0},
+    r.reel = ReelMap{{ReelPiece{.from = 0,
+                                .to = cut.start,
+                                .at = 0,
+                                .cutBefore = std::nullopt,
+                                .transition = std::nullopt,
+                                .transitionLength = std::nullopt},
                       ReelPiece{.from = cut.end,
                                 .to = duration,
                                 .at = cut.start,
@@ -112,10 +117,11 @@ EditedRecording makePreview()
     r.zoom = ZoomTrack{
         .isOn = true,
         .level = 1.6,
-        .stretches = {ZoomStretch{.id = ZoomStretchID::clicks(3), .start = 3, .back = 5.5},
+        .stretches = {ZoomStretch{.id = ZoomStretchID::clicks(3), .start = 3, .back = 5.5, .isOff = false, .placed = std::nullopt},
                       ZoomStretch{.id = ZoomStretchID::placed(placedZoom),
                                   .start = 14,
                                   .back = 18,
+                                  .isOff = false,
                                   .placed = placedZoom}},
         .placed = {PlacedZoom{.id = placedZoom,
                               .start = 14,
