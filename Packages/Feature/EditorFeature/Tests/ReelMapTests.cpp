@@ -119,6 +119,7 @@ TEST(ReelMap, AgreesWithTheTakesReelOverRandomEdits)
     std::mt19937 random(62);
     auto uniform = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
     constexpr double slack = 1e-9;
+    int cutTakes = 0;
     for (int round = 0; round < 60; ++round) {
         RodeDid::Take take;
         take.duration = uniform(5, 300);
@@ -139,6 +140,7 @@ TEST(ReelMap, AgreesWithTheTakesReelOverRandomEdits)
             map.pieces.push_back(ReelPiece{.from = p.from, .to = p.to, .at = p.at,
                                            .cutBefore = p.after ? std::optional(p.after->id) : std::nullopt});
         }
+        if (map.pieces.size() > 1) ++cutTakes;
         std::vector<double> probes;
         for (const ReelPiece& p : map.pieces) {
             for (double d : {-0.01, 0.0, 0.01}) {
@@ -160,4 +162,6 @@ TEST(ReelMap, AgreesWithTheTakesReelOverRandomEdits)
             EXPECT_NEAR(map.source(p.at), reel.source(p.at), slack) << "round " << round;
         }
     }
+    // Most takes end up cut, or the comparison proves little.
+    EXPECT_GT(cutTakes, 30);
 }
