@@ -8,6 +8,10 @@
 
 #include <QPainter>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace MediaKit;
@@ -75,16 +79,30 @@ struct Canvas {
 };
 
 Canvas drawOnce(const RodeDid::CursorPath& path, const RodeDid::CursorStyle& style, double at,
-                const RodeDid::CursorTrack::Picture* picture = nullptr, CursorImages* images = nullptr)
+                const RodeDid::CursorTrack::Picture* picture = nullptr, CursorImages* images = nullptr,
+                double unit = 1)
 {
     Canvas canvas;
     CursorImages own;
     std::map<std::string, RodeDid::CursorTrack::Picture> pictures;
     if (picture) pictures["p"] = *picture;
     ExportDrawing::paint(canvas.frame, false, [&](QPainter& p) {
-        CursorRenderer::draw(path, pictures, style, images ? *images : own, at, p, {{200, 200}, 1, 1});
+        CursorRenderer::draw(path, pictures, style, images ? *images : own, at, p, {{200, 200}, unit, 1});
     });
     return canvas;
+}
+
+// The pointer's track with one look for the whole take.
+RodeDid::CursorPath lookingAs(RodeDid::CursorTrack track, CursorKind kind, std::optional<std::string> name = {})
+{
+    track.looks = {{0, kind, std::move(name)}};
+    return DrawingFixtures::path(track, 2);
+}
+
+// How far a pixel is from the dark ground, on its green channel.
+int lift(const Canvas& canvas, int x, int y)
+{
+    return at(canvas.frame, x, y)[1] - at(canvas.blank, x, y)[1];
 }
 
 } // namespace
@@ -104,19 +122,25 @@ TEST(CursorRenderer, DrawsNothingWhenHiddenEmptyOrAbsent)
 
 TEST(CursorRenderer, FarOutsideOnlyTheRipplesShow)
 {
-    // Clicked in the middle, then gone far to the right.
+    // Clicked in the middle at 0.9 s, then rushing right: 2000 px a second on a 200 px canvas. The trail
+    // (up to 0.098 s back) still lies on the canvas when the pointer is beyond 44 × k = 70.4 px outside it.
     RodeDid::CursorTrack track;
-    track.t = {0, 0.1, 0.11, 2};
-    track.x = {0.5, 0.5, 5, 5};
+    track.t = {0, 0.9, 1.0, 2};
+    track.x = {0.5, 0.5, 1.5, 1.5};
     track.y = {0.5, 0.5, 0.5, 0.5};
-    track.clicks = {{0.05, 0.08, 0, 0.5, 0.5}};
+    track.clicks = {{0.9, 0.92, 0, 0.5, 0.5}};
     const auto path = DrawingFixtures::path(track, 2);
     RodeDid::CursorStyle style;
     style.trail = true;
-    const Canvas withRipple = drawOnce(path, style, 0.3);
-    EXPECT_GT(withRipple.drawn(), 50);
     style.click = RodeDid::CursorStyle::ClickEffect::none;
-    EXPECT_EQ(drawOnce(path, style, 0.3).drawn(), 0);
+    // 60 px outside: within reach, the trail shows on the canvas.
+    EXPECT_GT(drawOnce(path, style, 0.98).drawn(), 20);
+    // 100 px outside: nothing, though the trail would still be on the canvas.
+    EXPECT_EQ(drawOnce(path, style, 1.0).drawn(), 0);
+    style.click = RodeDid::CursorStyle::ClickEffect::ripple;
+    const Canvas ripple = drawOnce(path, style, 1.0);
+    EXPECT_GT(ripple.drawn(), 50) << "the ripple stays";
+    EXPECT_EQ(lift(ripple, 130, 100), 0) << "no trail disc beside the ripple";
 }
 
 TEST(CursorRenderer, PicturesFallBackToTheDrawnShape)
@@ -127,12 +151,12 @@ TEST(CursorRenderer, PicturesFallBackToTheDrawnShape)
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(QString::fromStdString((folder / "cursors" / "red.png").string())));
 
-    auto track = restingTrack(0.5, 0.5, 2);
-    track.looks = {{0, CursorKind::arrow, std::string("p")}};
-    const auto path = DrawingFixtures::path(track, 2);
+    const auto resting = restingTrack(0.5, 0.5, 2);
     RodeDid::CursorStyle arrowStyle;
     arrowStyle.shape = Shape::arrow;
-    const Canvas arrow = drawOnce(path, arrowStyle, 1);
+    const Canvas arrow = drawOnce(lookingAs(resting, CursorKind::arrow), arrowStyle, 1);
+    const Canvas beam = drawOnce(lookingAs(resting, CursorKind::text), arrowStyle, 1);
+    ASSERT_GT(differingPixels(arrow.frame, beam.frame), 100);
 
     RodeDid::CursorStyle system = arrowStyle;
     system.shape = Shape::system;
@@ -141,27 +165,52 @@ TEST(CursorRenderer, PicturesFallBackToTheDrawnShape)
     CursorImages images(folder);
     CursorImages noFolder;
     // Recorded picture: drawn s × 10 from the hot spot.
-    const Canvas recorded = drawOnce(path, system, 1, &good, &images);
+    const Canvas recorded = drawOnce(lookingAs(resting, CursorKind::arrow, "p"), system, 1, &good, &images);
     EXPECT_GT(at(recorded.frame, 105, 105)[2], 200);
     EXPECT_LT(at(recorded.frame, 105, 105)[1], 40);
-    // Unreadable, no folder, name not in the table: the arrowhead.
-    EXPECT_EQ(differingPixels(drawOnce(path, system, 1, &gone, &images).frame, arrow.frame), 0);
-    EXPECT_EQ(differingPixels(drawOnce(path, system, 1, &good, &noFolder).frame, arrow.frame), 0);
-    EXPECT_EQ(differingPixels(drawOnce(path, system, 1).frame, arrow.frame), 0);
+
+    struct Fallback {
+        const char* name;
+        RodeDid::CursorPath path;
+        const RodeDid::CursorTrack::Picture* picture;
+        CursorImages* reader;
+        const Canvas* drawn;
+    };
+    const Fallback fallbacks[] = {
+        {"unreadable file", lookingAs(resting, CursorKind::arrow, "p"), &gone, &images, &arrow},
+        {"no folder", lookingAs(resting, CursorKind::arrow, "p"), &good, &noFolder, &arrow},
+        {"name not in the table", lookingAs(resting, CursorKind::arrow, "q"), &good, &images, &arrow},
+        {"look without a name", lookingAs(resting, CursorKind::arrow), &good, &images, &arrow},
+        {"no look at all", DrawingFixtures::path(resting, 2), &good, &images, &arrow},
+        {"text, unreadable file", lookingAs(resting, CursorKind::text, "p"), &gone, &images, &beam},
+    };
+    for (const auto& f : fallbacks)
+        EXPECT_EQ(differingPixels(drawOnce(f.path, system, 1, f.picture, f.reader).frame, f.drawn->frame), 0) << f.name;
 
     RodeDid::CursorStyle image = arrowStyle;
     image.shape = Shape::image;
-    EXPECT_EQ(differingPixels(drawOnce(path, image, 1).frame, arrow.frame), 0) << "no picture path";
+    const auto plain = lookingAs(resting, CursorKind::arrow);
+    EXPECT_EQ(differingPixels(drawOnce(plain, image, 1).frame, arrow.frame), 0) << "no picture path";
     image.imagePath = (folder / "nothing.png").string();
-    EXPECT_EQ(differingPixels(drawOnce(path, image, 1).frame, arrow.frame), 0);
+    EXPECT_EQ(differingPixels(drawOnce(plain, image, 1).frame, arrow.frame), 0);
+    EXPECT_EQ(differingPixels(drawOnce(lookingAs(resting, CursorKind::text), image, 1).frame, beam.frame), 0);
     image.imagePath = (folder / "cursors" / "red.png").string();
     image.imageCentred = true;
-    const Canvas centred = drawOnce(path, image, 1);
+    const Canvas centred = drawOnce(plain, image, 1);
     EXPECT_GT(at(centred.frame, 95, 95)[2], 200) << "30 × 1.6 high, centred on the pointer";
+}
 
-    // A link changes the dot, not the arrow.
-    track.looks = {{0, CursorKind::link, std::nullopt}};
-    EXPECT_EQ(differingPixels(drawOnce(DrawingFixtures::path(track, 2), arrowStyle, 1).frame, arrow.frame), 0);
+TEST(CursorRenderer, ALinkChangesOnlyTheDotAndTheRing)
+{
+    const auto resting = restingTrack(0.5, 0.5, 2);
+    for (const Shape shape : {Shape::dot, Shape::ring, Shape::arrow, Shape::system}) {
+        RodeDid::CursorStyle style;
+        style.shape = shape;
+        const int changed = differingPixels(drawOnce(lookingAs(resting, CursorKind::link), style, 1).frame,
+                                            drawOnce(lookingAs(resting, CursorKind::arrow), style, 1).frame);
+        if (shape == Shape::dot || shape == Shape::ring) EXPECT_GT(changed, 20) << toString(shape);
+        else EXPECT_EQ(changed, 0) << toString(shape);
+    }
 }
 
 TEST(CursorRenderer, PressShrinksAndFillsTheRing)
@@ -179,23 +228,101 @@ TEST(CursorRenderer, PressShrinksAndFillsTheRing)
     const int pressed = at(drawOnce(path, style, 0.5).frame, 100, 100)[1];
     EXPECT_NEAR(rest, 40 + 0.14 * (250 - 40), 6);
     EXPECT_NEAR(pressed, 40 + 0.54 * (250 - 40), 6);
-    EXPECT_EQ(CursorRenderer::spriteKey(Shape::arrow, CursorKind::arrow, Tint::ink, 1.6, 1.6 * 0.86, 1, 1).scaleKey,
-              11);
+
+    // The arrow's white body reaches 17.5 units right of the hot spot: 84 px at k = 3 × 1.6, and 0.86 of that
+    // fully pressed when it shrinks.
+    const auto reach = [&](const RodeDid::CursorStyle& s, double at) {
+        const Canvas c = drawOnce(path, s, at, nullptr, nullptr, 3);
+        int right = 0;
+        for (int x = 100; x < 200; ++x)
+            for (int y = 100; y < 200; ++y)
+                if (lift(c, x, y) > 105) right = std::max(right, x - 100);
+        return right;
+    };
+    style.shape = Shape::arrow;
+    const int full = reach(style, 0.5);
+    EXPECT_NEAR(full, 84, 3);
+    style.shrinksOnPress = true;
+    EXPECT_EQ(reach(style, 0.1), full) << "at rest nothing shrinks";
+    EXPECT_NEAR(double(reach(style, 0.5)) / full, 0.86, 0.02);
 }
 
-TEST(CursorRenderer, PresenceFadesEverything)
+TEST(CursorRenderer, HiddenWhenIdleThePresenceFadesEverything)
 {
-    const auto track = restingTrack(0.5, 0.5, 2);
-    const auto path = DrawingFixtures::path(track, 2);
+    // Clicked at 0.8 s on the way right: a ripple round (60, 100), a trail behind and the pointer at (100, 100).
+    RodeDid::CursorTrack track;
+    track.t = {0, 0.9, 1.0, 2};
+    track.x = {0.3, 0.3, 0.5, 0.5};
+    track.y = {0.5, 0.5, 0.5, 0.5};
+    track.clicks = {{0.8, 0.82, 0, 0.3, 0.5}};
+    RodeDid::CursorStyle style;
+    style.trail = true;
+    const Canvas full = drawOnce(DrawingFixtures::path(track, 2), style, 1.0);
+
+    style.hidesWhenIdle = true;
+    const auto idleSince = [&](double lastActive) {
+        auto path = DrawingFixtures::path(track, 2);
+        path.activity = {lastActive};
+        return path;
+    };
+    // Presence 1 - (1.0 - a - 1.6) / 0.35 at 1.0 s after activity at a.
+    const auto half = idleSince(-0.775), faint = idleSince(-0.9487), fainter = idleSince(-0.948);
+    ASSERT_NEAR(half.presence(1.0), 0.5, 1e-9);
+    ASSERT_LE(faint.presence(1.0), 0.004);
+    ASSERT_GT(fainter.presence(1.0), 0.004);
+    EXPECT_EQ(drawOnce(faint, style, 1.0).drawn(), 0) << "not even the ripple";
+    EXPECT_GT(drawOnce(fainter, style, 1.0).drawn(), 0);
+
+    const Canvas halfway = drawOnce(half, style, 1.0);
+    EXPECT_NEAR(halfway.drawn(), full.drawn(), full.drawn() / 10) << "everything is there";
+    struct Spot {
+        const char* what;
+        int x, y;
+    };
+    // The arrow's body, the middle of the third trail disc (16.8 px behind), the ripple's ring (29.8 px out).
+    for (const Spot spot : {Spot{"pointer", 106, 106}, Spot{"trail", 83, 100}, Spot{"ripple", 60, 70}}) {
+        const int whole = lift(full, spot.x, spot.y);
+        ASSERT_GT(whole, 30) << spot.what;
+        EXPECT_NEAR(double(lift(halfway, spot.x, spot.y)) / whole, 0.5, 0.15) << spot.what;
+    }
+}
+
+TEST(CursorRenderer, ThePresenceIsTheAlphaWhateverThePaintersOpacity)
+{
+    const auto path = DrawingFixtures::path(restingTrack(0.5, 0.5, 2), 2);
     RodeDid::CursorStyle style;
     const Canvas full = drawOnce(path, style, 1);
-    Canvas half;
+    Canvas faded;
     CursorImages images;
-    ExportDrawing::paint(half.frame, false, [&](QPainter& p) {
-        p.setOpacity(0.5);
+    double after = 0;
+    ExportDrawing::paint(faded.frame, false, [&](QPainter& p) {
+        p.setOpacity(0.3);
         CursorRenderer::draw(path, {}, style, images, 1, p, {{200, 200}, 1, 1});
+        after = p.opacity();
     });
-    // The arrow's body at half strength.
-    const int x = 100 + 6, y = 100 + 6;
-    EXPECT_NEAR(at(half.frame, x, y)[1], (at(full.frame, x, y)[1] + 40) / 2, 6);
+    EXPECT_EQ(differingPixels(faded.frame, full.frame), 0);
+    EXPECT_EQ(after, 0.3) << "the painter is left as it was";
+}
+
+TEST(CursorRenderer, TheBeamDrawsFromSeveralThreadsAtOnce)
+{
+    // The export's drawing threads and the GUI thread draw the same shapes at once; straight drawing (a unit too
+    // large for a sprite) builds the shape's paths every time.
+    const auto path = lookingAs(restingTrack(0.5, 0.5, 2), CursorKind::text);
+    RodeDid::CursorStyle style;
+    style.shape = Shape::arrow;
+    const Canvas reference = drawOnce(path, style, 1, nullptr, nullptr, 6);
+    ASSERT_GT(reference.drawn(), 100);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 40; ++n) {
+                CursorRenderer::clearSprites();
+                if (differingPixels(drawOnce(path, style, 1, nullptr, nullptr, 6).frame, reference.frame) != 0) ++wrong;
+                if (differingPixels(drawOnce(path, style, 1).frame, drawOnce(path, style, 1).frame) != 0) ++wrong;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }

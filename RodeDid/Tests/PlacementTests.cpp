@@ -140,8 +140,9 @@ TEST(WebcamPlacement, DraggingStoresTheEdgesExactly)
         EXPECT_EQ(moved.shape, look.shape);
         EXPECT_EQ(moved.mirrored, look.mirrored);
     }
-    // A frame one unit or less across is not divided by.
-    const WebcamLook tiny = lookOf(WebcamLook::Shape::circle, 0.08, 0.5, 0.5).moved({0.3, 0.4}, {0.5, 0.5});
+    // A frame one unit or less across is not divided by: 0.6 itself puts the picture's left edge (0.504) within
+    // half a unit of the margin, where 0.6 / 0.9 would have put its right edge there instead.
+    const WebcamLook tiny = lookOf(WebcamLook::Shape::circle, 0.08, 0.5, 0.5).moved({0.6, 0.6}, {0.9, 0.9});
     EXPECT_EQ(tiny.x, 0);
     EXPECT_EQ(tiny.y, 0);
 }

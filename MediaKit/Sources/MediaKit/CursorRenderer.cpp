@@ -57,17 +57,16 @@ const QPolygonF& arrowhead()
     return polygon;
 }
 
-const QPainterPath& beam()
+// Made for each drawing, as the circles are: a path fills its cached outline lazily and without a lock, so one
+// path shared by the export's threads and the GUI thread would be written from several threads at once.
+QPainterPath beam()
 {
-    static const QPainterPath path = [] {
-        QPainterPath p;
-        p.setFillRule(Qt::WindingFill);
-        p.addRect(-0.8, -9, 1.6, 18);
-        p.addRect(-3.4, -9, 6.8, 1.6);
-        p.addRect(-3.4, 7.4, 6.8, 1.6);
-        return p;
-    }();
-    return path;
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    p.addRect(-0.8, -9, 1.6, 18);
+    p.addRect(-3.4, -9, 6.8, 1.6);
+    p.addRect(-3.4, 7.4, 6.8, 1.6);
+    return p;
 }
 
 QPainterPath circle(double radius)
@@ -113,8 +112,9 @@ void body(QPainter& p, Shape shape, CursorKind kind, Tint tint, double press)
         stroke(p, dot, edgeColour(tint, 0.9), 2.2);
         p.fillPath(dot, fillColour(tint));
     } else if (text) {
-        stroke(p, beam(), edgeColour(tint, 0.9), 2.4);
-        p.fillPath(beam(), fillColour(tint));
+        const QPainterPath stem = beam();
+        stroke(p, stem, edgeColour(tint, 0.9), 2.4);
+        p.fillPath(stem, fillColour(tint));
     } else {
         QPainterPath arrow;
         arrow.addPolygon(arrowhead().translated(1.3, 1.3));
@@ -281,7 +281,8 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
     const Tint tint = style.tint;
 
     painter.save();
-    painter.setOpacity(painter.opacity() * alpha);
+    // The pointer's alpha is its presence alone, whatever opacity the caller's painter had.
+    painter.setOpacity(alpha);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
 
