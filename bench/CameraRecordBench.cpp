@@ -177,7 +177,7 @@ double ffmpegCpu(int width, int height, Codec codec, double span, const std::fil
     std::string command = "ffmpeg -v error -nostdin -y -f rawvideo -pix_fmt bgra -video_size " + size +
                           " -framerate 30 -i - -vf scale=flags=bilinear:out_color_matrix=bt709:out_range=tv"
                           " -pix_fmt yuv420p -b:v " + std::to_string(video->bitRate) + " -g " +
-                          std::to_string(keyInterval) + " -preset ultrafast";
+                          std::to_string(keyInterval) + " -preset ultrafast -tune zerolatency";
     if (codec == Codec::hevc)
         command += " -c:v libx265 -tag:v hvc1 -x265-params log-level=error:keyint=" + std::to_string(keyInterval) +
                    ":bframes=0";

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     const std::string command =
         "ffmpeg -v error -nostdin -y -f rawvideo -pix_fmt yuyv422 -video_size 1920x1080 -framerate 30 -i pipe:0"
         " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(double(frames) / 30)
-        + " -map 0:v -map 1:a -c:v libx264 -preset ultrafast -profile:v high -bf 0 -g 60 -b:v "
+        + " -map 0:v -map 1:a -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 60 -b:v "
         + std::to_string(CameraTakeRecorder::bitRate(1920, 1080, 30))
         + " -pix_fmt yuv420p -c:a aac -b:a 128k -ac 1 -ar 48000 -frag_duration 500000 '"
         + (folder / "ffmpeg.mov").string() + "'";

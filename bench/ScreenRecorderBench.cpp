@@ -1,6 +1,7 @@
 // The screen recorder under load: 10 s of a 1920x1080 display at 60 fps while a window moves every frame.
 // Prints frames written and dropped, and the recorder's CPU time against the ffmpeg command recording the same
-// display with x11grab into the same encoder settings for the same time (goal: at most 1.2). A second
+// display with x11grab into the same encoder settings (a live recording's: ultrafast, zero latency) for the
+// same time (goal: at most 1.2). A second
 // measure finds how many pixels a second the live HEVC encoder keeps up with, which sets the recorder's
 // HEVC limit. Needs an X display (run it under the test command's Xvfb, or DISPLAY=... by hand).
 
@@ -48,7 +49,7 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
         const int height = int(content.displays.front().frame.height()) & ~1;
         const std::string command = "ffmpeg -v error -nostdin -y -f x11grab -framerate 60 -video_size "
             + std::to_string(width) + "x" + std::to_string(height) + " -i '" + std::getenv("DISPLAY")
-            + "' -t 10 -c:v libx264 -preset ultrafast -profile:v high -bf 0 -g 120 -b:v "
+            + "' -t 10 -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 120 -b:v "
             + std::to_string(CaptureKit::Recorder::bitRate(width, height, 60))
             + " -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 '"
             + (folder / "ffmpeg.mov").string() + "'";

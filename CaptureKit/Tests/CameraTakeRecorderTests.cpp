@@ -26,7 +26,6 @@ namespace {
 
 constexpr int longWait = 60000;
 constexpr double zero = 100;
-constexpr double sampleTime = 1.0 / 48000;
 
 // What a writer was told, kept after the recorder lets go of it.
 struct OutputLog {
@@ -258,12 +257,11 @@ TEST(CameraTakeRecorder, FramesAndSoundStartAtTheFirstFrameAndKeepTheirTimes)
     EXPECT_NEAR(voice->sounds[3].time, zero + 0.21, 1e-9);
     EXPECT_EQ(voice->sounds[3].first, 4800.0f) << "0.1 s cut off";
     EXPECT_EQ(voice->sounds[3].frames, 4800);
-    // Then silence to the end, which both files share: the stop, later than the last frame + 1/120.
+    // Both files end together: the stop, later than the last frame + 1/120. The sound file's writer fills its
+    // silence up to there.
     EXPECT_EQ(voice->end, zero + 0.5);
     EXPECT_EQ(movie->end, zero + 0.5);
-    double soundEnd = 0;
-    for (const auto& piece : voice->sounds) soundEnd = std::max(soundEnd, piece.time) + piece.frames * sampleTime;
-    EXPECT_NEAR(soundEnd, zero + 0.5, sampleTime);
+    EXPECT_EQ(voice->sounds.size(), 4u) << "no silence reckoned by the recorder";
 
     EXPECT_TRUE(movie->finished && voice->finished);
     EXPECT_EQ(summary.start, zero);

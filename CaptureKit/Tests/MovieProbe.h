@@ -21,6 +21,7 @@ struct MovieProbe {
         std::string primaries;
         std::string transfer;
         std::string matrix;
+        double duration = 0;
     };
     std::vector<Stream> streams;
     double duration = 0;
@@ -28,6 +29,8 @@ struct MovieProbe {
     // Fragmented movies give their duration without that gap.
     double end = 0;
     bool ok = false;
+    // What ffprobe said went wrong while reading (nothing for a sound file).
+    std::string errors;
 
     static MovieProbe read(const std::filesystem::path& file)
     {
@@ -50,6 +53,7 @@ struct MovieProbe {
             stream.primaries = s.value("color_primaries", "");
             stream.transfer = s.value("color_transfer", "");
             stream.matrix = s.value("color_space", "");
+            if (s.contains("duration")) stream.duration = std::stod(s.value("duration", "0"));
             probe.streams.push_back(stream);
             if (s.contains("duration")) {
                 const double start = std::stod(s.value("start_time", "0"));
@@ -57,6 +61,7 @@ struct MovieProbe {
             }
         }
         if (json.contains("format")) probe.duration = std::stod(json["format"].value("duration", "0"));
+        probe.errors = process.readAllStandardError().trimmed().toStdString();
         probe.ok = true;
         return probe;
     }

@@ -154,7 +154,7 @@ TEST(Recorder, WriterSettingsFollowTheSourceAndTheSoundsAsked)
     EXPECT_FALSE(settings.video->allowFrameReordering);
     EXPECT_TRUE(settings.video->realTime);
     EXPECT_EQ(settings.video->maxKeyFrameInterval, 2);
-    EXPECT_EQ(settings.fragmentInterval, 10);
+    EXPECT_EQ(settings.fragmentInterval, 0.5);
     ASSERT_EQ(settings.sounds.size(), 2u);
     EXPECT_EQ(settings.sounds[0], (MediaKit::MediaWriter::Sound{48000, 2, 192000}));
     EXPECT_EQ(settings.sounds[1], (MediaKit::MediaWriter::Sound{48000, 1, 128000}));

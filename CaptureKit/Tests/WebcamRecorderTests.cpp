@@ -198,7 +198,7 @@ TEST(WebcamRecorder, BitRateAndCodec)
     ASSERT_TRUE(settings.video);
     EXPECT_EQ(settings.container, MediaKit::MediaWriter::Container::mov);
     EXPECT_TRUE(settings.sounds.empty());
-    EXPECT_EQ(settings.fragmentInterval, 1);
+    EXPECT_EQ(settings.fragmentInterval, 0.5);
     EXPECT_EQ(settings.video->codec, Codec::hevc) << "720p30 alone is within the budget";
     EXPECT_EQ(settings.video->bitRate, 3'000'000);
     EXPECT_EQ(settings.video->maxKeyFrameInterval, 2);

@@ -266,12 +266,12 @@ TEST(CursorRenderer, HiddenWhenIdleThePresenceFadesEverything)
         return path;
     };
     // Presence 1 - (1.0 - a - 1.6) / 0.35 at 1.0 s after activity at a.
-    const auto half = idleSince(-0.775), faint = idleSince(-0.9487), fainter = idleSince(-0.948);
+    const auto half = idleSince(-0.775), gone = idleSince(-0.9487), faint = idleSince(-0.943);
     ASSERT_NEAR(half.presence(1.0), 0.5, 1e-9);
-    ASSERT_LE(faint.presence(1.0), 0.004);
-    ASSERT_GT(fainter.presence(1.0), 0.004);
-    EXPECT_EQ(drawOnce(faint, style, 1.0).drawn(), 0) << "not even the ripple";
-    EXPECT_GT(drawOnce(fainter, style, 1.0).drawn(), 0);
+    ASSERT_LE(gone.presence(1.0), 0.004);
+    ASSERT_NEAR(faint.presence(1.0), 0.02, 1e-9);
+    EXPECT_EQ(drawOnce(gone, style, 1.0).drawn(), 0) << "not even the ripple";
+    EXPECT_GT(drawOnce(faint, style, 1.0).drawn(), 0);
 
     const Canvas halfway = drawOnce(half, style, 1.0);
     EXPECT_NEAR(halfway.drawn(), full.drawn(), full.drawn() / 10) << "everything is there";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -214,16 +215,81 @@ TEST(MediaWriter, AFragmentedRecordingCutShortStillReads)
     MediaWriter writer(file, s);
     writer.startSession(0.0);
     for (int n = 0; n < 75; ++n) ASSERT_TRUE(writer.appendVideo(colourFrame(32, 32, uint8_t(n * 3)), n / 30.0));
-    // What is on disk while the writer still runs is what a crash would leave.
+    // What is on disk while the writer still runs is what a crash would leave: the writer cuts by the clock,
+    // so what it encoded reaches the disk without more frames coming.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 45; }, 60000));
-    std::filesystem::copy_file(file, copy);
+    int frames = 0;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        const auto probed = probe(copy, {"-count_frames"});
+        const auto* video = probed.contains("streams") ? streamOf(probed, "video") : nullptr;
+        frames = video && video->contains("nb_read_frames") ? std::stoi((*video)["nb_read_frames"].get<std::string>()) : 0;
+        return frames >= 45;
+    }, 60000)) << "the cut-short file reads with " << frames << " frames";
     writer.cancel();
+}
 
-    const auto probed = probe(copy, {"-count_frames"});
-    const auto* video = streamOf(probed, "video");
-    ASSERT_NE(video, nullptr) << "the cut-short file has a readable index";
-    const int frames = std::stoi((*video)["nb_read_frames"].get<std::string>());
-    EXPECT_GE(frames, 30) << "at most the fragment under way is lost";
+TEST(MediaWriter, ALiveRecordingKeepsGrowingWhileThePictureStaysTheSame)
+{
+    // One picture, then nothing for a while: the file a crash would leave still reaches close to now, and the
+    // next picture keeps its own time.
+    const auto folder = TestSupport::makeTempFolder();
+    const auto file = folder / "screen.mov", copy = folder / "crashed.mov";
+    const auto clock = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+    MediaWriter::Settings s;
+    MediaWriter::Video v;
+    v.width = 64;
+    v.height = 64;
+    v.bitRate = 1'000'000;
+    v.expectedFrameRate = 60;
+    v.allowFrameReordering = false;
+    v.realTime = true;
+    s.video = v;
+    s.sounds.push_back({48000, 2, 192000});
+    s.fragmentInterval = 0.5;
+    s.clock = clock;
+    MediaWriter writer(file, s);
+    const double zero = clock();
+    writer.startSession(zero);
+    ASSERT_TRUE(writer.appendVideo(colourFrame(64, 64, 10), zero));
+    double kept = 0;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        const auto probed = probe(copy);
+        kept = probed.contains("format") ? number(probed["format"]["duration"]) : 0;
+        return kept >= 1.0;
+    }, 60000)) << "kept " << kept << " s of a still picture";
+
+    const double later = clock();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.isReadyForVideo(); }, 60000));
+    ASSERT_TRUE(writer.appendVideo(colourFrame(64, 64, 200), later)) << "a picture after the repeats is taken";
+    writer.endSession(later + 0.5);
+    writer.finish();
+    const auto probed = probe(file, {"-show_frames", "-select_streams", "v"});
+    const auto& frames = probed["frames"];
+    ASSERT_GE(frames.size(), 3u) << "the still picture was shown again";
+    EXPECT_NEAR(number(frames[0]["pts_time"]), 0, 0.002);
+    EXPECT_NEAR(number(frames[frames.size() - 1]["pts_time"]), later - zero, 0.002) << "the new picture at its time";
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GT(number(frames[i]["pts_time"]), number(frames[i - 1]["pts_time"]));
+    EXPECT_NEAR(number(probe(file)["format"]["duration"]), later + 0.5 - zero, 0.01);
+}
+
+TEST(MediaWriter, ASoundFileLastsUntilTheEndGiven)
+{
+    // Half a second of sound, ended at 2 s: silence to the end, whatever the caller reckoned it wrote.
+    const auto folder = TestSupport::makeTempFolder();
+    const auto file = folder / "voice.m4a";
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::m4a;
+    s.sounds.push_back({48000, 1, 128000});
+    MediaWriter writer(file, s);
+    writer.startSession(10.0);
+    const auto samples = tone(24000, 1);
+    ASSERT_TRUE(writer.appendSound(0, samples.data(), 24000, MediaWriter::SampleFormat::s16, 10.0));
+    writer.endSession(12.0);
+    writer.finish();
+    EXPECT_NEAR(number(probe(file)["format"]["duration"]), 2.0, 1024.0 / 48000);
 }
 
 TEST(MediaWriter, AFirstFrameAfterTheSessionStartKeepsItsTimeInOnePieceAndInFragments)
@@ -252,7 +318,10 @@ TEST(MediaWriter, AFirstFrameAfterTheSessionStartKeepsItsTimeInOnePieceAndInFrag
             ASSERT_TRUE(writer.appendVideo(colourFrame(32, 32, uint8_t(n * 4)), zero + 0.5 + n / 30.0));
             if (n == 45 && fragments > 0) {
                 ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 40; }, 60000));
-                std::filesystem::copy_file(file, copy);
+                ASSERT_TRUE(TestSupport::waitUntil([&] {
+                    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+                    return !probe(copy, {"-show_frames", "-select_streams", "v"})["frames"].empty();
+                }, 60000));
             }
         }
         writer.endSession(zero + 3);

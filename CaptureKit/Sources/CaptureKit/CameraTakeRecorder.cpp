@@ -237,7 +237,8 @@ struct CameraTakeRecorder::Impl {
 
         bool separateDone = false;
         if (separate && !separate->failure() && audioSamples > 0) {
-            padSound(*separate, 0, 1, *zero, soundEnd, endTime, true);
+            // The writer fills the silence up to the end from where the sound it laid really ends: reckoned here
+            // from the buffers' stamps, that end could be off when the last buffers came late.
             separate->endSession(endTime);
             try {
                 separate->finish();
@@ -443,9 +444,9 @@ MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, 
     settings.container = MediaWriter::Container::mov;
     settings.video = Recorder::liveVideo(width, height, std::max(1, fps), 0, bitRate(width, height, fps));
     if (sound) settings.sounds.push_back(soundFileSettings().sounds.front());
-    // A crash loses the fragment under way and what the encoder still holds: half a second keeps that under
-    // a second at little cost.
+    // A crash keeps all but the last second (see Recorder::writerSettings).
     settings.fragmentInterval = 0.5;
+    settings.clock = hostTime;
     return settings;
 }
 

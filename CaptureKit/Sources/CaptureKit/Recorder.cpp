@@ -90,8 +90,10 @@ MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, 
     settings.video = liveVideo(width, height, fps, 0, bitRate(width, height, fps));
     if (system) settings.sounds.push_back({soundRate, 2, 192000});
     if (microphone) settings.sounds.push_back({soundRate, 1, 128000});
-    // A crash loses at most the last ten seconds.
-    settings.fragmentInterval = 10;
+    // A crash loses at most the last second: a fragment is cut every half second of the wall clock, and a
+    // still screen's picture is shown again at each cut so the movie keeps growing.
+    settings.fragmentInterval = 0.5;
+    settings.clock = hostTime;
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "CaptureKit/WebcamRecorder.h"
 
 #include "CaptureKit/CameraHub.h"
+#include "CaptureKit/HostClock.h"
 #include "CaptureKit/Recorder.h"
 #include "CaptureKit/SerialQueue.h"
 
@@ -266,8 +267,9 @@ MediaWriter::Settings WebcamRecorder::writerSettings(int width, int height, doub
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
     settings.video = Recorder::liveVideo(width, height, frameRate, pixelRateBeside, bitRate(width, height));
-    // A crash keeps all but the last second.
-    settings.fragmentInterval = 1;
+    // A crash keeps all but the last second (see Recorder::writerSettings).
+    settings.fragmentInterval = 0.5;
+    settings.clock = hostTime;
     return settings;
 }
 

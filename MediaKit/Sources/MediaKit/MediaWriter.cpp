@@ -13,6 +13,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -43,10 +45,16 @@ std::string kindSentence(WriterError::Kind kind)
 
 // Frames a real-time writer holds before it refuses more; an export waits at this depth instead.
 constexpr std::size_t videoQueueDepth = 3;
+// How far behind the clock a repeated picture is laid, so a frame captured before a cut but handed over after
+// it still comes later than the repeat.
+constexpr double repeatLag = 0.25;
+
+using SteadyClock = std::chrono::steady_clock;
 
 struct VideoJob {
     Frame frame;
     int64_t pts;  // in the encoder's time base
+    SteadyClock::time_point arrived;
 };
 struct SoundJob {
     int track;
@@ -94,6 +102,8 @@ struct MediaWriter::Impl {
     Frame::Format scalerFormat = Frame::Format::bgra8;
     ColorTags scalerTags;
     FramePtr held;           // the last converted frame, waiting to learn its duration
+    SteadyClock::time_point heldArrived;  // when the picture held was handed over
+    bool headerWritten = false;
     std::map<int64_t, int64_t> durations;
     int64_t lastPts = INT64_MIN;  // of the last frame accepted (caller side)
     std::vector<SoundLane> lanes;
@@ -142,7 +152,10 @@ struct MediaWriter::Impl {
     void encodeSound(SoundJob& job);
     void pumpSound(SoundLane& lane, bool flush);
     void drain(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, bool isVideo);
+    void cut();
+    void repeatHeld();
     void closeFile();
+    bool live() const { return settings.fragmentInterval > 0; }
 
     void fail(WriterError error)
     {
@@ -178,13 +191,13 @@ void MediaWriter::Impl::open()
         // Left to itself the muxer drops the edit list of fragmented movies and moves the first sample to 0, so
         // a first frame after the session start would lose its time. With the index held back until the first
         // fragment is cut, it writes an empty edit that keeps that gap.
-        flags += "+delay_moov";
+        flags += "+delay_moov+frag_custom";
         // No track starts before 0: sound starts after the encoder's priming, and its first few milliseconds
         // are not written.
         for (auto& lane : lanes) lane.queued = lane.encoded = lane.floor = lane.codec->initial_padding;
-        // Hand every finished fragment to the system at once rather than when the write buffer fills.
+        // Hand every finished fragment to the system at once rather than when the write buffer fills. Fragments
+        // are cut by the writer's own timer (run()), not by the samples' times, so an idle screen still cuts.
         format->flush_packets = 1;
-        av_dict_set_int(&options, "frag_duration", static_cast<int64_t>(settings.fragmentInterval * 1e6), 0);
     } else if (settings.indexAtFront) {
         flags += "+faststart";
     }
@@ -226,6 +239,9 @@ void MediaWriter::Impl::openVideo(const Video& v)
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "preset", v.realTime ? "ultrafast" : "veryfast", 0);
+    // A live recording's encoder hands each picture back at once: one that held a few frames back would keep
+    // seconds of a screen that changes rarely out of the file a crash leaves.
+    if (v.realTime) av_dict_set(&options, "tune", "zerolatency", 0);
     if (hevc) {
         std::string params = "log-level=error:keyint=" + std::to_string(c->gop_size);
         if (!v.allowFrameReordering) params += ":bframes=0";
@@ -277,38 +293,97 @@ void MediaWriter::Impl::openSound(const Sound& s)
 
 void MediaWriter::Impl::run()
 {
+    const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(std::max(settings.fragmentInterval, 0.01)));
+    auto nextCut = SteadyClock::now() + interval;
     for (;;) {
-        Job job;
+        std::optional<Job> job;
+        bool failed;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return !jobs.empty() || stopping; });
-            if (jobs.empty()) {
+            const auto ready = [&] { return !jobs.empty() || stopping; };
+            if (live()) changed.wait_until(lock, nextCut, ready);
+            else changed.wait(lock, ready);
+            if (jobs.empty() && stopping) {
                 busy = false;
                 changed.notify_all();
                 return;
             }
-            job = std::move(jobs.front());
-            jobs.pop_front();
-            busy = true;
-        }
-        bool failed;
-        {
-            std::lock_guard lock(mutex);
+            if (!jobs.empty()) {
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                busy = true;
+            }
             failed = failure.has_value();
         }
-        if (!failed) {
+        if (job && !failed) {
             try {
-                if (auto* v = std::get_if<VideoJob>(&job)) encodeVideo(*v);
-                else encodeSound(std::get<SoundJob>(job));
+                if (auto* v = std::get_if<VideoJob>(&*job)) encodeVideo(*v);
+                else encodeSound(std::get<SoundJob>(*job));
+            } catch (const WriterError& error) {
+                fail(error);
+                failed = true;
+            }
+        }
+        if (job) {
+            std::lock_guard lock(mutex);
+            if (std::holds_alternative<VideoJob>(*job) && queuedVideo > 0) --queuedVideo;
+            busy = false;
+            changed.notify_all();
+        }
+        // A cut by the wall clock, whether or not anything arrived.
+        if (live() && !failed && SteadyClock::now() >= nextCut) {
+            try {
+                cut();
             } catch (const WriterError& error) {
                 fail(error);
             }
+            nextCut = SteadyClock::now() + interval;
         }
-        std::lock_guard lock(mutex);
-        if (std::holds_alternative<VideoJob>(job) && queuedVideo > 0) --queuedVideo;
-        busy = false;
-        changed.notify_all();
     }
+}
+
+// Ends the fragment under way: every sample encoded so far goes to disk, the movie's index first.
+void MediaWriter::Impl::cut()
+{
+    if (video && held && settings.clock) repeatHeld();
+    {
+        std::lock_guard lock(mutex);
+        if (!sessionStarted) return;
+        // The index is written with the first fragment and keeps where the picture starts: not before it has one.
+        if (video && written == 0) return;
+    }
+    // The first flush of a movie whose index waits writes only the index.
+    for (int flushes = headerWritten ? 1 : 2; flushes > 0; --flushes) {
+        const int status = av_write_frame(format, nullptr);
+        if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    }
+    headerWritten = true;
+}
+
+// The picture still on screen is written up to shortly before now and shown again from there, so the frames
+// on disk reach the present; the copy lasts until the next frame, as the picture would have.
+void MediaWriter::Impl::repeatHeld()
+{
+    const double base = av_q2d(video->time_base);
+    const double startSeconds = start.seconds();
+    const double now = settings.clock();
+    const double heldTime = startSeconds + double(held->pts) * base;
+    const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
+    // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
+    if (!(now - heldTime <= waited + 1.0)) return;
+    const auto at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
+    {
+        std::lock_guard lock(mutex);
+        if (queuedVideo > 0 || lastPts != held->pts || at <= held->pts) return;
+        // A frame stamped before the copy is refused from now on, as any frame out of order is.
+        lastPts = at;
+    }
+    FramePtr again(av_frame_clone(held.get()));
+    if (!again) throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+    again->pts = at;
+    sendHeld(at);
+    held = std::move(again);
 }
 
 void MediaWriter::Impl::encodeVideo(VideoJob& job)
@@ -365,6 +440,7 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
     converted->pts = job.pts;
     sendHeld(job.pts);
     held = std::move(converted);
+    heldArrived = job.arrived;
 }
 
 // Hands the held frame to the encoder now that the next frame's time (its end) is known.
@@ -394,7 +470,9 @@ void MediaWriter::Impl::drain(AVCodecContext* codec, AVStream* stream, const AVF
         }
         av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        status = av_interleaved_write_frame(format, packet.get());
+        // In fragments every track is gathered apart until the cut, so a packet goes to the muxer at once; the
+        // interleaver would hold the picture back for as long as a sound track stays silent.
+        status = live() ? av_write_frame(format, packet.get()) : av_interleaved_write_frame(format, packet.get());
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
         if (isVideo) {
             std::lock_guard lock(mutex);
@@ -491,6 +569,18 @@ void MediaWriter::Impl::closeFile()
         drain(video.get(), videoStream, nullptr, true);
     }
     for (auto& lane : lanes) {
+        if (!video && end) {
+            // Laid from the lane's own position, not from what the caller reckons it wrote: a sound file ends
+            // with its movie however its last buffers came.
+            const int64_t target = std::llround((end->seconds() - start.seconds()) * lane.codec->sample_rate);
+            const int64_t missing = target - lane.queued;
+            if (missing > 0) {
+                std::vector<float> silence(static_cast<std::size_t>(missing));
+                std::vector<void*> planes(lane.codec->ch_layout.nb_channels, silence.data());
+                av_audio_fifo_write(lane.fifo, planes.data(), static_cast<int>(missing));
+                lane.queued += missing;
+            }
+        }
         pumpSound(lane, true);
         drain(lane.codec.get(), lane.stream, nullptr, false);
     }
@@ -562,7 +652,7 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
         if (d.failure || d.stopping) return false;
     }
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts});
+    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now()});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,14 @@ public:
         Container container = Container::mov;
         std::optional<Video> video;
         std::vector<Sound> sounds;       // one AAC track each, after the video track, in this order
-        double fragmentInterval = 0;     // seconds; above 0 writes movie fragments so a crash loses at most one
+        // Seconds; above 0 the movie is written in fragments, one cut at least this often by the wall clock
+        // whether or not samples arrive, so a crash loses little more than that. The encoders of a real-time
+        // video then hold no pictures back.
+        double fragmentInterval = 0;
+        // The clock the samples are stamped by (seconds), for a live recording in fragments: a picture still on
+        // screen at a cut is shown again there, so the movie keeps growing while nothing changes. Unset: no
+        // picture is repeated.
+        std::function<double()> clock;
         bool indexAtFront = false;       // the movie index before the samples (for exports)
         int threads = 0;                 // encoder threads; 0 lets the encoder choose
     };
@@ -116,7 +124,8 @@ public:
     // start is cut off. Answers false when nothing was taken.
     bool appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds);
 
-    // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate.
+    // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. In a file
+    // without video, where every sound track ends: silence fills each up to it from where its sound really ends.
     void endSession(MediaTime end);
     void endSession(double seconds) { endSession(MediaTime::fromSeconds(seconds)); }
 
