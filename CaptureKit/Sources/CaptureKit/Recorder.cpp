@@ -225,7 +225,11 @@ void Recorder::feed(SoundBuffer buffer, StreamOutputType type)
 void Recorder::interrupted(const std::string& reason)
 {
     const double now = environment_.now();
-    queue_.async([this, now]() { interrupted_ = now; });
+    queue_.async([this, now]() {
+        interrupted_ = now;
+        // The movie ends here unless frames still come: the writer must not show the last picture again past it.
+        if (output_) output_->endSession(std::max(now, last_.value_or(now) + 1.0 / 120));
+    });
     auto handler = onInterrupted;
     if (!handler) return;
     std::weak_ptr<bool> alive = alive_;

@@ -376,6 +376,8 @@ void MediaWriter::Impl::repeatHeld()
     {
         std::lock_guard lock(mutex);
         if (queuedVideo > 0 || lastPts != held->pts || at <= held->pts) return;
+        // Nothing is shown again past an end already known (a stream that broke off).
+        if (end && double(at) * base >= end->seconds() - startSeconds) return;
         // A frame stamped before the copy is refused from now on, as any frame out of order is.
         lastPts = at;
     }

@@ -124,7 +124,8 @@ public:
     // start is cut off. Answers false when nothing was taken.
     bool appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds);
 
-    // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. In a file
+    // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. A live
+    // writer repeats no picture past it, so it may be given early and moved later. In a file
     // without video, where every sound track ends: silence fills each up to it from where its sound really ends.
     void endSession(MediaTime end);
     void endSession(double seconds) { endSession(MediaTime::fromSeconds(seconds)); }
