@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -307,22 +308,30 @@ TEST(CursorRenderer, ThePresenceIsTheAlphaWhateverThePaintersOpacity)
 TEST(CursorRenderer, TheBeamDrawsFromSeveralThreadsAtOnce)
 {
     // The export's drawing threads and the GUI thread draw the same shapes at once; straight drawing (a unit too
-    // large for a sprite) builds the shape's paths every time.
+    // large for a sprite) builds the shape's paths every time. The threads start together, so the first drawing
+    // of the beam in this process already comes from several of them.
     const auto path = lookingAs(restingTrack(0.5, 0.5, 2), CursorKind::text);
     RodeDid::CursorStyle style;
     style.shape = Shape::arrow;
-    const Canvas reference = drawOnce(path, style, 1, nullptr, nullptr, 6);
-    ASSERT_GT(reference.drawn(), 100);
-    std::atomic<int> wrong{0};
+    constexpr int count = 8;
+    std::latch start(count);
+    std::vector<std::vector<Canvas>> drawn(count);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 6; ++t)
-        threads.emplace_back([&] {
-            for (int n = 0; n < 40; ++n) {
-                CursorRenderer::clearSprites();
-                if (differingPixels(drawOnce(path, style, 1, nullptr, nullptr, 6).frame, reference.frame) != 0) ++wrong;
-                if (differingPixels(drawOnce(path, style, 1).frame, drawOnce(path, style, 1).frame) != 0) ++wrong;
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int n = 0; n < 30; ++n) {
+                if (n % 10 == 0) CursorRenderer::clearSprites();
+                drawn[t].push_back(drawOnce(path, style, 1, nullptr, nullptr, 6));
+                drawn[t].push_back(drawOnce(path, style, 1));
             }
         });
     for (auto& thread : threads) thread.join();
+    const Canvas large = drawOnce(path, style, 1, nullptr, nullptr, 6), sprite = drawOnce(path, style, 1);
+    ASSERT_GT(large.drawn(), 100);
+    int wrong = 0;
+    for (const auto& canvases : drawn)
+        for (std::size_t i = 0; i < canvases.size(); ++i)
+            if (differingPixels(canvases[i].frame, (i % 2 ? sprite : large).frame) != 0) ++wrong;
     EXPECT_EQ(wrong, 0);
 }
