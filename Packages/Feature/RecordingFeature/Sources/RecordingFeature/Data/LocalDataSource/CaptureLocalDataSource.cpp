@@ -1,0 +1,270 @@
+#include "RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h"
+
+#include <AsyncKit/Executor.h>
+#include <CaptureKit/OverlayWindow.h>
+#include <FoundationKit/Log.h>
+#include <FoundationKit/Uuid.h>
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <cmath>
+#include <exception>
+#include <system_error>
+
+namespace RecordingFeature {
+
+using namespace CaptureKit;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QLoggingCategory& log() { return FoundationKit::logCategory("recording"); }
+
+bool isOverlay(const QWidget* widget) { return qobject_cast<const OverlayWindow*>(widget) != nullptr; }
+
+// The part of a start or stop that blocks, run on the pool; the caller is back on the GUI thread after it,
+// with its answer or its error.
+template <class F>
+auto offMain(F work) -> AsyncKit::Task<decltype(work())>
+{
+    using T = decltype(work());
+    std::exception_ptr error;
+    std::optional<T> answer;
+    co_await AsyncKit::onPool();
+    try {
+        answer.emplace(work());
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
+    co_return std::move(*answer);
+}
+
+AsyncKit::Task<bool> startingCamera(std::shared_ptr<CaptureMachinery> machinery, std::string id)
+{
+    co_await AsyncKit::onMain();
+    // A camera still open would keep its reader when started again.
+    if (machinery->filming) machinery->camera->cancel();
+    machinery->filming = false;
+    std::error_code ignored;
+    if (machinery->cameraFile) fs::remove(*machinery->cameraFile, ignored);
+    const fs::path folder = machinery->cameraFolder();
+    fs::create_directories(folder, ignored);
+    const fs::path file = folder / ("vantrel-camera-" + FoundationKit::Uuid::random().toString() + ".mov");
+    machinery->cameraFile = file;
+    WebcamRecorder* camera = machinery->camera.get();
+    const bool started = co_await offMain([camera, id, file] {
+        try {
+            camera->start(id, file);
+            return true;
+        } catch (const std::exception& error) {
+            qCWarning(log(), "The camera beside the take could not start: %s", error.what());
+            return false;
+        }
+    });
+    machinery->filming = started;
+    co_return started;
+}
+
+AsyncKit::Task<ScreenShapeDataModel> startingCameraTake(std::shared_ptr<CaptureMachinery> machinery, std::string id,
+                                                        int fps, bool microphone, fs::path file)
+{
+    const auto [width, height] = machinery->cameraDimensions(id);
+    if (machinery->filmingStandaloneCamera) machinery->cameraTake->cancel();
+    machinery->filmingStandaloneCamera = false;
+    CameraTakeRecorder* recorder = machinery->cameraTake.get();
+    co_await offMain([recorder, id, fps, microphone, file] {
+        recorder->start(id, fps, microphone, file, std::nullopt, false);
+        return true;
+    });
+    machinery->filmingStandaloneCamera = true;
+    co_return ScreenShapeDataModel{width, height, {double(width), double(height)}};
+}
+
+AsyncKit::Task<ScreenShapeDataModel> startingScreen(std::shared_ptr<CaptureMachinery> machinery, CaptureSourceKey key,
+                                                    int fps, RodeDid::Sound sound, fs::path file)
+{
+    co_await AsyncKit::onMain();
+    if (const auto* camera = std::get_if<CaptureSourceKey::Camera>(&key.value)) {
+        co_return co_await startingCameraTake(machinery, camera->id, fps, sound.microphone, file);
+    }
+    const auto source = machinery->source(key);
+    if (!source) throw Recorder::Failure(Recorder::Failure::Kind::nothingToRecord, "That source has no size to record.");
+    if (machinery->filming) {
+        WebcamRecorder* camera = machinery->camera.get();
+        // The camera file and the screen movie begin at the same moment.
+        machinery->screen->onFirst = [camera](double time) { camera->begin(time); };
+    } else {
+        machinery->screen->onFirst = nullptr;
+    }
+    const SourceCatalog::Capture capture = machinery->catalog->capture(*source);
+    // The camera's codec depends on what is encoded beside it.
+    const auto points = capture.crop ? capture.crop->size : capture.filter.contentRect().size;
+    const auto pixels = Recorder::pixelSize(points, capture.filter.pointPixelScale());
+    machinery->camera->setPixelRateBeside(pixels ? std::int64_t(pixels->first) * pixels->second * std::max(1, fps) : 0);
+    Recorder* recorder = machinery->screen.get();
+    const Recorder::Shape shape = co_await offMain(
+        [recorder, capture, fps, sound, file] { return recorder->start(capture.filter, capture.crop, fps, sound, file); });
+    co_return ScreenShapeDataModel{shape.pixelWidth, shape.pixelHeight, shape.pointSize};
+}
+
+AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachinery> machinery)
+{
+    co_await AsyncKit::onMain();
+    if (machinery->filmingStandaloneCamera) {
+        machinery->filmingStandaloneCamera = false;
+        std::exception_ptr error;
+        std::optional<CameraTakeRecorder::Summary> summary;
+        try {
+            summary = co_await machinery->cameraTake->stop();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        co_await AsyncKit::onMain();
+        if (error) std::rethrow_exception(error);
+        co_return ScreenRecordingDataModel{summary->start, summary->duration, summary->sound, summary->pixelWidth,
+                                           summary->pixelHeight};
+    }
+    Recorder* recorder = machinery->screen.get();
+    const Recorder::Summary summary = co_await offMain([recorder] { return recorder->stop(); });
+    co_return ScreenRecordingDataModel{summary.start, summary.duration, summary.sound, std::nullopt, std::nullopt};
+}
+
+AsyncKit::Task<std::optional<RodeDid::Webcam>> finishing(std::shared_ptr<CaptureMachinery> machinery, double at,
+                                                         fs::path folder)
+{
+    co_await AsyncKit::onMain();
+    if (!machinery->filming || !machinery->cameraFile) co_return std::nullopt;
+    const fs::path file = *machinery->cameraFile;
+    const double end = std::round(at * 600) / 600;
+    const bool written = co_await machinery->camera->finish(end);
+    co_await AsyncKit::onMain();
+    machinery->cameraFile.reset();
+    machinery->filming = false;
+    std::error_code ignored;
+    if (!written) {
+        fs::remove(file, ignored);
+        co_return std::nullopt;
+    }
+    if (!CaptureLocalDataSource::place(file, folder)) {
+        qCCritical(log(), "The camera file could not be put into the take; it is kept at %s", file.c_str());
+        co_return std::nullopt;
+    }
+    co_return RodeDid::Webcam{"camera.mov", 0};
+}
+
+} // namespace
+
+AsyncKit::AsyncStream<std::monostate> CaptureLocalDataSource::stopHotKeyPresses()
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<std::monostate>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    machinery->hotKey.action = [continuation] { continuation.yield(std::monostate{}); };
+    return std::move(stream);
+}
+
+AsyncKit::AsyncStream<std::string> CaptureLocalDataSource::interruptions()
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<std::string>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    machinery->screen->onInterrupted = [continuation](std::string reason) { continuation.yield(std::move(reason)); };
+    return std::move(stream);
+}
+
+void CaptureLocalDataSource::enableStopHotKey() { machinery->hotKey.enable(); }
+
+void CaptureLocalDataSource::disableStopHotKey() { machinery->hotKey.disable(); }
+
+void CaptureLocalDataSource::hideApp()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || isOverlay(widget)) continue;
+        machinery->hiddenWindows.emplace_back(widget);
+        widget->hide();
+    }
+}
+
+void CaptureLocalDataSource::showApp()
+{
+    QWidget* main = nullptr;
+    for (const QPointer<QWidget>& widget : std::exchange(machinery->hiddenWindows, {})) {
+        if (!widget) continue;
+        widget->show();
+        if (!main || (qobject_cast<QMainWindow*>(widget.data()) && !qobject_cast<QMainWindow*>(main))) main = widget;
+    }
+    if (!main) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && qobject_cast<QMainWindow*>(widget)) main = widget;
+    }
+    if (main) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+AsyncKit::Task<bool> CaptureLocalDataSource::startCamera(std::string id) { return startingCamera(machinery, std::move(id)); }
+
+void CaptureLocalDataSource::startPointer(CaptureSourceKey key, fs::path cursors)
+{
+    const auto source = machinery->source(key);
+    if (!source) return;
+    std::optional<std::uint32_t> window;
+    if (const auto* each = std::get_if<CaptureSource::WindowSource>(&source->value)) window = each->window.windowID;
+    machinery->tracker = std::make_unique<CursorTracker>(source->area(), window, cursors, machinery->trackerOptions());
+    machinery->tracker->start();
+}
+
+AsyncKit::Task<ScreenShapeDataModel> CaptureLocalDataSource::startScreen(CaptureSourceKey key, int fps,
+                                                                         RodeDid::Sound sound, fs::path file)
+{
+    return startingScreen(machinery, std::move(key), fps, sound, std::move(file));
+}
+
+AsyncKit::Task<ScreenRecordingDataModel> CaptureLocalDataSource::stopScreen() { return stopping(machinery); }
+
+AsyncKit::Task<std::optional<RodeDid::Webcam>> CaptureLocalDataSource::finishCamera(double at, fs::path folder)
+{
+    return finishing(machinery, at, std::move(folder));
+}
+
+void CaptureLocalDataSource::cancelCamera()
+{
+    if (machinery->filming) machinery->camera->cancel();
+    if (machinery->filmingStandaloneCamera) machinery->cameraTake->cancel();
+    machinery->filming = false;
+    machinery->filmingStandaloneCamera = false;
+    machinery->cameraFile.reset();
+    machinery->screen->onFirst = nullptr;
+}
+
+std::optional<PointerDataModel> CaptureLocalDataSource::finishPointer(double start, double duration)
+{
+    auto tracker = std::move(machinery->tracker);
+    if (!tracker) return std::nullopt;
+    auto outcome = tracker->finish(start, duration);
+    return PointerDataModel{std::move(outcome.track), outcome.ownPress};
+}
+
+bool CaptureLocalDataSource::place(const fs::path& file, const fs::path& folder)
+{
+    const fs::path target = folder / "camera.mov";
+    std::error_code error;
+    if (fs::exists(target, error) || error) return false;
+    fs::rename(file, target, error);
+    if (!error) return true;
+    // Another file system: copy, and let the source go only once the copy is whole.
+    if (!fs::copy_file(file, target, fs::copy_options::none, error) || error) {
+        // A "camera.mov" that came meanwhile is not ours to remove; a partial copy is.
+        std::error_code ignored;
+        if (error != std::errc::file_exists) fs::remove(target, ignored);
+        return false;
+    }
+    if (fs::file_size(target, error) != fs::file_size(file, error)) {
+        fs::remove(target, error);
+        return false;
+    }
+    fs::remove(file, error);
+    return true;
+}
+
+} // namespace RecordingFeature

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace RecordingFeature {
+
+enum class PermissionKind { screenRecording, microphone, camera };
+
+} // namespace RecordingFeature
