@@ -23,25 +23,6 @@ const QLoggingCategory& log() { return FoundationKit::logCategory("recording"); 
 
 bool isOverlay(const QWidget* widget) { return qobject_cast<const OverlayWindow*>(widget) != nullptr; }
 
-// The part of a start or stop that blocks, run on the pool; the caller is back on the GUI thread after it,
-// with its answer or its error.
-template <class F>
-auto offMain(F work) -> AsyncKit::Task<decltype(work())>
-{
-    using T = decltype(work());
-    std::exception_ptr error;
-    std::optional<T> answer;
-    co_await AsyncKit::onPool();
-    try {
-        answer.emplace(work());
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_await AsyncKit::onMain();
-    if (error) std::rethrow_exception(error);
-    co_return std::move(*answer);
-}
-
 AsyncKit::Task<bool> startingCamera(std::shared_ptr<CaptureMachinery> machinery, std::string id)
 {
     co_await AsyncKit::onMain();
@@ -54,16 +35,16 @@ AsyncKit::Task<bool> startingCamera(std::shared_ptr<CaptureMachinery> machinery,
     fs::create_directories(folder, ignored);
     const fs::path file = folder / ("vantrel-camera-" + FoundationKit::Uuid::random().toString() + ".mov");
     machinery->cameraFile = file;
-    WebcamRecorder* camera = machinery->camera.get();
-    const bool started = co_await offMain([camera, id, file] {
-        try {
-            camera->start(id, file);
-            return true;
-        } catch (const std::exception& error) {
-            qCWarning(log(), "The camera beside the take could not start: %s", error.what());
-            return false;
-        }
-    });
+    // Opening a camera blocks: it runs on the pool while the caller waits.
+    co_await AsyncKit::onPool();
+    bool started = true;
+    try {
+        machinery->camera->start(id, file);
+    } catch (const std::exception& error) {
+        qCWarning(log(), "The camera beside the take could not start: %s", error.what());
+        started = false;
+    }
+    co_await AsyncKit::onMain();
     machinery->filming = started;
     co_return started;
 }
@@ -74,11 +55,15 @@ AsyncKit::Task<ScreenShapeDataModel> startingCameraTake(std::shared_ptr<CaptureM
     const auto [width, height] = machinery->cameraDimensions(id);
     if (machinery->filmingStandaloneCamera) machinery->cameraTake->cancel();
     machinery->filmingStandaloneCamera = false;
-    CameraTakeRecorder* recorder = machinery->cameraTake.get();
-    co_await offMain([recorder, id, fps, microphone, file] {
-        recorder->start(id, fps, microphone, file, std::nullopt, false);
-        return true;
-    });
+    co_await AsyncKit::onPool();
+    std::exception_ptr error;
+    try {
+        machinery->cameraTake->start(id, fps, microphone, file, std::nullopt, false);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
     machinery->filmingStandaloneCamera = true;
     co_return ScreenShapeDataModel{width, height, {double(width), double(height)}};
 }
@@ -104,9 +89,17 @@ AsyncKit::Task<ScreenShapeDataModel> startingScreen(std::shared_ptr<CaptureMachi
     const auto points = capture.crop ? capture.crop->size : capture.filter.contentRect().size;
     const auto pixels = Recorder::pixelSize(points, capture.filter.pointPixelScale());
     machinery->camera->setPixelRateBeside(pixels ? std::int64_t(pixels->first) * pixels->second * std::max(1, fps) : 0);
-    Recorder* recorder = machinery->screen.get();
-    const Recorder::Shape shape = co_await offMain(
-        [recorder, capture, fps, sound, file] { return recorder->start(capture.filter, capture.crop, fps, sound, file); });
+    // Starting and stopping a recorder block: they run on the pool while the caller waits.
+    co_await AsyncKit::onPool();
+    std::exception_ptr error;
+    Recorder::Shape shape;
+    try {
+        shape = machinery->screen->start(capture.filter, capture.crop, fps, sound, file);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
     co_return ScreenShapeDataModel{shape.pixelWidth, shape.pixelHeight, shape.pointSize};
 }
 
@@ -127,8 +120,16 @@ AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachine
         co_return ScreenRecordingDataModel{summary->start, summary->duration, summary->sound, summary->pixelWidth,
                                            summary->pixelHeight};
     }
-    Recorder* recorder = machinery->screen.get();
-    const Recorder::Summary summary = co_await offMain([recorder] { return recorder->stop(); });
+    co_await AsyncKit::onPool();
+    std::exception_ptr error;
+    Recorder::Summary summary;
+    try {
+        summary = machinery->screen->stop();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
     co_return ScreenRecordingDataModel{summary.start, summary.duration, summary.sound, std::nullopt, std::nullopt};
 }
 
