@@ -227,9 +227,12 @@ struct CameraTakeRecorder::Impl {
         movieHasSound = false;
         if (!current || !zero || frames == 0 || current->failure()) {
             std::optional<std::string> failure = current ? current->failure() : std::nullopt;
-            if (current) current->cancel();
+            // What was recorded before the writer failed is kept; a file with no frame is not.
+            const bool kept = failure && zero && frames > 0 && current->keepAsWritten();
+            if (current && !kept) current->cancel();
             if (separate) separate->cancel();
             removeFile(audioURL);
+            if (kept) throw keptFailure(*failure, hadSound);
             if (failure) throw Failure::writer(*failure);
             throw Failure::noFrames();
         }
@@ -257,8 +260,10 @@ struct CameraTakeRecorder::Impl {
             current->finish();
         } catch (const MediaKit::WriterError& error) {
             removeFile(audioURL);
-            throw Failure::writer(error.detail().empty() ? std::string("The camera video could not be finished.")
-                                                         : error.message());
+            const std::string text =
+                error.detail().empty() ? std::string("The camera video could not be finished.") : error.message();
+            if (current->keepAsWritten()) throw keptFailure(text, hadSound);
+            throw Failure::writer(text);
         }
 
         Summary summary;
@@ -270,6 +275,13 @@ struct CameraTakeRecorder::Impl {
         summary.sound.microphone = !audioURL && audioSamples > 0;
         summary.hasSeparateAudio = separateDone;
         return summary;
+    }
+
+    Failure keptFailure(const std::string& text, bool microphoneInMovie) const
+    {
+        Failure failure = Failure::writer(text);
+        failure.kept = KeptMovie{*zero, RodeDid::Sound{false, microphoneInMovie}};
+        return failure;
     }
 
     void discard()

@@ -2,6 +2,7 @@
 
 #include <CaptureKit/CameraSource.h>
 #include <CaptureKit/CaptureStream.h>
+#include <CaptureKit/KeptMovie.h>
 #include <CaptureKit/MovieOutput.h>
 
 #include <AsyncKit/Task.h>
@@ -48,6 +49,8 @@ public:
         static Failure gone();
         static Failure noFrames();
         Kind kind() const { return kind_; }
+        // A writer that failed after its first fragment leaves the movie as written.
+        std::optional<KeptMovie> kept;
 
     private:
         Failure(Kind kind, const std::string& text);

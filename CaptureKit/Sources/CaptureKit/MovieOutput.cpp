@@ -20,6 +20,7 @@ public:
     void endSession(double seconds) override { writer_.endSession(seconds); }
     void finish() override { writer_.finish(); }
     void cancel() override { writer_.cancel(); }
+    bool keepAsWritten() override { return writer_.keepAsWritten(); }
     std::optional<std::string> failure() const override
     {
         if (auto failure = writer_.failure()) return failure->message();

@@ -24,6 +24,13 @@ public:
     // Throws MediaKit::WriterError; the file is gone then.
     virtual void finish() = 0;
     virtual void cancel() = 0;
+    // Stops and keeps what a movie in fragments already holds; false (and nothing kept) when it holds no whole
+    // fragment.
+    virtual bool keepAsWritten()
+    {
+        cancel();
+        return false;
+    }
     // The writer's first failure; appends are refused from then on.
     virtual std::optional<std::string> failure() const = 0;
 

@@ -23,7 +23,10 @@ int channelsOf(StreamOutputType type) { return type == StreamOutputType::audio ?
 
 } // namespace
 
-Recorder::Failure::Failure(Kind kind, std::string text) : std::runtime_error(std::move(text)), kind_(kind) {}
+Recorder::Failure::Failure(Kind kind, std::string text, std::optional<KeptMovie> kept)
+    : std::runtime_error(std::move(text)), kept(kept), kind_(kind)
+{
+}
 
 Recorder::Recorder(Environment environment) : environment_(std::move(environment))
 {
@@ -256,8 +259,12 @@ Recorder::Summary Recorder::finish(double stopMoment)
     std::unique_ptr<MovieOutput> output = std::move(output_);
     auto tracks = std::move(sounds_);
     sounds_.clear();
+    const RodeDid::Sound held{tracks.count(StreamOutputType::audio) > 0, tracks.count(StreamOutputType::microphone) > 0};
     if (!first_ || frames_ == 0 || output->failure()) {
         auto failure = output->failure();
+        // What was recorded before the writer failed is kept; a file with no frame is not.
+        if (failure && first_ && frames_ > 0 && output->keepAsWritten())
+            throw Failure(Failure::Kind::writer, *failure, KeptMovie{*first_, held});
         output->cancel();
         if (failure) throw Failure(Failure::Kind::writer, *failure);
         throw Failure(Failure::Kind::noFrames, "The screen did not send a single frame.");
@@ -283,8 +290,10 @@ Recorder::Summary Recorder::finish(double stopMoment)
     try {
         output->finish();
     } catch (const MediaKit::WriterError& error) {
+        std::optional<KeptMovie> kept;
+        if (output->keepAsWritten()) kept = KeptMovie{*first_, held};
         throw Failure(Failure::Kind::writer,
-                      error.detail().empty() ? std::string("The video could not be finished.") : error.message());
+                      error.detail().empty() ? std::string("The video could not be finished.") : error.message(), kept);
     }
     return summary;
 }

@@ -2,6 +2,7 @@
 
 #include <CaptureKit/CaptureStream.h>
 #include <CaptureKit/ContentFilter.h>
+#include <CaptureKit/KeptMovie.h>
 #include <CaptureKit/MovieOutput.h>
 #include <CaptureKit/SerialQueue.h>
 
@@ -48,9 +49,11 @@ public:
     class Failure : public std::runtime_error {
     public:
         enum class Kind { writer, nothingToRecord, noFrames };
-        Failure(Kind kind, std::string text);
+        Failure(Kind kind, std::string text, std::optional<KeptMovie> kept = std::nullopt);
         Kind kind() const { return kind_; }
         std::string message() const { return what(); }
+        // A writer that failed after its first fragment leaves the movie as written.
+        std::optional<KeptMovie> kept;
 
     private:
         Kind kind_;

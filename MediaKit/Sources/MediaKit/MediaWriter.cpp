@@ -15,12 +15,14 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <variant>
 
 namespace MediaKit {
@@ -77,6 +79,37 @@ struct SoundLane {
     bool started = false;
 };
 
+// Whether a movie in fragments holds at least one whole fragment: a 'moof' box and after it an 'mdat' that
+// reaches its full length. Reads only the top-level box headers.
+bool holdsWholeFragment(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::error_code error;
+    const auto length = static_cast<int64_t>(std::filesystem::file_size(path, error));
+    int64_t at = 0;
+    bool sawFragment = false, whole = false;
+    while (!error && !whole && at + 8 <= length) {
+        unsigned char head[16];
+        if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(head, 1, 8, file) != 8) break;
+        int64_t size = (int64_t(head[0]) << 24) | (int64_t(head[1]) << 16) | (int64_t(head[2]) << 8) | head[3];
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (size == 1) {
+            if (std::fread(head + 8, 1, 8, file) != 8) break;
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = (size << 8) | head[i];
+        } else if (size == 0) {
+            size = length - at;
+        }
+        if (size < 8) break;
+        if (type == "moof") sawFragment = true;
+        if (type == "mdat" && sawFragment && at + size <= length) whole = true;
+        at += size;
+    }
+    std::fclose(file);
+    return whole;
+}
+
 } // namespace
 
 WriterError::WriterError(Kind kind, std::string detail)
@@ -122,6 +155,7 @@ struct MediaWriter::Impl {
     std::optional<WriterError> failure;
     bool finished = false;
     bool closed = false;
+    bool leftAsWritten = false;  // a fragmented file that failed to finish, not yet kept or removed
     int64_t written = 0;
     int64_t refused = 0;
 
@@ -711,7 +745,9 @@ void MediaWriter::finish()
     d.closed = true;
     if (error) {
         std::error_code ignored;
-        std::filesystem::remove(d.path, ignored);
+        // What a fragmented movie already holds is for its owner to keep or drop.
+        if (d.settings.fragmentInterval > 0 && holdsWholeFragment(d.path)) d.leftAsWritten = true;
+        else std::filesystem::remove(d.path, ignored);
         std::lock_guard lock(d.mutex);
         if (!d.failure) d.failure = error;
         throw *error;
@@ -730,11 +766,38 @@ void MediaWriter::cancel()
         d.changed.notify_all();
     }
     if (d.worker.joinable()) d.worker.join();
-    if (d.closed) return;
+    std::error_code ignored;
+    if (d.closed) {
+        if (std::exchange(d.leftAsWritten, false)) std::filesystem::remove(d.path, ignored);
+        return;
+    }
     d.release();
     d.closed = true;
+    std::filesystem::remove(d.path, ignored);
+}
+
+bool MediaWriter::keepAsWritten()
+{
+    Impl& d = *impl_;
+    {
+        std::lock_guard lock(d.mutex);
+        d.stopping = true;
+        d.jobs.clear();
+        d.queuedVideo = 0;
+        d.changed.notify_all();
+    }
+    if (d.worker.joinable()) d.worker.join();
+    if (d.finished) return true;
+    if (!d.closed) {
+        // No trailer: the fragments on disk are the movie.
+        d.release();
+        d.closed = true;
+        d.leftAsWritten = d.settings.fragmentInterval > 0 && holdsWholeFragment(d.path);
+    }
+    if (std::exchange(d.leftAsWritten, false)) return true;
     std::error_code ignored;
     std::filesystem::remove(d.path, ignored);
+    return false;
 }
 
 int64_t MediaWriter::videoFramesWritten() const

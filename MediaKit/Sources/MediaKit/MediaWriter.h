@@ -130,10 +130,15 @@ public:
     void endSession(MediaTime end);
     void endSession(double seconds) { endSession(MediaTime::fromSeconds(seconds)); }
 
-    // Drains the encoders and closes the file. Throws WriterError; the file is removed then.
+    // Drains the encoders and closes the file. Throws WriterError; the file is removed then, unless it is in
+    // fragments: that one waits for keepAsWritten() or cancel() (at the latest, the writer's end).
     void finish();
     // Stops at once and removes the file. Safe to call at any time, also after a failure.
     void cancel();
+    // Stops at once, most often after a failure (also after a failed finish()), and keeps a movie written in
+    // fragments as it stands on disk: true when it holds at least one whole fragment. Otherwise (nothing
+    // written yet, or not in fragments) the file is removed as by cancel() and the answer is false.
+    bool keepAsWritten();
 
     // Frames and sound buffers written so far, and video frames refused because the writer was busy.
     int64_t videoFramesWritten() const;

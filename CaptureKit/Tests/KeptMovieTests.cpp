@@ -1,0 +1,187 @@
+#include <CaptureKit/CameraTakeRecorder.h>
+#include <CaptureKit/Recorder.h>
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+#include <TestSupport.h>
+
+#include "MovieProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace CaptureKit;
+namespace fs = std::filesystem;
+
+namespace {
+
+// MediaKit's writer, made to fail as a full disk would once it is handed a picture at or past `failAt` (seconds
+// from the first; below 0, from the start): from then on it refuses everything and reports the failure.
+class FailingOutput : public MovieOutput {
+public:
+    FailingOutput(std::unique_ptr<MovieOutput> writer, double failAt)
+        : writer_(std::move(writer)), failAt_(failAt), failed_(failAt < 0)
+    {
+    }
+
+    static std::unique_ptr<MovieOutput> make(const fs::path& path, const MediaKit::MediaWriter::Settings& settings,
+                                             double failAt)
+    {
+        return std::make_unique<FailingOutput>(MovieOutput::writer(path, settings), failAt);
+    }
+
+    void startSession(double seconds) override
+    {
+        start_ = seconds;
+        writer_->startSession(seconds);
+    }
+    bool isReadyForVideo() const override { return !failed_; }
+    bool appendVideo(const MediaKit::Frame& frame, double seconds) override
+    {
+        if (failed_) return false;
+        // Waits for the live encoder rather than losing the picture, so what reaches the file does not depend
+        // on how busy the machine is.
+        while (!writer_->isReadyForVideo() && !writer_->failure())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool taken = writer_->appendVideo(frame, seconds);
+        if (seconds - start_ >= failAt_) failed_ = true;
+        return taken;
+    }
+    bool appendSound(int track, const float* samples, int frames, double seconds) override
+    {
+        return !failed_ && writer_->appendSound(track, samples, frames, seconds);
+    }
+    void endSession(double seconds) override { writer_->endSession(seconds); }
+    void finish() override { writer_->finish(); }
+    void cancel() override { writer_->cancel(); }
+    bool keepAsWritten() override { return writer_->keepAsWritten(); }
+    std::optional<std::string> failure() const override
+    {
+        if (failed_) return std::string("The disk is full.");
+        return writer_->failure();
+    }
+
+private:
+    std::unique_ptr<MovieOutput> writer_;
+    double failAt_;
+    double start_ = 0;
+    std::atomic<bool> failed_;
+};
+
+// Hands the recorder pictures and sound through the handlers it gave the stream.
+class HandStream : public CaptureStream {
+public:
+    explicit HandStream(std::shared_ptr<Handlers> handlers) : handlers_(std::move(handlers)) {}
+    void startCapture(Handlers handlers) override { *handlers_ = std::move(handlers); }
+    void stopCapture() override {}
+    std::vector<StreamOutputType> outputs() const override
+    {
+        return {StreamOutputType::screen, StreamOutputType::audio};
+    }
+
+private:
+    std::shared_ptr<Handlers> handlers_;
+};
+
+ContentFilter display() { return ContentFilter{ContentFilter::DisplayContent{Display{1, {0, 0, 64, 48}, "screen"}, {}}}; }
+
+// A screen recording of `seconds` of pictures (ten a second) and sound, its writer failing at `failAt`.
+Recorder::Failure failingTake(const fs::path& file, double seconds, double failAt)
+{
+    auto handlers = std::make_shared<CaptureStream::Handlers>();
+    Recorder::Environment environment;
+    environment.makeStream = [handlers](const ContentFilter&, const StreamConfiguration&) {
+        return std::make_unique<HandStream>(handlers);
+    };
+    environment.makeOutput = [failAt](const fs::path& path, const MediaKit::MediaWriter::Settings& settings) {
+        return FailingOutput::make(path, settings, failAt);
+    };
+    const double zero = 1000;
+    environment.now = [zero, seconds] { return zero + seconds; };
+    Recorder recorder(environment);
+    recorder.start(display(), std::nullopt, 10, RodeDid::Sound{true, false}, file);
+    for (int i = 0; i * 0.1 < seconds; ++i) {
+        const double time = zero + i * 0.1;
+        handlers->frame(CapturedFrame{MediaKit::Frame(64, 48), time, FrameStatus::complete});
+        handlers->sound(StreamOutputType::audio, SoundBuffer{std::vector<float>(4800 * 2, 0.1f), 2, time});
+    }
+    try {
+        recorder.stop();
+    } catch (const Recorder::Failure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "the take stopped without a failure";
+    return Recorder::Failure(Recorder::Failure::Kind::noFrames, "");
+}
+
+} // namespace
+
+TEST(Recorder, AWriterFailingAfterItsFirstFragmentKeepsTheMovieAsWritten)
+{
+    const fs::path file = TestSupport::makeTempFolder("kept") / "screen.mov";
+    const auto failure = failingTake(file, 14, 13);
+    EXPECT_EQ(failure.kind(), Recorder::Failure::Kind::writer);
+    EXPECT_STREQ(failure.what(), "The disk is full.");
+    ASSERT_TRUE(failure.kept);
+    EXPECT_EQ(failure.kept->start, 1000);
+    EXPECT_EQ(failure.kept->sound, (RodeDid::Sound{true, false}));
+    ASSERT_TRUE(fs::exists(file));
+    const auto probe = MovieProbe::read(file);
+    ASSERT_TRUE(probe.ok);
+    ASSERT_EQ(probe.streams.size(), 2u);
+    EXPECT_EQ(probe.streams[0].codecType, "video");
+    EXPECT_EQ(probe.streams[1].codecType, "audio");
+    // At least the first fragment's pictures, never more than were taken.
+    EXPECT_GE(probe.duration, 0.4);
+    EXPECT_LE(probe.duration, 13.2);
+}
+
+TEST(Recorder, AWriterFailingBeforeAnyFrameLeavesNoMovie)
+{
+    const fs::path file = TestSupport::makeTempFolder("kept") / "screen.mov";
+    const auto failure = failingTake(file, 1, -1);
+    EXPECT_EQ(failure.kind(), Recorder::Failure::Kind::writer);
+    EXPECT_FALSE(failure.kept);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(CameraTakeRecorder, AWriterFailingAfterItsFirstFragmentKeepsTheMovieAsWritten)
+{
+    struct Case {
+        const char* name;
+        double failAt;
+        bool kept;
+    };
+    for (const Case c : {Case{"after fragments", 3.5, true}, Case{"before any frame", -1, false}}) {
+        const fs::path file = TestSupport::makeTempFolder("keptcam") / "screen.mov";
+        CameraTakeRecorder::Environment environment;
+        environment.makeOutput = [c](const fs::path& path, const MediaKit::MediaWriter::Settings& settings) {
+            return FailingOutput::make(path, settings, c.failAt);
+        };
+        environment.microphoneAllowed = [] { return false; };
+        environment.now = [] { return 1004.0; };
+        CameraTakeRecorder recorder(environment);
+        recorder.prepare(file, std::nullopt, 30, false, false);
+        for (int i = 0; i < 40; ++i) {
+            recorder.feedVideo(MediaKit::Frame(64, 48), 1000 + i * 0.1);
+        }
+        auto stopping = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.stop());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return stopping.isFinished(); }, 20000)) << c.name;
+        try {
+            stopping.result();
+            ADD_FAILURE() << c.name << ": stopped without a failure";
+        } catch (const CameraTakeRecorder::Failure& failure) {
+            EXPECT_EQ(failure.kind(), CameraTakeRecorder::Failure::Kind::writer) << c.name;
+            EXPECT_EQ(failure.kept.has_value(), c.kept) << c.name;
+            EXPECT_EQ(fs::exists(file), c.kept) << c.name;
+            if (!c.kept) continue;
+            EXPECT_EQ(failure.kept->start, 1000) << c.name;
+            const auto probe = MovieProbe::read(file);
+            ASSERT_TRUE(probe.ok) << c.name;
+            EXPECT_GE(probe.duration, 0.4) << c.name;
+        }
+    }
+}
