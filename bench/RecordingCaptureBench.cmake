@@ -1,0 +1,2 @@
+add_executable(RecordingCaptureBench ${CMAKE_CURRENT_LIST_DIR}/RecordingCaptureBench.cpp)
+target_link_libraries(RecordingCaptureBench PRIVATE RecordingFeature)
