@@ -47,13 +47,13 @@ CaptureMachinery::CaptureMachinery(Permissions* permissions) : CaptureMachinery(
 CaptureMachinery::CaptureMachinery(Permissions* permissions, Environment environment)
     : permissions(permissions),
       catalog(std::make_unique<SourceCatalog>(environment.backend)),
-      screen(std::make_unique<Recorder>(environment.screen)),
-      camera(std::make_unique<WebcamRecorder>(hubOf(environment))),
-      cameraTake(std::make_unique<CameraTakeRecorder>(cameraTakeEnvironment(environment))),
       hud(environment.hud ? std::make_unique<RecordingHUD>(HUDClock::live(), *environment.hud)
                           : std::make_unique<RecordingHUD>()),
       outline(madeWith<RecordingOutline>(environment.outline)),
       bubble(madeWith<WebcamBubble>(environment.bubble)),
+      camera(std::make_unique<WebcamRecorder>(hubOf(environment))),
+      cameraTake(std::make_unique<CameraTakeRecorder>(cameraTakeEnvironment(environment))),
+      screen(std::make_unique<Recorder>(environment.screen)),
       hotKey(environment.hotKey ? *environment.hotKey : StopHotKey::shared()),
       hub(hubOf(environment)),
       environment_(std::move(environment))
@@ -62,6 +62,7 @@ CaptureMachinery::CaptureMachinery(Permissions* permissions, Environment environ
 
 CaptureMachinery::~CaptureMachinery()
 {
+    screen->onFirst = nullptr;
     camera->watch(nullptr);
     cameraTake->watch(nullptr);
 }

@@ -61,12 +61,14 @@ public:
 
     CaptureKit::Permissions* const permissions;
     const std::unique_ptr<CaptureKit::SourceCatalog> catalog;
-    const std::unique_ptr<CaptureKit::Recorder> screen;
-    const std::unique_ptr<CaptureKit::WebcamRecorder> camera;
-    const std::unique_ptr<CaptureKit::CameraTakeRecorder> cameraTake;
+    // The overlays come before the recorders, so the recorders (whose queues may still hand the bubble a
+    // picture, and the screen's first frame to the camera) are gone first.
     const std::unique_ptr<CaptureKit::RecordingHUD> hud;
     const std::unique_ptr<CaptureKit::RecordingOutline> outline;
     const std::unique_ptr<CaptureKit::WebcamBubble> bubble;
+    const std::unique_ptr<CaptureKit::WebcamRecorder> camera;
+    const std::unique_ptr<CaptureKit::CameraTakeRecorder> cameraTake;
+    const std::unique_ptr<CaptureKit::Recorder> screen;
     CaptureKit::StopHotKey& hotKey;
     CaptureKit::CameraHub& hub;
 
