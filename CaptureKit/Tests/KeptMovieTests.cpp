@@ -167,6 +167,10 @@ TEST(CameraTakeRecorder, AWriterFailingAfterItsFirstFragmentKeepsTheMovieAsWritt
         recorder.prepare(file, std::nullopt, 30, false, false);
         for (int i = 0; i < 40; ++i) {
             recorder.feedVideo(MediaKit::Frame(64, 48), 1000 + i * 0.1);
+            // Fragments are cut by the wall clock: the first reaches the disk before the writer fails.
+            if (c.kept && i == 30)
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return MediaKit::MediaWriter::holdsWholeFragment(file); },
+                                                   20000)) << c.name;
         }
         auto stopping = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.stop());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return stopping.isFinished(); }, 20000)) << c.name;

@@ -52,8 +52,9 @@ TEST(MediaWriter, KeepingAsWrittenKeepsOnlyWholeFragments)
         MediaWriter writer(file, fragmented(c.interval));
         write(writer, c.seconds);
         // Let the encoder catch up, as a failure usually comes while it writes.
+        // Fragments are cut by the wall clock: wait for the first to reach the disk.
         if (c.interval > 0 && c.seconds > 0)
-            EXPECT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 6; }, 20000)) << c.name;
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return MediaWriter::holdsWholeFragment(file); }, 20000)) << c.name;
         EXPECT_EQ(writer.keepAsWritten(), c.kept) << c.name;
         EXPECT_EQ(std::filesystem::exists(file), c.kept) << c.name;
         if (c.kept) {

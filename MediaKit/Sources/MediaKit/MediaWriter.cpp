@@ -79,37 +79,6 @@ struct SoundLane {
     bool started = false;
 };
 
-// Whether a movie in fragments holds at least one whole fragment: a 'moof' box and after it an 'mdat' that
-// reaches its full length. Reads only the top-level box headers.
-bool holdsWholeFragment(const std::filesystem::path& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::error_code error;
-    const auto length = static_cast<int64_t>(std::filesystem::file_size(path, error));
-    int64_t at = 0;
-    bool sawFragment = false, whole = false;
-    while (!error && !whole && at + 8 <= length) {
-        unsigned char head[16];
-        if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(head, 1, 8, file) != 8) break;
-        int64_t size = (int64_t(head[0]) << 24) | (int64_t(head[1]) << 16) | (int64_t(head[2]) << 8) | head[3];
-        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
-        if (size == 1) {
-            if (std::fread(head + 8, 1, 8, file) != 8) break;
-            size = 0;
-            for (int i = 8; i < 16; ++i) size = (size << 8) | head[i];
-        } else if (size == 0) {
-            size = length - at;
-        }
-        if (size < 8) break;
-        if (type == "moof") sawFragment = true;
-        if (type == "mdat" && sawFragment && at + size <= length) whole = true;
-        at += size;
-    }
-    std::fclose(file);
-    return whole;
-}
-
 } // namespace
 
 WriterError::WriterError(Kind kind, std::string detail)
@@ -746,7 +715,7 @@ void MediaWriter::finish()
     if (error) {
         std::error_code ignored;
         // What a fragmented movie already holds is for its owner to keep or drop.
-        if (d.settings.fragmentInterval > 0 && holdsWholeFragment(d.path)) d.leftAsWritten = true;
+        if (d.settings.fragmentInterval > 0 && MediaWriter::holdsWholeFragment(d.path)) d.leftAsWritten = true;
         else std::filesystem::remove(d.path, ignored);
         std::lock_guard lock(d.mutex);
         if (!d.failure) d.failure = error;
@@ -776,6 +745,37 @@ void MediaWriter::cancel()
     std::filesystem::remove(d.path, ignored);
 }
 
+// Whether a movie in fragments holds at least one whole fragment: a 'moof' box and after it an 'mdat' that
+// reaches its full length. Reads only the top-level box headers.
+bool MediaWriter::holdsWholeFragment(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::error_code error;
+    const auto length = static_cast<int64_t>(std::filesystem::file_size(path, error));
+    int64_t at = 0;
+    bool sawFragment = false, whole = false;
+    while (!error && !whole && at + 8 <= length) {
+        unsigned char head[16];
+        if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(head, 1, 8, file) != 8) break;
+        int64_t size = (int64_t(head[0]) << 24) | (int64_t(head[1]) << 16) | (int64_t(head[2]) << 8) | head[3];
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (size == 1) {
+            if (std::fread(head + 8, 1, 8, file) != 8) break;
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = (size << 8) | head[i];
+        } else if (size == 0) {
+            size = length - at;
+        }
+        if (size < 8) break;
+        if (type == "moof") sawFragment = true;
+        if (type == "mdat" && sawFragment && at + size <= length) whole = true;
+        at += size;
+    }
+    std::fclose(file);
+    return whole;
+}
+
 bool MediaWriter::keepAsWritten()
 {
     Impl& d = *impl_;
@@ -792,7 +792,7 @@ bool MediaWriter::keepAsWritten()
         // No trailer: the fragments on disk are the movie.
         d.release();
         d.closed = true;
-        d.leftAsWritten = d.settings.fragmentInterval > 0 && holdsWholeFragment(d.path);
+        d.leftAsWritten = d.settings.fragmentInterval > 0 && MediaWriter::holdsWholeFragment(d.path);
     }
     if (std::exchange(d.leftAsWritten, false)) return true;
     std::error_code ignored;

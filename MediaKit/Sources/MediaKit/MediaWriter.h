@@ -139,6 +139,8 @@ public:
     // fragments as it stands on disk: true when it holds at least one whole fragment. Otherwise (nothing
     // written yet, or not in fragments) the file is removed as by cancel() and the answer is false.
     bool keepAsWritten();
+    // Whether a movie in fragments holds at least one whole fragment on disk ('moof', then a complete 'mdat').
+    static bool holdsWholeFragment(const std::filesystem::path& path);
 
     // Frames and sound buffers written so far, and video frames refused because the writer was busy.
     int64_t videoFramesWritten() const;
