@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace LibraryFeature {
 
@@ -13,6 +15,22 @@ namespace {
 
 // Angle lists are short; beyond this a set keeps the walk linear.
 constexpr std::size_t kShortMadeOf = 8;
+
+// Identities are random, so two words folded together spread as well as hashing every byte, at a fraction of
+// the cost; the assembly makes tens of thousands of lookups per shelf.
+struct IdHash {
+    std::size_t operator()(const Uuid& id) const noexcept
+    {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::memcpy(&high, id.bytes.data(), 8);
+        std::memcpy(&low, id.bytes.data() + 8, 8);
+        return static_cast<std::size_t>((high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull >> 7);
+    }
+};
+using IdSet = std::unordered_set<Uuid, IdHash>;
+template <class Value>
+using IdMap = std::unordered_map<Uuid, Value, IdHash>;
 
 using Pictures = std::unordered_map<std::string, Thumbnail>;
 using Marks = std::unordered_map<Uuid, CopyMark>;
@@ -29,15 +47,15 @@ ShelfRecording row(const Recording& recording, const Pictures& pictures, const M
     return made;
 }
 
-} // namespace
-
-std::vector<Uuid> Shelf::sources(const Recording& recording, const std::unordered_set<Uuid>& present)
+// The sources of a recording, asking isPresent about each identity it names.
+template <class IsPresent>
+std::vector<Uuid> sourcesAmong(const Recording& recording, IsPresent&& isPresent)
 {
     std::vector<Uuid> kept;
     std::unordered_set<Uuid> seen;
     const bool useSet = recording.madeOf.size() > kShortMadeOf;
     for (const auto& id : recording.madeOf) {
-        if (id == recording.id || !present.contains(id)) continue;
+        if (id == recording.id || !isPresent(id)) continue;
         if (useSet) {
             if (!seen.insert(id).second) continue;
         } else if (std::find(kept.begin(), kept.end(), id) != kept.end()) {
@@ -48,6 +66,13 @@ std::vector<Uuid> Shelf::sources(const Recording& recording, const std::unordere
     return kept;
 }
 
+} // namespace
+
+std::vector<Uuid> Shelf::sources(const Recording& recording, const std::unordered_set<Uuid>& present)
+{
+    return sourcesAmong(recording, [&](const Uuid& id) { return present.contains(id); });
+}
+
 Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile> incomingFiles,
              const std::optional<CloudCopiesSnapshot>& snapshot, const Pictures& pictures,
              ProjectCatalog projectCatalog, bool catalogUnavailable)
@@ -56,35 +81,34 @@ Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile>
     , isCatalogUnavailable(catalogUnavailable)
 {
     // A recording still being made shows only as its incoming file's row.
-    std::unordered_set<Uuid> beingMade;
+    IdSet beingMade;
     for (const auto& file : incoming) beingMade.insert(file.made.begin(), file.made.end());
 
+    // Present recordings in order; by identity the first of each, which also answers what is present.
     std::vector<const Recording*> present;
     present.reserve(recordings.size());
-    std::unordered_set<Uuid> presentIds;
-    presentIds.reserve(recordings.size());
+    IdMap<const Recording*> byId;
+    byId.reserve(recordings.size());
     for (const auto& recording : recordings) {
-        if (beingMade.contains(recording.id)) continue;
+        if (!beingMade.empty() && beingMade.contains(recording.id)) continue;
         present.push_back(&recording);
-        presentIds.insert(recording.id);
+        byId.try_emplace(recording.id, &recording);
     }
+    const auto isPresent = [&](const Uuid& id) { return byId.contains(id); };
 
     std::vector<std::vector<Uuid>> sourcesOf(present.size());
-    std::unordered_set<Uuid> composites;
-    std::unordered_set<Uuid> severalCameras;
-    std::unordered_map<Uuid, const Recording*> byId;
-    byId.reserve(present.size());
+    IdSet composites;
+    IdSet severalCameras;
     for (std::size_t i = 0; i < present.size(); ++i) {
         const Recording& recording = *present[i];
-        sourcesOf[i] = sources(recording, presentIds);
+        if (!recording.madeOf.empty()) sourcesOf[i] = sourcesAmong(recording, isPresent);
         if (!sourcesOf[i].empty()) composites.insert(recording.id);
         if (recording.cameras >= 2) severalCameras.insert(recording.id);
-        byId.try_emplace(recording.id, &recording);
     }
 
     // The newest recording made of a source lists it; on equal moments the first one given keeps it.
     // Composites and recordings with several cameras are never listed under another: one level deep.
-    std::unordered_map<Uuid, std::size_t> owners; // source -> index in present
+    IdMap<std::size_t> owners; // source -> index in present
     for (std::size_t i = 0; i < present.size(); ++i) {
         for (const auto& source : sourcesOf[i]) {
             if (composites.contains(source) || severalCameras.contains(source)) continue;
@@ -133,16 +157,34 @@ Shelf Shelf::narrowed(std::string_view text) const
     result.isCatalogUnavailable = isCatalogUnavailable;
     result.counts = counts;
     result.search = trimmed;
-    for (const auto& entry : entries) {
+    // Decide first, so the kept entries are copied once into a list of the right size.
+    std::vector<std::uint8_t> wholeEntry(entries.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
         if (needle.isContainedIn(entry.main.recording.name)) {
-            result.entries.push_back(entry);
+            wholeEntry[i] = 1;
+        } else if (std::any_of(entry.under.begin(), entry.under.end(), [&](const ShelfRecording& under) {
+                       return needle.isContainedIn(under.recording.name);
+                   })) {
+            wholeEntry[i] = 2;
+        } else {
             continue;
         }
-        std::vector<ShelfRecording> matching;
-        for (const auto& under : entry.under) {
-            if (needle.isContainedIn(under.recording.name)) matching.push_back(under);
+        ++kept;
+    }
+    result.entries.reserve(kept);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        if (wholeEntry[i] == 1) {
+            result.entries.push_back(entry);
+        } else if (wholeEntry[i] == 2) {
+            ShelfEntry partial{entry.main, {}};
+            for (const auto& under : entry.under) {
+                if (needle.isContainedIn(under.recording.name)) partial.under.push_back(under);
+            }
+            result.entries.push_back(std::move(partial));
         }
-        if (!matching.empty()) result.entries.push_back(ShelfEntry{entry.main, std::move(matching)});
     }
     return result;
 }

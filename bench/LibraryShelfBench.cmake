@@ -1,0 +1,2 @@
+add_executable(LibraryShelfBench ${CMAKE_CURRENT_LIST_DIR}/LibraryShelfBench.cpp)
+target_link_libraries(LibraryShelfBench PRIVATE LibraryFeature)
