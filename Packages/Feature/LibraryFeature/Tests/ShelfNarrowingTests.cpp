@@ -105,6 +105,8 @@ TEST(TextFolding, ContainsIgnoringCaseAccentsAndCompatibilityForms)
         {"Straße", "STRASSE", false}, // plain folding: no expansion of ß
         {"Recording", "", true},
         {"", "", true},
+        {"Take 2", " ", true}, // a blank text is a text like any other here; narrowing trims it first
+        {"Demo", " ", false},
         {"", "a", false},
         {"Demo", "demos", false},
         {"Take 2", "take 2", true},
