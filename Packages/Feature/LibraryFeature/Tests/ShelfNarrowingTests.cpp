@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 using namespace LibraryFeature;
 using namespace LibraryFeatureTests;
@@ -32,6 +33,7 @@ class GermanLocale {
 public:
     GermanLocale()
         : previous_(QLocale())
+        , previousC_(std::setlocale(LC_ALL, nullptr))
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -39,11 +41,12 @@ public:
     ~GermanLocale()
     {
         QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, "C");
+        std::setlocale(LC_ALL, previousC_.c_str());
     }
 
 private:
     QLocale previous_;
+    std::string previousC_;
 };
 
 } // namespace
