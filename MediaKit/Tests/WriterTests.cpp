@@ -2,14 +2,17 @@
 
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/SoundReader.h>
 #include <MediaKit/UsualLook.h>
 #include <MediaKit/VideoReader.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -351,5 +354,85 @@ TEST(MediaWriter, AFirstFrameAfterTheSessionStartKeepsItsTimeInOnePieceAndInFrag
             ASSERT_FALSE(cut["frames"].empty()) << "the cut-short movie reads";
             EXPECT_NEAR(number(cut["frames"][0]["pts_time"]), 0.5, 0.002);
         }
+    }
+}
+
+namespace {
+
+// Where each burst of a tone starts in a decoded mono track: the first loud sample after a tenth of a second
+// of silence.
+std::vector<double> burstOnsets(const std::vector<float>& samples, int rate)
+{
+    std::vector<double> onsets;
+    int quiet = rate;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) > 0.15f) {
+            if (quiet >= rate / 10) onsets.push_back(double(i) / rate);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return onsets;
+}
+
+} // namespace
+
+TEST(MediaWriter, SoundFollowsItsTimesWhenItsClockRunsApartFromTheHosts)
+{
+    struct Case {
+        const char* name;
+        double drift;      // how much faster the sound's clock runs than the host's
+        double jitter;     // seconds either way in the buffers' times
+        double jumpBack;   // seconds the times step back by halfway (a source that restarts)
+    };
+    const Case cases[] = {
+        {"a fast clock", 0.001, 0, 0},
+        {"a slow clock with jittery times", -0.001, 0.003, 0},
+        {"a fast clock with jittery times", 0.001, 0.003, 0},
+        {"times that step back are laid where they say", 0, 0, 0.2},
+    };
+    constexpr int rate = 48000;
+    constexpr double length = 30;
+    constexpr double start = 500;
+    const std::vector<double> bursts = {1, 6, 11, 16, 21, 26};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = TestSupport::makeTempFolder() / "voice.m4a";
+        MediaWriter::Settings s;
+        s.container = MediaWriter::Container::m4a;
+        s.sounds = {MediaWriter::Sound{rate, 1, 128000}};
+        MediaWriter writer(file, s);
+        writer.startSession(start);
+        const double sourceRate = rate * (1 + c.drift);
+        std::uint32_t noise = 12345;
+        double phase = 0;
+        constexpr int chunk = 480;
+        for (int64_t first = 0; first / sourceRate < length; first += chunk) {
+            double stepped = first / sourceRate >= length / 2 ? c.jumpBack : 0;
+            std::vector<float> samples(chunk);
+            for (int i = 0; i < chunk; ++i) {
+                const double host = (first + i) / sourceRate - stepped;
+                const bool loud = std::any_of(bursts.begin(), bursts.end(),
+                                              [&](double at) { return host >= at && host < at + 0.05; });
+                samples[i] = loud ? float(0.5 * std::sin(phase)) : 0.0f;
+                phase = loud ? phase + 2 * M_PI * 1000 / rate : 0;
+            }
+            noise = noise * 1664525u + 1013904223u;
+            const double jitter = c.jitter * (double(noise >> 8) / double(1u << 24) * 2 - 1);
+            const double time = start + first / sourceRate - stepped + jitter;
+            ASSERT_TRUE(writer.appendSound(0, samples.data(), chunk, MediaWriter::SampleFormat::f32, time));
+        }
+        writer.finish();
+
+        SoundReader reader(file, {0, rate, 1, SoundReader::SampleFormat::f32});
+        const auto all = reader.readAll();
+        std::vector<float> decoded(all.frames);
+        std::memcpy(decoded.data(), all.bytes.data(), decoded.size() * sizeof(float));
+        const auto onsets = burstOnsets(decoded, rate);
+        ASSERT_EQ(onsets.size(), bursts.size());
+        for (std::size_t i = 0; i < bursts.size(); ++i)
+            EXPECT_NEAR(onsets[i], all.time + bursts[i], 0.003) << "burst " << i;
+        EXPECT_NEAR(all.time + double(all.frames) / rate, length - c.jumpBack, 0.03) << "the track's length";
     }
 }

@@ -28,8 +28,8 @@ using MediaKit::MediaWriter;
 namespace {
 
 constexpr int soundRate = 48000;
-// The drift between the sound's stamps and where the writer lays it that is left alone (the writer closes up a
-// gap this short rather than filling it); beyond it a gap is filled and an overlap cut off.
+// How far the sound's stamps may part from the sound already written before a gap is filled or an overlap cut
+// off at once; within it the writer stretches or squeezes the sound to follow its stamps.
 constexpr double soundAllowance = 0.05;
 
 void removeFile(const std::optional<std::filesystem::path>& file)
@@ -164,8 +164,8 @@ struct CameraTakeRecorder::Impl {
         if (count <= 0) return;
         if (!target->appendSound(track, buffer.samples.data() + skip, count, time)) return;
         ++audioSamples;
-        const double laidAt = time > soundEnd + soundAllowance ? time : soundEnd;
-        soundEnd = laidAt + double(count) / soundRate;
+        // The writer lays sound where its stamps put it, so the written sound ends where this buffer's stamp says.
+        soundEnd = std::max(soundEnd, time + double(count) / soundRate);
     }
 
     bool startWriters(const MediaKit::Frame& picture, double time)

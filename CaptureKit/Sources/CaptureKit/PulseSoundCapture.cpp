@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace CaptureKit {
@@ -33,7 +34,8 @@ bool waitFor(pa_threaded_mainloop* loop, Ready ready, std::chrono::milliseconds 
 
 } // namespace
 
-PulseSoundCapture::PulseSoundCapture(Device device, int channels) : channels_(channels)
+PulseSoundCapture::PulseSoundCapture(Device device, int channels)
+    : channels_(channels), clock_(int(sizeof(float)) * channels, rate)
 {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) throw CaptureError("The sound server could not be reached.");
@@ -56,6 +58,7 @@ PulseSoundCapture::PulseSoundCapture(Device device, int channels) : channels_(ch
         stream_ = pa_stream_new(context_, device == Device::computer ? "Computer sound" : "Microphone", &spec, nullptr);
         if (stream_) {
             pa_stream_set_read_callback(stream_, &PulseSoundCapture::readable, this);
+            pa_stream_set_latency_update_callback(stream_, &PulseSoundCapture::timingUpdated, this);
             pa_buffer_attr attributes{};
             attributes.maxlength = std::uint32_t(-1);
             attributes.fragsize = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
@@ -96,6 +99,7 @@ void PulseSoundCapture::stop()
     pa_threaded_mainloop_lock(loop_);
     if (stream_) {
         pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;
@@ -119,8 +123,40 @@ void PulseSoundCapture::readable(pa_stream*, std::size_t length, void* self)
     static_cast<PulseSoundCapture*>(self)->read(length);
 }
 
+void PulseSoundCapture::timingUpdated(pa_stream*, void* self)
+{
+    static_cast<PulseSoundCapture*>(self)->takeTiming();
+}
+
+// The server's figures carry the wall-clock moment they were taken; that moment is moved onto the host clock
+// by how long ago it was, which leaves out however late this callback runs.
+void PulseSoundCapture::takeTiming()
+{
+    const pa_timing_info* info = pa_stream_get_timing_info(stream_);
+    if (!info || info->write_index_corrupt) return;
+    const long long stamp = (long long)info->timestamp.tv_sec * 1'000'000 + info->timestamp.tv_usec;
+    if (stamp == timingStamp_) return;  // nothing new
+    const double hostNow = hostTime();
+    timeval wallNow{};
+    pa_gettimeofday(&wallNow);
+    const double age = double((long long)wallNow.tv_sec * 1'000'000 + wallNow.tv_usec - stamp) / 1e6;
+    RecordTiming timing;
+    // A wall clock that was set in between gives an age out of reason: the reply's transport time stands in.
+    timing.hostTime = age >= 0 && age < 1 ? hostNow - age : hostNow - double(info->transport_usec) / 1e6;
+    timing.writeIndex = info->write_index;
+    timing.sourceLatency = double(info->source_usec) / 1e6;
+    timing.sinkLatency = double(info->sink_usec) / 1e6;
+    clock_.add(timing);
+    timingStamp_ = stamp;
+}
+
 void PulseSoundCapture::read(std::size_t)
 {
+    // Left to itself the server sends its figures every second or two; more of them make a steadier line.
+    if (const double now = hostTime(); now - timingAsked_ >= 0.1) {
+        if (pa_operation* asking = pa_stream_update_timing_info(stream_, nullptr, nullptr)) pa_operation_unref(asking);
+        timingAsked_ = now;
+    }
     while (pa_stream_readable_size(stream_) > 0) {
         const void* data = nullptr;
         std::size_t bytes = 0;
@@ -135,12 +171,13 @@ void PulseSoundCapture::read(std::size_t)
         } else {
             buffer.samples.assign(count, 0.0f);  // a hole in the server's buffer is silence
         }
-        // The oldest sample in the buffer was recorded `latency` ago.
-        pa_usec_t latency = 0;
-        int negative = 0;
-        if (pa_stream_get_latency(stream_, &latency, &negative) == 0 && !negative) {
-            buffer.time = now - double(latency) / 1e6;
+        const pa_timing_info* info = pa_stream_get_timing_info(stream_);
+        std::optional<double> heard;
+        if (info && !info->read_index_corrupt) heard = clock_.heard(info->read_index);
+        if (heard) {
+            buffer.time = *heard;
         } else {
+            // Before the server's first figures: as if it had just been recorded.
             buffer.time = now - double(buffer.frames()) / rate;
         }
         pa_stream_drop(stream_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CaptureKit/CaptureStream.h>
+#include <CaptureKit/RecordTiming.h>
 
 #include <functional>
 #include <memory>
@@ -12,9 +13,11 @@ struct pa_stream;
 
 namespace CaptureKit {
 
-// Records one PulseAudio source as 48 kHz float buffers stamped on the host clock: the default sink's monitor
-// (the computer's sound) or the default source (the microphone). Recording starts when it is made, so the
-// server's slow start overlaps the rest of a take's start; buffers go to the handler once it is set.
+// Records one PulseAudio source as 48 kHz float buffers stamped with the host-clock time at which they are
+// heard: the default sink's monitor (the computer's sound) or the default source (the microphone). The stamps
+// come from the server's timing figures of the stream, not from when a buffer arrives. Recording starts when it
+// is made, so the server's slow start overlaps the rest of a take's start; buffers go to the handler once it
+// is set.
 class PulseSoundCapture {
 public:
     enum class Device { computer, microphone };
@@ -35,12 +38,18 @@ public:
 
 private:
     static void readable(pa_stream* stream, std::size_t length, void* self);
+    static void timingUpdated(pa_stream* stream, void* self);
     void read(std::size_t length);
+    void takeTiming();
 
     int channels_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    // On the sound server's thread only.
+    HeardClock clock_;
+    long long timingStamp_ = -1;  // the server's microseconds of the last figures taken
+    double timingAsked_ = 0;      // host time the figures were last asked for
     std::mutex handlerMutex_;
     std::function<void(SoundBuffer)> handler_;
 };

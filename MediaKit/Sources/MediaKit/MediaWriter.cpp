@@ -77,6 +77,9 @@ struct SoundLane {
     int64_t encoded = 0;  // pts of the next frame handed to the encoder
     int64_t floor = 0;    // the earliest timeline position written
     bool started = false;
+    double lag = 0;       // samples the sound lies behind its times, smoothed over the last buffers
+    bool stretching = false;
+    bool cutting = false;  // leaving out sound that lies on sound already laid
 };
 
 } // namespace
@@ -153,6 +156,7 @@ struct MediaWriter::Impl {
     void encodeVideo(VideoJob& job);
     void sendHeld(int64_t nextPts);
     void encodeSound(SoundJob& job);
+    void followTimes(SoundLane& lane, int64_t lag);
     void pumpSound(SoundLane& lane, bool flush);
     void drain(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, bool isVideo);
     void cut();
@@ -499,6 +503,7 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
             swr_init(lane.resampler) < 0)
             throw WriterError(WriterError::Kind::cannotWrite, "the sound could not be converted");
         lane.resamplerInput = job.format;
+        lane.stretching = false;
     }
     const int bytesPerFrame = (job.format == SampleFormat::s16 ? 2 : 4) * channels;
     const int64_t rate = c->sample_rate;
@@ -509,6 +514,15 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
         skip = static_cast<int>(std::min<int64_t>(lane.floor - at, job.frames));
         at = lane.floor;
     }
+    // Where the buffer's time puts it against where it would be laid, straight after the sound before it.
+    // Sound clearly on sound already laid is left out, all of it, however many buffers it spans.
+    const int64_t lag = at - lane.queued;
+    lane.cutting = lag < -rate / 20 || (lane.cutting && lag < 0);
+    if (lane.cutting) {
+        skip += static_cast<int>(std::min<int64_t>(-lag, job.frames - skip));
+        at = lane.queued;
+        lane.lag = 0;
+    }
     const int frames = job.frames - skip;
     if (frames <= 0) return;
     // A buffer that starts clearly after the previous one ended (or after time 0) leaves silence between.
@@ -518,24 +532,45 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
         std::vector<void*> planes(channels, silence.data());
         av_audio_fifo_write(lane.fifo, planes.data(), static_cast<int>(gap));
         lane.queued += gap;
+        lane.lag = 0;
+    } else {
+        followTimes(lane, gap);
     }
     AVFrame* converted = av_frame_alloc();
     converted->format = AV_SAMPLE_FMT_FLTP;
     av_channel_layout_copy(&converted->ch_layout, &c->ch_layout);
-    converted->nb_samples = frames;
+    converted->nb_samples = lane.stretching ? swr_get_out_samples(lane.resampler, frames) : frames;
     converted->sample_rate = c->sample_rate;
     if (av_frame_get_buffer(converted, 0) < 0) {
         av_frame_free(&converted);
         throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
     }
     const uint8_t* input = job.bytes.data() + static_cast<std::size_t>(skip) * bytesPerFrame;
-    const int made = swr_convert(lane.resampler, converted->data, frames, &input, frames);
+    const int made = swr_convert(lane.resampler, converted->data, converted->nb_samples, &input, frames);
     if (made > 0) {
         av_audio_fifo_write(lane.fifo, reinterpret_cast<void**>(converted->data), made);
         lane.queued += made;
     }
     av_frame_free(&converted);
     pumpSound(lane, false);
+}
+
+// A sound source's clock runs a little apart from the host's, so over a long take its samples and its times
+// part. Small steady differences are taken up by stretching or squeezing the sound by at most half a percent
+// (no audible change of pitch), so the sound stays where its times put it; the times' own jitter of a few
+// milliseconds is smoothed out first. Sound whose times run with its samples (an export) is never touched.
+void MediaWriter::Impl::followTimes(SoundLane& lane, int64_t lag)
+{
+    AVCodecContext* c = lane.codec.get();
+    const double rate = c->sample_rate;
+    lane.lag += (double(lag) - lane.lag) * 0.05;
+    const double deadBand = rate / 2000;  // half a millisecond
+    if (!lane.stretching && std::abs(lane.lag) <= deadBand) return;
+    // Made up over the next second, at most half a percent of it.
+    const double limit = rate / 200;
+    const int delta = std::abs(lane.lag) <= deadBand ? 0 : static_cast<int>(std::lround(std::clamp(lane.lag, -limit, limit)));
+    if (swr_set_compensation(lane.resampler, delta, delta == 0 ? 0 : c->sample_rate) < 0) return;
+    lane.stretching = true;
 }
 
 void MediaWriter::Impl::pumpSound(SoundLane& lane, bool flush)

@@ -120,8 +120,11 @@ public:
 
     // Appends sound for track `track` (index into Settings::sounds): `frames` sample frames of the track's
     // channel count, interleaved, starting at `seconds`. Consecutive buffers are laid end to end; a buffer that
-    // starts noticeably later than the previous one ended leaves silence in between. Sound before the session
-    // start is cut off. Answers false when nothing was taken.
+    // starts noticeably later than the previous one ended leaves silence in between, and the part of one that
+    // starts noticeably earlier is left out. Within that, the sound follows its times: where they part slowly
+    // from the samples laid (a sound card's clock against the host's), the sound is stretched or squeezed
+    // slightly until they meet again. Sound before the session start is cut off. Answers false when nothing
+    // was taken.
     bool appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds);
 
     // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. A live

@@ -1,0 +1,103 @@
+// Sound and picture in step over a long take: the screen recorder records a 320×240 corner of the display at
+// 60 fps with the computer's sound and the microphone, while a window there flashes white at the instant a
+// tone is heard, every 10 s on each of the two (the computer's on the tens, the microphone's five seconds
+// later). Prints, for each sound track, the largest and the last offset between a flash's first white frame
+// and its tone's start in the movie (goal: both within one frame, 0 to 16.7 ms), and the track's length
+// against the movie's. Run it under the test command's display and sound server (Xvfb, the null sinks vsink
+// and micfeed, vmic as the default source).
+//
+//   SoundInStepBench [seconds]   (600 unless given)
+
+#include "BenchSupport.h"
+#include "ToneAndFlash.h"
+
+#include <CaptureKit/HostClock.h>
+#include <CaptureKit/Recorder.h>
+#include <CaptureKit/X11Backend.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace CaptureKit;
+using namespace ToneAndFlash;
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
+    if (!std::getenv("DISPLAY") || !std::getenv("PULSE_SERVER")) {
+        std::fprintf(stderr, "needs the test display and sound server (DISPLAY, PULSE_SERVER)\n");
+        return 1;
+    }
+    int noArguments = 0;
+    QCoreApplication app(noArguments, nullptr);
+    const auto folder = BenchSupport::scratch();
+    const auto file = folder / "screen.mov";
+
+    TonePlayer players[] = {TonePlayer("vsink"), TonePlayer("micfeed")};
+    FlashWindow flash(0, 0, 320, 240);
+    auto content = X11Backend::shared()->shareableContent();
+    ContentFilter filter{ContentFilter::DisplayContent{content.displays.front(), {}}};
+    Recorder recorder;
+    recorder.start(filter, FoundationKit::Rect{{0, 0}, {320, 240}}, 60, {true, true}, file);
+    const double begun = hostTime();
+    // The null sinks' monitors start late.
+    double next = begun + 2.5;
+    struct Flash {
+        int track;
+        double heard;
+    };
+    std::vector<Flash> flashes;
+    for (int i = 0; next < begun + seconds - 1; ++i) {
+        sleepUntil(next);
+        const int track = i % 2;
+        auto heard = players[track].play(0.3);
+        if (!heard) {
+            std::fprintf(stderr, "the tone's stream gave no latency\n");
+            return 1;
+        }
+        sleepUntil(*heard);
+        flash.show(true);
+        sleepUntil(*heard + 0.3);
+        flash.show(false);
+        flashes.push_back({track, *heard});
+        next += 5;
+    }
+    sleepUntil(begun + seconds);
+    const auto summary = recorder.stop();
+
+    const auto whites = brightenings(file);
+    const std::vector<double> tones[] = {toneStarts(file, 0), toneStarts(file, 1)};
+    const char* names[] = {"computer sound", "microphone"};
+    std::printf("recorded %.1f s, %d frames (%d dropped), %zu flashes, %zu white flashes seen\n", summary.duration,
+                summary.frames, summary.dropped, flashes.size(), whites.size());
+    for (int track = 0; track < 2; ++track) {
+        double largest = 0, last = NAN;
+        int matched = 0, missed = 0;
+        for (double white : whites) {
+            // Each white belongs to the track whose tone started nearest before it.
+            auto tone = nearest(tones[track], white);
+            auto other = nearest(tones[1 - track], white);
+            if (!tone || (other && std::abs(*other - white) < std::abs(*tone - white))) continue;
+            const double offset = white - *tone;
+            if (std::abs(offset) > std::abs(largest)) largest = offset;
+            last = offset;
+            ++matched;
+        }
+        for (const auto& f : flashes) missed += f.track == track ? 1 : 0;
+        missed -= matched;
+        MediaKit::SoundReader reader(file, {track, rate, 1, MediaKit::SoundReader::SampleFormat::f32});
+        double end = 0;
+        while (auto chunk = reader.next()) end = chunk->time + double(chunk->frames) / rate;
+        std::printf("%s: %d tones matched (%d missed); offset of the first white frame after the tone: largest %+.1f ms, "
+                    "last %+.1f ms (goal 0 to +16.7); track %.3f s against the movie's %.3f s (%+.1f ms)\n",
+                    names[track], matched, missed, largest * 1000, last * 1000, end, summary.duration,
+                    (end - summary.duration) * 1000);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
