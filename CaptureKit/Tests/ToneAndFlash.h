@@ -33,9 +33,9 @@ inline void sleepUntil(double hostSeconds)
         std::this_thread::sleep_for(std::chrono::duration<double>(std::min(hostSeconds - now, 0.01)));
 }
 
-// Plays silence on a sink without pause, and a 1 kHz tone when asked. The instant a tone is heard is the
-// moment it is written plus what the playback stream reports it still holds: what a program that shows a
-// picture with its sound would wait for.
+// Plays silence on a sink without pause, and a 1 kHz tone when asked. The instant a tone is heard comes from
+// the playback stream's own timing figures, asked for right after the tone is written: when they were taken,
+// plus what the sink still had to play then, plus what lay in the stream before the tone.
 class TonePlayer {
 public:
     explicit TonePlayer(const std::string& sink)
@@ -50,14 +50,15 @@ public:
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, 1};
         stream_ = pa_stream_new(context_, "Tone", &spec, nullptr);
         pa_stream_set_write_callback(stream_, &TonePlayer::writable, this);
+        // Without interpolation: the figures stand as the server gave them.
         pa_buffer_attr attributes{};
         attributes.maxlength = std::uint32_t(-1);
-        attributes.tlength = std::uint32_t(pa_usec_to_bytes(60'000, &spec));
+        // Enough held ahead that a busy machine does not run it dry, which would put the tone off.
+        attributes.tlength = std::uint32_t(pa_usec_to_bytes(250'000, &spec));
         attributes.prebuf = std::uint32_t(-1);
         attributes.minreq = std::uint32_t(-1);
         pa_stream_connect_playback(stream_, sink.c_str(), &attributes,
-                                   pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
-                                                     | PA_STREAM_INTERPOLATE_TIMING),
+                                   pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE),
                                    nullptr, nullptr);
         pa_threaded_mainloop_unlock(loop_);
         if (!waitFor([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; }))
@@ -130,13 +131,36 @@ private:
             phase_ += 2 * M_PI * 1000 / rate;
             --left_;
         }
+        const pa_timing_info* before = pa_stream_get_timing_info(stream);
+        const bool known = before && !before->write_index_corrupt;
+        const std::int64_t at = known ? before->write_index : 0;
         pa_stream_write(stream, samples.data(), frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
         if (!starts) return;
-        // What was just written ends that long from now; the tone is its first sample.
-        pa_usec_t latency = 0;
-        int negative = 0;
-        if (pa_stream_get_latency(stream, &latency, &negative) == 0 && !negative)
-            heard_ = CaptureKit::hostTime() + double(latency) / 1e6 - double(frames) / rate;
+        if (!known) {
+            requested_ = false;  // no answer this time
+            return;
+        }
+        onset_ = at;
+        if (pa_operation* asking = pa_stream_update_timing_info(stream, &TonePlayer::timed, this)) pa_operation_unref(asking);
+    }
+
+    static void timed(pa_stream* stream, int success, void* self)
+    {
+        static_cast<TonePlayer*>(self)->heardAt(stream, success);
+    }
+
+    void heardAt(pa_stream* stream, int success)
+    {
+        const pa_timing_info* info = pa_stream_get_timing_info(stream);
+        if (success && info && !info->read_index_corrupt) {
+            const double hostNow = CaptureKit::hostTime();
+            timeval wallNow{};
+            pa_gettimeofday(&wallNow);
+            const double age = double(wallNow.tv_sec - info->timestamp.tv_sec)
+                               + double(wallNow.tv_usec - info->timestamp.tv_usec) / 1e6;
+            heard_ = hostNow - age + double(info->sink_usec) / 1e6
+                     + double(onset_ - info->read_index) / sizeof(float) / rate;
+        }
         requested_ = false;
     }
 
@@ -147,6 +171,7 @@ private:
     std::atomic<double> heard_ = NAN;
     std::atomic<int> toneFrames_ = 0;
     int left_ = 0;  // on the sound server's thread
+    std::int64_t onset_ = 0;
     double phase_ = 0;
 };
 

@@ -558,7 +558,9 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
 // A sound source's clock runs a little apart from the host's, so over a long take its samples and its times
 // part. Small steady differences are taken up by stretching or squeezing the sound by at most half a percent
 // (no audible change of pitch), so the sound stays where its times put it; the times' own jitter of a few
-// milliseconds is smoothed out first. Sound whose times run with its samples (an export) is never touched.
+// milliseconds is smoothed out first. A larger difference (the times settling at the start of a take) is
+// made up four times as fast, so the sound is in step again within a second or two. Sound whose times run
+// with its samples (an export) is never touched.
 void MediaWriter::Impl::followTimes(SoundLane& lane, int64_t lag)
 {
     AVCodecContext* c = lane.codec.get();
@@ -566,8 +568,8 @@ void MediaWriter::Impl::followTimes(SoundLane& lane, int64_t lag)
     lane.lag += (double(lag) - lane.lag) * 0.05;
     const double deadBand = rate / 2000;  // half a millisecond
     if (!lane.stretching && std::abs(lane.lag) <= deadBand) return;
-    // Made up over the next second, at most half a percent of it.
-    const double limit = rate / 200;
+    // Made up over the next second, at most half a percent of it, or two beyond ten milliseconds.
+    const double limit = std::abs(lane.lag) > rate / 100 ? rate / 50 : rate / 200;
     const int delta = std::abs(lane.lag) <= deadBand ? 0 : static_cast<int>(std::lround(std::clamp(lane.lag, -limit, limit)));
     if (swr_set_compensation(lane.resampler, delta, delta == 0 ? 0 : c->sample_rate) < 0) return;
     lane.stretching = true;
