@@ -82,6 +82,8 @@ TEST(Sound_Recorder, AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks)
     TonePlayer computer("vsink");
     TonePlayer microphone("micfeed");
     FlashWindow flash(0, 0, 320, 240);
+    computer.warmUp();
+    microphone.warmUp();
 
     // The flashing window belongs to this process: nothing is kept out of the picture.
     auto content = X11Backend::shared()->shareableContent();
@@ -140,6 +142,7 @@ TEST(Sound_Recorder, AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks)
 TEST(Sound_CameraTakeRecorder, TheVoiceBesideACameraTakeKeepsToTheCamerasTimeCode)
 {
     TonePlayer microphone("micfeed");
+    microphone.warmUp();
     auto camera = std::make_shared<SyntheticCamera>();
     CameraHub hub([camera] { return std::vector<std::shared_ptr<CameraSource>>{camera}; });
     CameraTakeRecorder::Environment environment;

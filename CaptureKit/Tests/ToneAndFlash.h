@@ -83,6 +83,14 @@ public:
         pa_threaded_mainloop_free(loop_);
     }
 
+    // A stream's first figures can be off while the server settles it: a first tone, not listened for, and a
+    // moment's wait.
+    void warmUp()
+    {
+        play(0.05);
+        sleepUntil(CaptureKit::hostTime() + 1);
+    }
+
     // Starts a tone of `seconds` with the next write and answers the host time its first sample is heard.
     std::optional<double> play(double seconds)
     {
@@ -141,6 +149,8 @@ private:
             return;
         }
         onset_ = at;
+        answers_ = 0;
+        heard_ = NAN;
         if (pa_operation* asking = pa_stream_update_timing_info(stream, &TonePlayer::timed, this)) pa_operation_unref(asking);
     }
 
@@ -158,8 +168,17 @@ private:
             pa_gettimeofday(&wallNow);
             const double age = double(wallNow.tv_sec - info->timestamp.tv_sec)
                                + double(wallNow.tv_usec - info->timestamp.tv_usec) / 1e6;
-            heard_ = hostNow - age + double(info->sink_usec) / 1e6
-                     + double(onset_ - info->read_index) / sizeof(float) / rate;
+            const double heard = hostNow - age + double(info->sink_usec) / 1e6
+                                 + double(onset_ - info->read_index) / sizeof(float) / rate;
+            // A busy server answers a little after it took its figures, which only ever makes them late: the
+            // earliest of a few answers is the truest.
+            if (std::isnan(heard_.load()) || heard < heard_) heard_ = heard;
+        }
+        if (++answers_ < 5) {
+            if (pa_operation* asking = pa_stream_update_timing_info(stream, &TonePlayer::timed, this)) {
+                pa_operation_unref(asking);
+                return;
+            }
         }
         requested_ = false;
     }
@@ -172,6 +191,7 @@ private:
     std::atomic<int> toneFrames_ = 0;
     int left_ = 0;  // on the sound server's thread
     std::int64_t onset_ = 0;
+    int answers_ = 0;
     double phase_ = 0;
 };
 
