@@ -2,8 +2,9 @@
 // 60 fps with the computer's sound and the microphone, while a window there flashes white at the instant a
 // tone is heard, every 10 s on each of the two (the computer's on the tens, the microphone's five seconds
 // later). Prints, for each sound track, the largest and the last offset between a flash's first white frame
-// and its tone's start in the movie (goal: both within one frame, 0 to 16.7 ms), and the track's length
-// against the movie's. Run it under the test command's display and sound server (Xvfb, the null sinks vsink
+// and its tone's start in the movie (goal: both within one frame, 0 to 16.7 ms; a white frame the screen
+// grabber took late is counted), the same for the tone against the instant it was heard, and the track's
+// length against the movie's. Run it under the test command's display and sound server (Xvfb, the null sinks vsink
 // and micfeed, vmic as the default source).
 //
 //   SoundInStepBench [seconds]   (600 unless given)
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
 
     TonePlayer players[] = {TonePlayer("vsink"), TonePlayer("micfeed")};
     FlashWindow flash(0, 0, 320, 240);
+    for (auto& player : players) player.warmUp();
     auto content = X11Backend::shared()->shareableContent();
     ContentFilter filter{ContentFilter::DisplayContent{content.displays.front(), {}}};
     Recorder recorder;
@@ -76,27 +78,30 @@ int main(int argc, char** argv)
     std::printf("recorded %.1f s, %d frames (%d dropped), %zu flashes, %zu white flashes seen\n", summary.duration,
                 summary.frames, summary.dropped, flashes.size(), whites.size());
     for (int track = 0; track < 2; ++track) {
-        double largest = 0, last = NAN;
-        int matched = 0, missed = 0;
-        for (double white : whites) {
-            // Each white belongs to the track whose tone started nearest before it.
-            auto tone = nearest(tones[track], white);
-            auto other = nearest(tones[1 - track], white);
-            if (!tone || (other && std::abs(*other - white) < std::abs(*tone - white))) continue;
-            const double offset = white - *tone;
+        double largest = 0, last = NAN, placedLargest = 0, placedLast = NAN;
+        int matched = 0, late = 0;
+        for (std::size_t i = 0; i < flashes.size() && i < whites.size(); ++i) {
+            if (flashes[i].track != track) continue;
+            auto tone = nearest(tones[track], whites[i]);
+            if (!tone) continue;
+            const double offset = whites[i] - *tone;
+            const double placed = summary.start + *tone - flashes[i].heard;
             if (std::abs(offset) > std::abs(largest)) largest = offset;
+            if (std::abs(placed) > std::abs(placedLargest)) placedLargest = placed;
             last = offset;
+            placedLast = placed;
+            // A frame of the screen taken more than a frame after the flash: the picture was late, not the sound.
+            if (summary.start + whites[i] - flashes[i].heard > 1.0 / 60 + 0.002) ++late;
             ++matched;
         }
-        for (const auto& f : flashes) missed += f.track == track ? 1 : 0;
-        missed -= matched;
         MediaKit::SoundReader reader(file, {track, rate, 1, MediaKit::SoundReader::SampleFormat::f32});
         double end = 0;
         while (auto chunk = reader.next()) end = chunk->time + double(chunk->frames) / rate;
-        std::printf("%s: %d tones matched (%d missed); offset of the first white frame after the tone: largest %+.1f ms, "
-                    "last %+.1f ms (goal 0 to +16.7); track %.3f s against the movie's %.3f s (%+.1f ms)\n",
-                    names[track], matched, missed, largest * 1000, last * 1000, end, summary.duration,
-                    (end - summary.duration) * 1000);
+        std::printf("%s: %d tones matched; first white frame after the tone: largest %+.1f ms, last %+.1f ms "
+                    "(goal 0 to +16.7; %d white frames came late); tone against when it was heard: largest %+.1f ms, "
+                    "last %+.1f ms; track %.3f s against the movie's %.3f s (%+.1f ms)\n",
+                    names[track], matched, largest * 1000, last * 1000, late, placedLargest * 1000, placedLast * 1000,
+                    end, summary.duration, (end - summary.duration) * 1000);
     }
     std::filesystem::remove_all(folder);
     return 0;
