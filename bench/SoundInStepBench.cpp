@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         const int track = i % 2;
         auto heard = players[track].play(0.3);
         if (!heard) {
-            std::fprintf(stderr, "the tone's stream gave no latency\n");
+            std::fprintf(stderr, "the tone's stream gave no timing\n");
             return 1;
         }
         sleepUntil(*heard);

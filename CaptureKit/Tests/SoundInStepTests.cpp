@@ -101,7 +101,7 @@ TEST(Sound_Recorder, AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks)
     for (int i = 0; i < 10; ++i) {
         const int track = i % 2;
         auto heard = (track == 0 ? computer : microphone).play(0.3);
-        ASSERT_TRUE(heard) << "the tone's stream gave no latency";
+        ASSERT_TRUE(heard) << "the tone's stream gave no timing";
         sleepUntil(*heard);
         flash.show(true);
         sleepUntil(*heard + 0.3);
@@ -124,7 +124,8 @@ TEST(Sound_Recorder, AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks)
         // The sound lies where it was heard.
         const double placed = summary.start + *tone - flashes[i].heard;
         const double offset = whites[i] - *tone;
-        std::printf("flash %zu (%s): tone placed %+.1f ms from when it was heard, first white frame %+.1f ms after it\n",
+        std::printf("flash %zu (%s): tone placed %+.1f ms from when it was heard, "
+                    "first white frame %+.1f ms after it\n",
                     i, flashes[i].track == 0 ? "computer" : "microphone", placed * 1000, offset * 1000);
         EXPECT_NEAR(placed, 0, slack) << "flash " << i;
         // The screen's frame after the flash may come late when the machine is busy; the ones that came in
@@ -154,7 +155,7 @@ TEST(Sound_CameraTakeRecorder, TheVoiceBesideACameraTakeKeepsToTheCamerasTimeCod
     std::vector<double> heard;
     for (int i = 0; i < 5; ++i) {
         auto at = microphone.play(0.3);
-        ASSERT_TRUE(at) << "the tone's stream gave no latency";
+        ASSERT_TRUE(at) << "the tone's stream gave no timing";
         heard.push_back(*at);
         sleepUntil(*at + 1.2);
     }

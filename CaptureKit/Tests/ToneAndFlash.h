@@ -42,7 +42,8 @@ public:
     {
         loop_ = pa_threaded_mainloop_new();
         context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "tone");
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 || pa_threaded_mainloop_start(loop_) < 0)
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+            || pa_threaded_mainloop_start(loop_) < 0)
             throw std::runtime_error("no sound server");
         if (!waitFor([&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }))
             throw std::runtime_error("the sound server did not answer");
@@ -151,7 +152,8 @@ private:
         onset_ = at;
         answers_ = 0;
         heard_ = NAN;
-        if (pa_operation* asking = pa_stream_update_timing_info(stream, &TonePlayer::timed, this)) pa_operation_unref(asking);
+        if (pa_operation* asking = pa_stream_update_timing_info(stream, &TonePlayer::timed, this))
+            pa_operation_unref(asking);
     }
 
     static void timed(pa_stream* stream, int success, void* self)
@@ -252,7 +254,7 @@ inline std::vector<double> brightenings(const std::filesystem::path& movie)
     bool bright = false;
     while (auto sample = reader.next()) {
         const auto& frame = sample->frame;
-        const std::uint8_t* middle = frame.data() + std::size_t(frame.height() / 2) * frame.stride() + std::size_t(frame.width() / 2) * 4;
+        const std::uint8_t* middle = frame.row(frame.height() / 2) + std::size_t(frame.width() / 2) * 4;
         const bool now = middle[0] > 200 && middle[1] > 200 && middle[2] > 200;
         if (now && !bright) times.push_back(sample->time);
         bright = now;

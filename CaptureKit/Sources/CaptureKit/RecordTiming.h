@@ -19,10 +19,9 @@ struct RecordTiming {
     bool operator==(const RecordTiming&) const = default;
 };
 
-// The host-clock time at which the sample frame starting at byte `readIndex` of the stream is (or was) heard.
-// The frames between the server's write index and `readIndex` are counted at the nominal rate; the server's
-// figures are taken again every second or so, so a source clock running apart from the host's moves the
-// answer by no more than that between two of them.
+// The host-clock time at which the sample frame starting at byte `readIndex` of the stream is (or was) heard,
+// by one set of figures alone: the frames between the server's write index and `readIndex` are counted at the
+// nominal rate.
 inline double heardTime(const RecordTiming& timing, std::int64_t readIndex, int bytesPerFrame, int rate)
 {
     const double queued = double(timing.writeIndex - readIndex) / bytesPerFrame / rate;

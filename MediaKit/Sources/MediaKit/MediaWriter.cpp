@@ -570,7 +570,8 @@ void MediaWriter::Impl::followTimes(SoundLane& lane, int64_t lag)
     if (!lane.stretching && std::abs(lane.lag) <= deadBand) return;
     // Made up over the next second, at most half a percent of it, or two beyond ten milliseconds.
     const double limit = std::abs(lane.lag) > rate / 100 ? rate / 50 : rate / 200;
-    const int delta = std::abs(lane.lag) <= deadBand ? 0 : static_cast<int>(std::lround(std::clamp(lane.lag, -limit, limit)));
+    const int delta =
+        std::abs(lane.lag) <= deadBand ? 0 : static_cast<int>(std::lround(std::clamp(lane.lag, -limit, limit)));
     if (swr_set_compensation(lane.resampler, delta, delta == 0 ? 0 : c->sample_rate) < 0) return;
     lane.stretching = true;
 }
