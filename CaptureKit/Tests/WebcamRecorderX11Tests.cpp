@@ -7,6 +7,8 @@
 #include <CaptureKit/SyntheticCamera.h>
 #include <CaptureKit/WebcamRecorder.h>
 
+#include <MediaKit/VideoReader.h>
+
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <TestSupport.h>
@@ -14,25 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QImage>
-#include <QProcess>
 
 #include <algorithm>
+#include <utility>
 
 using namespace CaptureKit;
 
 namespace {
 
 constexpr int longWait = 60000;
-
-// The picture shown at a movie time, read by the ffmpeg command.
-MediaKit::Frame pictureAt(const std::filesystem::path& file, double seconds)
-{
-    auto png = file.parent_path() / "at.png";
-    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-i", QString::fromStdString(file.string()), "-ss",
-                                 QString::number(seconds), "-frames:v", "1", QString::fromStdString(png.string())});
-    return MediaKit::Frame::fromImage(QImage(QString::fromStdString(png.string())));
-}
 
 } // namespace
 
@@ -80,9 +72,17 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     EXPECT_GE(probe.end, screen - frame);
     EXPECT_LE(probe.end, std::max(screen, finishCalled - summary.start + 1.0 / 120) + 0.002);
 
-    for (double at : {1.0, 2.0}) {
-        auto time = SyntheticCamera::readTime(pictureAt(folder / "camera.mov", at));
-        ASSERT_TRUE(time) << at;
-        EXPECT_NEAR(*time, summary.start + at, frame + 1.0 / 600) << at;
+    // Every picture sits in the movie where the host clock took it (the first, waiting at the start, at 0). A
+    // camera starved by a busy machine leaves gaps, never shifts.
+    MediaKit::VideoReader reader(folder / "camera.mov");
+    int checked = 0;
+    bool first = true;
+    while (auto sample = reader.next()) {
+        auto time = SyntheticCamera::readTime(sample->frame);
+        ASSERT_TRUE(time) << sample->time;
+        if (std::exchange(first, false)) continue;
+        EXPECT_NEAR(*time - summary.start, sample->time, 1.0 / 600 + 0.001) << "at " << sample->time;
+        ++checked;
     }
+    EXPECT_GT(checked, 30);
 }
