@@ -28,7 +28,8 @@ TimeScale hundredPerSecond()
 TEST(TrackRow, RowsInDrawingOrderWithTheirHeights)
 {
     const Uuid lane = Uuid::random();
-    const auto rows = TrackRow::rows({"A.mov", "B.mov"}, true, {OwnSoundKind::system, OwnSoundKind::microphone}, {lane});
+    const auto rows =
+        TrackRow::rows({"A.mov", "B.mov"}, true, {OwnSoundKind::system, OwnSoundKind::microphone}, {lane});
     const std::vector<TrackRow> expected{TrackRow::ruler(),  TrackRow::addAngle(),
                                          TrackRow::angle("B.mov"), TrackRow::angle("A.mov"),
                                          TrackRow::screen(), TrackRow::zoom(),
