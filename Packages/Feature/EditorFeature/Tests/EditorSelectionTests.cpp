@@ -1,3 +1,4 @@
+#include <EditorFeature/Domain/Model/AngleShowing.h>
 #include <EditorFeature/Domain/Model/EditorSelection.h>
 #include <EditorFeature/Domain/Model/SelectionKeys.h>
 

@@ -1,4 +1,5 @@
-#include <EditorFeature/Domain/Model/TrackGeometry.h>
+#include <EditorFeature/Domain/Model/TrackLanes.h>
+#include <EditorFeature/Domain/Model/TrackPlaces.h>
 #include <EditorFeature/Domain/Model/TrackRow.h>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "EditorFeature/Domain/Model/EditorSelection.h"
+#include "EditorFeature/Domain/Model/AngleShowing.h"
 
 #include <algorithm>
 
