@@ -24,7 +24,8 @@ TEST(EditOutcome, OutcomesCompareByCaseAndPayload)
     EXPECT_NE(ChangeOutcome::done(), ChangeOutcome::done(std::nullopt, 0.0));
     EXPECT_NE(ChangeOutcome::refused(ChangeRefusal::told), ChangeOutcome::refused(ChangeRefusal::nothingThere));
     EXPECT_NE(ChangeOutcome::done(), ChangeOutcome::refused(ChangeRefusal::noCut));
-    EXPECT_EQ(ChangeOutcome::done(Placed{Placed::Transition{cut}}), ChangeOutcome::done(Placed{Placed::Transition{cut}}));
+    EXPECT_EQ(ChangeOutcome::done(Placed{Placed::Transition{cut}}),
+              ChangeOutcome::done(Placed{Placed::Transition{cut}}));
     // The same id placed as another thing selects something else.
     EXPECT_NE(Placed{Placed::Zoom{cut}}, Placed{Placed::Clip{cut}});
 }

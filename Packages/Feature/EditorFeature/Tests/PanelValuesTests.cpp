@@ -27,7 +27,8 @@ TEST(PanelValues, TabShownForEveryWishAndRecording)
     for (bool pointer : {false, true}) {
         for (bool camera : {false, true}) {
             for (T always : {T::zoom, T::backdrop, T::audio}) EXPECT_EQ(showingTab(always, pointer, camera), always);
-            EXPECT_EQ(panelTabs(pointer, camera), (std::vector<T>{T::cursor, T::zoom, T::backdrop, T::audio, T::camera}));
+            EXPECT_EQ(panelTabs(pointer, camera),
+                      (std::vector<T>{T::cursor, T::zoom, T::backdrop, T::audio, T::camera}));
         }
     }
 }
