@@ -6,7 +6,7 @@
 
 using namespace EditorFeature;
 using FoundationKit::Uuid;
-using Change = SelectionKeys::Change;
+using Change = RecordingChange;
 
 namespace {
 
@@ -28,10 +28,13 @@ TEST(SelectionKeys, CutSplitsThePickOrTheRecordingAtThePlayhead)
         {EditorSelection::piece(1), {Change::Split{4.5}}},
         {EditorSelection::cut(one), {Change::Split{4.5}}},
         {EditorSelection::transition(one), {Change::Split{4.5}}},
-        {EditorSelection::clip(one), {Change::SplitClip{one, 4.5}}},
-        {EditorSelection::sound(OwnSoundKind::microphone, one), {Change::SplitOwnSound{OwnSoundKind::microphone, 4.5}}},
-        {EditorSelection::sound(OwnSoundKind::microphone, two), {Change::SplitOwnSound{OwnSoundKind::microphone, 4.5}}},
-        {EditorSelection::sound(OwnSoundKind::system, one), {Change::SplitOwnSound{OwnSoundKind::system, 4.5}}},
+        {EditorSelection::clip(one), {Change::Clip{one, {ClipChange::Split{4.5}}}}},
+        {EditorSelection::sound(OwnSoundKind::microphone, one),
+         {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::Split{4.5}}}}},
+        {EditorSelection::sound(OwnSoundKind::microphone, two),
+         {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::Split{4.5}}}}},
+        {EditorSelection::sound(OwnSoundKind::system, one),
+         {Change::OwnSound{OwnSoundKind::system, {OwnSoundChange::Split{4.5}}}}},
         {EditorSelection::angle(two), {Change::SplitAnglePiece{two, 4.5}}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -48,9 +51,9 @@ TEST(SelectionKeys, DeleteRemovesThePick)
     const Case cases[] = {
         {EditorSelection::zoom(ZoomStretchID::clicks(2)), {Change::RemoveZoom{ZoomStretchID::clicks(2)}}, false},
         {EditorSelection::zoom(ZoomStretchID::placed(one)), {Change::RemoveZoom{ZoomStretchID::placed(one)}}, true},
-        {EditorSelection::clip(one), {Change::RemoveClip{one}}, true},
+        {EditorSelection::clip(one), {Change::Clip{one, {ClipChange::Remove{}}}}, true},
         {EditorSelection::sound(OwnSoundKind::microphone, two),
-         {Change::RemoveOwnSoundPart{OwnSoundKind::microphone, two}}, true},
+         {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::RemovePart{two}}}}, true},
         {EditorSelection::piece(3), {Change::RemovePiece{3}}, true},
         {EditorSelection::cut(one), {Change::Join{one}}, true},
         {EditorSelection::transition(two), {Change::RemoveTransition{two}}, true},

@@ -11,16 +11,22 @@ struct Overloaded : Handlers... {
 
 } // namespace
 
-SelectionKeys::Change SelectionKeys::cut(const std::optional<EditorSelection>& selection, double at)
+RecordingChange SelectionKeys::cut(const std::optional<EditorSelection>& selection, double at)
 {
-    if (!selection) return {Change::Split{at}};
+    if (!selection) return {RecordingChange::Split{at}};
     return std::visit(
         Overloaded{
-            [at](const EditorSelection::Clip& pick) -> Change { return {Change::SplitClip{pick.clip, at}}; },
+            [at](const EditorSelection::Clip& pick) -> RecordingChange {
+                return {RecordingChange::Clip{pick.clip, {ClipChange::Split{at}}}};
+            },
             // The whole sound of that kind splits, whichever part was picked.
-            [at](const EditorSelection::Sound& pick) -> Change { return {Change::SplitOwnSound{pick.sound, at}}; },
-            [at](const EditorSelection::Angle& pick) -> Change { return {Change::SplitAnglePiece{pick.piece, at}}; },
-            [at](const auto&) -> Change { return {Change::Split{at}}; },
+            [at](const EditorSelection::Sound& pick) -> RecordingChange {
+                return {RecordingChange::OwnSound{pick.sound, {OwnSoundChange::Split{at}}}};
+            },
+            [at](const EditorSelection::Angle& pick) -> RecordingChange {
+                return {RecordingChange::SplitAnglePiece{pick.piece, at}};
+            },
+            [at](const auto&) -> RecordingChange { return {RecordingChange::Split{at}}; },
         },
         selection->value);
 }
@@ -31,19 +37,23 @@ SelectionKeys::Deletion SelectionKeys::remove(const EditorSelection& selection)
         Overloaded{
             // A zoom made from clicks only switches off and stays on the track, so it stays picked.
             [](const EditorSelection::Zoom& pick) -> Deletion {
-                return {{Change::RemoveZoom{pick.zoom}},
+                return {{RecordingChange::RemoveZoom{pick.zoom}},
                         std::holds_alternative<ZoomStretchID::Placed>(pick.zoom.value)};
             },
-            [](const EditorSelection::Clip& pick) -> Deletion { return {{Change::RemoveClip{pick.clip}}}; },
+            [](const EditorSelection::Clip& pick) -> Deletion {
+                return {{RecordingChange::Clip{pick.clip, {ClipChange::Remove{}}}}};
+            },
             [](const EditorSelection::Sound& pick) -> Deletion {
-                return {{Change::RemoveOwnSoundPart{pick.sound, pick.part}}};
+                return {{RecordingChange::OwnSound{pick.sound, {OwnSoundChange::RemovePart{pick.part}}}}};
             },
-            [](const EditorSelection::Piece& pick) -> Deletion { return {{Change::RemovePiece{pick.piece}}}; },
-            [](const EditorSelection::Cut& pick) -> Deletion { return {{Change::Join{pick.cut}}}; },
+            [](const EditorSelection::Piece& pick) -> Deletion { return {{RecordingChange::RemovePiece{pick.piece}}}; },
+            [](const EditorSelection::Cut& pick) -> Deletion { return {{RecordingChange::Join{pick.cut}}}; },
             [](const EditorSelection::Transition& pick) -> Deletion {
-                return {{Change::RemoveTransition{pick.on}}};
+                return {{RecordingChange::RemoveTransition{pick.on}}};
             },
-            [](const EditorSelection::Angle& pick) -> Deletion { return {{Change::RemoveAnglePiece{pick.piece}}}; },
+            [](const EditorSelection::Angle& pick) -> Deletion {
+                return {{RecordingChange::RemoveAnglePiece{pick.piece}}};
+            },
         },
         selection.value);
 }
