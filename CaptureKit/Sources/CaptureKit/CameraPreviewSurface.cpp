@@ -159,6 +159,34 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
         }
     }
 
+    // Each pixel the mean of a factor × factor block of four-byte pixels: columns are summed over the block's
+    // rows first, in plain loops over bytes the compiler vectorises, then across.
+    static Frame averagedBlocks(const uint8_t* first, std::ptrdiff_t stride, int width, int height, int factor)
+    {
+        Frame out(width, height);
+        const std::size_t span = std::size_t(width) * factor * 4;
+        std::vector<uint16_t> columns(span);
+        const uint32_t scale = (1u << 24) / uint32_t(factor * factor);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = first + std::ptrdiff_t(y) * factor * stride;
+            uint16_t* column = columns.data();
+            for (std::size_t i = 0; i < span; ++i) column[i] = in[i];
+            for (int dy = 1; dy < factor; ++dy) {
+                in += stride;
+                for (std::size_t i = 0; i < span; ++i) column[i] += in[i];
+            }
+            uint8_t* row = out.row(y);
+            for (int x = 0; x < width; ++x) {
+                const uint16_t* block = column + std::size_t(x) * factor * 4;
+                uint32_t sum[4] = {0, 0, 0, 0};
+                for (int dx = 0; dx < factor; ++dx)
+                    for (int c = 0; c < 4; ++c) sum[c] += block[dx * 4 + c];
+                for (int c = 0; c < 4; ++c) row[x * 4 + c] = uint8_t((sum[c] * scale + (1u << 23)) >> 24);
+            }
+        }
+        return out;
+    }
+
     QImage scale(const Frame& picture, const Look& wanted)
     {
         const int width = wanted.target.width();
@@ -174,6 +202,21 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
             cropHeight = std::clamp(int(std::lround(double(picture.width()) * height / width)), 1, picture.height());
         const int left = (picture.width() - cropWidth) / 2;
         const int top = (picture.height() - cropHeight) / 2;
+        // Averaging whole blocks first leaves the area filter a picture less than twice the view's size: a
+        // 1080p camera in a bubble then costs a fraction of scaling it whole, with the same look.
+        const int factor = picture.format() == Frame::Format::bgra8
+                               ? std::clamp(std::min(cropWidth / width, cropHeight / height), 1, 16)
+                               : 1;
+        Frame reduced;
+        const uint8_t* first = picture.row(top) + std::ptrdiff_t(left) * picture.bytesPerPixel();
+        std::ptrdiff_t firstStride = picture.stride();
+        if (factor > 1) {
+            reduced = averagedBlocks(first, firstStride, cropWidth / factor, cropHeight / factor, factor);
+            cropWidth = reduced.width();
+            cropHeight = reduced.height();
+            first = reduced.data();
+            firstStride = reduced.stride();
+        }
         if (!setup || *setup != wantedSetup) {
             sws_freeContext(context);
             const AVPixelFormat from =
@@ -188,8 +231,8 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
         if (!context) return {};
 
         Frame out(width, height);
-        const uint8_t* sourcePlanes[4] = {picture.row(top) + std::ptrdiff_t(left) * picture.bytesPerPixel()};
-        const int sourceStrides[4] = {int(picture.stride())};
+        const uint8_t* sourcePlanes[4] = {first};
+        const int sourceStrides[4] = {int(firstStride)};
         uint8_t* outPlanes[4] = {out.data()};
         const int outStrides[4] = {int(out.stride())};
         sws_scale(context, sourcePlanes, sourceStrides, 0, cropHeight, outPlanes, outStrides);

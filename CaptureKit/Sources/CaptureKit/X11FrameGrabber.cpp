@@ -182,7 +182,7 @@ void X11FrameGrabber::run()
         }
 
         const double time = hostTime();
-        QImage picture;
+        MediaKit::Frame frame;
         if (s.isWindow) {
             QImage pixels = s.x11->windowImage(s.window);
             if (pixels.isNull()) {
@@ -191,17 +191,20 @@ void X11FrameGrabber::run()
                 continue;
             }
             if (pixels.width() == s.width && pixels.height() == s.height) {
-                picture = pixels;
+                frame = MediaKit::Frame::fromImage(std::move(pixels));
             } else {
                 // A resized window keeps the movie's size: cut off or padded with black.
-                picture = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+                QImage picture(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
                 picture.fill(Qt::black);
                 QPainter(&picture).drawImage(0, 0, pixels);
+                frame = MediaKit::Frame::fromImage(std::move(picture));
             }
         } else {
+            // Straight into a frame from the pool: no page of a new picture to fault in, nothing to copy after.
+            frame = MediaKit::Frame::unfilled(s.width, s.height);
+            QImage picture = frame.image();
             const QRect screen(0, 0, s.x11->screen()->width_in_pixels, s.x11->screen()->height_in_pixels);
             const QRect visible = s.area.intersected(screen);
-            picture = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
             if (visible != s.area) picture.fill(Qt::black);
             if (!visible.isEmpty()) {
                 auto cookie = xcb_shm_get_image(c, s.x11->root(), visible.x(), visible.y(), visible.width(),
@@ -217,7 +220,7 @@ void X11FrameGrabber::run()
             if (s.filler) s.filler->fill(picture, s.area.x(), s.area.y());
         }
         first = false;
-        onFrame_(CapturedFrame{MediaKit::Frame::fromImage(picture), time, FrameStatus::complete});
+        onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete});
     }
 }
 

@@ -105,10 +105,9 @@ Frame Frame::unfilled(int width, int height, Format format)
     return frame;
 }
 
-Frame Frame::fromImage(const QImage& source)
+Frame Frame::fromImage(QImage image)
 {
-    if (source.isNull()) return {};
-    QImage image = source;
+    if (image.isNull()) return {};
     Format format = Format::bgra8;
     if (image.format() == QImage::Format_RGBA64) {
         format = Format::rgba16;
@@ -116,12 +115,12 @@ Frame Frame::fromImage(const QImage& source)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     Frame frame;
-    auto held = std::make_shared<QImage>(image);
+    auto held = std::make_shared<QImage>(std::move(image));
     frame.width_ = held->width();
     frame.height_ = held->height();
     frame.stride_ = held->bytesPerLine();
     frame.format_ = format;
-    // bits() on the shared copy detaches it, so the frame owns pixels nobody else writes to.
+    // bits() detaches an image still shared with the caller, so the frame owns pixels nobody else writes to.
     frame.data_ = held->bits();
     frame.storage_ = held;
     return frame;

@@ -24,8 +24,9 @@ public:
     // New pixels left as they are, for a caller that writes every one of them.
     static Frame unfilled(int width, int height, Format format = Format::bgra8);
 
-    // Shares the image's pixels (converted first when it is not already ARGB32 premultiplied or RGBA64).
-    static Frame fromImage(const QImage& image);
+    // Shares the image's pixels (converted first when it is not already ARGB32 premultiplied or RGBA64); an
+    // image handed over by move is not copied.
+    static Frame fromImage(QImage image);
 
     bool isNull() const { return !storage_; }
     int width() const { return width_; }
