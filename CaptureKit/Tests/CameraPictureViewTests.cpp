@@ -21,15 +21,15 @@ Frame plain(int width, int height, QColor colour)
     return frame;
 }
 
-// Four vertical bands of a 400×100 picture: only the middle two lie in a square's centre crop.
-Frame bands()
+// Four vertical bands of a 400×100 picture (times `scale`): only the middle two lie in a square's centre crop.
+Frame bands(int scale = 1)
 {
-    Frame frame(400, 100);
+    Frame frame(400 * scale, 100 * scale);
     QImage image = frame.image();
     image.fill(Qt::green);
-    for (int y = 0; y < 100; ++y) {
-        for (int x = 150; x < 200; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
-        for (int x = 200; x < 250; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+    for (int y = 0; y < 100 * scale; ++y) {
+        for (int x = 150 * scale; x < 200 * scale; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+        for (int x = 200 * scale; x < 250 * scale; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
     }
     return frame;
 }
@@ -57,24 +57,29 @@ TEST(CameraPictureView, FillsTheViewWithTheCentreCroppedAndFlipsWhenMirrored)
         QSize view;
         bool mirrored;
         QColor left, right;
+        int scale = 1;
     };
     const Case cases[] = {
         {{100, 100}, false, Qt::red, Qt::blue},
         {{100, 100}, true, Qt::blue, Qt::red},
         {{60, 150}, false, Qt::red, Qt::blue},
+        // A picture many times the view's size is shrunk in two steps.
+        {{100, 100}, false, Qt::red, Qt::blue, 7},
+        {{100, 100}, true, Qt::blue, Qt::red, 3},
     };
     for (const Case& c : cases) {
         CameraPictureView view;
         view.resize(c.view);
         view.show();
         view.setMirrored(c.mirrored);
-        view.present(bands());
+        view.present(bands(c.scale));
         ASSERT_TRUE(waitForNew(view));
         const QImage picture = view.picture();
         ASSERT_EQ(picture.size(), c.view);
         const int y = c.view.height() / 2;
         const int w = c.view.width();
-        SCOPED_TRACE(testing::Message() << c.view.width() << "x" << c.view.height() << " mirrored " << c.mirrored);
+        SCOPED_TRACE(testing::Message() << c.view.width() << "x" << c.view.height() << " mirrored " << c.mirrored
+                                        << " scale " << c.scale);
         // The outer bands are cropped away; the edges show the inner ones.
         EXPECT_TRUE(near(picture.pixel(1, y), c.left)) << std::hex << picture.pixel(1, y);
         EXPECT_TRUE(near(picture.pixel(w / 4, y), c.left));
@@ -83,6 +88,25 @@ TEST(CameraPictureView, FillsTheViewWithTheCentreCroppedAndFlipsWhenMirrored)
         EXPECT_TRUE(near(picture.pixel(1, 0), c.left));
         EXPECT_TRUE(near(picture.pixel(w - 2, c.view.height() - 1), c.right));
     }
+}
+
+TEST(CameraPictureView, AFinePatternShrinksToItsMeanNotToAliasedStripes)
+{
+    // One-pixel black and white columns and rows: any pixel skipped on the way down shows as a stripe.
+    Frame frame(1200, 1200);
+    QImage image = frame.image();
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1200; ++x) image.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    CameraPictureView view;
+    view.resize(100, 100);
+    view.show();
+    view.present(frame);
+    ASSERT_TRUE(waitForNew(view));
+    const QImage picture = view.picture();
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7)
+            ASSERT_TRUE(near(picture.pixel(x, y), QColor(128, 128, 128))) << x << "," << y << std::hex << " "
+                                                                          << picture.pixel(x, y);
 }
 
 TEST(CameraPictureView, SetsTheScalerUpOnlyWhenThePictureOrViewSizeChanges)
