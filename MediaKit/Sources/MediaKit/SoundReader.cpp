@@ -103,14 +103,18 @@ SoundReader::SoundReader(const std::filesystem::path& path, Options options) : i
         throw ReaderError(ReaderError::Kind::cannotDecode, "unsupported sound format");
     d.options = options;
     av_channel_layout_default(&d.outLayout, options.channels);
-    const MediaReader info(path);
-    if (options.track < 0 || options.track >= static_cast<int>(info.soundTracks().size()))
-        throw ReaderError(ReaderError::Kind::noSuchTrack, "no sound track");
-    const int index = info.soundTracks()[options.track].index;
+    quietLibraries();
     int status = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
     if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
     status = avformat_find_stream_info(d.format, nullptr);
     if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    // Tracks are counted as MediaReader counts its sound tracks. The file is opened once: each opening holds a
+    // table of every packet, and a long recording's table is large.
+    int index = -1;
+    for (unsigned i = 0, sounds = 0; i < d.format->nb_streams && index < 0; ++i)
+        if (d.format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && int(sounds++) == options.track)
+            index = int(i);
+    if (index < 0) throw ReaderError(ReaderError::Kind::noSuchTrack, "no sound track");
     d.stream = d.format->streams[index];
     for (unsigned i = 0; i < d.format->nb_streams; ++i)
         if (static_cast<int>(i) != index) d.format->streams[i]->discard = AVDISCARD_ALL;
