@@ -222,3 +222,30 @@ TEST(MediaReader, ReadsSoundAtTheAskedRateAndLayoutKeepingMonoLevel)
     EXPECT_NEAR(part.time, 0.5, 0.01);
     EXPECT_EQ(part.bytes.size(), std::size_t(part.frames) * 4);
 }
+
+TEST(MediaReader, SoundTracksAreCountedAmongSoundsOnlyPastAVideo)
+{
+    // A video first, then a quiet track and a loud one: track 1 is the loud one, and there is no track 2.
+    const auto file = TestSupport::makeTempFolder() / "two.mov";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=64x64:d=1", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000:duration=1:samples_per_frame=1024,volume=0.01", "-f",
+                        "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-map", "0", "-map", "1",
+                        "-map", "2", "-c:v", "libx264", "-c:a", "aac", QString::fromStdString(file.string())}));
+    auto level = [&](int track) {
+        SoundReader reader(file, SoundReader::Options{track, 8000, 1, SoundReader::SampleFormat::f32});
+        reader.setRange(0);
+        const auto all = reader.readAll();
+        const auto* samples = reinterpret_cast<const float*>(all.bytes.data());
+        float peak = 0;
+        for (int i = 0; i < all.frames; ++i) peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    EXPECT_LT(level(0), 0.05f);
+    EXPECT_GT(level(1), 0.05f);
+    try {
+        SoundReader missing(file, SoundReader::Options{2, 8000, 1, SoundReader::SampleFormat::f32});
+        FAIL() << "a third sound track was found";
+    } catch (const ReaderError& error) {
+        EXPECT_EQ(error.kind(), ReaderError::Kind::noSuchTrack);
+    }
+}
