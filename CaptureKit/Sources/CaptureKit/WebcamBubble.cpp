@@ -277,7 +277,7 @@ private:
 namespace {
 WebcamBubble::Environment defaults()
 {
-    return {[] { return WindowBoundsTracker::shared(); }};
+    return {[] { return WindowBoundsTracker::shared(); }, std::nullopt};
 }
 } // namespace
 
