@@ -14,6 +14,8 @@
 #include <CaptureKit/WebcamBubble.h>
 #include <CaptureKit/WebcamRecorder.h>
 
+#include <AsyncKit/TaskHandle.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -78,6 +80,8 @@ public:
     bool filmingStandaloneCamera = false;
     // Our windows taken off the screen by hideApp(), in the order they are brought back.
     std::vector<QPointer<QWidget>> hiddenWindows;
+    // The catalog refresh the sources data sources run now or ran last; a later one waits for it.
+    std::optional<AsyncKit::TaskHandle<void>> catalogRefresh;
 
     // The listed display, window or region; none for a camera or what is not listed. The catalog is not
     // refreshed here.

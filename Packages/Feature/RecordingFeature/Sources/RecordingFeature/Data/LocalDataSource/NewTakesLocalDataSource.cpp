@@ -1,0 +1,66 @@
+#include "RecordingFeature/Data/LocalDataSource/NewTakesLocalDataSource.h"
+
+#include <FoundationKit/AtomicFile.h>
+#include <FoundationKit/Json.h>
+#include <FoundationKit/Log.h>
+#include <MediaKit/MediaReader.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <system_error>
+
+namespace RecordingFeature {
+
+namespace {
+
+const QLoggingCategory& log() { return FoundationKit::logCategory("recording"); }
+
+} // namespace
+
+NewTakesLocalDataSourcing::Folder NewTakesLocalDataSource::makeFolder()
+{
+    auto made = RodeDid::TakeLibrary::newFolder(now_(), keeper->root());
+    return {made.url, made.name};
+}
+
+std::shared_ptr<TakeKeeperKit::TakeKeeperHold> NewTakesLocalDataSource::hold() { return keeper->hold(); }
+
+void NewTakesLocalDataSource::writePointer(RodeDid::CursorTrack track, std::filesystem::path to)
+{
+    // The take is still made without its pointer file; the reason is kept for whoever looks.
+    try {
+        track.write(to);
+    } catch (const FoundationKit::FileError& error) {
+        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
+                   error.message().c_str());
+    } catch (const FoundationKit::Json::Error& error) {
+        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
+                   error.message().c_str());
+    } catch (const std::exception& error) {
+        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(), error.what());
+    }
+}
+
+void NewTakesLocalDataSource::add(RodeDid::Take take) { keeper->add(std::move(take), false); }
+
+void NewTakesLocalDataSource::removeFolder(std::filesystem::path folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (error) qCWarning(log(), "The folder %s could not be removed: %s", folder.c_str(), error.message().c_str());
+}
+
+std::optional<double> NewTakesLocalDataSource::videoLength(std::filesystem::path movie)
+{
+    try {
+        MediaKit::MediaReader reader(movie);
+        if (reader.videoTracks().empty()) return std::nullopt;
+        const double seconds = reader.videoTracks().front().duration;
+        if (!(seconds > 0)) return std::nullopt;
+        return seconds;
+    } catch (const std::exception& error) {
+        qCWarning(log(), "The movie %s cannot be read: %s", movie.c_str(), error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace RecordingFeature

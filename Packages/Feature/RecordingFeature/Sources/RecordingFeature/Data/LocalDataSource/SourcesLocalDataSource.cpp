@@ -1,0 +1,115 @@
+#include "RecordingFeature/Data/LocalDataSource/SourcesLocalDataSource.h"
+
+#include <AsyncKit/Executor.h>
+#include <CaptureKit/DisplayScreen.h>
+#include <MappingKit/StreamMapping.h>
+
+#include <QScreen>
+
+namespace RecordingFeature {
+
+using namespace CaptureKit;
+
+namespace {
+
+std::shared_ptr<const QImage> thumbnail(const SourceCatalog& catalog, const CaptureSource& source)
+{
+    const auto& thumbnails = catalog.thumbnails();
+    auto found = thumbnails.find(source.id());
+    return found == thumbnails.end() ? nullptr : found->second;
+}
+
+std::optional<std::string> modelName(const CaptureKit::Display& display)
+{
+    const QScreen* screen = screenOf(display);
+    if (!screen || screen->model().isEmpty()) return std::nullopt;
+    return screen->model().toStdString();
+}
+
+AsyncKit::Task<void> listingAgain(std::shared_ptr<CaptureMachinery> machinery)
+{
+    auto [ended, signal] = AsyncKit::AsyncStream<bool>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    machinery->catalog->refresh([signal = signal] { signal.finish(); });
+    (void)co_await ended.next();
+}
+
+AsyncKit::Task<void> refreshing(std::shared_ptr<CaptureMachinery> machinery)
+{
+    co_await AsyncKit::onMain();
+    // The catalog turns a call away while it lists, which would leave the caller the older listing: wait
+    // for the refresh under way, then list again.
+    if (machinery->catalogRefresh && !machinery->catalogRefresh->isFinished()) {
+        const auto earlier = *machinery->catalogRefresh;
+        co_await earlier;
+        co_await AsyncKit::onMain();
+        // A refresh that began after this call serves it as well.
+        if (machinery->catalogRefresh && !machinery->catalogRefresh->isFinished()) {
+            const auto later = *machinery->catalogRefresh;
+            co_await later;
+            co_return;
+        }
+    }
+    const auto run = AsyncKit::spawn(AsyncKit::mainExecutor(), listingAgain(machinery));
+    machinery->catalogRefresh = run;
+    co_await run;
+}
+
+} // namespace
+
+SourcesLocalDataSource::SourcesLocalDataSource(std::shared_ptr<CaptureMachinery> machinery, Environment environment)
+    : machinery(std::move(machinery)), environment_(std::move(environment))
+{
+    if (!environment_.devices) environment_.devices = &WebcamRecorder::devices;
+    if (!environment_.deviceStream) environment_.deviceStream = [] { return CameraMonitor::deviceStream(); };
+}
+
+AsyncKit::Task<void> SourcesLocalDataSource::refresh() { return refreshing(machinery); }
+
+SourcesDataModel SourcesLocalDataSource::listing()
+{
+    const SourceCatalog& catalog = *machinery->catalog;
+    SourcesDataModel model;
+    for (const auto& display : catalog.displays()) {
+        model.displays.push_back({display.displayID, modelName(display), display.frame,
+                                  thumbnail(catalog, CaptureSource::display(display))});
+    }
+    for (const auto& window : catalog.windows()) {
+        std::optional<std::string> app;
+        if (window.owningApplication) app = window.owningApplication->applicationName;
+        model.windows.push_back({window.windowID, app, window.title, window.frame,
+                                 thumbnail(catalog, CaptureSource::window(window))});
+    }
+    model.isLoaded = catalog.loaded();
+    model.failure = catalog.error();
+    return model;
+}
+
+CameraDataModel SourcesLocalDataSource::map(const WebcamRecorder::Device& device)
+{
+    CameraDataModel::Kind kind = CameraDataModel::Kind::external;
+    switch (device.kind) {
+    case WebcamRecorder::Device::Kind::builtIn: kind = CameraDataModel::Kind::builtIn; break;
+    case WebcamRecorder::Device::Kind::external: kind = CameraDataModel::Kind::external; break;
+    case WebcamRecorder::Device::Kind::continuity: kind = CameraDataModel::Kind::continuity; break;
+    }
+    return {device.id, device.name, kind};
+}
+
+std::vector<CameraDataModel> SourcesLocalDataSource::cameras()
+{
+    std::vector<CameraDataModel> list;
+    for (const auto& device : environment_.devices()) list.push_back(map(device));
+    return list;
+}
+
+AsyncKit::AsyncStream<std::vector<CameraDataModel>> SourcesLocalDataSource::cameraStream()
+{
+    return MappingKit::mapped(environment_.deviceStream(), AsyncKit::BufferingPolicy::newest(1),
+                              [](const CameraMonitor::Devices& devices) {
+                                  std::vector<CameraDataModel> list;
+                                  for (const auto& device : devices) list.push_back(map(device));
+                                  return list;
+                              });
+}
+
+} // namespace RecordingFeature
