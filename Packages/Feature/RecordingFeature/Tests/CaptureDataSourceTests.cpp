@@ -271,10 +271,11 @@ TEST(CaptureLocalDataSource, OnlyTheNewestStreamsHearTheHotKeyAndInterruptions)
         co_return seen;
     };
     EXPECT_EQ(run(read(std::move(presses), 2)), 2);
-    auto reason = run([](AsyncKit::AsyncStream<std::string> stream) -> AsyncKit::Task<std::optional<std::string>> {
-        co_return co_await stream.next();
-    }(std::move(interruptions)));
-    EXPECT_EQ(reason, "The display went away.");
+    auto interruption = run(
+        [](AsyncKit::AsyncStream<InterruptionDataModel> stream) -> AsyncKit::Task<std::optional<InterruptionDataModel>> {
+            co_return co_await stream.next();
+        }(std::move(interruptions)));
+    EXPECT_EQ(interruption, (InterruptionDataModel{"The display went away.", false}));
     rig.machinery->hotKey.action = nullptr;  // ends the older stream's feeder with the newest one's
     EXPECT_EQ(run(read(std::move(older), 1)), 0);
 }

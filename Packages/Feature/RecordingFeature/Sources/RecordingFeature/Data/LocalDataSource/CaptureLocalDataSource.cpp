@@ -165,10 +165,14 @@ AsyncKit::AsyncStream<std::monostate> CaptureLocalDataSource::stopHotKeyPresses(
     return std::move(stream);
 }
 
-AsyncKit::AsyncStream<std::string> CaptureLocalDataSource::interruptions()
+AsyncKit::AsyncStream<InterruptionDataModel> CaptureLocalDataSource::interruptions()
 {
-    auto [stream, continuation] = AsyncKit::AsyncStream<std::string>::makeStream(AsyncKit::BufferingPolicy::unbounded());
-    machinery->screen->onInterrupted = [continuation](std::string reason) { continuation.yield(std::move(reason)); };
+    auto [stream, continuation] =
+        AsyncKit::AsyncStream<InterruptionDataModel>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    // The X11 stream has no stop of its own controls: every interruption is worth telling.
+    machinery->screen->onInterrupted = [continuation](std::string reason) {
+        continuation.yield(InterruptionDataModel{std::move(reason), false});
+    };
     return std::move(stream);
 }
 

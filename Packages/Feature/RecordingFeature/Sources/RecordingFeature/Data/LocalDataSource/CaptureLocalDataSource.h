@@ -14,7 +14,7 @@ public:
     explicit CaptureLocalDataSource(std::shared_ptr<CaptureMachinery> machinery) : machinery(std::move(machinery)) {}
 
     AsyncKit::AsyncStream<std::monostate> stopHotKeyPresses() override;
-    AsyncKit::AsyncStream<std::string> interruptions() override;
+    AsyncKit::AsyncStream<InterruptionDataModel> interruptions() override;
     void enableStopHotKey() override;
     void disableStopHotKey() override;
     void hideApp() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingFeature/Data/Model/CaptureSourceKey.h"
+#include "RecordingFeature/Data/Model/InterruptionDataModel.h"
 #include "RecordingFeature/Data/Model/PointerDataModel.h"
 #include "RecordingFeature/Data/Model/ScreenRecordingDataModel.h"
 #include "RecordingFeature/Data/Model/ScreenShapeDataModel.h"
@@ -26,8 +27,8 @@ public:
 
     // One element per press of the stop hot key; only the newest stream made hears anything.
     virtual AsyncKit::AsyncStream<std::monostate> stopHotKeyPresses() = 0;
-    // The reason of each stream that stopped by itself; only the newest stream made hears anything.
-    virtual AsyncKit::AsyncStream<std::string> interruptions() = 0;
+    // Each stream that stopped by itself; only the newest stream made hears anything.
+    virtual AsyncKit::AsyncStream<InterruptionDataModel> interruptions() = 0;
     virtual void enableStopHotKey() = 0;
     virtual void disableStopHotKey() = 0;
     // Takes our visible windows off the screen (never the recording's overlays) and remembers them.

@@ -6,7 +6,10 @@
 #include "RecordingFeature/Data/LocalDataSource/PermissionsLocalDataSourcing.h"
 #include "RecordingFeature/Data/LocalDataSource/RememberedLooksLocalDataSourcing.h"
 #include "RecordingFeature/Data/LocalDataSource/SourcesLocalDataSourcing.h"
+#include "RecordingFeature/Data/Model/PointerDataModel.h"
+#include "RecordingFeature/Data/Model/ScreenRecordingDataModel.h"
 #include "RecordingFeature/Data/Repository/CaptureRepositoring.h"
+#include "RecordingFeature/Domain/Model/SourceKind.h"
 
 #include <AsyncKit/Clock.h>
 #include <AsyncKit/Fanout.h>
@@ -93,6 +96,11 @@ private:
 
     void listen();
     void setStanding(CaptureStanding standing);
+    // Which of the chosen sounds the writer records: the microphone only when allowed.
+    RodeDid::Sound soundToRecord(SoundChoice choice) const;
+    // Writes the pointer file, adds the take, remembers a placed camera look and announces the take.
+    void complete(const UnderWay& under, const ScreenRecordingDataModel& screen, std::optional<PointerDataModel> pointer,
+                  std::optional<RodeDid::Webcam> webcam, std::optional<RodeDid::WebcamLook> placed, bool fromBar);
     void backToIdle();
     void tell(CaptureNotice notice);
 
