@@ -38,10 +38,26 @@ public:
         interrupted = continuation;
         return std::move(stream);
     }
-    void enableStopHotKey() override { note("hot key on"), hotKeyOn = true; }
-    void disableStopHotKey() override { note("hot key off"), hotKeyOn = false; }
-    void hideApp() override { note("hide app"), appHidden = true; }
-    void showApp() override { note("show app"), appHidden = false; }
+    void enableStopHotKey() override
+    {
+        note("hot key on");
+        hotKeyOn = true;
+    }
+    void disableStopHotKey() override
+    {
+        note("hot key off");
+        hotKeyOn = false;
+    }
+    void hideApp() override
+    {
+        note("hide app");
+        appHidden = true;
+    }
+    void showApp() override
+    {
+        note("show app");
+        appHidden = false;
+    }
     AsyncKit::Task<bool> startCamera(std::string id) override
     {
         note("start camera " + id);
@@ -72,7 +88,10 @@ public:
         recording = false;
         if (stopFailure) std::rethrow_exception(stopFailure);
         auto stopped = recorded;
-        if (cameraTake) stopped.pixelWidth = 1280, stopped.pixelHeight = 720;
+        if (cameraTake) {
+            stopped.pixelWidth = 1280;
+            stopped.pixelHeight = 720;
+        }
         co_return stopped;
     }
     AsyncKit::Task<std::optional<RodeDid::Webcam>> finishCamera(double at, std::filesystem::path folder) override
@@ -144,9 +163,17 @@ public:
         note("show outline");
         if (!key.isCamera()) outline = "shown";
     }
-    void lightOutline() override { note("light outline"), outline = "lit"; }
+    void lightOutline() override
+    {
+        note("light outline");
+        outline = "lit";
+    }
     void hideOutline() override { outline.clear(); }
-    void showCountdown(int seconds, CaptureSourceKey) override { note("countdown " + std::to_string(seconds)), panel = "countdown"; }
+    void showCountdown(int seconds, CaptureSourceKey) override
+    {
+        note("countdown " + std::to_string(seconds));
+        panel = "countdown";
+    }
     void showPanel(CaptureStanding standing, std::optional<CaptureSourceKey>) override
     {
         panel = std::visit([](const auto& state) -> std::string {

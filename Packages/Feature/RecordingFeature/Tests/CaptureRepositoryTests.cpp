@@ -1,6 +1,7 @@
 #include "CaptureRepositoryFakes.h"
 
 #include <AsyncKit/Executor.h>
+#include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <CaptureKit/CameraTakeRecorder.h>
 #include <CaptureKit/Recorder.h>
@@ -64,7 +65,8 @@ struct Rig {
         settle();
     }
 
-    static void settle() { TestSupport::waitUntil([] { return false; }, 20); }
+    // Runs every job due on the GUI thread, including those the jobs post: the fakes never wait on anything else.
+    static void settle() { AsyncKit::MainExecutor::shared().drain(); }
 
     AsyncKit::TaskHandle<void> start(CaptureRequest request)
     {

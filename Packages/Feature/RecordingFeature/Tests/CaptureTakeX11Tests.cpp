@@ -1,6 +1,12 @@
 #include <RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h>
 #include <RecordingFeature/Data/LocalDataSource/CaptureOverlaysLocalDataSource.h>
+#include <RecordingFeature/Data/LocalDataSource/NewTakesLocalDataSource.h>
+#include <RecordingFeature/Data/LocalDataSource/PermissionsLocalDataSource.h>
+#include <RecordingFeature/Data/LocalDataSource/RememberedLooksLocalDataSource.h>
+#include <RecordingFeature/Data/LocalDataSource/SourcesLocalDataSource.h>
+#include <RecordingFeature/Data/Repository/CaptureRepository.h>
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <CaptureKit/OverlayWindow.h>
@@ -12,6 +18,8 @@
 #include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QProcess>
+
+#include <RodeDid/TakeLibrary.h>
 
 #include <nlohmann/json.hpp>
 
@@ -118,4 +126,64 @@ TEST(X11_CaptureDataSources, ADisplayTakeWithTheCameraAndThePointerWhileOurWindo
     EXPECT_FALSE(machinery->tracker);
     EXPECT_FALSE(machinery->filming);
     EXPECT_EQ(std::distance(fs::directory_iterator(environment.cameraFolder), fs::directory_iterator()), 0);
+}
+
+TEST(Sound_CaptureRepository, ADisplayTakeStoppedByTheHotKeyIsAddedAndOurWindowsComeBack)
+{
+    const fs::path library = TestSupport::makeTempFolder("library");
+    CaptureMachinery::Environment environment;
+    environment.cameraFolder = library.parent_path() / "camera-cache";
+    auto machinery = std::make_shared<CaptureMachinery>(nullptr, environment);
+    auto keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, &FoundationKit::Date::now, false);
+    FoundationKit::DefaultsSuite looks("looks", library.parent_path() / "looks");
+    auto sources = std::make_shared<SourcesLocalDataSource>(machinery);
+    auto repository = CaptureRepository::make(
+        std::make_shared<CaptureLocalDataSource>(machinery), std::make_shared<CaptureOverlaysLocalDataSource>(machinery),
+        sources, std::make_shared<PermissionsLocalDataSource>(machinery), std::make_shared<NewTakesLocalDataSource>(keeper),
+        std::make_shared<RememberedLooksLocalDataSource>(&looks), std::make_shared<AsyncKit::ContinuousClock>());
+    run(sources->refresh());
+    ASSERT_FALSE(machinery->catalog->displays().empty());
+
+    QMainWindow window;
+    window.setWindowTitle("Vantrel repository test window");
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shownByName(window.windowTitle()); }, 10000));
+
+    auto made = std::make_shared<std::vector<FoundationKit::Uuid>>();
+    auto reader = AsyncKit::spawn(AsyncKit::mainExecutor(), [repository, made]() -> AsyncKit::Task<void> {
+        auto stream = co_await repository->made();
+        while (auto id = co_await stream.next()) made->push_back(*id);
+    });
+    const CaptureRequest request{SourceID::display(machinery->catalog->displays().front().displayID), 30, 0,
+                                 SoundChoice::computer, std::nullopt};
+    auto started = AsyncKit::spawn(AsyncKit::mainExecutor(), repository->start(request));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.isFinished(); }, 30000));
+    ASSERT_TRUE(std::holds_alternative<CaptureStanding::Recording>(repository->currentStanding().value));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !shownByName(window.windowTitle()); }, 10000));
+    EXPECT_TRUE(keeper->isHeld());
+
+    pause(2000);
+    QProcess press;
+    press.start("xdotool", {"key", "ctrl+alt+super+r"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return press.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !made->empty() && !repository->isRecording(); }, 30000));
+
+    const auto take = keeper->take(made->front());
+    ASSERT_TRUE(take);
+    EXPECT_EQ(take->folder.parent_path(), library);
+    EXPECT_TRUE(fs::exists(take->folder / "take.json"));
+    EXPECT_TRUE(fs::exists(take->folder / "cursor.json"));
+    const auto seconds = videoSeconds(take->folder / "screen.mov");
+    ASSERT_TRUE(seconds);
+    EXPECT_GT(*seconds, 1.0);
+    const auto stored = RodeDid::TakeLibrary::read(take->folder);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->id, take->id);
+    EXPECT_EQ(stored->source, take->source);
+    EXPECT_EQ(stored->duration, take->duration);
+    EXPECT_FALSE(keeper->isHeld());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return shownByName(window.windowTitle()); }, 10000));
+    reader.cancel();
 }
