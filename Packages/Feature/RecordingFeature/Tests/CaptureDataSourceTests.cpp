@@ -95,6 +95,8 @@ struct Rig {
         ASSERT_TRUE(run(capture.startCamera("synthetic")));
         machinery->camera->begin(hostTime());
         std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+        // A loaded machine may not have written a frame yet: the movie needs some.
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return machinery->camera->framesWritten() >= 2; }, 20000));
     }
 };
 
