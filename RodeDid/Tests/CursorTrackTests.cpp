@@ -176,3 +176,11 @@ TEST(CursorTrackBreaks, StretchStartIsTheLargestBreakAtOrBeforeTheTime)
     const std::pair<double, double> cases[] = {{6, 5}, {1, 0}, {2, 2}, {4.9, 2}, {8, 8}, {100, 8}};
     for (auto [time, start] : cases) EXPECT_EQ(track.begins(time), start) << time;
 }
+
+TEST(CursorTrack, PlayedBreaksJoinTheTracksAndTheReelsInsideTheDuration)
+{
+    const std::vector<double> own{7, -1, 3, 12, 0, 3};
+    const std::vector<double> cuts{2, 3, 10};
+    EXPECT_EQ(RodeDid::playedBreaks(own, cuts, 10), (std::vector<double>{2, 3, 7}));
+    EXPECT_TRUE(RodeDid::playedBreaks({}, {}, 10).empty());
+}

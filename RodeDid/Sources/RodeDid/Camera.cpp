@@ -89,12 +89,7 @@ Camera::Camera(const CursorTrack& track, double duration, const ZoomStyle& style
                const std::vector<double>& cutBreaks)
     : duration_(duration), baseScale_(style.scale)
 {
-    std::vector<double> breaks = track.breaks.value_or(std::vector<double>{});
-    breaks.insert(breaks.end(), cutBreaks.begin(), cutBreaks.end());
-    std::erase_if(breaks, [duration](double b) { return !(b > 0 && b < duration); });
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-
+    const std::vector<double> breaks = playedBreaks(track.breaks.value_or(std::vector<double>{}), cutBreaks, duration);
     const std::vector<Stretch> automatic = stretches(track.clicks, duration, breaks);
 
     std::vector<ZoomStyle::Placed> placed;

@@ -53,11 +53,7 @@ CursorPath::Base::Base(const CursorTrack& track, double duration, const std::vec
     std::stable_sort(clicks.begin(), clicks.end(), [](const auto& a, const auto& b) { return a.down < b.down; });
     std::stable_sort(looks.begin(), looks.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
 
-    if (track.breaks) breaks = *track.breaks;
-    breaks.insert(breaks.end(), cutBreaks.begin(), cutBreaks.end());
-    std::erase_if(breaks, [duration](double b) { return !(b > 0 && b < duration); });
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    breaks = playedBreaks(track.breaks.value_or(std::vector<double>{}), cutBreaks, duration);
 
     for (const auto& c : clicks) maxClickSpan = std::max(maxClickSpan, std::max(c.up - c.down, shortestPress));
 

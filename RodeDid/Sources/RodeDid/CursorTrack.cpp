@@ -114,6 +114,17 @@ Point CursorTrack::position(double time) const
     return {x[i - 1] + f * (x[i] - x[i - 1]), y[i - 1] + f * (y[i] - y[i - 1])};
 }
 
+std::vector<double> playedBreaks(const std::vector<double>& own, const std::vector<double>& cutBreaks,
+                                 double duration)
+{
+    std::vector<double> breaks = own;
+    breaks.insert(breaks.end(), cutBreaks.begin(), cutBreaks.end());
+    std::erase_if(breaks, [duration](double b) { return !(b > 0 && b < duration); });
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    return breaks;
+}
+
 double CursorTrack::begins(double before) const
 {
     // Breaks of a spliced track need not be in order: take the largest one at or before the time.

@@ -67,4 +67,10 @@ struct CursorTrack {
     static std::optional<CursorTrack> read(const std::filesystem::path& from);
 };
 
+// Where the pointer's motion and the automatic zooms start afresh while a take plays: the track's own breaks
+// and the reel's cut breaks, strictly inside the duration, once each, ascending. Everything that lays out
+// zooms or smooths the pointer takes its breaks from here, so what the editor shows is what plays.
+std::vector<double> playedBreaks(const std::vector<double>& own, const std::vector<double>& cutBreaks,
+                                 double duration);
+
 } // namespace RodeDid
