@@ -38,8 +38,69 @@ struct EditsComputing {
         bool operator==(const Computed&) const = default;
     };
 
+    // A pure function of its arguments: it works on a copy of the take and may run on any thread. A change
+    // that finds nothing to do answers the take unchanged; a refusal carries no take. A change carrying a
+    // number that is not finite is refused, since a take holding one could not be saved.
     static Computed compute(const RecordingChange& change, const RodeDid::Take& take,
                             const std::optional<PointerTrackDataModel>& pointer);
+
+private:
+    using Take = RodeDid::Take;
+    using Pointer = std::optional<PointerTrackDataModel>;
+    struct Dispatch;
+
+    static bool isFinite(const RecordingChange& change);
+
+    // Pieces, cuts and trims (EditsComputingPieces.cpp).
+    static Computed split(const RecordingChange::Split& change, const Take& take);
+    static Computed removePiece(int piece, const Take& take);
+    static Computed movePieceEnd(const RecordingChange::MovePieceEnd& change, const Take& take);
+    static Computed join(const RecordingChange::Join& change, const Take& take);
+    static Computed rippleTrim(const RecordingChange::RippleTrim& change, const Take& take);
+    static Computed cutRange(const RecordingChange::CutRange& change, const Take& take);
+    static Computed trimmed(const Take& take, std::optional<double> start, std::optional<double> end);
+    static Computed trimReset(const Take& take);
+
+    // Transitions on cuts (EditsComputingTransitions.cpp).
+    static Computed transitionChange(const RecordingChange::PutTransition& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::MoveTransition& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionKind& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionLength& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionCurve& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionDirection& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionCrossfadesAudio& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::ApplyTransitionToAll& change, const Take& take);
+    static Computed transitionChange(const RecordingChange::RemoveTransition& change, const Take& take);
+    static std::optional<double> midpoint(const FoundationKit::Uuid& cut, const Take& take);
+
+    // Zooms (EditsComputingZooms.cpp).
+    static Computed zoomChange(const RecordingChange::PlaceZoom& change, const Take& take, const Pointer& pointer);
+    static Computed zoomChange(const RecordingChange::MoveZoom& change, const Take& take, const Pointer& pointer);
+    static Computed zoomChange(const RecordingChange::RemoveZoom& change, const Take& take, const Pointer& pointer);
+    static Computed zoomChange(const RecordingChange::ZoomStyle& change, const Take& take, const Pointer& pointer);
+    static Computed zoomChange(const RecordingChange::PlacedZoom& change, const Take& take, const Pointer& pointer);
+
+    // Looks (EditsComputingLooks.cpp).
+    static void cursorChange(const CursorChange& change, RodeDid::CursorStyle& style);
+    static Computed backdropChange(const BackdropChange& change, const Take& take);
+    static Computed cameraChange(const CameraChange& change, const Take& take);
+    static void lookPresetChange(LookPreset preset, Take& take);
+
+    // Recorded sounds, added clips and their lanes (EditsComputingSounds.cpp).
+    static Computed soundChange(OwnSoundKind sound, const OwnSoundChange& change, const Take& take);
+    static Computed clipChange(const FoundationKit::Uuid& clip, const ClipChange& change, const Take& take);
+    static Computed laneMuted(const RecordingChange::LaneMuted& change, const Take& take);
+
+    // Angles (EditsComputingAngles.cpp).
+    static Computed angleChange(const RecordingChange::ShowAngle& change, const Take& take);
+    static Computed angleChange(const RecordingChange::ToggleAngleHidden& change, const Take& take);
+    static Computed angleChange(const RecordingChange::SplitAnglePiece& change, const Take& take);
+    static Computed angleChange(const RecordingChange::RemoveAnglePiece& change, const Take& take);
+    static Computed angleChange(const RecordingChange::MoveAnglePieceEnd& change, const Take& take);
+    static Computed angleChange(const RecordingChange::MoveAnglePiece& change, const Take& take);
+    static Computed angleChange(const RecordingChange::SlideAngle& change, const Take& take);
+    static Computed angleChange(const RecordingChange::RemoveAngle& change, const Take& take);
+    static Computed angleChange(const RecordingChange::ClearAnglePieces& change, const Take& take);
 };
 
 } // namespace EditorFeature
