@@ -3,6 +3,8 @@
 #include <RodeDid/AngleList.h>
 #include <RodeDid/Take.h>
 
+#include "TakeInvariants.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +17,6 @@ using FoundationKit::Uuid;
 
 namespace {
 
-constexpr double slack = 1e-9;
-
 class Fuzzer {
 public:
     explicit Fuzzer(unsigned seed) : random_(seed) {}
@@ -24,6 +24,7 @@ public:
     double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool coin() { return below(2) == 0; }
+    std::mt19937& random() { return random_; }
 
     // Mostly anywhere, often just around an existing edge, where the thresholds bite.
     double timeNear(const std::vector<double>& edges, double low, double high)
@@ -66,76 +67,6 @@ std::optional<Uuid> someCut(Fuzzer& fuzz, const Take& take)
         return fuzz.coin() ? std::optional(Uuid::random()) : std::nullopt;
     }
     return (*take.cuts)[std::size_t(fuzz.below(int(take.cuts->size())))].id;
-}
-
-void expectTidy(const Take& take)
-{
-    if (take.cuts) {
-        const auto& cuts = *take.cuts;
-        EXPECT_FALSE(cuts.empty());
-        for (std::size_t i = 1; i < cuts.size(); ++i) {
-            EXPECT_TRUE(cuts[i - 1].start < cuts[i].start ||
-                        (cuts[i - 1].start == cuts[i].start && cuts[i - 1].end <= cuts[i].end));
-        }
-        for (const Cut& d : cuts) {
-            for (const Cut& p : cuts) {
-                EXPECT_FALSE(p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start);
-            }
-        }
-    }
-    if (take.trimStart) EXPECT_GT(*take.trimStart, 0.01);
-    if (take.trimEnd) EXPECT_LT(*take.trimEnd, take.duration - 0.01);
-}
-
-void expectSoundReel(const Take& take, Fuzzer& fuzz)
-{
-    const ClosedRange kept = take.kept();
-    EXPECT_LE(0, kept.lower);
-    EXPECT_LE(kept.upper, take.duration);
-    EXPECT_GE(kept.upper - kept.lower, std::min(Take::shortest, take.duration) - slack);
-
-    const Reel reel = take.reel();
-    const auto& pieces = reel.pieces();
-    ASSERT_FALSE(pieces.empty());
-    const bool fallback = pieces.size() == 1 && pieces[0].from == kept.lower && pieces[0].to == kept.upper;
-    double at = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Reel::Piece& p = pieces[i];
-        EXPECT_EQ(p.at, at) << i;
-        at += p.to - p.from;
-        EXPECT_LE(kept.lower, p.from);
-        EXPECT_LE(p.to, kept.upper);
-        if (!fallback) EXPECT_GE(p.length(), Reel::shortestPiece) << i;
-        EXPECT_EQ(p.after.has_value(), i > 0) << i;
-        if (i > 0) EXPECT_GE(p.from, pieces[i - 1].to) << i;
-    }
-    EXPECT_EQ(reel.length(), at);
-
-    const auto breaks = reel.cutBreaks();
-    EXPECT_TRUE(std::is_sorted(breaks.begin(), breaks.end()));
-    EXPECT_GE(breaks.size(), pieces.size() - 1);
-
-    for (int n = 0; n < 8; ++n) {
-        const auto& p = pieces[std::size_t(fuzz.below(int(pieces.size())))];
-        const double t = p.from + fuzz.uniform(0, 1) * (p.to - p.from);
-        if (t >= p.to) continue;
-        ASSERT_TRUE(reel.index(t)) << t;
-        EXPECT_EQ(pieces[*reel.index(t)].from, p.from) << t;
-        EXPECT_NEAR(reel.source(reel.output(t)), t, slack) << t;
-        EXPECT_EQ(reel.kept(t), t);
-        if (const auto crossing = reel.crossing(t)) {
-            EXPECT_GE(crossing->progress, 0);
-            EXPECT_LT(crossing->progress, 1);
-        }
-        const double fade = reel.edgeFade(t, fuzz.uniform(-1, 5), fuzz.uniform(-1, 5));
-        EXPECT_GE(fade, 0);
-        EXPECT_LE(fade, 1);
-    }
-    for (int n = 0; n < 8; ++n) {
-        const double u = fuzz.uniform(0, reel.length());
-        EXPECT_NEAR(reel.output(reel.source(u)), u, slack) << u;
-        EXPECT_TRUE(reel.holds(reel.kept(fuzz.uniform(-1, take.duration + 1))));
-    }
 }
 
 } // namespace
@@ -184,9 +115,9 @@ TEST(EditFuzz, RandomCutAndTrimEditsKeepTheReelSound)
             if (done && !*done) {
                 ASSERT_EQ(take, before) << "step " << step;
             } else if (tidies && (take.cuts || before.cuts || done)) {
-                expectTidy(take);
+                TakeInvariants::expectTidy(take);
             }
-            expectSoundReel(take, fuzz);
+            TakeInvariants::expectSoundReel(take, fuzz.random());
             const Reel reel = take.reel();
             mostPieces = std::max(mostPieces, reel.pieces().size());
             for (const Reel::Piece& p : reel.pieces()) crossings += reel.crossing(p.from).has_value();
@@ -235,18 +166,9 @@ TEST(EditFuzz, RandomVolumePartEditsKeepPartsApartAndLongEnough)
             case 3: level.setVolume(fuzz.uniform(-0.5, 1.5), pick()); break;
             }
             if (done && !*done && before.parts) ASSERT_EQ(level, before) << step;
-            EXPECT_GE(level.volume, 0);
-            EXPECT_LE(level.volume, 1);
-            const auto parts = level.pieces(lasting);
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                EXPECT_GE(parts[i].end - parts[i].start, Mix::Level::shortest - slack) << step;
-                if (i > 0) EXPECT_GE(parts[i].start, parts[i - 1].end - slack) << step;
-            }
-            for (const auto& s : level.steps(lasting)) {
-                EXPECT_GE(s.gain, 0);
-                EXPECT_LE(s.gain, 1);
-            }
+            TakeInvariants::expectSoundLevel(level, lasting);
             if (HasFailure()) FAIL() << "step " << step;
+            const auto parts = level.pieces(lasting);
             mostParts = std::max(mostParts, parts.size());
             if (fuzz.below(200) == 0) level = Mix::Level{};
         }
@@ -298,17 +220,7 @@ TEST(EditFuzz, RandomAngleEditsKeepPiecesInOrderAndInsideTheirReach)
             }
             case 7: angle.isHidden = fuzz.below(4) == 0; break;
             }
-            for (const Angle& a : angles) {
-                const auto reaches = a.reaches(lasting);
-                for (std::size_t i = 0; i < a.pieces.size(); ++i) {
-                    const Angle::Piece& p = a.pieces[i];
-                    EXPECT_GE(p.end - p.start, Angle::shortest - 1e-6) << step;
-                    if (i > 0) EXPECT_GE(p.start, a.pieces[i - 1].end - 1e-6) << step;
-                    EXPECT_TRUE(std::any_of(reaches.begin(), reaches.end(), [&](const ClosedRange& r) {
-                        return r.lower - 0.001 <= p.start && p.end <= r.upper + 0.001;
-                    })) << step << " " << a.file << " " << p.start << " " << p.end;
-                }
-            }
+            TakeInvariants::expectAnglePieces(angles, lasting);
             if (HasFailure()) {
                 for (const Angle& a : beforeAll) {
                     std::cerr << a.file << (a.isHidden ? " hidden" : "") << ":";
