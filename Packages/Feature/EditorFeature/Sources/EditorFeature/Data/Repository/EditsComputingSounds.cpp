@@ -1,0 +1,128 @@
+#include "EditorFeature/Data/Repository/EditsComputing.h"
+
+#include "EditorFeature/Data/Mapper/NameMapper.h"
+
+#include <algorithm>
+
+namespace EditorFeature {
+
+using Computed = EditsComputing::Computed;
+using FoundationKit::Uuid;
+using RodeDid::Mix;
+using RodeDid::Take;
+
+namespace {
+
+template <class... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
+
+// Clips start no later than this before the recording's end.
+constexpr double clipEndRoom = 0.3;
+
+// A take without a mix gains one only when something changed.
+Computed stored(const Take& take, const Mix& mix)
+{
+    Take copy = take;
+    if (mix != take.levels()) copy.mix = mix;
+    return Computed::changed(std::move(copy));
+}
+
+} // namespace
+
+Computed EditsComputing::soundChange(OwnSoundKind sound, const OwnSoundChange& change, const Take& take)
+{
+    Mix mix = take.levels();
+    Mix::Level& level = mix[NameMapper::map<RodeDid::SoundKind>(sound)];
+    const double lasting = take.duration;
+    const bool done = std::visit(Overloaded{
+                                     [&](const OwnSoundChange::Volume& c) {
+                                         // Setting a volume also unmutes the sound.
+                                         level.volume = c.volume;
+                                         level.muted = false;
+                                         return true;
+                                     },
+                                     [&](const OwnSoundChange::Muted& c) {
+                                         level.muted = c.muted;
+                                         return true;
+                                     },
+                                     [&](const OwnSoundChange::Split& c) { return level.split(c.at, lasting); },
+                                     [&](const OwnSoundChange::RemovePart& c) { return level.remove(c.part); },
+                                     [&](const OwnSoundChange::MovePartEnd& c) {
+                                         level.move(c.part, c.starts, c.to, lasting);
+                                         return true;
+                                     },
+                                     [&](const OwnSoundChange::PartVolume& c) {
+                                         level.setVolume(c.volume, c.part);
+                                         return true;
+                                     },
+                                 },
+                                 change.value);
+    if (!done) return Computed::refused(ChangeRefusal::nothingThere);
+    return stored(take, mix);
+}
+
+Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, const Take& take)
+{
+    Mix mix = take.levels();
+    const auto found = std::find_if(mix.clips.begin(), mix.clips.end(), [&](const Mix::Clip& c) { return c.id == id; });
+    if (found == mix.clips.end()) {
+        const bool split = std::holds_alternative<ClipChange::Split>(change.value);
+        return split ? Computed::refused(ChangeRefusal::nothingThere) : Computed::changed(take);
+    }
+    const std::size_t i = std::size_t(found - mix.clips.begin());
+    const Mix::Clip clip = *found;
+    const double d = take.duration;
+    const RodeDid::Reel reel = take.reel();
+    // How far into the clip a time lies, in the output's seconds: the cut-away time does not play.
+    const auto into = [&](double t) { return reel.output(t) - reel.output(clip.start); };
+
+    const bool done = std::visit(
+        Overloaded{
+            [&](const ClipChange::Split& c) { return reel.holds(c.at) && mix.split(id, into(c.at), c.at); },
+            [&](const ClipChange::Move& c) {
+                mix.clips[i].start = std::min(std::max(0.0, d - clipEndRoom), std::max(0.0, c.to));
+                return true;
+            },
+            [&](const ClipChange::Trim& c) {
+                const double by = into(c.to);
+                if (!c.starts) {
+                    mix.trim(id, false, by, std::nullopt);
+                    return true;
+                }
+                // Earlier than the file's beginning nothing is revealed; later, the shortest piece stays heard.
+                const double lower = clip.from && *clip.from > 0 ? -std::min(*clip.from, clip.duration) : 0;
+                const double limited = std::min(clip.heard() - Mix::Level::shortest, std::max(by, lower));
+                const double at = limited == by ? c.to : reel.source(reel.output(clip.start) + limited);
+                mix.trim(id, true, limited, at);
+                return true;
+            },
+            [&](const ClipChange::Volume& c) {
+                mix.clips[i].level = Mix::Level{c.volume, false, std::nullopt};
+                return true;
+            },
+            [&](const ClipChange::Muted& c) {
+                mix.clips[i].level = Mix::Level{clip.level.volume, c.muted, std::nullopt};
+                return true;
+            },
+            [&](const ClipChange::Remove&) {
+                mix.clips.erase(mix.clips.begin() + std::ptrdiff_t(i));
+                return true;
+            },
+        },
+        change.value);
+    if (!done) return Computed::refused(ChangeRefusal::nothingThere);
+    return stored(take, mix);
+}
+
+Computed EditsComputing::laneMuted(const RecordingChange::LaneMuted& change, const Take& take)
+{
+    Mix mix = take.levels();
+    for (Mix::Clip& clip : mix.clips) {
+        if (clip.lane() == change.lane) clip.level.muted = change.muted;
+    }
+    return stored(take, mix);
+}
+
+} // namespace EditorFeature
