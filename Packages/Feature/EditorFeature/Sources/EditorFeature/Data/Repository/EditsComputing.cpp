@@ -132,7 +132,7 @@ bool EditsComputing::isFinite(const RecordingChange& change)
 // One overload per case and no catch-all, so a new case fails to compile until it is computed.
 struct EditsComputing::Dispatch {
     const Take& take;
-    const Pointer& pointer;
+    const std::optional<PointerTrackDataModel>& pointer;
 
     Computed operator()(const RecordingChange::Split& c) const { return split(c, take); }
     Computed operator()(const RecordingChange::RemovePiece& c) const { return removePiece(c.piece, take); }

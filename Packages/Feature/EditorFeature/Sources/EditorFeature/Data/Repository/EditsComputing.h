@@ -45,62 +45,68 @@ struct EditsComputing {
                             const std::optional<PointerTrackDataModel>& pointer);
 
 private:
-    using Take = RodeDid::Take;
-    using Pointer = std::optional<PointerTrackDataModel>;
+    // Reached only through compute. Types are spelled out: an alias here would shadow names in the
+    // derived repository.
     struct Dispatch;
 
     static bool isFinite(const RecordingChange& change);
 
     // Pieces, cuts and trims (EditsComputingPieces.cpp).
-    static Computed split(const RecordingChange::Split& change, const Take& take);
-    static Computed removePiece(int piece, const Take& take);
-    static Computed movePieceEnd(const RecordingChange::MovePieceEnd& change, const Take& take);
-    static Computed join(const RecordingChange::Join& change, const Take& take);
-    static Computed rippleTrim(const RecordingChange::RippleTrim& change, const Take& take);
-    static Computed cutRange(const RecordingChange::CutRange& change, const Take& take);
-    static Computed trimmed(const Take& take, std::optional<double> start, std::optional<double> end);
-    static Computed trimReset(const Take& take);
+    static Computed split(const RecordingChange::Split& change, const RodeDid::Take& take);
+    static Computed removePiece(int piece, const RodeDid::Take& take);
+    static Computed movePieceEnd(const RecordingChange::MovePieceEnd& change, const RodeDid::Take& take);
+    static Computed join(const RecordingChange::Join& change, const RodeDid::Take& take);
+    static Computed rippleTrim(const RecordingChange::RippleTrim& change, const RodeDid::Take& take);
+    static Computed cutRange(const RecordingChange::CutRange& change, const RodeDid::Take& take);
+    static Computed trimmed(const RodeDid::Take& take, std::optional<double> start, std::optional<double> end);
+    static Computed trimReset(const RodeDid::Take& take);
 
     // Transitions on cuts (EditsComputingTransitions.cpp).
-    static Computed transitionChange(const RecordingChange::PutTransition& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::MoveTransition& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::TransitionKind& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::TransitionLength& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::TransitionCurve& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::TransitionDirection& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::TransitionCrossfadesAudio& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::ApplyTransitionToAll& change, const Take& take);
-    static Computed transitionChange(const RecordingChange::RemoveTransition& change, const Take& take);
-    static std::optional<double> midpoint(const FoundationKit::Uuid& cut, const Take& take);
+    static Computed transitionChange(const RecordingChange::PutTransition& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::MoveTransition& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionKind& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionLength& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionCurve& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionDirection& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::TransitionCrossfadesAudio& change,
+                                     const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::ApplyTransitionToAll& change, const RodeDid::Take& take);
+    static Computed transitionChange(const RecordingChange::RemoveTransition& change, const RodeDid::Take& take);
+    static std::optional<double> midpoint(const FoundationKit::Uuid& cut, const RodeDid::Take& take);
 
     // Zooms (EditsComputingZooms.cpp).
-    static Computed zoomChange(const RecordingChange::PlaceZoom& change, const Take& take, const Pointer& pointer);
-    static Computed zoomChange(const RecordingChange::MoveZoom& change, const Take& take, const Pointer& pointer);
-    static Computed zoomChange(const RecordingChange::RemoveZoom& change, const Take& take, const Pointer& pointer);
-    static Computed zoomChange(const RecordingChange::ZoomStyle& change, const Take& take, const Pointer& pointer);
-    static Computed zoomChange(const RecordingChange::PlacedZoom& change, const Take& take, const Pointer& pointer);
+    static Computed zoomChange(const RecordingChange::PlaceZoom& change, const RodeDid::Take& take,
+                               const std::optional<PointerTrackDataModel>& pointer);
+    static Computed zoomChange(const RecordingChange::MoveZoom& change, const RodeDid::Take& take,
+                               const std::optional<PointerTrackDataModel>& pointer);
+    static Computed zoomChange(const RecordingChange::RemoveZoom& change, const RodeDid::Take& take,
+                               const std::optional<PointerTrackDataModel>& pointer);
+    static Computed zoomChange(const RecordingChange::ZoomStyle& change, const RodeDid::Take& take,
+                               const std::optional<PointerTrackDataModel>& pointer);
+    static Computed zoomChange(const RecordingChange::PlacedZoom& change, const RodeDid::Take& take,
+                               const std::optional<PointerTrackDataModel>& pointer);
 
     // Looks (EditsComputingLooks.cpp).
     static void cursorChange(const CursorChange& change, RodeDid::CursorStyle& style);
-    static Computed backdropChange(const BackdropChange& change, const Take& take);
-    static Computed cameraChange(const CameraChange& change, const Take& take);
-    static void lookPresetChange(LookPreset preset, Take& take);
+    static Computed backdropChange(const BackdropChange& change, const RodeDid::Take& take);
+    static Computed cameraChange(const CameraChange& change, const RodeDid::Take& take);
+    static void lookPresetChange(LookPreset preset, RodeDid::Take& take);
 
     // Recorded sounds, added clips and their lanes (EditsComputingSounds.cpp).
-    static Computed soundChange(OwnSoundKind sound, const OwnSoundChange& change, const Take& take);
-    static Computed clipChange(const FoundationKit::Uuid& clip, const ClipChange& change, const Take& take);
-    static Computed laneMuted(const RecordingChange::LaneMuted& change, const Take& take);
+    static Computed soundChange(OwnSoundKind sound, const OwnSoundChange& change, const RodeDid::Take& take);
+    static Computed clipChange(const FoundationKit::Uuid& clip, const ClipChange& change, const RodeDid::Take& take);
+    static Computed laneMuted(const RecordingChange::LaneMuted& change, const RodeDid::Take& take);
 
     // Angles (EditsComputingAngles.cpp).
-    static Computed angleChange(const RecordingChange::ShowAngle& change, const Take& take);
-    static Computed angleChange(const RecordingChange::ToggleAngleHidden& change, const Take& take);
-    static Computed angleChange(const RecordingChange::SplitAnglePiece& change, const Take& take);
-    static Computed angleChange(const RecordingChange::RemoveAnglePiece& change, const Take& take);
-    static Computed angleChange(const RecordingChange::MoveAnglePieceEnd& change, const Take& take);
-    static Computed angleChange(const RecordingChange::MoveAnglePiece& change, const Take& take);
-    static Computed angleChange(const RecordingChange::SlideAngle& change, const Take& take);
-    static Computed angleChange(const RecordingChange::RemoveAngle& change, const Take& take);
-    static Computed angleChange(const RecordingChange::ClearAnglePieces& change, const Take& take);
+    static Computed angleChange(const RecordingChange::ShowAngle& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::ToggleAngleHidden& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::SplitAnglePiece& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::RemoveAnglePiece& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::MoveAnglePieceEnd& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::MoveAnglePiece& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::SlideAngle& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::RemoveAngle& change, const RodeDid::Take& take);
+    static Computed angleChange(const RecordingChange::ClearAnglePieces& change, const RodeDid::Take& take);
 };
 
 } // namespace EditorFeature

@@ -13,6 +13,7 @@ using Computed = EditsComputing::Computed;
 using FoundationKit::Uuid;
 using RodeDid::Take;
 using RodeDid::ZoomStyle;
+using Pointer = std::optional<EditorFeature::PointerTrackDataModel>;
 
 namespace {
 
@@ -50,7 +51,7 @@ Computed stored(const Take& take, const ZoomStyle& style, std::optional<Placed> 
 
 // Whether a new zoom has nothing to follow and so aims at the middle. A brought-in or camera-only take has a
 // pointer only where it names a pointer file; a screen recording has one until its summary says otherwise.
-bool hasNothingToFollow(const Take& take, const std::optional<PointerTrackDataModel>& pointer)
+bool hasNothingToFollow(const Take& take, const Pointer& pointer)
 {
     const bool mayLackPointer = take.source.origin || take.source.kind == Take::Source::Kind::camera;
     if (pointer) return pointer->isEmpty;
