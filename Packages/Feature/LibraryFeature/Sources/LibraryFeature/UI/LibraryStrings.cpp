@@ -1,0 +1,131 @@
+#include "LibraryStrings.h"
+
+#include <FoundationKit/NumberText.h>
+
+namespace LibraryFeature::LibraryStrings {
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+QString count(std::int64_t value)
+{
+    return QString::fromStdString(FoundationKit::fixedText(static_cast<double>(value), 0));
+}
+
+namespace List {
+const QString emptyLibrary = QStringLiteral(
+    "Nothing recorded yet. Your recordings will be listed here, and kept in the Vantrel folder of Videos. "
+    "Videos and pictures from elsewhere can be dropped here too.");
+const QString emptyProject = QStringLiteral("Move a recording here from its right-click menu.");
+const QString emptyUnassigned = QStringLiteral("No unassigned recordings.");
+
+QString noMatch(const QString& search)
+{
+    return QStringLiteral("Nothing called \u201C") + search + QStringLiteral("\u201D");
+}
+} // namespace List
+
+namespace Groups {
+const QString today = QStringLiteral("Today");
+const QString yesterday = QStringLiteral("Yesterday");
+const QString thisWeek = QStringLiteral("This Week");
+const QString earlier = QStringLiteral("Earlier");
+const QString unassigned = QStringLiteral("Unassigned");
+} // namespace Groups
+
+namespace Row {
+const QString screen = QStringLiteral("Screen");
+const QString window = QStringLiteral("Window");
+const QString area = QStringLiteral("Area");
+const QString camera = QStringLiteral("Camera");
+const QString video = QStringLiteral("Video");
+const QString picture = QStringLiteral("Picture");
+
+QString help(const QString& name, const QString& sourceTitle)
+{
+    return name + QStringLiteral(". ") + sourceTitle
+           + QStringLiteral(". Drag it onto the tracks of the recording that is open to put it in there: "
+                            "any recording, the open one too.");
+}
+
+QString camerasShort(const QString& count)
+{
+    return count + QStringLiteral(" cams");
+}
+
+} // namespace Row
+
+namespace Incoming {
+const QString waiting = QStringLiteral("Waiting");
+const QString liningUp = QStringLiteral("Lining up");
+
+QString importing(const QString& percent, const QString& index, const QString& cameras)
+{
+    QString line = QStringLiteral("Importing ");
+    if (!index.isEmpty()) {
+        line += index + QStringLiteral(" of ") + cameras;
+        if (!percent.isEmpty()) line += separator;
+    }
+    if (!percent.isEmpty()) line += percent + QStringLiteral("%");
+    return line;
+}
+
+} // namespace Incoming
+
+namespace Copies {
+const QString stuckHelp = QStringLiteral("Its copy is in the iCloud Drive folder but has not gone up: ");
+const QString failedHelp = QStringLiteral("No copy in iCloud: ");
+const QString onItsWayHelp = QStringLiteral("The copy of its file is on its way up to iCloud.");
+const QString keptHelp = QStringLiteral("A copy of its file is in iCloud Drive, in the Vantrel folder.");
+const QString noRoomHelp = QStringLiteral(
+    "No copy in iCloud: there is not enough room left there for it. It is copied by itself once there is.");
+const QString goneHelp = QStringLiteral("Its copy is no longer in the Vantrel folder of iCloud Drive. "
+                                        "Switching iCloud copies off and on makes another.");
+const QString refused = QStringLiteral("the system keeps it out");
+const QString noCloudDrive = QStringLiteral("iCloud Drive is off");
+
+QString noRoomFor(const QString& count)
+{
+    return QStringLiteral("No room for ") + count;
+}
+QString notCopied(const QString& count)
+{
+    return count + QStringLiteral(" not copied");
+}
+QString goingUp(const QString& count)
+{
+    return count + QStringLiteral(" going up");
+}
+QString roomInCloud(const QString& size)
+{
+    return size + QStringLiteral(" in iCloud");
+}
+QString roomLeft(const QString& size)
+{
+    return separator + size + QStringLiteral(" left");
+}
+
+const QString on = QStringLiteral("On");
+
+QString compactLine(const QString& line)
+{
+    return QStringLiteral("iCloud") + separator + line;
+}
+
+const QString footHelp = QStringLiteral("A copy of every video and picture you bring in is being kept in iCloud, "
+                                        "while there is room for it. Click for more: it is switched off in Settings.");
+} // namespace Copies
+
+namespace Projects {
+const QString allRecordings = QStringLiteral("All Recordings");
+const QString unassigned = QStringLiteral("Unassigned");
+const QString unavailable = QStringLiteral("Projects could not be loaded.");
+const QString newProject = QStringLiteral("New Project");
+const QString create = QStringLiteral("Create");
+const QString renameProject = QStringLiteral("Rename Project");
+const QString save = QStringLiteral("Save");
+const QString removeProject = QStringLiteral("Remove Project");
+const QString remove = QStringLiteral("Remove");
+const QString removeExplanation = QStringLiteral("Its recordings will move to Unassigned.");
+} // namespace Projects
+
+} // namespace LibraryFeature::LibraryStrings

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace LibraryFeature::LibraryStrings {
+
+// The library panel's fixed texts. Words changed for this platform:
+//
+// | text                                   | here                                   |
+// |----------------------------------------|----------------------------------------|
+// | "… kept in the Vantrel folder of Movies …" | "… kept in the Vantrel folder of Videos …" |
+// | "macOS keeps it out"                   | "the system keeps it out"              |
+// | "Show in Finder"                       | "Show in Files"                        |
+//
+// The iCloud words stay as they are until the copies settle on a place of their own here.
+
+// Between the parts of a line: a space, a middle dot and a space.
+extern const QString separator;
+
+// A count in plain decimal digits, without grouping, whatever the locale: 1200 is "1200".
+QString count(std::int64_t value);
+
+namespace List {
+extern const QString emptyLibrary;
+extern const QString emptyProject;
+extern const QString emptyUnassigned;
+// "Nothing called “text”".
+QString noMatch(const QString& search);
+} // namespace List
+
+namespace Groups {
+extern const QString today;
+extern const QString yesterday;
+extern const QString thisWeek;
+extern const QString earlier;
+extern const QString unassigned;
+} // namespace Groups
+
+namespace Row {
+extern const QString screen;
+extern const QString window;
+extern const QString area;
+extern const QString camera;
+extern const QString video;
+extern const QString picture;
+// "Demo. Editor. Drag it onto the tracks …".
+QString help(const QString& name, const QString& sourceTitle);
+// "3 cams".
+QString camerasShort(const QString& count);
+} // namespace Row
+
+namespace Incoming {
+extern const QString waiting;
+extern const QString liningUp;
+// "Importing 42%", "Importing 2 of 3", "Importing 2 of 3 · 42%"; empty parts are left out.
+QString importing(const QString& percent, const QString& index, const QString& cameras);
+} // namespace Incoming
+
+namespace Copies {
+extern const QString stuckHelp;  // followed by the reason
+extern const QString failedHelp; // followed by the reason
+extern const QString onItsWayHelp;
+extern const QString keptHelp;
+extern const QString noRoomHelp;
+extern const QString goneHelp;
+extern const QString refused;
+extern const QString noCloudDrive;
+QString noRoomFor(const QString& count);
+QString notCopied(const QString& count);
+QString goingUp(const QString& count);
+QString roomInCloud(const QString& size);
+QString roomLeft(const QString& size);
+extern const QString on;
+QString compactLine(const QString& line);
+extern const QString footHelp;
+} // namespace Copies
+
+namespace Projects {
+extern const QString allRecordings;
+extern const QString unassigned;
+extern const QString unavailable;
+extern const QString newProject;
+extern const QString create;
+extern const QString renameProject;
+extern const QString save;
+extern const QString removeProject;
+extern const QString remove;
+extern const QString removeExplanation;
+} // namespace Projects
+
+} // namespace LibraryFeature::LibraryStrings

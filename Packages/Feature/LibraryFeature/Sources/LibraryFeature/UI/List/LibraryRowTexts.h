@@ -1,0 +1,57 @@
+#pragma once
+
+#include <LibraryFeature/Domain/IncomingFile.h>
+#include <LibraryFeature/Domain/ShelfEntry.h>
+#include <LibraryFeature/UI/List/CopyMarkViewModelMapper.h>
+#include <LibraryFeature/UI/List/LibraryViewModel.h>
+
+#include <FoundationKit/Date.h>
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace LibraryFeature {
+
+// The rows of one mapping, for one moment, in the user's locale and time zone. Date texts repeat across a
+// long list, so each day's text is made once.
+class LibraryRowTexts {
+public:
+    explicit LibraryRowTexts(FoundationKit::Date now);
+
+    RecordingRowViewModel row(const ShelfRecording& recording, std::optional<QString> visibleProjectName,
+                              const CopyMarkViewModelMapper& markMapper);
+    static std::optional<QString> camerasShort(const Recording& recording);
+    static IncomingRowViewModel incoming(const IncomingFile& file);
+
+    // The time alone for a moment on the day of `now`, else the abbreviated month and the day, without a year.
+    QString when(FoundationKit::Date date);
+    // The kind, the separator and the when-text.
+    QString subtitle(RecordingKind kind, FoundationKit::Date date);
+
+private:
+    // One local calendar day, from its midnight to the next, and the subtitles of its recordings.
+    struct Day {
+        double start = 0;
+        double end = 0;
+        QDate date;
+        QString when;
+        std::array<QString, 6> subtitles; // by kind, made when first asked for
+    };
+
+    Day& dayOf(double seconds);
+
+    QLocale locale_;
+    QDate today_;
+    bool dayFirst_ = false;
+    // Converting a moment to local time reads the time zone each time; a list is mostly in date order, so the
+    // day of the previous row is usually the day of the next.
+    std::unordered_map<qint64, Day> days_; // by Julian day
+    Day* lastDay_ = nullptr;
+};
+
+} // namespace LibraryFeature

@@ -1,0 +1,130 @@
+#include "LibraryViewModelMapper.h"
+
+#include <LibraryFeature/UI/LibraryStrings.h>
+#include <LibraryFeature/UI/List/LibraryGroups.h>
+#include <LibraryFeature/UI/List/LibraryRowTexts.h>
+
+#include <unordered_map>
+
+namespace LibraryFeature {
+
+namespace {
+
+const ProjectRowViewModel& scopeRow(const LibraryScope& scope, const ProjectsViewModel& projects)
+{
+    if (scope.isUnassigned()) return projects.unassigned;
+    if (const auto id = scope.projectID()) {
+        for (const auto& row : projects.projects) {
+            if (row.projectID == id) return row;
+        }
+    }
+    // All, or a project that is gone.
+    return projects.all;
+}
+
+bool letsThrough(const LibraryScope& scope, const std::optional<FoundationKit::Uuid>& project)
+{
+    if (scope.isAll()) return true;
+    if (scope.isUnassigned()) return !project;
+    return project == scope.projectID();
+}
+
+std::optional<QString> note(bool anyListed, bool searching, const LibraryScope& scope, const Shelf& shelf)
+{
+    namespace Texts = LibraryStrings::List;
+    if (anyListed) return std::nullopt;
+    if (searching) return Texts::noMatch(QString::fromStdString(shelf.search));
+    if (scope.isAll()) return shelf.incoming.empty() ? std::optional(Texts::emptyLibrary) : std::nullopt;
+    return scope.isUnassigned() ? Texts::emptyUnassigned : Texts::emptyProject;
+}
+
+} // namespace
+
+FoundationKit::Date LibraryViewModelMapper::previewReferenceDate()
+{
+    static const FoundationKit::Date reference{1'700'000'000};
+    return reference;
+}
+
+LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf) const
+{
+    return map(shelf, LibraryScope::all(), LibraryGrouping::byDate, previewReferenceDate(), {}, {});
+}
+
+LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibraryScope& scope, LibraryGrouping grouping,
+                                             FoundationKit::Date now,
+                                             const std::unordered_set<QString>& collapsedGroups,
+                                             const std::unordered_set<FoundationKit::Uuid>& expandedEntries) const
+{
+    ProjectsViewModel projects = projectsMapper.map(shelf);
+
+    // The first of two projects sharing an identity names them.
+    std::unordered_map<FoundationKit::Uuid, QString> projectNames;
+    for (const auto& project : shelf.catalog.projects)
+        projectNames.try_emplace(project.id, QString::fromStdString(project.name));
+
+    const bool isAll = scope.isAll();
+    const LibraryGrouping inEffect = isAll ? grouping : LibraryGrouping::byDate;
+    const bool showsProjectNames = isAll && inEffect == LibraryGrouping::byDate;
+    const bool searching = !shelf.search.empty();
+
+    LibraryRowTexts texts(now);
+    std::vector<KeptEntry> kept;
+    kept.reserve(shelf.entries.size());
+    for (const auto& entry : shelf.entries) {
+        const auto& mainRecording = entry.main.recording;
+        std::optional<FoundationKit::Uuid> project;
+        if (auto assigned = shelf.catalog.assignments.find(mainRecording.id);
+            assigned != shelf.catalog.assignments.end())
+            project = assigned->second;
+        if (!letsThrough(scope, project)) continue;
+
+        std::optional<QString> projectName;
+        if (project) {
+            if (auto named = projectNames.find(*project); named != projectNames.end()) projectName = named->second;
+        }
+        std::vector<RecordingRowViewModel> under;
+        under.reserve(entry.under.size());
+        for (const auto& recording : entry.under) under.push_back(texts.row(recording, std::nullopt, markMapper));
+        auto visible = showsProjectNames ? projectName : std::nullopt;
+        EntryViewModel::Content content{texts.row(entry.main, std::move(visible), markMapper), std::move(under), project,
+                                        std::move(projectName), LibraryRowTexts::camerasShort(mainRecording)};
+        const bool expanded = searching || (!expandedEntries.empty() && expandedEntries.contains(mainRecording.id));
+        kept.push_back({&entry, EntryViewModel{std::move(content), expanded}});
+    }
+
+    std::vector<EntryViewModel> entries;
+    entries.reserve(kept.size());
+    for (const auto& pair : kept) entries.push_back(pair.view);
+
+    const std::unordered_set<QString> noneFolded;
+    const auto& folded = searching ? noneFolded : collapsedGroups;
+    std::vector<RecordingGroupViewModel> groups;
+    if (!kept.empty()) {
+        groups = inEffect == LibraryGrouping::byProject ? projectGroups(kept, projects.projects, folded)
+                                                        : dateGroups(kept, now, folded);
+    }
+
+    std::vector<IncomingRowViewModel> incoming;
+    incoming.reserve(shelf.incoming.size());
+    for (const auto& file : shelf.incoming) incoming.push_back(LibraryRowTexts::incoming(file));
+
+    LibraryViewModel list;
+    list.note = note(!kept.empty(), searching, scope, shelf);
+    list.countText = LibraryStrings::count(static_cast<std::int64_t>(kept.size()));
+    const ProjectRowViewModel& titleRow = scopeRow(scope, projects);
+    list.scopeTitle = titleRow.title;
+    list.scopeSymbol = titleRow.symbol;
+    list.showsSearch = searching || shelf.counts.all > 0;
+    list.showsGroupingToggle = isAll && shelf.counts.all > 0;
+    list.scope = scope;
+    list.grouping = inEffect;
+    list.incoming = std::move(incoming);
+    list.entries = std::move(entries);
+    list.groups = std::move(groups);
+    list.projects = std::move(projects);
+    if (shelf.copies) list.foot = footMapper.map(*shelf.copies);
+    return list;
+}
+
+} // namespace LibraryFeature

@@ -1,0 +1,2 @@
+add_executable(LibraryListBench ${CMAKE_CURRENT_LIST_DIR}/LibraryListBench.cpp)
+target_link_libraries(LibraryListBench PRIVATE LibraryFeature)
