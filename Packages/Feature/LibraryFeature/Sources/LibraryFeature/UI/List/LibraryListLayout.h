@@ -1,0 +1,116 @@
+#pragma once
+
+#include <LibraryFeature/UI/List/LibraryViewModel.h>
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+namespace LibraryFeature {
+
+// The list's sizes, in points (logical pixels).
+namespace ListSize {
+inline constexpr double sideInset = 8;     // the stack's leading and trailing inset
+inline constexpr double topInset = 8;
+inline constexpr double bottomInset = 14;
+inline constexpr double stackSpacing = 6;  // between incoming rows, the note and group sections
+inline constexpr double sectionSpacing = 2; // between a header and its entries, and between rows of an entry
+inline constexpr double underIndent = 14;
+inline constexpr double rowMinHeight = 48;
+inline constexpr double rowInsetX = 8;
+inline constexpr double rowInsetY = 6;
+inline constexpr double pictureWidth = 56;
+inline constexpr double pictureHeight = 36;
+inline constexpr double rowSpacing = 10;   // between picture, text column and trailing group
+inline constexpr double textSpacing = 3;   // between the name and the line under it
+inline constexpr double metaSpacing = 4;
+inline constexpr double trailingSpacing = 4;
+inline constexpr double markWidth = 16;
+inline constexpr double actionsSize = 20;
+inline constexpr double incomingHeight = 48;
+inline constexpr double giveUpSize = 22;
+inline constexpr double headerInsetX = 6;
+inline constexpr double headerInsetY = 4;
+inline constexpr double noteInset = 8;
+inline constexpr double noteLineSpacing = 2;
+} // namespace ListSize
+
+// Fonts and measures of the list's texts, and the number of lines each name takes, remembered by row, name,
+// width and weight so a new list of the same rows measures nothing again. GUI thread only.
+class LibraryListMetrics {
+public:
+    LibraryListMetrics();
+
+    QFont name(bool marked) const { return marked ? nameMarked_ : name_; }
+    const QFont& detail() const { return detail_; }
+    const QFont& small() const { return small_; }
+    const QFont& label() const { return label_; }
+    const QFont& tag() const { return tag_; }
+    const QFont& tagSemibold() const { return tagSemibold_; }
+
+    double nameLineHeight() const { return nameLine_; }
+    double metaHeight() const { return metaLine_; }
+    double headerHeight() const { return header_; }
+
+    // 1 or 2: a longer name is cut at the end of its second line.
+    int nameLines(const RecordingRowViewModel& row, double width, bool marked);
+    double rowHeight(const RecordingRowViewModel& row, double rowWidth, bool marked);
+    double noteHeight(const QString& note, double width) const;
+
+    // The width left for the name and the line under it in a row of `rowWidth`.
+    static double textWidth(double rowWidth, bool hasMark);
+
+private:
+    struct Key {
+        FoundationKit::Uuid id;
+        QString name;
+        int width;
+        bool marked;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+
+    QFont name_;
+    QFont nameMarked_;
+    QFont detail_;
+    QFont small_;
+    QFont label_;
+    QFont tag_;
+    QFont tagSemibold_;
+    double nameLine_ = 0;
+    double metaLine_ = 0;
+    double header_ = 0;
+    std::unordered_map<Key, int, KeyHash> lines_;
+};
+
+// One drawn thing of the list, top to bottom.
+struct LibraryListItem {
+    enum class Kind { incoming, note, header, row };
+    Kind kind = Kind::row;
+    QRectF rect; // in list coordinates: x from the list's left edge, y from its top
+    int incoming = -1; // index in list.incoming
+    int group = -1;    // index in list.groups
+    int entry = -1;    // index in the group's entries
+    int under = -1;    // index in the entry's under rows; -1 for its main row
+};
+
+// The flat layout of a list at a width: incoming rows, the note, and each group's header, entries and open
+// under rows, with the list's spacings and insets.
+struct LibraryListLayout {
+    std::vector<LibraryListItem> items;
+    double height = 0;
+
+    static LibraryListLayout make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
+                                  const std::optional<FoundationKit::Uuid>& marked);
+    // The first item whose bottom is below `y` (items.size() when none).
+    std::size_t firstBelow(double y) const;
+    // The item under a point, or -1.
+    int itemAt(QPointF point) const;
+};
+
+} // namespace LibraryFeature

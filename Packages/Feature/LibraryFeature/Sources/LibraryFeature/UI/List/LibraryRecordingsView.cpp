@@ -1,0 +1,576 @@
+#include "LibraryRecordingsView.h"
+
+#include <LibraryFeature/UI/List/RenameFieldView.h>
+
+#include <DesignKit/AppColor.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace LibraryFeature {
+
+using FoundationKit::Uuid;
+using Kind = LibraryListItem::Kind;
+
+namespace Texts {
+const QString rename = QStringLiteral("Rename");
+const QString showInFiles = QStringLiteral("Show in Files");
+const QString moveToTrash = QStringLiteral("Move to Trash");
+const QString actions = QStringLiteral("Recording actions");
+const QString giveUpHelp = QStringLiteral("Stops bringing this in");
+} // namespace Texts
+
+// What a point of the list is over.
+struct LibraryRecordingsView::Hit {
+    enum class Part { none, row, name, badge, actions, mark, projectLabel, header, incoming, giveUp, note };
+    Part part = Part::none;
+    int item = -1;
+    Uuid id;       // the row's recording or the incoming file
+    QString group; // the header's group
+
+    bool sameTarget(const Hit& other) const
+    {
+        return part == other.part && id == other.id && group == other.group;
+    }
+};
+
+LibraryRecordingsView::LibraryRecordingsView(Send send, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , send_(std::move(send))
+{
+    setObjectName(QStringLiteral("libraryRecordings"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    setAcceptDrops(true);
+    verticalScrollBar()->setSingleStep(20);
+    relayout();
+}
+
+LibraryRecordingsView::~LibraryRecordingsView() = default;
+
+void LibraryRecordingsView::setList(const LibraryViewModel& list)
+{
+    if (list == list_) return;
+    const bool scopeChanged = !(list.scope == list_.scope);
+    list_ = list;
+    dropTarget_ = -1;
+    relayout();
+    if (scopeChanged) verticalScrollBar()->setValue(0);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    setHovered(viewport()->underMouse() ? itemAt(pointer) : -1);
+    placeRenameField();
+    viewport()->update();
+}
+
+void LibraryRecordingsView::setRowStates(const LibraryRowStates& states)
+{
+    if (states == states_) return;
+    const bool markChanged = states.marked != states_.marked;
+    states_ = states;
+    // A marked name is set in a bolder face and may take another line.
+    if (markChanged) relayout();
+    placeRenameField();
+    viewport()->update();
+}
+
+void LibraryRecordingsView::relayout()
+{
+    laidOutWidth_ = viewport()->width();
+    layout_ = LibraryListLayout::make(list_, laidOutWidth_, metrics_, states_.marked);
+    if (hovered_ >= int(layout_.items.size())) hovered_ = -1;
+    updateScrollBar();
+}
+
+void LibraryRecordingsView::updateScrollBar()
+{
+    const int viewHeight = viewport()->height();
+    verticalScrollBar()->setPageStep(std::max(1, viewHeight));
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(layout_.height)) - viewHeight));
+}
+
+QRectF LibraryRecordingsView::viewRect(const QRectF& listRect) const
+{
+    return listRect.translated(0, -verticalScrollBar()->value());
+}
+
+QPointF LibraryRecordingsView::listPoint(QPoint viewportPoint) const
+{
+    return QPointF(viewportPoint) + QPointF(0, verticalScrollBar()->value());
+}
+
+int LibraryRecordingsView::itemAt(QPoint point) const
+{
+    return layout_.itemAt(listPoint(point));
+}
+
+const EntryViewModel* LibraryRecordingsView::entryOf(const LibraryListItem& item) const
+{
+    if (item.kind != Kind::row) return nullptr;
+    return &(*list_.groups)[item.group].entries[item.entry];
+}
+
+const RecordingRowViewModel* LibraryRecordingsView::rowOf(const LibraryListItem& item) const
+{
+    const EntryViewModel* entry = entryOf(item);
+    if (!entry) return nullptr;
+    return item.under < 0 ? &entry->main() : &entry->under()[item.under];
+}
+
+int LibraryRecordingsView::findRow(const Uuid& id) const
+{
+    for (std::size_t i = 0; i < layout_.items.size(); ++i) {
+        const auto* row = rowOf(layout_.items[i]);
+        if (row && row->id == id) return int(i);
+    }
+    return -1;
+}
+
+RowLook LibraryRecordingsView::lookOf(int item) const
+{
+    const auto* row = rowOf(layout_.items[item]);
+    return {states_.marked == row->id, hovered_ == item, states_.carried == row->id, states_.renaming == row->id};
+}
+
+void LibraryRecordingsView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), DesignKit::AppColor::canvas());
+    const double top = verticalScrollBar()->value();
+    const double bottom = top + viewport()->height();
+    const double dirtyTop = top + event->rect().top();
+    const double dirtyBottom = top + event->rect().bottom() + 1;
+    painter.translate(0, -top);
+    for (std::size_t i = layout_.firstBelow(std::max(top, dirtyTop)); i < layout_.items.size(); ++i) {
+        const auto& item = layout_.items[i];
+        if (item.rect.top() >= std::min(bottom, dirtyBottom)) break;
+        switch (item.kind) {
+        case Kind::incoming: IncomingRowView{(*list_.incoming)[item.incoming]}.paint(painter, item.rect, metrics_); break;
+        case Kind::note: paintNote(painter, item.rect, *list_.note, metrics_); break;
+        case Kind::header:
+            GroupHeaderView{(*list_.groups)[item.group], list_.grouping == LibraryGrouping::byProject,
+                            dropTarget_ == int(i)}
+                .paint(painter, item.rect, metrics_);
+            break;
+        case Kind::row:
+            RecordingRowView{*rowOf(item), item.under < 0 ? entryOf(item) : nullptr}.paint(painter, item.rect,
+                                                                                      lookOf(int(i)), metrics_);
+            break;
+        }
+    }
+}
+
+void LibraryRecordingsView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != laidOutWidth_) {
+        relayout();
+    } else {
+        updateScrollBar();
+    }
+    placeRenameField();
+}
+
+void LibraryRecordingsView::scrollContentsBy(int, int)
+{
+    if (viewport()->underMouse()) setHovered(itemAt(viewport()->mapFromGlobal(QCursor::pos())));
+    placeRenameField();
+    viewport()->update();
+}
+
+void LibraryRecordingsView::updateItem(int item)
+{
+    if (item < 0 || item >= int(layout_.items.size())) return;
+    viewport()->update(viewRect(layout_.items[item].rect).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void LibraryRecordingsView::setHovered(int item)
+{
+    if (item == hovered_) return;
+    const int previous = hovered_;
+    hovered_ = item;
+    updateItem(previous);
+    updateItem(item);
+}
+
+std::optional<Uuid> LibraryRecordingsView::hoveredRow() const
+{
+    if (hovered_ < 0 || hovered_ >= int(layout_.items.size())) return std::nullopt;
+    const auto* row = rowOf(layout_.items[hovered_]);
+    return row ? std::optional(row->id) : std::nullopt;
+}
+
+LibraryRecordingsView::Hit LibraryRecordingsView::hitAt(QPoint point)
+{
+    using Part = Hit::Part;
+    Hit hit;
+    hit.item = itemAt(point);
+    if (hit.item < 0) return hit;
+    const auto& item = layout_.items[hit.item];
+    const QPointF at = listPoint(point);
+    switch (item.kind) {
+    case Kind::note: hit.part = Part::note; break;
+    case Kind::header:
+        hit.part = Part::header;
+        hit.group = (*list_.groups)[item.group].id;
+        break;
+    case Kind::incoming: {
+        const auto& row = (*list_.incoming)[item.incoming];
+        hit.id = row.id;
+        hit.part = row.canGiveUp && IncomingRowView::giveUpRect(item.rect).contains(at) ? Part::giveUp : Part::incoming;
+        break;
+    }
+    case Kind::row: {
+        const auto* row = rowOf(item);
+        hit.id = row->id;
+        const auto parts = RecordingRowView{*row, item.under < 0 ? entryOf(item) : nullptr}.parts(
+            item.rect, metrics_, states_.marked == row->id);
+        // The actions button takes clicks only while the row is hovered.
+        if (parts.actions.contains(at) && hovered_ == hit.item) {
+            hit.part = Part::actions;
+        } else if (!parts.badge.isEmpty() && parts.badge.contains(at)) {
+            hit.part = Part::badge;
+        } else if (!parts.mark.isEmpty() && parts.mark.contains(at)) {
+            hit.part = Part::mark;
+        } else if (!parts.projectLabel.isEmpty() && parts.projectLabel.contains(at)) {
+            hit.part = Part::projectLabel;
+        } else if (parts.name.contains(at)) {
+            hit.part = Part::name;
+        } else {
+            hit.part = Part::row;
+        }
+        break;
+    }
+    }
+    return hit;
+}
+
+void LibraryRecordingsView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    const Hit hit = hitAt(event->position().toPoint());
+    pressed_ = hit.item;
+    pressPos_ = event->position().toPoint();
+    pressConsumed_ = false;
+    pressHit_ = std::make_unique<Hit>(hit);
+    if (hit.part == Hit::Part::actions) {
+        pressConsumed_ = true;
+        const QRect button = viewRect(RecordingRowView{*rowOf(layout_.items[hit.item]), nullptr}
+                                          .parts(layout_.items[hit.item].rect, metrics_, false)
+                                          .actions)
+                                 .toAlignedRect();
+        showRowMenu(hit.item, viewport()->mapToGlobal(button.bottomLeft()));
+    }
+    event->accept();
+}
+
+void LibraryRecordingsView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton) || !pressHit_ || pressConsumed_) {
+        setHovered(itemAt(point));
+        return;
+    }
+    using Part = Hit::Part;
+    const Hit& pressed = *pressHit_;
+    const bool onRecording = pressed.part == Part::row || pressed.part == Part::name || pressed.part == Part::badge
+                             || pressed.part == Part::mark || pressed.part == Part::projectLabel;
+    if (!onRecording || (point - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+
+    // One drag per press. The drag runs its own loop: new lists may arrive before it returns, so nothing of
+    // the layout is held across it.
+    pressConsumed_ = true;
+    const int item = findRow(pressed.id);
+    if (item < 0) return;
+    const QString name = rowOf(layout_.items[item])->name;
+    send_({LibraryListAction::RecordingDragged{pressed.id}});
+    auto* data = new QMimeData;
+    data->setText(name);
+    if (dragStarter_) {
+        dragStarter_(data);
+    } else {
+        auto* drag = new QDrag(viewport());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+}
+
+void LibraryRecordingsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+    auto pressed = std::move(pressHit_);
+    if (!pressed || pressConsumed_) return;
+    const Hit hit = hitAt(event->position().toPoint());
+    if (!hit.sameTarget(*pressed)) return;
+    using Part = Hit::Part;
+    switch (hit.part) {
+    case Part::row:
+    case Part::name:
+    case Part::mark:
+    case Part::projectLabel: send_({LibraryListAction::RecordingTapped{hit.id}}); break;
+    case Part::badge: {
+        const auto* entry = entryOf(layout_.items[hit.item]);
+        const auto parts = RecordingRowView{*rowOf(layout_.items[hit.item]), entry}.parts(
+            layout_.items[hit.item].rect, metrics_, states_.marked == hit.id);
+        if (parts.badgeIsButton) {
+            send_({LibraryListAction::CamerasToggled{entry->id()}});
+        } else {
+            send_({LibraryListAction::RecordingTapped{hit.id}});
+        }
+        break;
+    }
+    case Part::header: send_({LibraryListAction::GroupToggled{hit.group}}); break;
+    case Part::giveUp: send_({LibraryListAction::GiveUpTapped{hit.id}}); break;
+    case Part::actions:
+    case Part::incoming:
+    case Part::note:
+    case Part::none: break;
+    }
+}
+
+void LibraryRecordingsView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    const Hit hit = hitAt(event->position().toPoint());
+    if (hit.part == Hit::Part::name) {
+        // The name's double click wins over the row's click: the release that follows sends nothing.
+        pressHit_.reset();
+        send_({LibraryListAction::RenameStarted{hit.id}});
+        return;
+    }
+    mousePressEvent(event);
+}
+
+void LibraryRecordingsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int item = itemAt(event->pos());
+    if (item < 0 || layout_.items[item].kind != Kind::row) return;
+    showRowMenu(item, event->globalPos());
+}
+
+void LibraryRecordingsView::showRowMenu(int item, QPoint globalPos)
+{
+    if (menu_) menu_->close();
+    const auto& placed = layout_.items[item];
+    const Uuid id = rowOf(placed)->id;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("recordingMenu"));
+    auto send = send_;
+    menu->addAction(Texts::rename, menu, [send, id] { send({LibraryListAction::RenameStarted{id}}); });
+    if (placed.under < 0 && projectMenuSlot_) projectMenuSlot_(*menu, *entryOf(placed), list_.projects->projects);
+    menu->addAction(Texts::showInFiles, menu, [send, id] { send({LibraryListAction::RevealTapped{id}}); });
+    menu->addSeparator();
+    menu->addAction(Texts::moveToTrash, menu, [send, id] { send({LibraryListAction::TrashTapped{id}}); });
+    menu_ = menu;
+    menu->popup(globalPos);
+}
+
+void LibraryRecordingsView::showToolTip(QHelpEvent* event)
+{
+    using Part = Hit::Part;
+    const Hit hit = hitAt(event->pos());
+    QString text;
+    QRectF area;
+    if (hit.item >= 0) {
+        const auto& item = layout_.items[hit.item];
+        area = item.rect;
+        if (item.kind == Kind::row) {
+            const auto* row = rowOf(item);
+            const auto parts = RecordingRowView{*row, item.under < 0 ? entryOf(item) : nullptr}.parts(
+                item.rect, metrics_, states_.marked == row->id);
+            switch (hit.part) {
+            case Part::mark:
+                text = row->mark->help;
+                area = parts.mark;
+                break;
+            case Part::projectLabel:
+                text = *row->visibleProjectName;
+                area = parts.projectLabel;
+                break;
+            case Part::actions:
+                text = Texts::actions;
+                area = parts.actions;
+                break;
+            default: text = row->help; break;
+            }
+        } else if (hit.part == Part::giveUp) {
+            text = Texts::giveUpHelp;
+            area = IncomingRowView::giveUpRect(item.rect);
+        }
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    QToolTip::showText(event->globalPos(), plainToolTip(text), viewport(), viewRect(area).toAlignedRect());
+}
+
+bool LibraryRecordingsView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        showToolTip(static_cast<QHelpEvent*>(event));
+        return true;
+    case QEvent::Leave: setHovered(-1); break;
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+int LibraryRecordingsView::dropHeaderAt(QPoint point) const
+{
+    const int item = itemAt(point);
+    return item >= 0 && layout_.items[item].kind == Kind::header ? item : -1;
+}
+
+void LibraryRecordingsView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only plain text: files dropped on the list are the panel's to take.
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain"))) return event->ignore();
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void LibraryRecordingsView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const int header = dropHeaderAt(event->position().toPoint());
+    if (header != dropTarget_) {
+        updateItem(dropTarget_);
+        dropTarget_ = header;
+        updateItem(header);
+    }
+    if (header >= 0) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void LibraryRecordingsView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    updateItem(dropTarget_);
+    dropTarget_ = -1;
+}
+
+void LibraryRecordingsView::dropEvent(QDropEvent* event)
+{
+    updateItem(dropTarget_);
+    dropTarget_ = -1;
+    const int header = dropHeaderAt(event->position().toPoint());
+    // Which recording moves is the panel's carried one; the dropped text is never read.
+    if (header < 0 || list_.grouping != LibraryGrouping::byProject || !states_.carried
+        || !event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        return event->ignore();
+    const auto& group = (*list_.groups)[layout_.items[header].group];
+    send_({LibraryListAction::MoveTapped{*states_.carried, group.projectID}});
+    event->acceptProposedAction();
+}
+
+void LibraryRecordingsView::placeRenameField()
+{
+    const int item = states_.renaming ? findRow(*states_.renaming) : -1;
+    if (item < 0) {
+        fieldRow_.reset();
+        if (renameField_ && renameField_->isVisible()) renameField_->dismiss();
+        return;
+    }
+    if (!renameField_) {
+        renameField_ = new RenameFieldView(send_, viewport());
+    }
+    const auto& placed = layout_.items[item];
+    const auto* row = rowOf(placed);
+    const auto parts = RecordingRowView{*row, placed.under < 0 ? entryOf(placed) : nullptr}.parts(
+        placed.rect, metrics_, states_.marked == row->id);
+    const double height = std::ceil(QFontMetricsF(renameField_->font()).height()) + 6;
+    const QRectF field(parts.name.left() - 4, parts.name.top() + (metrics_.nameLineHeight() - height) / 2,
+                       parts.name.width() + 4, height);
+    renameField_->setGeometry(viewRect(field).toAlignedRect());
+    renameField_->showTypedName(states_.typedName);
+    const bool isNew = fieldRow_ != row->id || !renameField_->isVisible();
+    fieldRow_ = row->id;
+    if (isNew) {
+        renameField_->show();
+        renameField_->setFocus(Qt::OtherFocusReason);
+        renameField_->selectAll();
+    }
+}
+
+QRect LibraryRecordingsView::rowRect(const Uuid& id) const
+{
+    const int item = findRow(id);
+    return item < 0 ? QRect() : viewRect(layout_.items[item].rect).toAlignedRect();
+}
+
+RecordingRowParts LibraryRecordingsView::rowParts(const Uuid& id)
+{
+    const int item = findRow(id);
+    if (item < 0) return {};
+    const auto& placed = layout_.items[item];
+    const auto* row = rowOf(placed);
+    auto parts = RecordingRowView{*row, placed.under < 0 ? entryOf(placed) : nullptr}.parts(
+        placed.rect, metrics_, states_.marked == row->id);
+    const double shift = -verticalScrollBar()->value();
+    for (QRectF* rect : {&parts.row, &parts.name, &parts.meta, &parts.badge, &parts.projectLabel, &parts.mark,
+                         &parts.actions}) {
+        if (!rect->isEmpty()) rect->translate(0, shift);
+    }
+    parts.picture += QPointF(0, shift);
+    return parts;
+}
+
+QRect LibraryRecordingsView::headerRect(const QString& groupID) const
+{
+    for (const auto& item : layout_.items) {
+        if (item.kind == Kind::header && (*list_.groups)[item.group].id == groupID)
+            return viewRect(item.rect).toAlignedRect();
+    }
+    return {};
+}
+
+QRect LibraryRecordingsView::incomingRect(const Uuid& id) const
+{
+    for (const auto& item : layout_.items) {
+        if (item.kind == Kind::incoming && (*list_.incoming)[item.incoming].id == id)
+            return viewRect(item.rect).toAlignedRect();
+    }
+    return {};
+}
+
+QRect LibraryRecordingsView::giveUpRect(const Uuid& id) const
+{
+    for (const auto& item : layout_.items) {
+        if (item.kind == Kind::incoming && (*list_.incoming)[item.incoming].id == id)
+            return viewRect(IncomingRowView::giveUpRect(item.rect)).toAlignedRect();
+    }
+    return {};
+}
+
+std::vector<std::pair<QString, QRect>> LibraryRecordingsView::rowsInView() const
+{
+    std::vector<std::pair<QString, QRect>> rows;
+    const double top = verticalScrollBar()->value();
+    const double bottom = top + viewport()->height();
+    for (std::size_t i = layout_.firstBelow(top); i < layout_.items.size(); ++i) {
+        const auto& item = layout_.items[i];
+        if (item.rect.top() >= bottom) break;
+        if (const auto* row = rowOf(item)) rows.emplace_back(row->name, viewRect(item.rect).toAlignedRect());
+    }
+    return rows;
+}
+
+} // namespace LibraryFeature

@@ -1,0 +1,399 @@
+#include "ListViewFixtures.h"
+
+#include <LibraryFeature/UI/List/CopyMarkView.h>
+#include <LibraryFeature/UI/List/RenameFieldView.h>
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace LibraryFeature;
+using namespace LibraryFeatureTests;
+using Action = LibraryListAction;
+
+namespace {
+
+const auto now = LibraryViewModelMapper::previewReferenceDate();
+
+// 1 has two cameras under it and is in Design; 2 has two cameras but none listed; 3 has a long name; 4 a name
+// that looks like markup. Three files come in.
+Shelf sampleShelf()
+{
+    auto team = madeAt(1, now, "Team call");
+    team.cameras = 3;
+    auto demo = madeAt(2, now, "Demo");
+    demo.cameras = 2;
+    auto shelf = shelfOf({entry(team, {madeAt(11, now, "Camera 2"), madeAt(12, now, "Camera 3")}), entry(demo),
+                          entry(madeAt(3, plus(now, -86400 * 3),
+                                       "A recording with a name so long that it cannot fit on two lines of the "
+                                       "list however wide the panel is made")),
+                          entry(madeAt(4, plus(now, -86400 * 30), "R&D <b>x</b>"))},
+                         ProjectCatalog{{{id(100), "Design"}, {id(101), "Archive"}}, {{id(1), id(100)}}});
+    shelf.entries[0].main.mark = CopyMark::kept();
+    shelf.entries[1].main.mark = CopyMark::stuck("the folder is full");
+    shelf.incoming = {IncomingFile{id(200), "waiting.mov", 1, IncomingFile::Stage::waiting(), {}, true},
+                      IncomingFile{id(201), "half.mov", 1, IncomingFile::Stage::bringingIn(0.5), {}, true},
+                      IncomingFile{id(202), "angles.mov", 3, IncomingFile::Stage::liningUp(), {}, false}};
+    return shelf;
+}
+
+LibraryViewModel sampleList(LibraryGrouping grouping = LibraryGrouping::byDate,
+                            std::unordered_set<FoundationKit::Uuid> expanded = {id(1)},
+                            LibraryScope scope = LibraryScope::all())
+{
+    return mapList(sampleShelf(), scope, grouping, now, {}, std::move(expanded));
+}
+
+// A point in the row's text column right of the name, where nothing else is.
+QPoint blankOf(const RecordingRowParts& parts)
+{
+    return QPoint(int(parts.row.left() + 2), int(parts.row.top() + 2));
+}
+
+std::vector<QString> menuTexts(QMenu* menu)
+{
+    std::vector<QString> texts;
+    for (auto* action : menu->actions()) texts.push_back(action->isSeparator() ? QString("—") : action->text());
+    return texts;
+}
+
+QAction* menuItem(QMenu* menu, const QString& text)
+{
+    for (auto* action : menu->actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LibraryListView, ClicksDoubleClicksAndTheBadgeEachSendOneAction)
+{
+    ListHarness harness(sampleList());
+    auto team = harness.view.rowParts(id(1));
+    auto demo = harness.view.rowParts(id(2));
+    ASSERT_FALSE(team.row.isEmpty());
+
+    harness.click(blankOf(team));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(1)}}}));
+
+    // The name's double click: the first click opens, the double click renames; nothing more.
+    harness.doubleClick(centreOf(team.name));
+    EXPECT_EQ(harness.take(),
+              (std::vector<Action>{{Action::RecordingTapped{id(1)}}, {Action::RenameStarted{id(1)}}}));
+
+    ASSERT_TRUE(team.badgeIsButton);
+    harness.click(centreOf(team.badge));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::CamerasToggled{id(1)}}})) << "the badge opens nothing";
+
+    // Two cameras but none listed under it: plain text, a click on it is a click on the row.
+    ASSERT_FALSE(demo.badge.isEmpty());
+    EXPECT_FALSE(demo.badgeIsButton);
+    harness.click(centreOf(demo.badge));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(2)}}}));
+
+    // A row under an entry has no badge and acts on its own id.
+    const auto camera = harness.view.rowParts(id(11));
+    EXPECT_TRUE(camera.badge.isEmpty());
+    EXPECT_EQ(camera.row.left(), team.row.left() + 14) << "indented";
+    harness.click(blankOf(camera));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(11)}}}));
+
+    // Headers and the give-up button.
+    harness.click(harness.view.headerRect("date.today").center());
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::GroupToggled{"date.today"}}}));
+    harness.click(harness.view.giveUpRect(id(201)).center());
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::GiveUpTapped{id(201)}}}));
+    harness.click(harness.view.incomingRect(id(201)).center());
+    EXPECT_TRUE(harness.take().empty()) << "the rest of an incoming row takes no click";
+}
+
+TEST(LibraryListView, NoGiveUpButtonWhenTheFileCannotBeGivenUp)
+{
+    ListHarness harness(sampleList());
+    const QRect row = harness.view.incomingRect(id(202));
+    ASSERT_FALSE(row.isEmpty());
+    harness.click(QPoint(row.right() - 8 - 11, row.center().y()));
+    EXPECT_TRUE(harness.take().empty());
+}
+
+TEST(LibraryListView, ADragSendsOneDraggedActionThenCarriesTheName)
+{
+    ListHarness harness(sampleList());
+    const auto demo = harness.view.rowParts(id(2));
+    harness.drag(blankOf(demo), blankOf(demo) + QPoint(60, 40));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingDragged{id(2)}}})) << "no click after a drag";
+    EXPECT_EQ(harness.dragged, std::vector<QString>{"Demo"});
+
+    // A move shorter than the drag distance is a click.
+    harness.drag(blankOf(demo), blankOf(demo) + QPoint(1, 0));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(2)}}}));
+    EXPECT_EQ(harness.dragged.size(), 1u);
+}
+
+TEST(LibraryListView, TheListKeepsWorkingWhenNewListsArriveDuringADrag)
+{
+    ListHarness harness(sampleList());
+    harness.view.setDragStarter([&](QMimeData* data) {
+        harness.dragged.push_back(data->text());
+        delete data;
+        // The drag's own loop lets new lists in: one without the dragged row, then another.
+        harness.view.setList(mapList(shelfOf({entry(madeAt(9, now, "Other"))})));
+        harness.view.setList(sampleList(LibraryGrouping::byProject));
+    });
+    const auto demo = harness.view.rowParts(id(2));
+    harness.drag(blankOf(demo), blankOf(demo) + QPoint(0, 80));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingDragged{id(2)}}}));
+    harness.click(blankOf(harness.view.rowParts(id(3))));
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(3)}}}));
+}
+
+TEST(LibraryListView, MenusOfferTheRowActionsAndTheProjectSlotOnlyOnMainRows)
+{
+    ListHarness harness(sampleList());
+    harness.view.setProjectMenuSlot([](QMenu& menu, const EntryViewModel& entry, const std::vector<ProjectRowViewModel>& projects) {
+        auto* submenu = menu.addMenu("Move to Project");
+        for (const auto& project : projects) submenu->addAction(menuItemText(project.title));
+        submenu->setObjectName(QString::fromStdString(entry.id().toString()));
+    });
+    harness.view.show();
+
+    const auto team = harness.view.rowParts(id(1));
+    QContextMenuEvent context(QContextMenuEvent::Mouse, blankOf(team), harness.viewport()->mapToGlobal(blankOf(team)));
+    QApplication::sendEvent(harness.viewport(), &context);
+    ASSERT_TRUE(harness.view.openMenu());
+    EXPECT_EQ(menuTexts(harness.view.openMenu()),
+              (std::vector<QString>{"Rename", "Move to Project", "Show in Files", "—", "Move to Trash"}));
+    menuItem(harness.view.openMenu(), "Show in Files")->trigger();
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RevealTapped{id(1)}}}));
+    harness.view.openMenu()->close();
+    QApplication::processEvents();
+
+    // Under a row: the same menu without the submenu, acting on the row's own id.
+    const auto camera = harness.view.rowParts(id(12));
+    QContextMenuEvent underContext(QContextMenuEvent::Mouse, blankOf(camera),
+                                   harness.viewport()->mapToGlobal(blankOf(camera)));
+    QApplication::sendEvent(harness.viewport(), &underContext);
+    ASSERT_TRUE(harness.view.openMenu());
+    EXPECT_EQ(menuTexts(harness.view.openMenu()),
+              (std::vector<QString>{"Rename", "Show in Files", "—", "Move to Trash"}));
+    menuItem(harness.view.openMenu(), "Rename")->trigger();
+    menuItem(harness.view.openMenu(), "Move to Trash")->trigger();
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RenameStarted{id(12)}}, {Action::TrashTapped{id(12)}}}));
+    harness.view.openMenu()->close();
+}
+
+TEST(LibraryListView, TheActionsButtonKeepsItsSlotAndWorksOnlyUnderThePointer)
+{
+    ListHarness harness(sampleList());
+    harness.view.show();
+    const auto before = harness.view.rowParts(id(3));
+    EXPECT_EQ(before.actions.size(), QSizeF(20, 20));
+    EXPECT_TRUE(before.mark.isEmpty());
+
+    // Not hovered: the slot is a plain part of the row.
+    harness.send(QEvent::MouseButtonPress, centreOf(before.actions), Qt::LeftButton, Qt::LeftButton);
+    harness.send(QEvent::MouseButtonRelease, centreOf(before.actions), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(harness.take(), (std::vector<Action>{{Action::RecordingTapped{id(3)}}}));
+    EXPECT_FALSE(harness.view.openMenu());
+
+    // Hovered: it opens the menu and sends nothing; the name keeps its width.
+    harness.move(centreOf(before.name));
+    EXPECT_EQ(harness.view.hoveredRow(), id(3));
+    const auto hovered = harness.view.rowParts(id(3));
+    EXPECT_EQ(hovered.name, before.name);
+    harness.click(centreOf(hovered.actions));
+    EXPECT_TRUE(harness.take().empty());
+    ASSERT_TRUE(harness.view.openMenu());
+    EXPECT_EQ(menuTexts(harness.view.openMenu()).front(), "Rename");
+    harness.view.openMenu()->close();
+}
+
+TEST(LibraryListView, HoverFollowsThePointerAndLeaves)
+{
+    ListHarness harness(sampleList());
+    harness.move(blankOf(harness.view.rowParts(id(2))));
+    EXPECT_EQ(harness.view.hoveredRow(), id(2));
+    harness.move(blankOf(harness.view.rowParts(id(3))));
+    EXPECT_EQ(harness.view.hoveredRow(), id(3));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(harness.viewport(), &leave);
+    EXPECT_EQ(harness.view.hoveredRow(), std::nullopt);
+}
+
+TEST(LibraryListView, LongNamesAreCutAfterTwoLines)
+{
+    ListHarness harness(sampleList(), {300, 600});
+    const auto longRow = harness.view.rowParts(id(3));
+    const auto shortRow = harness.view.rowParts(id(2));
+    LibraryListMetrics metrics;
+    EXPECT_DOUBLE_EQ(longRow.name.height(), 2 * metrics.nameLineHeight());
+    EXPECT_DOUBLE_EQ(shortRow.name.height(), metrics.nameLineHeight());
+    EXPECT_GT(longRow.row.height(), shortRow.row.height());
+    EXPECT_EQ(shortRow.row.height(), 48) << "the least height";
+    // However much narrower the list, still two lines.
+    harness.view.resize(220, 600);
+    EXPECT_DOUBLE_EQ(harness.view.rowParts(id(3)).name.height(), 2 * metrics.nameLineHeight());
+}
+
+TEST(LibraryListView, NamesShowAsTypedInRowsTooltipsAndMenuItems)
+{
+    ListHarness harness(sampleList(), {320, 1000});
+    bool found = false;
+    for (const auto& [name, rect] : harness.view.rowsInView()) found = found || name == "R&D <b>x</b>";
+    EXPECT_TRUE(found);
+
+    const auto row = (*harness.view.list().entries)[3].main();
+    QTextDocument tooltip;
+    tooltip.setHtml(plainToolTip(row.help));
+    EXPECT_EQ(tooltip.toPlainText(), row.help);
+    EXPECT_TRUE(row.help.startsWith("R&D <b>x</b>. "));
+
+    QAction item(menuItemText("R&D <b>x</b>"));
+    EXPECT_EQ(item.iconText(), "R&D <b>x</b>") << "the text a menu shows";
+}
+
+TEST(LibraryListView, TheRenameFieldSubmitsCancelsAndSendsEdits)
+{
+    QWidget window;
+    int escapes = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++escapes; });
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(0, 610, 100, 20);
+    std::vector<Action> sent;
+    auto* view = new LibraryRecordingsView([&](const Action& action) { sent.push_back(action); }, &window);
+    view->setGeometry(0, 0, 320, 600);
+    view->setList(sampleList());
+    window.resize(320, 640);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    view->setRowStates({std::nullopt, std::nullopt, id(2), "Demo"});
+    auto* field = view->renameField();
+    ASSERT_TRUE(field && field->isVisible());
+    EXPECT_TRUE(field->hasFocus()) << "focused when shown";
+    EXPECT_EQ(field->text(), "Demo");
+    EXPECT_TRUE(view->rowParts(id(2)).name.contains(QRectF(field->geometry()).center()));
+
+    QTest::keyClicks(field, "X");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Action{Action::TypedNameChanged{"X"}})) << "the whole text, selected at first";
+    sent.clear();
+
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameSubmitted{}}}));
+    // Return and then losing focus: a second submit, which the panel ignores.
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameSubmitted{}}, {Action::RenameSubmitted{}}}));
+    sent.clear();
+
+    // The panel ends the edit: the field goes without another submit.
+    view->setRowStates({});
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(sent.empty());
+
+    // Escape cancels and the window's Escape does not fire.
+    view->setRowStates({std::nullopt, std::nullopt, id(3), "Third"});
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameCancelled{}}}));
+    EXPECT_EQ(escapes, 0);
+}
+
+TEST(LibraryListView, GroupDropsAreTakenOnlyByProjectWithACarriedRecording)
+{
+    struct Case {
+        const char* name;
+        LibraryGrouping grouping;
+        std::optional<FoundationKit::Uuid> carried;
+        QString header;
+        std::vector<Action> expected;
+    };
+    const QString design = "project.00000000-0000-0000-0000-000000000064";
+    const std::vector<Case> cases{
+        {"by date", LibraryGrouping::byDate, id(2), "date.today", {}},
+        {"nothing carried", LibraryGrouping::byProject, std::nullopt, design, {}},
+        {"onto a project, also its own", LibraryGrouping::byProject, id(1), design,
+         {{Action::MoveTapped{id(1), id(100)}}}},
+        {"onto unassigned", LibraryGrouping::byProject, id(1), "project.unassigned",
+         {{Action::MoveTapped{id(1), std::nullopt}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListHarness harness(sampleList(c.grouping));
+        harness.view.setRowStates({std::nullopt, c.carried, std::nullopt, {}});
+        const QRect header = harness.view.headerRect(c.header);
+        ASSERT_FALSE(header.isEmpty());
+        QMimeData data;
+        data.setText("whatever was dragged");
+        QDragEnterEvent enter(header.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(harness.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "a text drag over a header is taken up in either grouping";
+        QDropEvent drop(QPointF(header.center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(harness.viewport(), &drop);
+        EXPECT_EQ(drop.isAccepted(), !c.expected.empty());
+        EXPECT_EQ(harness.take(), c.expected);
+    }
+}
+
+TEST(LibraryListView, TheScrollPositionStaysWithTheScopeAndResetsWhenItChanges)
+{
+    // Enough rows to scroll.
+    std::vector<ShelfEntry> entries;
+    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), now)));
+    ProjectCatalog catalog{{{id(100), "Design"}}, {}};
+    for (int i = 1; i <= 60; i += 2) catalog.assignments.emplace(id(std::uint8_t(i)), id(100));
+    const auto shelf = shelfOf(entries, catalog);
+
+    ListHarness harness(mapList(shelf), {300, 400});
+    auto* bar = harness.view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(500);
+    // A new list of the same scope: a group folded elsewhere, a row renamed.
+    auto renamed = shelf;
+    renamed.entries[0].main.recording.name = "Renamed";
+    harness.view.setList(mapList(renamed));
+    EXPECT_EQ(bar->value(), 500);
+    harness.view.setList(mapList(renamed, LibraryScope::project(id(100))));
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(200);
+    harness.view.setList(mapList(shelf, LibraryScope::project(id(100))));
+    EXPECT_EQ(bar->value(), 200);
+}
+
+TEST(LibraryListView, FoldedGroupsShowOnlyTheirHeaderAndCollapsedEntriesOnlyTheirMainRow)
+{
+    const auto list = mapList(sampleShelf(), LibraryScope::all(), LibraryGrouping::byDate, now, {"date.today"}, {id(1)});
+    ListHarness harness(list);
+    EXPECT_FALSE(harness.view.headerRect("date.today").isEmpty());
+    EXPECT_TRUE(harness.view.rowRect(id(1)).isEmpty());
+    EXPECT_FALSE(harness.view.rowRect(id(3)).isEmpty());
+
+    harness.view.setList(sampleList(LibraryGrouping::byDate, {}));
+    EXPECT_FALSE(harness.view.rowRect(id(1)).isEmpty());
+    EXPECT_TRUE(harness.view.rowRect(id(11)).isEmpty()) << "collapsed entry";
+    harness.view.setList(sampleList(LibraryGrouping::byDate, {id(2)}));
+    EXPECT_EQ(harness.view.rowRect(id(2)).height(), harness.view.rowParts(id(2)).row.height())
+        << "expanded without rows under it: its main row alone";
+
+    // Incoming rows stand above everything.
+    EXPECT_LT(harness.view.incomingRect(id(202)).bottom(), harness.view.headerRect("date.today").top());
+}
+
+TEST(LibraryListView, TheFootTakesAClickAnywhereOnItsStrip)
+{
+    std::vector<Action> sent;
+    CloudCopiesFootView foot([&](const Action& action) { sent.push_back(action); });
+    foot.resize(300, foot.sizeHint().height());
+    foot.setFoot(CloudCopiesFootViewModelMapper{}.map(CopiesFoot{std::nullopt, std::nullopt, 3, 0, 0}));
+    EXPECT_EQ(foot.height(), 26);
+    QTest::mouseClick(&foot, Qt::LeftButton, Qt::NoModifier, QPoint(280, 13));
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::CloudCopiesTapped{}}}));
+}
