@@ -3,6 +3,7 @@
 #include <LibraryFeature/UI/List/CopyMarkView.h>
 #include <LibraryFeature/UI/List/RenameFieldView.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QDropEvent>
 #include <QMenu>
@@ -396,4 +397,30 @@ TEST(LibraryListView, TheFootTakesAClickAnywhereOnItsStrip)
     EXPECT_EQ(foot.height(), 26);
     QTest::mouseClick(&foot, Qt::LeftButton, Qt::NoModifier, QPoint(280, 13));
     EXPECT_EQ(sent, (std::vector<Action>{{Action::CloudCopiesTapped{}}}));
+}
+
+TEST(LibraryListView, RowsInViewAreReadableByNameWithTheirActionsButton)
+{
+    ListHarness harness(sampleList(), {320, 400});
+    auto* list = QAccessible::queryAccessibleInterface(&harness.view);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    const auto inView = harness.view.rowsInView();
+    ASSERT_EQ(list->childCount(), int(inView.size()));
+    ASSERT_GT(inView.size(), 1u);
+    for (int i = 0; i < list->childCount(); ++i) {
+        auto* row = list->child(i);
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(row->text(QAccessible::Name), inView[i].first);
+        EXPECT_EQ(list->indexOfChild(row), i);
+        ASSERT_EQ(row->childCount(), 1);
+        EXPECT_EQ(row->child(0)->role(), QAccessible::Button);
+        EXPECT_EQ(row->child(0)->text(QAccessible::Name), "Recording actions");
+        EXPECT_EQ(row->child(0)->parent(), row);
+    }
+    // Scrolled to the end: the rows now in view, and the first ones no longer.
+    harness.view.verticalScrollBar()->setValue(harness.view.verticalScrollBar()->maximum());
+    const auto later = harness.view.rowsInView();
+    ASSERT_EQ(list->childCount(), int(later.size()));
+    EXPECT_EQ(list->child(int(later.size()) - 1)->text(QAccessible::Name), later.back().first);
 }

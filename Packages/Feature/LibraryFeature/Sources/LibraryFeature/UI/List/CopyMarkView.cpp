@@ -1,5 +1,6 @@
 #include "CopyMarkView.h"
 
+#include <LibraryFeature/UI/List/LibraryListLayout.h>
 #include <LibraryFeature/UI/List/RecordingRowView.h>
 
 #include <DesignKit/AppColor.h>
@@ -31,9 +32,13 @@ constexpr double footInset = 10;
 
 } // namespace
 
-void CopyMarkView::paint(QPainter& painter, const QRectF& slot) const
+void CopyMarkView::paint(QPainter& painter, const QRectF& slot, LibraryListMetrics* metrics) const
 {
-    Symbols::paint(painter, slot, mark.symbol, 10, markColor(mark.tone));
+    if (metrics) {
+        metrics->paintSymbol(painter, slot, mark.symbol, 10, markColor(mark.tone));
+    } else {
+        Symbols::paint(painter, slot, mark.symbol, 10, markColor(mark.tone));
+    }
 }
 
 CloudCopiesFootView::CloudCopiesFootView(std::function<void(const LibraryListAction&)> send, QWidget* parent)

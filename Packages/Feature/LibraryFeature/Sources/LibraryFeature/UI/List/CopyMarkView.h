@@ -12,12 +12,15 @@ class QPainter;
 
 namespace LibraryFeature {
 
+class LibraryListMetrics;
+
 // A row's copy mark: its symbol at 10 points in the tone's colour, centred in a 16-point-wide slot. Its help is
 // the row list's tooltip and accessible name for that slot; it takes no clicks.
 struct CopyMarkView {
     const CopyMarkViewModel& mark;
 
-    void paint(QPainter& painter, const QRectF& slot) const;
+    // With the list's metrics, the symbol is drawn from its cache.
+    void paint(QPainter& painter, const QRectF& slot, LibraryListMetrics* metrics = nullptr) const;
 };
 
 // The copies line at the foot of the list: one 26-point strip that sends `CloudCopiesTapped` when clicked

@@ -1,6 +1,10 @@
 #include "LibraryListLayout.h"
 
 #include <DesignKit/AppTextStyle.h>
+#include <DesignKit/Symbols.h>
+#include <DesignKit/TextPainting.h>
+
+#include <QPainter>
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -35,13 +39,6 @@ int wrappedLines(const QString& text, const QFont& font, double width, int most)
 
 } // namespace
 
-std::size_t LibraryListMetrics::KeyHash::operator()(const Key& key) const noexcept
-{
-    std::uint64_t low = 0;
-    std::memcpy(&low, key.id.bytes.data() + 8, 8);
-    return static_cast<std::size_t>(low) ^ (qHash(key.name) * 31) ^ (std::size_t(key.width) << 1) ^ key.marked;
-}
-
 LibraryListMetrics::LibraryListMetrics()
     : name_(DesignKit::textStyle(AppTextStyle::body, QFont::Normal))
     , nameMarked_(DesignKit::textStyle(AppTextStyle::body, QFont::DemiBold))
@@ -66,14 +63,13 @@ double LibraryListMetrics::textWidth(double rowWidth, bool hasMark)
 
 int LibraryListMetrics::nameLines(const RecordingRowViewModel& row, double width, bool marked)
 {
-    Key key{row.id, row.name, static_cast<int>(std::floor(width)), marked};
-    if (auto found = lines_.find(key); found != lines_.end()) return found->second;
-    // Rows come and go with renames; a cache that only grows would keep every old name.
-    if (lines_.size() > 50'000) lines_.clear();
+    const int whole = static_cast<int>(std::floor(width));
+    auto& lines = lines_[row.id];
+    if (lines.width == whole && lines.marked == marked && lines.name == row.name && !lines.name.isNull()) return lines.count;
     // Two lines at most, so a name takes one line exactly when it fits on one.
-    const int lines = QFontMetricsF(name(marked)).horizontalAdvance(row.name) <= std::floor(width) ? 1 : 2;
-    lines_.emplace(std::move(key), lines);
-    return lines;
+    const int count = QFontMetricsF(name(marked)).horizontalAdvance(row.name) <= whole ? 1 : 2;
+    lines = {row.name.isNull() ? QStringLiteral("") : row.name, whole, marked, count};
+    return count;
 }
 
 double LibraryListMetrics::rowHeight(const RecordingRowViewModel& row, double rowWidth, bool marked)
@@ -92,12 +88,114 @@ double LibraryListMetrics::noteHeight(const QString& note, double width) const
     return std::ceil(lines * lineHeight + (lines - 1) * noteLineSpacing) + 2 * noteInset;
 }
 
+void LibraryListMetrics::paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, double size,
+                                     const QColor& color)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = name + QLatin1Char('/') + QString::number(size) + QLatin1Char('/')
+                        + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(ratio);
+    auto found = symbols_.find(key);
+    if (found == symbols_.end()) found = symbols_.emplace(key, DesignKit::Symbols::image(name, size, color, ratio)).first;
+    if (found->second.isNull()) return;
+    painter.drawImage(QRectF(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size), found->second);
+}
+
+namespace {
+
+QString cacheKey(const QString& text, const QFont& font, double width, int mode)
+{
+    return text + QChar(0x1F) + QString::number(quintptr(&font), 16) + QLatin1Char('/')
+           + QString::number(int(std::floor(width))) + QLatin1Char('/') + QString::number(mode);
+}
+
+} // namespace
+
+const QStaticText& LibraryListMetrics::staticLine(const QString& text, const QFont& font, double width,
+                                                  Qt::TextElideMode elide)
+{
+    const QString key = cacheKey(text, font, width, int(elide));
+    auto found = lineTexts_.find(key);
+    if (found == lineTexts_.end()) {
+        if (lineTexts_.size() > 8000) lineTexts_.clear();
+        QStaticText line(width < 0 ? text : QFontMetricsF(font).elidedText(text, elide, width));
+        line.setTextFormat(Qt::PlainText);
+        line.setPerformanceHint(QStaticText::AggressiveCaching);
+        line.prepare(QTransform(), font);
+        found = lineTexts_.emplace(key, std::move(line)).first;
+    }
+    return found->second;
+}
+
+void LibraryListMetrics::drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+                                  const QColor& color, Qt::TextElideMode elide, Qt::Alignment align)
+{
+    if (text.isEmpty() || rect.width() <= 0) return;
+    // Most lines fit: the whole line, laid out once, serves for drawing and for measuring.
+    const QStaticText* line = &staticLine(text, font, -1, Qt::ElideNone);
+    if (elide != Qt::ElideNone && line->size().width() > rect.width() + 0.5)
+        line = &staticLine(text, font, rect.width(), elide);
+    const QSizeF size = line->size();
+    const double x = align & Qt::AlignRight ? rect.right() - size.width()
+                     : align & Qt::AlignHCenter ? rect.center().x() - size.width() / 2
+                                                : rect.left();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawStaticText(QPointF(x, rect.center().y() - size.height() / 2), *line);
+}
+
+double LibraryListMetrics::lineWidth(const QString& text, const QFont& font)
+{
+    return text.isEmpty() ? 0 : staticLine(text, font, -1, Qt::ElideNone).size().width();
+}
+
+const std::pair<QString, QString>& LibraryListMetrics::twoLines(const QString& text, const QFont& font, double width)
+{
+    const QString key = cacheKey(text, font, width, 0);
+    auto found = splits_.find(key);
+    if (found != splits_.end()) return found->second;
+    if (splits_.size() > 6000) splits_.clear();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(std::max(1.0, width));
+    layout.endLayout();
+    const int end = first.textStart() + first.textLength();
+    return splits_.emplace(key, std::pair(text.left(end).trimmed(), text.mid(end))).first->second;
+}
+
+const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QImage>& image, QSizeF size, double ratio)
+{
+    auto& scaled = pictures_[image.get()];
+    if (scaled.source.lock() != image || scaled.size != size || scaled.ratio != ratio) {
+        // Pictures of rows long gone are let go now and then.
+        if (pictures_.size() > 4000) {
+            std::erase_if(pictures_, [](const auto& pair) { return pair.second.source.expired(); });
+        }
+        const QSize pixels = (size * ratio).toSize();
+        const QImage& source = *image;
+        const double scale = std::max(double(pixels.width()) / source.width(), double(pixels.height()) / source.height());
+        const QSize shown(int(std::lround(pixels.width() / scale)), int(std::lround(pixels.height() / scale)));
+        const QRect crop((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2, shown.width(),
+                         shown.height());
+        QImage made = source.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        made.setDevicePixelRatio(ratio);
+        auto& slot = pictures_[image.get()];
+        slot = {image, size, ratio, std::move(made)};
+        return slot.image;
+    }
+    return scaled.image;
+}
+
 LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
                                           const std::optional<FoundationKit::Uuid>& marked)
 {
     using namespace ListSize;
     using Kind = LibraryListItem::Kind;
     LibraryListLayout layout;
+    layout.items.reserve(list.incoming->size() + list.groups->size() + 2 * list.entries->size() + 1);
     const double x = sideInset;
     const double inner = std::max(0.0, width - 2 * sideInset);
     double y = topInset;

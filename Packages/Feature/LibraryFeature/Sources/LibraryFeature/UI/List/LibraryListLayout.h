@@ -1,13 +1,20 @@
 #pragma once
 
+#include <LibraryFeature/UI/List/IdHash.h>
 #include <LibraryFeature/UI/List/LibraryViewModel.h>
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
+
+class QPainter;
 
 namespace LibraryFeature {
 
@@ -44,7 +51,7 @@ class LibraryListMetrics {
 public:
     LibraryListMetrics();
 
-    QFont name(bool marked) const { return marked ? nameMarked_ : name_; }
+    const QFont& name(bool marked) const { return marked ? nameMarked_ : name_; }
     const QFont& detail() const { return detail_; }
     const QFont& small() const { return small_; }
     const QFont& label() const { return label_; }
@@ -63,16 +70,31 @@ public:
     // The width left for the name and the line under it in a row of `rowWidth`.
     static double textWidth(double rowWidth, bool hasMark);
 
+    // A design-kit symbol drawn centred in a rectangle. Each symbol is drawn from its file once per size and
+    // colour and kept, so scrolling draws no symbol anew.
+    void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color);
+    // One line of text in one of these fonts, cut to the rectangle's width, vertically centred. Laid-out lines
+    // are kept, so rows scrolled back into view shape nothing again.
+    void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+                  Qt::TextElideMode elide = Qt::ElideRight, Qt::Alignment align = Qt::AlignLeft);
+    // The width of one line of text in one of these fonts, letter spacing included; kept like the lines.
+    double lineWidth(const QString& text, const QFont& font);
+    // A name in two lines: the first as the text wraps at the width, the rest cut at the end of the second.
+    const std::pair<QString, QString>& twoLines(const QString& text, const QFont& font, double width);
+
+    // A thumbnail scaled to fill a box of `size` and cropped evenly, kept while its image lives.
+    const QImage& scaledPicture(const std::shared_ptr<const QImage>& image, QSizeF size, double ratio);
+
 private:
-    struct Key {
-        FoundationKit::Uuid id;
+    // One line laid out once: whole when `width` is negative, else cut to it.
+    const QStaticText& staticLine(const QString& text, const QFont& font, double width, Qt::TextElideMode elide);
+
+    // The lines of each row's name, kept by its identity while its name, the width and the weight stay.
+    struct Lines {
         QString name;
-        int width;
-        bool marked;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
+        int width = 0;
+        bool marked = false;
+        int count = 1;
     };
 
     QFont name_;
@@ -85,7 +107,18 @@ private:
     double nameLine_ = 0;
     double metaLine_ = 0;
     double header_ = 0;
-    std::unordered_map<Key, int, KeyHash> lines_;
+    std::unordered_map<FoundationKit::Uuid, Lines, IdHash> lines_;
+    std::unordered_map<QString, QImage> symbols_;
+    std::unordered_map<QString, QStaticText> lineTexts_;
+    std::unordered_map<QString, std::pair<QString, QString>> splits_;
+
+    struct Scaled {
+        std::weak_ptr<const QImage> source;
+        QSizeF size;
+        double ratio = 1;
+        QImage image;
+    };
+    std::unordered_map<const QImage*, Scaled> pictures_;
 };
 
 // One drawn thing of the list, top to bottom.

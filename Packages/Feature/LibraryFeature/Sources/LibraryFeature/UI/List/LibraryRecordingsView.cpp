@@ -1,5 +1,6 @@
 #include "LibraryRecordingsView.h"
 
+#include <LibraryFeature/UI/List/LibraryListAccessible.h>
 #include <LibraryFeature/UI/List/RenameFieldView.h>
 
 #include <DesignKit/AppColor.h>
@@ -57,6 +58,7 @@ LibraryRecordingsView::LibraryRecordingsView(Send send, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAcceptDrops(true);
     verticalScrollBar()->setSingleStep(20);
+    installLibraryListAccessible();
     relayout();
 }
 
@@ -558,6 +560,19 @@ QRect LibraryRecordingsView::giveUpRect(const Uuid& id) const
             return viewRect(IncomingRowView::giveUpRect(item.rect)).toAlignedRect();
     }
     return {};
+}
+
+std::vector<Uuid> LibraryRecordingsView::rowIdsInView() const
+{
+    std::vector<Uuid> ids;
+    const double top = verticalScrollBar()->value();
+    const double bottom = top + viewport()->height();
+    for (std::size_t i = layout_.firstBelow(top); i < layout_.items.size(); ++i) {
+        const auto& item = layout_.items[i];
+        if (item.rect.top() >= bottom) break;
+        if (const auto* row = rowOf(item)) ids.push_back(row->id);
+    }
+    return ids;
 }
 
 std::vector<std::pair<QString, QRect>> LibraryRecordingsView::rowsInView() const

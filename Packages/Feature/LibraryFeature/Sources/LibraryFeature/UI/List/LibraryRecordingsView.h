@@ -59,6 +59,7 @@ public:
     RenameFieldView* renameField() const { return renameField_; }
     // The rows drawn at the moment, top to bottom, as (name, rectangle in the viewport).
     std::vector<std::pair<QString, QRect>> rowsInView() const;
+    std::vector<FoundationKit::Uuid> rowIdsInView() const;
     // The item at a viewport point, or -1.
     int itemAt(QPoint point) const;
 

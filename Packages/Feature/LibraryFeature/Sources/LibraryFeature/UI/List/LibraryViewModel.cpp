@@ -1,5 +1,7 @@
 #include "LibraryViewModel.h"
 
+#include <LibraryFeature/UI/List/IdHash.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,18 +9,6 @@ namespace LibraryFeature {
 
 namespace {
 
-// Identities are random: two words folded together hash as well as every byte, at a fraction of the cost.
-// Each entry is looked up twice (flat and in its group), so the given set is copied into one of these once.
-struct IdHash {
-    std::size_t operator()(const FoundationKit::Uuid& id) const noexcept
-    {
-        std::uint64_t high = 0;
-        std::uint64_t low = 0;
-        std::memcpy(&high, id.bytes.data(), 8);
-        std::memcpy(&low, id.bytes.data() + 8, 8);
-        return static_cast<std::size_t>((high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull >> 7);
-    }
-};
 using IdSet = std::unordered_set<FoundationKit::Uuid, IdHash>;
 
 std::vector<EntryViewModel> refolded(const std::vector<EntryViewModel>& entries, const IdSet& expandedEntries,

@@ -37,38 +37,23 @@ namespace {
 constexpr double badgePadX = 4;
 constexpr double badgePadY = 1;
 
-QSizeF badgeSize(const QString& text, const QFont& tag, bool button)
+QSizeF badgeSize(const QString& text, const QFont& tag, bool button, LibraryListMetrics& metrics)
 {
-    const double textW = textWidth(text, tag);
+    const double textW = metrics.lineWidth(text, tag);
     const double h = std::ceil(QFontMetricsF(tag).height());
     if (!button) return {textW, h};
     return {textW + 2 + 7 + 2 * badgePadX, h + 2 * badgePadY};
 }
 
 // The name in at most two lines: the first as the text wraps, the rest cut at the end of the second.
-void drawName(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, int lines,
-              double lineHeight)
+void drawName(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color,
+              int lines, double lineHeight, LibraryListMetrics& metrics)
 {
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    if (lines <= 1) {
-        painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(name, Qt::ElideRight, rect.width()));
-        return;
-    }
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(rect.width());
-    first.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    first.draw(&painter, QPointF(rect.left(), rect.top() + (lineHeight - first.height()) / 2));
-    const QString rest = name.mid(first.textStart() + first.textLength());
-    painter.drawText(QRectF(rect.left(), rect.top() + lineHeight, rect.width(), lineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(rest, Qt::ElideRight, rect.width()));
+    const QRectF first(rect.left(), rect.top(), rect.width(), lineHeight);
+    if (lines <= 1) return metrics.drawLine(painter, first, name, font, color);
+    const auto& [top, rest] = metrics.twoLines(name, font, rect.width());
+    metrics.drawLine(painter, first, top, font, color);
+    metrics.drawLine(painter, first.translated(0, lineHeight), rest, font, color);
 }
 
 } // namespace
@@ -96,15 +81,14 @@ RecordingRowParts RecordingRowView::parts(const QRectF& rect, LibraryListMetrics
 
     // The line under the name: subtitle, badge, project label. The badge keeps its size; when the other two do
     // not fit, they share what is left, neither taking more than it needs.
-    const QFontMetricsF detail(metrics.detail());
     const double metaRight = textLeft + textW;
-    double subtitleW = detail.horizontalAdvance(row.subtitle);
+    double subtitleW = metrics.lineWidth(row.subtitle, metrics.detail());
     QSizeF badge;
     if (entry && entry->camerasShort()) {
         parts.badgeIsButton = !entry->under().empty();
-        badge = badgeSize(*entry->camerasShort(), metrics.tag(), parts.badgeIsButton);
+        badge = badgeSize(*entry->camerasShort(), metrics.tag(), parts.badgeIsButton, metrics);
     }
-    double labelW = row.visibleProjectName ? 9 + 2 + textWidth(*row.visibleProjectName, metrics.small()) : 0;
+    double labelW = row.visibleProjectName ? 9 + 2 + metrics.lineWidth(*row.visibleProjectName, metrics.small()) : 0;
     const double fixed = (badge.isEmpty() ? 0 : metaSpacing + badge.width()) + (labelW > 0 ? metaSpacing : 0);
     const double shared = std::max(0.0, textW - fixed);
     if (subtitleW + labelW > shared) {
@@ -142,57 +126,47 @@ void RecordingRowView::paint(QPainter& painter, const QRectF& rect, const RowLoo
     const double fill = look.marked ? 0.11 : look.hovered ? 0.05 : 0;
     if (fill > 0) fillRounded(painter, rect, 7, AppColor::withOpacity(AppColor::ink(), fill));
 
-    RowPictureView{row.picture ? &*row.picture : nullptr, &row.durationText, std::nullopt}.paint(painter, p.picture,
-                                                                                                metrics.tagSemibold());
+    RowPictureView{row.picture ? &*row.picture : nullptr, &row.durationText, std::nullopt}.paint(painter, p.picture, metrics);
 
     if (!look.renaming) {
-        painter.setPen(look.marked ? AppColor::ink() : AppColor::withOpacity(AppColor::ink(), 0.88));
-        drawName(painter, p.name, row.name, metrics.name(look.marked), int(std::lround(p.name.height() / metrics.nameLineHeight())),
-                 metrics.nameLineHeight());
+        drawName(painter, p.name, row.name, metrics.name(look.marked),
+                 look.marked ? AppColor::ink() : AppColor::withOpacity(AppColor::ink(), 0.88),
+                 int(std::lround(p.name.height() / metrics.nameLineHeight())), metrics.nameLineHeight(), metrics);
     }
 
     // The line under the name.
     const double subtitleRight = p.badge.isEmpty() ? (p.projectLabel.isEmpty() ? p.meta.right() : p.projectLabel.left() - ListSize::metaSpacing)
                                                    : p.badge.left() - ListSize::metaSpacing;
-    painter.setFont(metrics.detail());
-    painter.setPen(AppColor::note());
     const double subtitleW = std::max(0.0, subtitleRight - p.meta.left());
-    painter.drawText(QRectF(p.meta.left(), p.meta.top(), subtitleW, p.meta.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(metrics.detail()).elidedText(row.subtitle, Qt::ElideRight, subtitleW));
+    metrics.drawLine(painter, QRectF(p.meta.left(), p.meta.top(), subtitleW, p.meta.height()), row.subtitle,
+                     metrics.detail(), AppColor::note());
     if (!p.badge.isEmpty()) {
         const QString& text = *entry->camerasShort();
-        painter.setFont(metrics.tag());
         if (p.badgeIsButton) {
             fillRounded(painter, p.badge, 4, AppColor::raised());
             strokeRoundedInside(painter, p.badge, 4, AppColor::line());
             const QRectF inner = p.badge.adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
-            painter.setPen(AppColor::secondary());
-            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text);
-            Symbols::paint(painter, QRectF(inner.right() - 7, inner.top(), 7, inner.height()),
+            metrics.drawLine(painter, inner, text, metrics.tag(), AppColor::secondary(), Qt::ElideNone);
+            metrics.paintSymbol(painter, QRectF(inner.right() - 7, inner.top(), 7, inner.height()),
                            entry->isExpanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 7,
                            AppColor::secondary());
         } else {
-            painter.setPen(AppColor::faint());
-            painter.drawText(p.badge, Qt::AlignLeft | Qt::AlignVCenter,
-                             QFontMetricsF(metrics.tag()).elidedText(text, Qt::ElideRight, p.badge.width()));
+            metrics.drawLine(painter, p.badge, text, metrics.tag(), AppColor::faint());
         }
     }
     if (!p.projectLabel.isEmpty()) {
-        Symbols::paint(painter, QRectF(p.projectLabel.left(), p.projectLabel.top(), 9, p.projectLabel.height()),
+        metrics.paintSymbol(painter, QRectF(p.projectLabel.left(), p.projectLabel.top(), 9, p.projectLabel.height()),
                        QStringLiteral("folder"), 9, AppColor::faint());
         const QRectF text = p.projectLabel.adjusted(11, 0, 0, 0);
-        painter.setFont(metrics.small());
-        painter.setPen(AppColor::faint());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(metrics.small()).elidedText(*row.visibleProjectName, Qt::ElideRight, text.width()));
+        metrics.drawLine(painter, text, *row.visibleProjectName, metrics.small(), AppColor::faint());
     }
 
-    if (row.mark) CopyMarkView{*row.mark}.paint(painter, p.mark);
-    if (look.hovered) Symbols::paint(painter, p.actions, QStringLiteral("ellipsis"), 11, AppColor::secondary());
+    if (row.mark) CopyMarkView{*row.mark}.paint(painter, p.mark, &metrics);
+    if (look.hovered) metrics.paintSymbol(painter, p.actions, QStringLiteral("ellipsis"), 11, AppColor::secondary());
     painter.restore();
 }
 
-void GroupHeaderView::paint(QPainter& painter, const QRectF& rect, const LibraryListMetrics& metrics) const
+void GroupHeaderView::paint(QPainter& painter, const QRectF& rect, LibraryListMetrics& metrics) const
 {
     using namespace ListSize;
     painter.save();
@@ -200,26 +174,21 @@ void GroupHeaderView::paint(QPainter& painter, const QRectF& rect, const Library
     if (isDropTargeted) fillRounded(painter, rect, 5, AppColor::withOpacity(AppColor::ink(), 0.14));
     const QRectF inner = rect.adjusted(headerInsetX, headerInsetY, -headerInsetX, -headerInsetY);
     double x = inner.left();
-    Symbols::paint(painter, QRectF(x, inner.top(), 10, inner.height()),
+    metrics.paintSymbol(painter, QRectF(x, inner.top(), 10, inner.height()),
                    group.isCollapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"), 8,
                    AppColor::faint());
     x += 10 + 4;
     if (isProjectGrouped) {
-        Symbols::paint(painter, QRectF(x, inner.top(), 10, inner.height()),
+        metrics.paintSymbol(painter, QRectF(x, inner.top(), 10, inner.height()),
                        group.projectID ? QStringLiteral("folder") : QStringLiteral("tray"), 10, AppColor::note());
         x += 10 + 4;
     }
-    const double countW = textWidth(group.countText, metrics.small());
-    painter.setFont(metrics.small());
-    painter.setPen(AppColor::faint());
-    painter.drawText(QRectF(inner.right() - countW, inner.top(), countW, inner.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, group.countText);
+    const double countW = metrics.lineWidth(group.countText, metrics.small());
+    metrics.drawLine(painter, QRectF(inner.right() - countW, inner.top(), countW, inner.height()), group.countText,
+                     metrics.small(), AppColor::faint(), Qt::ElideNone, Qt::AlignRight);
     const double titleW = std::max(0.0, inner.right() - countW - 4 - x);
-    painter.setFont(metrics.label());
-    painter.setPen(AppColor::note());
-    // The label style is in capitals through the font; elide on the text as it shows.
-    painter.drawText(QRectF(x, inner.top(), titleW, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(metrics.label()).elidedText(group.title, Qt::ElideRight, titleW));
+    metrics.drawLine(painter, QRectF(x, inner.top(), titleW, inner.height()), group.title, metrics.label(),
+                     AppColor::note());
     painter.restore();
 }
 
@@ -229,35 +198,30 @@ QRectF IncomingRowView::giveUpRect(const QRectF& rect)
     return QRectF(rect.right() - rowInsetX - giveUpSize, rect.center().y() - giveUpSize / 2, giveUpSize, giveUpSize);
 }
 
-void IncomingRowView::paint(QPainter& painter, const QRectF& rect, const LibraryListMetrics& metrics) const
+void IncomingRowView::paint(QPainter& painter, const QRectF& rect, LibraryListMetrics& metrics) const
 {
     using namespace ListSize;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF picture(rect.left() + rowInsetX, rect.center().y() - pictureHeight / 2);
-    RowPictureView{nullptr, nullptr, row.progress}.paint(painter, picture, metrics.tagSemibold());
+    RowPictureView{nullptr, nullptr, row.progress}.paint(painter, picture, metrics);
 
     const double left = picture.x() + pictureWidth + rowSpacing;
     const double right = (row.canGiveUp ? giveUpRect(rect).left() - rowSpacing : rect.right() - rowInsetX) - 2;
     const double width = std::max(0.0, right - left);
-    const QFont body = textStyle(AppTextStyle::body);
+    const QFont& body = metrics.name(false);
     const double nameH = QFontMetricsF(body).lineSpacing();
     const double lineH = QFontMetricsF(metrics.tag()).lineSpacing();
     const double top = rect.center().y() - (nameH + textSpacing + lineH) / 2;
-    painter.setFont(body);
-    painter.setPen(AppColor::secondary());
-    painter.drawText(QRectF(left, top, width, nameH), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(body).elidedText(row.name, Qt::ElideMiddle, width));
-    painter.setFont(metrics.tag());
-    painter.setPen(AppColor::faint());
-    painter.drawText(QRectF(left, top + nameH + textSpacing, width, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(metrics.tag()).elidedText(row.line, Qt::ElideRight, width));
+    metrics.drawLine(painter, QRectF(left, top, width, nameH), row.name, body, AppColor::secondary(), Qt::ElideMiddle);
+    metrics.drawLine(painter, QRectF(left, top + nameH + textSpacing, width, lineH), row.line, metrics.tag(),
+                     AppColor::faint());
 
     if (row.canGiveUp) {
         // The design kit's round symbol face, not active: a ring with the symbol inside.
         const QRectF face = giveUpRect(rect);
         strokeCapsuleInside(painter, face, AppColor::line());
-        Symbols::paint(painter, face, QStringLiteral("xmark"), giveUpSize * 0.42, AppColor::ink());
+        metrics.paintSymbol(painter, face, QStringLiteral("xmark"), giveUpSize * 0.42, AppColor::ink());
     }
     painter.restore();
 }

@@ -52,7 +52,7 @@ struct GroupHeaderView {
     bool isProjectGrouped = false;
     bool isDropTargeted = false;
 
-    void paint(QPainter& painter, const QRectF& rect, const LibraryListMetrics& metrics) const;
+    void paint(QPainter& painter, const QRectF& rect, LibraryListMetrics& metrics) const;
 };
 
 // A file being brought in: its empty picture with the progress bar, name, standing, and the give-up button.
@@ -60,7 +60,7 @@ struct IncomingRowView {
     const IncomingRowViewModel& row;
 
     static QRectF giveUpRect(const QRectF& rect);
-    void paint(QPainter& painter, const QRectF& rect, const LibraryListMetrics& metrics) const;
+    void paint(QPainter& painter, const QRectF& rect, LibraryListMetrics& metrics) const;
 };
 
 // The line in place of recordings when none is listed.

@@ -17,8 +17,9 @@ namespace LibraryFeature {
 
 using namespace DesignKit;
 
-void RowPictureView::paint(QPainter& painter, QPointF topLeft, const QFont& badgeFont) const
+void RowPictureView::paint(QPainter& painter, QPointF topLeft, LibraryListMetrics& metrics) const
 {
+    const QFont& badgeFont = metrics.tagSemibold();
     const QRectF box(topLeft, QSizeF(ListSize::pictureWidth, ListSize::pictureHeight));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -27,12 +28,8 @@ void RowPictureView::paint(QPainter& painter, QPointF topLeft, const QFont& badg
 
     if (picture && picture->image && !picture->image->isNull()) {
         // Scaled to fill and cropped evenly on both sides of the long axis.
-        const QImage& image = *picture->image;
-        const double scale = std::max(box.width() / image.width(), box.height() / image.height());
-        const QSizeF shown(box.width() / scale, box.height() / scale);
-        const QRectF source((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown.width(),
-                            shown.height());
-        painter.drawImage(box, image, source);
+        const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        painter.drawImage(box.topLeft(), metrics.scaledPicture(picture->image, box.size(), ratio));
     } else {
         painter.fillRect(box, AppColor::raised());
     }
@@ -43,12 +40,11 @@ void RowPictureView::paint(QPainter& painter, QPointF topLeft, const QFont& badg
     }
 
     if (durationText) {
-        const QFontMetricsF metrics(badgeFont);
-        const QSizeF size(textWidth(*durationText, badgeFont) + 8, std::ceil(metrics.height()) + 3);
+        const QSizeF size(metrics.lineWidth(*durationText, badgeFont) + 8, std::ceil(QFontMetricsF(badgeFont).height()) + 3);
         const QRectF badge(box.right() - 2 - size.width(), box.bottom() - 2 - size.height(), size.width(),
                            size.height());
         fillRounded(painter, badge, 4, AppColor::withOpacity(AppColor::shade(), 0.78));
-        drawCentredText(painter, badge, *durationText, badgeFont, AppColor::light());
+        metrics.drawLine(painter, badge, *durationText, badgeFont, AppColor::light(), Qt::ElideNone, Qt::AlignHCenter);
     }
     painter.restore();
 

@@ -1,0 +1,2 @@
+add_executable(LibraryListViewBench ${CMAKE_CURRENT_LIST_DIR}/LibraryListViewBench.cpp)
+target_link_libraries(LibraryListViewBench PRIVATE LibraryFeature)
