@@ -79,8 +79,8 @@ RecordingRowParts RecordingRowView::parts(const QRectF& rect, LibraryListMetrics
     parts.name = QRectF(textLeft, textTop, textW, lines * metrics.nameLineHeight());
     parts.meta = QRectF(textLeft, parts.name.bottom() + textSpacing, textW, metrics.metaHeight());
 
-    // The line under the name: subtitle, badge, project label. The badge keeps its size; when the other two do
-    // not fit, they share what is left, neither taking more than it needs.
+    // The line under the name: subtitle, badge, project label. The badge keeps its size; the subtitle comes
+    // first, and the label takes what is left, though never less than its symbol and a few letters.
     const double metaRight = textLeft + textW;
     double subtitleW = metrics.lineWidth(row.subtitle, metrics.detail());
     QSizeF badge;
@@ -92,14 +92,9 @@ RecordingRowParts RecordingRowView::parts(const QRectF& rect, LibraryListMetrics
     const double fixed = (badge.isEmpty() ? 0 : metaSpacing + badge.width()) + (labelW > 0 ? metaSpacing : 0);
     const double shared = std::max(0.0, textW - fixed);
     if (subtitleW + labelW > shared) {
-        const double half = shared / 2;
-        if (subtitleW < half) {
-            labelW = shared - subtitleW;
-        } else if (labelW < half) {
-            subtitleW = shared - labelW;
-        } else {
-            subtitleW = labelW = half;
-        }
+        const double leastLabel = std::min(labelW, 48.0);
+        subtitleW = std::min(subtitleW, std::max(0.0, shared - leastLabel));
+        labelW = std::max(0.0, shared - subtitleW);
     }
     double x = textLeft + subtitleW;
     if (!badge.isEmpty()) {
