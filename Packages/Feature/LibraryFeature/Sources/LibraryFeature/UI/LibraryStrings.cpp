@@ -115,6 +115,14 @@ const QString footHelp = QStringLiteral("A copy of every video and picture you b
                                         "while there is room for it. Click for more: it is switched off in Settings.");
 } // namespace Copies
 
+namespace Trash {
+QString movedToTrash(const QString& name)
+{
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D was moved to the Trash.");
+}
+const QString undo = QStringLiteral("Undo");
+} // namespace Trash
+
 namespace Projects {
 const QString allRecordings = QStringLiteral("All Recordings");
 const QString unassigned = QStringLiteral("Unassigned");

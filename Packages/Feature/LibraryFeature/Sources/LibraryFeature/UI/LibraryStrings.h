@@ -77,6 +77,12 @@ QString compactLine(const QString& line);
 extern const QString footHelp;
 } // namespace Copies
 
+namespace Trash {
+// “Name” was moved to the Trash.
+QString movedToTrash(const QString& name);
+extern const QString undo;
+} // namespace Trash
+
 namespace Projects {
 extern const QString allRecordings;
 extern const QString unassigned;
