@@ -52,6 +52,11 @@ QString camerasShort(const QString& count)
     return count + QStringLiteral(" cams");
 }
 
+const QString rename = QStringLiteral("Rename");
+const QString showInFiles = QStringLiteral("Show in Files");
+const QString moveToTrash = QStringLiteral("Move to Trash");
+const QString actions = QStringLiteral("Recording actions");
+
 } // namespace Row
 
 namespace Incoming {
@@ -68,6 +73,9 @@ QString importing(const QString& percent, const QString& index, const QString& c
     if (!percent.isEmpty()) line += percent + QStringLiteral("%");
     return line;
 }
+
+const QString giveUp = QStringLiteral("Give up");
+const QString giveUpHelp = QStringLiteral("Stops bringing this in");
 
 } // namespace Incoming
 

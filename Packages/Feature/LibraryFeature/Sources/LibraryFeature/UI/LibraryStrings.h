@@ -49,6 +49,10 @@ extern const QString picture;
 QString help(const QString& name, const QString& sourceTitle);
 // "3 cams".
 QString camerasShort(const QString& count);
+extern const QString rename;
+extern const QString showInFiles;
+extern const QString moveToTrash;
+extern const QString actions; // the actions button's accessible name and tooltip
 } // namespace Row
 
 namespace Incoming {
@@ -56,6 +60,8 @@ extern const QString waiting;
 extern const QString liningUp;
 // "Importing 42%", "Importing 2 of 3", "Importing 2 of 3 · 42%"; empty parts are left out.
 QString importing(const QString& percent, const QString& index, const QString& cameras);
+extern const QString giveUp;
+extern const QString giveUpHelp;
 } // namespace Incoming
 
 namespace Copies {

@@ -1,5 +1,6 @@
 #include "LibraryListAccessible.h"
 
+#include <LibraryFeature/UI/LibraryStrings.h>
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 
 #include <QAccessible>
@@ -13,7 +14,7 @@ namespace LibraryFeature {
 
 namespace {
 
-const QString actionsName = QStringLiteral("Recording actions");
+const QString& actionsName = LibraryStrings::Row::actions;
 
 class RowAccessible;
 

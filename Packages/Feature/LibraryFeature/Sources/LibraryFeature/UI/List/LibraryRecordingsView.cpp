@@ -1,5 +1,6 @@
 #include "LibraryRecordingsView.h"
 
+#include <LibraryFeature/UI/LibraryStrings.h>
 #include <LibraryFeature/UI/List/LibraryListAccessible.h>
 #include <LibraryFeature/UI/List/RenameFieldView.h>
 
@@ -24,11 +25,8 @@ using FoundationKit::Uuid;
 using Kind = LibraryListItem::Kind;
 
 namespace Texts {
-const QString rename = QStringLiteral("Rename");
-const QString showInFiles = QStringLiteral("Show in Files");
-const QString moveToTrash = QStringLiteral("Move to Trash");
-const QString actions = QStringLiteral("Recording actions");
-const QString giveUpHelp = QStringLiteral("Stops bringing this in");
+using namespace LibraryStrings::Row;
+using LibraryStrings::Incoming::giveUpHelp;
 } // namespace Texts
 
 // What a point of the list is over.
