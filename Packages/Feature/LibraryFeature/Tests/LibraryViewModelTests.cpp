@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace LibraryFeature;
 using namespace LibraryFeatureTests;
 
@@ -277,4 +279,25 @@ TEST(LibraryListMapper, OneArgumentFormIsAllByDateAtTheReferenceMoment)
     const auto shelf = foldingShelf();
     static_assert(MappingKit::Mapping<LibraryViewModelMapper>);
     EXPECT_EQ(LibraryViewModelMapper{}.map(shelf), mapList(shelf));
+}
+
+TEST(LibraryListMapper, MapsOffTheGuiThreadAlikeOnSeveralThreadsAtOnce)
+{
+    // Dates, names in order and counts, as the panel maps each shelf on a worker.
+    ProjectCatalog catalog{{{id(101), "project 2"}, {id(100), "Project 10"}}, {{id(3), id(100)}, {id(4), id(101)}}};
+    auto shelf = foldingShelf();
+    shelf.catalog = catalog;
+    shelf.copies = CopiesFoot{1'200'000'000, std::nullopt, 0, 0, 1};
+    const auto expected = mapList(shelf, LibraryScope::all(), LibraryGrouping::byProject);
+    std::vector<std::optional<LibraryViewModel>> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 50; ++round)
+                results[i] = mapList(shelf, LibraryScope::all(), LibraryGrouping::byProject);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
+    EXPECT_EQ((*expected.groups)[0].title, "project 2");
 }
