@@ -42,9 +42,13 @@ const QString picture = QStringLiteral("Picture");
 
 QString help(const QString& name, const QString& sourceTitle)
 {
-    return name + QStringLiteral(". ") + sourceTitle
-           + QStringLiteral(". Drag it onto the tracks of the recording that is open to put it in there: "
-                            "any recording, the open one too.");
+    static const QString tail = QStringLiteral(". Drag it onto the tracks of the recording that is open to put it "
+                                               "in there: any recording, the open one too.");
+    // Made once per row of a long list: one allocation.
+    QString text;
+    text.reserve(name.size() + 2 + sourceTitle.size() + tail.size());
+    text.append(name).append(QLatin1String(". ")).append(sourceTitle).append(tail);
+    return text;
 }
 
 QString camerasShort(const QString& count)

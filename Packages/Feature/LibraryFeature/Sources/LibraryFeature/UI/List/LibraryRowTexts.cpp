@@ -74,6 +74,17 @@ LibraryRowTexts::Day& LibraryRowTexts::dayOf(double seconds)
     return day;
 }
 
+const QString& LibraryRowTexts::duration(double seconds)
+{
+    // The clock text reads only the whole seconds of its count of tenths.
+    const double tenths = std::floor(seconds * 10 + 0.0001);
+    if (std::isfinite(tenths) && tenths >= 9e17) return scratch_ = DesignKit::clockText(seconds);
+    const std::int64_t whole = std::isfinite(tenths) && tenths > 0 ? std::int64_t(tenths) / 10 : 0;
+    auto found = durations_.find(whole);
+    if (found == durations_.end()) found = durations_.emplace(whole, DesignKit::clockText(seconds)).first;
+    return found->second;
+}
+
 QString LibraryRowTexts::when(FoundationKit::Date date)
 {
     const Day& day = dayOf(date.secondsSince1970);
@@ -98,7 +109,7 @@ RecordingRowViewModel LibraryRowTexts::row(const ShelfRecording& shelfRecording,
     RecordingRowViewModel row;
     row.id = recording.id;
     row.name = QString::fromStdString(recording.name);
-    row.durationText = DesignKit::clockText(recording.seconds);
+    row.durationText = duration(recording.seconds);
     row.subtitle = subtitle(recording.kind, recording.created);
     row.visibleProjectName = std::move(visibleProjectName);
     row.help = LibraryStrings::Row::help(row.name, QString::fromStdString(recording.sourceTitle));

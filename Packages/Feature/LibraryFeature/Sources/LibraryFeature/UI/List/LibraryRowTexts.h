@@ -44,6 +44,7 @@ private:
     };
 
     Day& dayOf(double seconds);
+    const QString& duration(double seconds);
 
     QLocale locale_;
     QDate today_;
@@ -52,6 +53,8 @@ private:
     // day of the previous row is usually the day of the next.
     std::unordered_map<qint64, Day> days_; // by Julian day
     Day* lastDay_ = nullptr;
+    std::unordered_map<std::int64_t, QString> durations_; // by whole seconds
+    QString scratch_;
 };
 
 } // namespace LibraryFeature
