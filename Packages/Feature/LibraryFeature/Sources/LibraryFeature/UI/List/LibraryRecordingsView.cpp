@@ -262,7 +262,6 @@ void LibraryRecordingsView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
     const Hit hit = hitAt(event->position().toPoint());
-    pressed_ = hit.item;
     pressPos_ = event->position().toPoint();
     pressConsumed_ = false;
     pressHit_ = std::make_unique<Hit>(hit);

@@ -111,7 +111,6 @@ private:
 
     int hovered_ = -1;
     int dropTarget_ = -1;
-    int pressed_ = -1;
     std::unique_ptr<Hit> pressHit_;
     QPoint pressPos_;
     bool pressConsumed_ = false;
