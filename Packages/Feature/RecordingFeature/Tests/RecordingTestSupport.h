@@ -1,0 +1,94 @@
+#pragma once
+
+#include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/Task.h>
+#include <AsyncKit/TaskHandle.h>
+#include <StoreKit/Issues.h>
+#include <TestSupport.h>
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+#include <type_traits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace RecordingTests {
+
+// Runs a task on the GUI thread's executor to its end and gives its value (streams too, which do not copy).
+template <class T>
+T run(AsyncKit::Task<T> task)
+{
+    auto result = std::make_shared<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>>();
+    auto handle = AsyncKit::spawn(AsyncKit::mainExecutor(), [result, task = std::move(task)]() mutable -> AsyncKit::Task<> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            result->emplace(true);
+        } else {
+            result->emplace(co_await std::move(task));
+        }
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }));
+    handle.result();
+    if constexpr (!std::is_void_v<T>) return std::move(**result);
+}
+
+// The stream's first element, or none when it ends first.
+template <class T>
+AsyncKit::Task<std::optional<T>> firstOf(AsyncKit::AsyncStream<T> stream)
+{
+    co_return co_await stream.next();
+}
+
+// Collects the issues reported while it lives, in place of failing the test.
+class IssueCapture {
+public:
+    IssueCapture()
+    {
+        StoreKit::setTestIssueSink([this](std::string_view text) { issues.emplace_back(text); });
+    }
+    ~IssueCapture()
+    {
+        StoreKit::setTestIssueSink([](std::string_view text) { ADD_FAILURE() << text; });
+    }
+    IssueCapture(const IssueCapture&) = delete;
+    IssueCapture& operator=(const IssueCapture&) = delete;
+
+    std::vector<std::string> issues;
+};
+
+// Text tests run once in the C locale and once in German, for Qt and for the C library (where the machine
+// has it), to show no number in a text follows the user's locale.
+class UnderLocale : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        previous_ = QLocale();
+        previousC_ = std::setlocale(LC_ALL, nullptr);
+        const std::string name = GetParam();
+        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
+        std::setlocale(LC_ALL, name.c_str());
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(previous_);
+        std::setlocale(LC_ALL, previousC_.c_str());
+    }
+
+private:
+    QLocale previous_;
+    std::string previousC_;
+};
+
+inline auto locales()
+{
+    return testing::Values("C", "de_DE.UTF-8");
+}
+
+} // namespace RecordingTests
