@@ -225,7 +225,7 @@ TEST(Symbols, EveryNamedSymbolCanBeDrawn)
 {
     for (const char* name : {"play.fill", "plus", "chevron.down", "xmark", "trash", "folder", "mic", "display",
                              "circle.lefthalf.filled", "rectangle.dashed", "cursorarrow", "icloud.slash",
-                             "xmark.circle.fill", "sparkles", "gearshape", "lock", "sidebar.left"}) {
+                             "xmark.circle.fill", "sparkles", "gearshape", "lock", "sidebar.left", "macwindow"}) {
         QImage picture = Symbols::image(name, 16, Qt::white);
         ASSERT_FALSE(picture.isNull()) << name;
         // Drawn in the one colour given, and not empty.

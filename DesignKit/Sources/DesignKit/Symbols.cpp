@@ -90,6 +90,8 @@ const QHash<QString, QByteArray>& ownTable()
          svg("<circle cx='8' cy='8' r='6.25' fill='none' stroke='#000' stroke-width='1.5'/><circle cx='8' cy='8' r='4'/>")},
         {"circle.lefthalf.filled",
          svg("<circle cx='8' cy='8' r='6.25' fill='none' stroke='#000' stroke-width='1.5'/><path d='M8 1.75a6.25 6.25 0 0 0 0 12.5z'/>")},
+        {"macwindow",
+         svg("<rect x='1.75' y='2.75' width='12.5' height='10.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5'/><path d='M2.5 5.75h11' stroke='#000' stroke-width='1.5'/><circle cx='4' cy='4.3' r='.6'/><circle cx='5.8' cy='4.3' r='.6'/>")},
         {"rectangle.dashed",
          svg("<rect x='1.75' y='3.25' width='12.5' height='9.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5' stroke-dasharray='2.5 1.6'/>")},
         {"rectangle.dashed.badge.record",

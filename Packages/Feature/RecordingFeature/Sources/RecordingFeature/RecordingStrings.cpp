@@ -44,6 +44,11 @@ std::string stepSwitchOn(bool isBundled)
            (isBundled ? "Vantrel" : "the app you launched Vantrel from (your terminal, or Xcode)") + ".";
 }
 
+std::string step(int number)
+{
+    return "Step " + std::to_string(number);
+}
+
 std::string drawAgain(FoundationKit::Size area)
 {
     return size(area) + " · click to draw again";

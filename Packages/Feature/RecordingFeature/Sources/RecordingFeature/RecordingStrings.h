@@ -65,7 +65,17 @@ inline constexpr std::string_view regionKindDetail = "An area you draw";
 inline constexpr std::string_view cameraKind = "Camera";
 inline constexpr std::string_view cameraKindDetail = "Your webcam, full screen";
 
+// Step marks: "Step 3" for assistive technology.
+std::string step(int number);
+inline constexpr std::string_view whatToRecord = "What to record";
+inline constexpr std::string_view options = "Options";
+
 // Source step.
+inline constexpr std::string_view lookAgain = "Look again for screens and windows";
+inline constexpr std::string_view allowCameraAccess =
+    "Allow camera access to preview and record from your built-in or external webcam.";
+inline constexpr std::string_view allowCamera = "Allow camera";
+inline constexpr std::string_view livePreview = "Live preview";
 inline constexpr std::string_view whichScreen = "Which screen?";
 inline constexpr std::string_view whichWindow = "Which window?";
 inline constexpr std::string_view noWindows =
