@@ -15,6 +15,7 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -214,6 +215,13 @@ TEST(EmptyState, FailureTitlesAreAlertAndMessagesWrapAtFourThirty)
     double one = failure->message()->heightFor(100000);
     int lines = failure->message()->lineCountFor(430);
     EXPECT_NEAR(failure->message()->heightFor(430), lines * one + (lines - 1) * 4, 0.01);
+    // Offered more than its limit, it still reckons its height at 430, the width it takes: in a wide page its
+    // last lines are not cut off.
+    EXPECT_EQ(failure->message()->heightForWidth(1100), failure->message()->heightForWidth(430));
+    failure->resize(1100, failure->heightForWidth(1100));
+    failure->show();
+    QApplication::processEvents();
+    EXPECT_GE(failure->message()->height(), failure->message()->heightForWidth(430));
 
     std::unique_ptr<ContentUnavailableView> empty(
         ContentUnavailableView::dots("Nothing here", "Record something.", {new LineButton("Record")}));

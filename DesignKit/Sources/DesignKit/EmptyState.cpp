@@ -34,6 +34,11 @@ QSize EmptyStateMessage::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+int EmptyStateMessage::heightForWidth(int width) const
+{
+    return WrappedText::heightForWidth(std::min(width, maximumMessageWidth));
+}
+
 ContentUnavailableView* ContentUnavailableView::dots(const QString& title, const QString& message,
                                                      std::vector<QWidget*> actions, QWidget* parent)
 {

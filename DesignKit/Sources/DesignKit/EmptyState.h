@@ -31,6 +31,8 @@ public:
 
     static constexpr int maximumMessageWidth = 430;
     QSize sizeHint() const override;
+    // Reckoned at the width it will take: never more than its limit, whatever is offered.
+    int heightForWidth(int width) const override;
 };
 
 // An empty or failure state: the dot-letter title, the message beneath it and an optional row of action

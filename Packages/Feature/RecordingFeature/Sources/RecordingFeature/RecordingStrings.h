@@ -55,6 +55,14 @@ inline constexpr std::string_view bareBinaryNote =
     "Vantrel is running as a bare binary, without an app bundle, so macOS files its permissions under the app "
     "that launched it. Build the bundle with Scripts/bundle.sh for Vantrel to hold them in its own name.";
 
+inline constexpr std::string_view recordCameraOnly = "Record camera only";
+
+// The form.
+inline constexpr std::string_view newRecording = "New recording";
+inline constexpr std::string_view formIntro =
+    "Choose what to record and press Start recording. When you stop, the recording opens in the editor: change how "
+    "the cursor looks, zoom in on your clicks, trim it and export it as a video.";
+
 // Kind tiles: title and detail.
 inline constexpr std::string_view displayKind = "Whole screen";
 inline constexpr std::string_view displayKindDetail = "Everything on a display";
