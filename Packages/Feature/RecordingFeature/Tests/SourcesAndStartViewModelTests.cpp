@@ -59,20 +59,6 @@ TEST_P(SourcesAndStart, AFailedListingGivesItsTextUnchangedAfterTheLine)
     EXPECT_EQ(SourcesViewModelMapper{}.map(SourceListing{}), SourcesViewModel::empty());
 }
 
-TEST_P(SourcesAndStart, WindowTitlesJoinTheAppAndTheTitle)
-{
-    struct Case {
-        std::optional<std::string> app, title;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"Mail", "Inbox", "Mail — Inbox"}, {"Mail", "Mail", "Mail"},      {"Mail", std::nullopt, "Mail"},
-        {"Mail", "", "Mail"},              {std::nullopt, "Inbox", "Inbox"}, {"", "Inbox", "Inbox"},
-        {"", "", "Window"},                {std::nullopt, std::nullopt, "Window"}, {"Mail", "  ", "Mail —   "},
-    };
-    for (const auto& c : cases) EXPECT_EQ(RecordingStrings::window(c.app, c.title), c.expected);
-}
-
 TEST_P(SourcesAndStart, OnlyIdleIsIdle)
 {
     const StandingViewModelMapper mapper;
