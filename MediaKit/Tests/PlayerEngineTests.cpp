@@ -2,12 +2,16 @@
 
 #include <MediaKit/DecodingPlayer.h>
 #include <MediaKit/ScriptedPlayer.h>
+#include <MediaKit/SoundOutput.h>
+#include <MediaKit/TakeBed.h>
 #include <MediaKit/Upright.h>
 #include <MediaKit/VideoReader.h>
 #include <TestSupport.h>
 
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TestClock.h>
+#include <RodeDid/Take.h>
+#include <FoundationKit/Log.h>
 
 #include <gtest/gtest.h>
 
@@ -108,11 +112,12 @@ struct Rig {
     std::vector<EngineItem::Status> statuses;
     std::shared_ptr<EngineItem> item;
 
-    explicit Rig(const std::filesystem::path& file)
+    explicit Rig(const std::filesystem::path& file) : Rig(std::make_shared<EngineItem>(file)) {}
+    explicit Rig(std::shared_ptr<EngineItem> played)
     {
         player.setHandlers({{}, [this] { ++ended; }, [this] { ++ready; },
                             [this](EngineItem::Status s) { statuses.push_back(s); }});
-        item = std::make_shared<EngineItem>(file);
+        item = std::move(played);
         player.replaceItem(item);
         AsyncKit::MainExecutor::shared().drain();
     }
@@ -436,4 +441,109 @@ TEST(PlayerEngine, TheScriptedStandInKeepsTheClockAndLandsSeeksWhenTold)
     EXPECT_EQ(player.status(), EnginePlayer::Status::paused);
     EXPECT_EQ(player.calls(), (std::vector<std::string>{"replace take.mov", "seek 2 0 0",
                                                         "seek 3 0.03333333333333333 0.03333333333333333", "rate 1"}));
+}
+
+namespace {
+
+// A take whose screen movie is the coded one with a sine beside it.
+RodeDid::Take codedTake()
+{
+    static const std::filesystem::path folder = [] {
+        const auto made = TestSupport::makeTempFolder("bed");
+        EXPECT_TRUE(ffmpeg({"-i", QString::fromStdString(codedMovie().string()), "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=48000:duration=6", "-c:v", "copy", "-c:a", "aac",
+                            "-shortest", QString::fromStdString((made / "screen.mov").string())}));
+        return made;
+    }();
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = 6;
+    take.fps = fps;
+    return take;
+}
+
+RodeDid::Cut cutOut(double start, double end, bool crossfade = false)
+{
+    RodeDid::Cut c;
+    c.start = start;
+    c.end = end;
+    if (crossfade) {
+        RodeDid::Transition t;
+        t.duration = 0.3;
+        t.crossfadesAudio = true;
+        c.transition = t;
+    }
+    return c;
+}
+
+int sourceIndex(const RodeDid::Reel& reel, double output) { return int(std::floor(reel.source(output) * fps + 1e-6)); }
+
+} // namespace
+
+TEST(PlayerEngine, ABedShowsTheSourceFramesOfItsReelAcrossEachJoint)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> trimStart;
+        std::vector<RodeDid::Cut> cuts;
+    } cases[] = {
+        {"one piece", 0.5, {}},
+        {"a plain cut", std::nullopt, {cutOut(2, 3)}},
+        {"a cross-fading joint and a plain one", std::nullopt, {cutOut(2, 3, true), cutOut(4, 4.5)}},
+    };
+    for (const auto& c : cases) {
+        RodeDid::Take take = codedTake();
+        take.trimStart = c.trimStart;
+        if (!c.cuts.empty()) take.cuts = c.cuts;
+        const TakeBed bed = TakeBed::make(take, true);
+        ASSERT_TRUE(bed.video) << c.name;
+        const RodeDid::Reel& reel = bed.reel;
+        Rig rig(EngineItem::bed(bed));
+        ASSERT_TRUE(rig.opened()) << c.name;
+        EXPECT_NEAR(rig.item->duration(), reel.length(), 1e-3) << c.name;
+
+        // Seeking: each output time shows the frame of its source time.
+        std::vector<double> times{0, 1.2};
+        for (const auto& piece : reel.pieces())
+            for (double d : {-0.01, 0.0, 0.01})
+                if (piece.at + d >= 0 && piece.at + d < reel.length()) times.push_back(piece.at + d);
+        times.push_back(reel.length() - 0.01);
+        for (double t : times) EXPECT_EQ(rig.seekTo(t), sourceIndex(reel, t)) << c.name << " at " << t;
+
+        // Playing on through every joint.
+        // (Off the joints by half a step, so rounding never decides which side of one a time is on.)
+        ASSERT_EQ(rig.seekTo(0.025), sourceIndex(reel, 0.025));
+        rig.player.play();
+        ASSERT_TRUE(waitFor([&] { return rig.player.status() == EnginePlayer::Status::playing; })) << c.name;
+        for (double t = 0.075; t < reel.length() - 0.05; t += 0.05) {
+            rig.clock.advance(0.05);
+            const double now = rig.player.currentTime();
+            EXPECT_EQ(rig.settledIndex(), sourceIndex(reel, now)) << c.name << " playing at " << now;
+        }
+    }
+}
+
+TEST(PlayerEngine, WithoutASoundServerPlayEndsOnTime)
+{
+    FoundationKit::LogCapture log;
+    TestClock clock;
+    auto output = std::make_shared<SoundOutput>([&clock] { return clock.now(); }, [] { return nullptr; });
+    DecodingPlayer player(clock, output);
+    int ended = 0;
+    player.setHandlers({{}, [&] { ++ended; }, {}, {}});
+    auto item = std::make_shared<EngineItem>(codedTake().folder / "screen.mov");
+    player.replaceItem(item);
+    player.setWaitsForMedia(false);
+    ASSERT_TRUE(waitFor([&] { return item->status() == EngineItem::Status::ready; }));
+    player.play();
+    AsyncKit::MainExecutor::shared().drain();
+    ASSERT_EQ(player.status(), EnginePlayer::Status::playing);
+    EXPECT_TRUE(waitFor([&] { return log.contains("app.vantrel.Vantrel.sound", "No sound server"); }));
+    clock.advance(5.9);
+    AsyncKit::MainExecutor::shared().drain();
+    EXPECT_EQ(ended, 0);
+    clock.advance(0.2);
+    AsyncKit::MainExecutor::shared().drain();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(player.status(), EnginePlayer::Status::paused);
 }

@@ -1,7 +1,10 @@
 #include <MediaKit/DecodingPlayer.h>
 
+#include <MediaKit/ItemVideo.h>
+#include <MediaKit/SoundOutput.h>
 #include <MediaKit/Upright.h>
-#include <MediaKit/VideoReader.h>
+
+#include <AsyncKit/ContinuousClock.h>
 
 #include <AsyncKit/Clock.h>
 #include <AsyncKit/Cores.h>
@@ -42,9 +45,12 @@ Upright::Plan ownColours(const MediaReader::VideoTrack& track)
 } // namespace
 
 struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
-    explicit Core(AsyncKit::Clock& c) : clock(c) {}
+    Core(AsyncKit::Clock& c, std::shared_ptr<SoundOutput> o) : clock(c), output(std::move(o)) {}
 
     AsyncKit::Clock& clock;
+    std::shared_ptr<SoundOutput> output;
+    std::shared_ptr<SoundOutput::Source> sound;  // what the output mixes of this player
+    bool sounding = false;
 
     // GUI thread only.
     Handlers handlers;
@@ -88,6 +94,18 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
     bool atEnd = false;
     int readerSeeks = 0;
     std::thread thread;
+    // The current item's sound tracks, once its file is open.
+    std::optional<std::vector<SoundLanes::Track>> soundTracks;
+
+    // Heard only while the clock runs forward at rate 1 and the player is not muted. GUI thread.
+    void updateSound()
+    {
+        const bool wanted = output && !muted && status == Status::playing;
+        if (wanted == sounding) return;
+        sounding = wanted;
+        if (wanted) output->add(sound);
+        else output->remove(sound.get());
+    }
 
     // Under the mutex.
     double timeAt(double host) const
@@ -148,6 +166,7 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
         anchorHost = now;
         clockRate = wantedRate;
         wake.notify_all();
+        updateSound();
     }
 
     void onTick()
@@ -177,6 +196,7 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
             t = std::clamp(t, 0.0, limit);
             wake.notify_all();
         }
+        if (ends) updateSound();
         if (handlers.tick) handlers.tick(t);
         if (ends) post([](Core& core) { if (core.handlers.ended) core.handlers.ended(); });
     }
@@ -188,6 +208,67 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
     bool pictureAt(double t) const;
     void checkMedia();
 };
+
+namespace {
+
+// The player's sound as the output mixes it: the item's sound tracks, read where the clock is.
+class PlayerSound final : public SoundOutput::Source {
+public:
+    explicit PlayerSound(std::weak_ptr<DecodingPlayer::Core> core) : core_(std::move(core)) {}
+
+    std::optional<double> itemTime(double host) override
+    {
+        auto core = core_.lock();
+        if (!core) return std::nullopt;
+        std::lock_guard lock(core->mutex);
+        if (core->clockRate != 1 || host < core->anchorHost || !core->soundTracks) return std::nullopt;
+        const double t = core->anchor + (host - core->anchorHost);
+        if (t >= core->limit) return std::nullopt;
+        return t;
+    }
+
+    void mixInto(float* out, int64_t from, int64_t frames) override
+    {
+        auto core = core_.lock();
+        if (!core) return;
+        std::shared_ptr<EngineItem> item;
+        std::uint64_t generation = 0;
+        std::optional<std::vector<SoundLanes::Track>> tracks;
+        {
+            std::lock_guard lock(core->mutex);
+            item = core->wanted;
+            generation = core->generation;
+            if (generation != generation_) tracks = core->soundTracks;
+        }
+        if (!item) return;
+        if (generation != generation_ || !lanes_) {
+            if (!tracks) return;
+            lanes_ = std::make_unique<SoundLanes>(std::move(*tracks), SoundLanes::OnError::silence);
+            generation_ = generation;
+            gainsVersion_.reset();
+        }
+        auto [gains, version] = item->gains();
+        if (version != gainsVersion_) {
+            lanes_->setGains(std::move(gains));
+            gainsVersion_ = version;
+        }
+        lanes_->mixInto(out, from, frames);
+    }
+
+private:
+    std::weak_ptr<DecodingPlayer::Core> core_;
+    std::unique_ptr<SoundLanes> lanes_;
+    std::uint64_t generation_ = 0;
+    std::optional<std::uint64_t> gainsVersion_;
+};
+
+// Players on the host's clock are heard; on another clock (a test's) there is no time to hear them at.
+std::shared_ptr<SoundOutput> outputFor(AsyncKit::Clock& clock)
+{
+    return dynamic_cast<AsyncKit::ContinuousClock*>(&clock) ? SoundOutput::shared() : nullptr;
+}
+
+} // namespace
 
 bool DecodingPlayer::Core::covers(const Shown& f, double t) const
 {
@@ -214,7 +295,7 @@ void DecodingPlayer::Core::checkMedia()
 void DecodingPlayer::Core::run()
 {
     std::unique_lock lock(mutex);
-    std::unique_ptr<VideoReader> reader;
+    std::unique_ptr<ItemVideo> reader;
     std::uint64_t opened = 0;
     bool firstShown = false;
     std::uint64_t wishVersion = std::numeric_limits<std::uint64_t>::max();
@@ -246,20 +327,30 @@ void DecodingPlayer::Core::run()
             const auto target = wanted;
             lock.unlock();
             old.reset();
-            std::unique_ptr<VideoReader> fresh;
+            std::unique_ptr<ItemVideo> fresh;
+            std::optional<std::vector<SoundLanes::Track>> sounds;
             if (target) {
                 try {
                     VideoReader::Options options;
                     options.threads = AsyncKit::usableCores();
-                    fresh = std::make_unique<VideoReader>(target->path(), options);
+                    fresh = std::make_unique<ItemVideo>(target->path(), target->videoSegments(), options);
+                    sounds = target->soundTracks();
+                    if (!sounds) {
+                        sounds.emplace();
+                        const MediaReader info(target->path());
+                        for (std::size_t n = 0; n < info.soundTracks().size(); ++n)
+                            sounds->push_back({target->path(), int(n), {{0, info.soundTracks()[n].duration, 0}}, {}});
+                    }
                 } catch (const ReaderError& error) {
                     qCWarning(log(), "Cannot play %s: %s", target->path().filename().c_str(), error.what());
+                    fresh.reset();
                 }
             }
             lock.lock();
             if (opened != generation || !target) continue;
             reader = std::move(fresh);
-            const double duration = reader ? reader->track().duration : 0;
+            soundTracks = reader ? std::move(sounds) : std::nullopt;
+            const double duration = reader ? reader->duration() : 0;
             limit = reader ? duration : std::numeric_limits<double>::infinity();
             post([gen = generation, ok = bool(reader), duration](Core& core) {
                 if (gen != core.generation || !core.item) return;
@@ -273,6 +364,7 @@ void DecodingPlayer::Core::run()
                     core.anchorHost = now;
                     core.clockRate = core.wantedRate;
                 }
+                core.updateSound();
             });
             continue;
         }
@@ -411,8 +503,12 @@ void DecodingPlayer::Core::run()
     }
 }
 
-DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock) : core_(std::make_shared<Core>(clock))
+DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock) : DecodingPlayer(clock, outputFor(clock)) {}
+
+DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock, std::shared_ptr<SoundOutput> output)
+    : core_(std::make_shared<Core>(clock, std::move(output)))
 {
+    core_->sound = std::make_shared<PlayerSound>(core_);
     core_->thread = std::thread([core = core_.get()] { core->run(); });
     core_->ticker = AsyncKit::spawn(AsyncKit::mainExecutor(),
                                     [weak = std::weak_ptr<Core>(core_), &clock]() -> AsyncKit::Task<void> {
@@ -429,6 +525,7 @@ DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock) : core_(std::make_shared<
 DecodingPlayer::~DecodingPlayer()
 {
     core_->ticker.cancel();
+    if (core_->output) core_->output->remove(core_->sound.get());
     {
         std::lock_guard lock(core_->mutex);
         core_->stopping = true;
@@ -461,6 +558,7 @@ void DecodingPlayer::replaceItem(std::shared_ptr<EngineItem> item)
     c.anchor = 0;
     c.anchorHost = now;
     c.limit = std::numeric_limits<double>::infinity();
+    c.soundTracks.reset();
     if (c.wantedRate > 0) {
         c.status = Status::waiting;
         c.clockRate = 0;
@@ -468,6 +566,7 @@ void DecodingPlayer::replaceItem(std::shared_ptr<EngineItem> item)
         c.decodeAhead = true;
     }
     c.wake.notify_all();
+    c.updateSound();
 }
 
 std::shared_ptr<EngineItem> DecodingPlayer::item() const { return core_->item; }
@@ -491,6 +590,7 @@ void DecodingPlayer::setRate(double rate)
         c.decodeAhead = false;
         c.wantsMedia = false;
         c.wake.notify_all();
+        c.updateSound();
         return;
     }
     const bool running = c.status == Status::playing;
@@ -504,6 +604,7 @@ void DecodingPlayer::setRate(double rate)
         return;
     }
     c.beginPlaying();
+    c.updateSound();
 }
 
 double DecodingPlayer::rate() const { return core_->wantedRate; }
@@ -512,7 +613,11 @@ void DecodingPlayer::setWaitsForMedia(bool waits) { core_->waits = waits; }
 bool DecodingPlayer::waitsForMedia() const { return core_->waits; }
 void DecodingPlayer::setPausesAtItemEnd(bool pauses) { core_->pausesAtEnd = pauses; }
 bool DecodingPlayer::pausesAtItemEnd() const { return core_->pausesAtEnd; }
-void DecodingPlayer::setMuted(bool muted) { core_->muted = muted; }
+void DecodingPlayer::setMuted(bool muted)
+{
+    core_->muted = muted;
+    core_->updateSound();
+}
 bool DecodingPlayer::isMuted() const { return core_->muted; }
 
 double DecodingPlayer::currentTime() const
@@ -547,6 +652,7 @@ void DecodingPlayer::seek(double seconds, double toleranceBefore, double toleran
         c.wantsMedia = true;
     }
     c.wake.notify_all();
+    c.updateSound();
 }
 
 void DecodingPlayer::start(double rate, double itemTime, double hostTime)
@@ -568,6 +674,7 @@ void DecodingPlayer::start(double rate, double itemTime, double hostTime)
     c.wantsMedia = false;
     c.request = Core::Request{0, c.anchor, 0, 0, false};
     c.wake.notify_all();
+    c.updateSound();
 }
 
 std::optional<EnginePlayer::Shown> DecodingPlayer::frameAt(double hostTime) const

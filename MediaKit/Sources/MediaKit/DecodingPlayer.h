@@ -8,13 +8,19 @@ namespace AsyncKit { class Clock; }
 
 namespace MediaKit {
 
-// The engine's player: one decode thread per player reads the item's file with a VideoReader, a few pictures
-// ahead of the clock while playing and the one on screen while paused. The clock never waits for it: pictures
+class SoundOutput;
+
+// The engine's player: one decode thread per player reads the item's pictures, a few ahead of the clock while
+// playing and the one on screen while paused; while it plays at rate 1 unmuted, the sound output mixes the
+// item's sound where the clock is. The clock never waits for it: pictures
 // that come too late are skipped, and frames a seek passes over are not converted. The clock must outlive the
 // player.
 class DecodingPlayer final : public EnginePlayer {
 public:
+    // Heard through the process's sound output when the clock is the host's continuous clock.
     explicit DecodingPlayer(AsyncKit::Clock& clock);
+    // Heard through the output given (none: silent); its host time must be the clock's.
+    DecodingPlayer(AsyncKit::Clock& clock, std::shared_ptr<SoundOutput> output);
     ~DecodingPlayer() override;
 
     void setHandlers(Handlers handlers) override;

@@ -1,5 +1,7 @@
 #include <MediaKit/EngineItem.h>
 
+#include <MediaKit/TakeBed.h>
+
 #include <FoundationKit/Log.h>
 
 #include <algorithm>
@@ -8,6 +10,42 @@
 namespace MediaKit {
 
 EngineItem::EngineItem(std::filesystem::path path) : path_(std::move(path)) {}
+
+EngineItem::EngineItem(std::filesystem::path path, std::vector<SoundLanes::Segment> videoSegments,
+                       std::optional<std::vector<SoundLanes::Track>> soundTracks)
+    : path_(std::move(path)), videoSegments_(std::move(videoSegments)), soundTracks_(std::move(soundTracks))
+{
+}
+
+std::shared_ptr<EngineItem> EngineItem::bed(const TakeBed& bed)
+{
+    std::vector<SoundLanes::Segment> pictures;
+    std::filesystem::path file;
+    if (bed.video) {
+        file = bed.video->file;
+        for (const auto& s : bed.video->segments) pictures.push_back({s.from, s.to, s.at});
+    }
+    std::vector<SoundLanes::Track> sound;
+    for (const auto& track : bed.tracks) {
+        SoundLanes::Track t{track.file, track.fileTrack, {}, {}};
+        for (const auto& s : track.segments) t.segments.push_back({s.from, s.to, s.at});
+        sound.push_back(std::move(t));
+    }
+    return std::make_shared<EngineItem>(file, std::move(pictures), std::move(sound));
+}
+
+void EngineItem::setGains(std::vector<SoundLanes::Gain> gains)
+{
+    std::lock_guard lock(mutex_);
+    gains_ = std::move(gains);
+    ++gainsVersion_;
+}
+
+std::pair<std::vector<SoundLanes::Gain>, std::uint64_t> EngineItem::gains() const
+{
+    std::lock_guard lock(mutex_);
+    return {gains_, gainsVersion_};
+}
 
 double EngineItem::forwardEnd() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <MediaKit/SoundLanes.h>
+
 #include <FoundationKit/Geometry.h>
 
 #include <cstdint>
@@ -8,8 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace MediaKit {
+
+struct TakeBed;
 
 // One media file as a player plays it. The player it is put into opens the file on its decode thread and
 // settles the item's status, duration and look through the GUI thread's event loop; the item itself never
@@ -20,6 +26,12 @@ public:
     enum class Status { unknown, ready, failed };
 
     explicit EngineItem(std::filesystem::path path);
+    // An item laid out in item time: the file's pictures shown by segments (each a stretch of the file placed at
+    // an item second), and its sound the tracks given (none: every sound track of the file, whole).
+    EngineItem(std::filesystem::path path, std::vector<SoundLanes::Segment> videoSegments,
+               std::optional<std::vector<SoundLanes::Track>> soundTracks);
+    // A take's bed in output time: its video and sound segments (the sound at gain 1 until setGains).
+    static std::shared_ptr<EngineItem> bed(const TakeBed& bed);
 
     const std::filesystem::path& path() const { return path_; }
     Status status() const { return status_; }
@@ -46,6 +58,16 @@ public:
     // Asks the decode thread for the usual look (Upright::showInTheUsualColours); any thread.
     void wantUsualLook();
 
+    // The picture segments; empty for a file played whole. Fixed when made; any thread.
+    const std::vector<SoundLanes::Segment>& videoSegments() const { return videoSegments_; }
+    // The sound tracks asked for, if any. Fixed when made; any thread.
+    const std::optional<std::vector<SoundLanes::Track>>& soundTracks() const { return soundTracks_; }
+    // The sound tracks' gains in track order, at item times (a missing one is 1); heard from the next block of
+    // sound on. Any thread.
+    void setGains(std::vector<SoundLanes::Gain> gains);
+    // The gains and a number that grows with each change.
+    std::pair<std::vector<SoundLanes::Gain>, std::uint64_t> gains() const;
+
     // For the player the item is in: what its decode thread found, and how to wake that thread.
     void settle(Status status, double duration);
     void setShowsUsualLook(bool shown) { usualLook_ = shown; }
@@ -59,8 +81,12 @@ private:
     double duration_ = 0;
     std::optional<double> forwardEnd_;
     bool usualLook_ = false;
+    std::vector<SoundLanes::Segment> videoSegments_;
+    std::optional<std::vector<SoundLanes::Track>> soundTracks_;
 
     mutable std::mutex mutex_;
+    std::vector<SoundLanes::Gain> gains_;
+    std::uint64_t gainsVersion_ = 0;
     Wishes wishes_;
     std::function<void()> wake_;
 };

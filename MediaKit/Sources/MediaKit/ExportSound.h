@@ -1,13 +1,9 @@
 #pragma once
 
 #include <MediaKit/MediaWriter.h>
-#include <MediaKit/MediaReader.h>
-#include <MediaKit/SoundReader.h>
+#include <MediaKit/SoundLanes.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace MediaKit {
@@ -16,34 +12,23 @@ namespace MediaKit {
 // stereo 48 kHz stream and handed to the writer a little at a time, so nothing longer than a second is held.
 class ExportSound {
 public:
-    struct Segment {
-        double from = 0;  // seconds of the file
-        double to = 0;
-        double at = 0;    // output second it starts at
-    };
-    struct Track {
-        std::filesystem::path file;
-        int fileTrack = 0;
-        std::vector<Segment> segments;
-        std::function<float(double)> gain;  // at an output time; unset: 1
-    };
+    using Segment = SoundLanes::Segment;
+    using Track = SoundLanes::Track;
 
     static constexpr int rate = 48000;
 
     // Output times from `start` on; samples go to the writer at those times.
     ExportSound(std::vector<Track> tracks, double start, double end);
-    ~ExportSound();
 
     // Mixes and appends everything up to output time `until` (at most the end). Throws ReaderError when a
     // track cannot be read, and answers false when the writer did not take the sound.
     bool pour(MediaWriter& writer, int writerTrack, double until);
     // Whether every track's file opens for reading.
-    bool readable() const;
+    bool readable() const { return lanes_.readable(); }
     bool done() const { return position_ >= end_; }
 
 private:
-    struct Lane;
-    std::vector<std::unique_ptr<Lane>> lanes_;
+    SoundLanes lanes_;
     int64_t position_ = 0;  // next sample frame to write, from time 0
     int64_t end_ = 0;
 };

@@ -412,13 +412,14 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         angles.push_back(angle);
     }
 
-    // Sound: straight from the movie when it is read directly, else from the bed.
+    // Sound: straight from the movie when the take needs no bed, else from the bed, as the player plays it (a
+    // whole reel read directly still fades in and out), laid from the run's timeline start.
     std::optional<ExportSound> sound;
     const double length = reel.length();
     const bool anySound = !screen.soundTracks().empty() || (!direct && !levels.clips.empty());
     if (settings.sound && anySound) {
         std::vector<ExportSound::Track> tracks;
-        if (direct) {
+        if (direct && !TakeBed::isNeeded(take)) {
             const AudioMix mix = audioMix(levels, screen.soundTracks(), take.soundKinds(), take.duration);
             for (std::size_t i = 0; i < screen.soundTracks().size(); ++i)
                 tracks.push_back({movie, int(i), {{lower, upper, lower}},
@@ -426,10 +427,11 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         } else {
             const TakeBed bed = TakeBed::make(take, false, reel);
             const auto envelopes = bed.mix(levels, take.soundKinds(), take.duration);
+            const double origin = start.seconds();
             for (std::size_t i = 0; i < bed.tracks.size(); ++i) {
                 ExportSound::Track t{bed.tracks[i].file, bed.tracks[i].fileTrack, {}, {}};
-                for (const auto& s : bed.tracks[i].segments) t.segments.push_back({s.from, s.to, s.at});
-                t.gain = [e = envelopes[i]](double at) { return e.gain(at); };
+                for (const auto& s : bed.tracks[i].segments) t.segments.push_back({s.from, s.to, origin + s.at});
+                t.gain = [e = envelopes[i], origin](double at) { return e.gain(at - origin); };
                 tracks.push_back(std::move(t));
             }
         }

@@ -134,6 +134,12 @@ TakeBed TakeBed::make(const RodeDid::Take& take, bool withVideo, std::optional<R
     return bed;
 }
 
+bool TakeBed::isNeeded(const RodeDid::Take& take)
+{
+    const auto fades = [](const std::optional<double>& fade) { return fade && *fade > 0.01; };
+    return !take.reel().isWhole() || !take.levels().clips.empty() || fades(take.introFade) || fades(take.outroFade);
+}
+
 float TakeBed::Envelope::gain(double at) const
 {
     const Operation* deciding = nullptr;

@@ -93,6 +93,10 @@ struct TakeBed {
     std::vector<Envelope> mix(const RodeDid::Mix& mix, const std::vector<RodeDid::SoundKind>& kinds,
                               double lasting) const;
 
+    // Whether the take plays and exports through a bed: two pieces or more, an added clip, or an intro or outro
+    // fade over 0.01 s. Otherwise its own movie, read straight, is the same.
+    static bool isNeeded(const RodeDid::Take& take);
+
     // Seconds rounded to the bed's time scale.
     static double tick(double seconds);
 };

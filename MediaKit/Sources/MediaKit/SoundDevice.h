@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace MediaKit {
+
+// Where the players' mixed sound goes: one playback stream of interleaved stereo float samples at 48 kHz. Its
+// calls belong to the one thread that feeds it.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    // Connects; false, with the reason, when there is nothing to play to.
+    virtual bool open(std::string& error) = 0;
+    // Frames it takes now without waiting; none once the device is lost.
+    virtual std::optional<std::size_t> writable() = 0;
+    virtual void write(const float* samples, std::size_t frames) = 0;
+    // Seconds from now until the next frame written is heard.
+    virtual double delay() = 0;
+    // A corked device plays nothing and keeps what it holds; uncorking drops that.
+    virtual void setCorked(bool corked) = 0;
+    // Returns when room may have opened, or after the seconds at most.
+    virtual void wait(double seconds) = 0;
+};
+
+// The PulseAudio stream (about 40 ms ahead), which also serves a PipeWire pulse server.
+std::unique_ptr<SoundDevice> makePulseSoundDevice();
+
+} // namespace MediaKit

@@ -1,0 +1,215 @@
+#include <MediaKit/SoundOutput.h>
+
+#include <AsyncKit/ContinuousClock.h>
+#include <FoundationKit/Log.h>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace MediaKit {
+
+namespace {
+
+const QLoggingCategory& log() { return FoundationKit::logCategory("sound"); }
+
+constexpr double tolerance = 0.02;     // beyond this the sound is placed afresh rather than bent
+constexpr int jumpFrames = 96;         // a voice this far off its own continuation has jumped (seek, start)
+constexpr int fadeFrames = 120;        // 2.5 ms
+constexpr int64_t mostBend = SoundOutput::rate / 200;  // 0.5 %
+
+} // namespace
+
+SoundOutput::SoundOutput(std::function<double()> hostNow, DeviceMaker makeDevice, bool threaded)
+    : hostNow_(std::move(hostNow)), makeDevice_(std::move(makeDevice))
+{
+    if (threaded) thread_ = std::thread([this] { run(); });
+}
+
+SoundOutput::~SoundOutput()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    swr_free(&resampler_);
+    device_.reset();
+}
+
+std::shared_ptr<SoundOutput> SoundOutput::shared()
+{
+    static const std::shared_ptr<SoundOutput> output =
+        std::make_shared<SoundOutput>(&AsyncKit::ContinuousClock::monotonicNow, &makePulseSoundDevice);
+    return output;
+}
+
+void SoundOutput::add(std::shared_ptr<Source> source)
+{
+    std::lock_guard lock(mutex_);
+    voices_.push_back({std::move(source), std::nullopt, 0});
+    wake_.notify_all();
+}
+
+void SoundOutput::remove(const Source* source)
+{
+    std::shared_ptr<Source> last;  // let go outside the lock
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source.get() == source; });
+    if (it == voices_.end()) return;
+    last = std::move(it->source);
+    voices_.erase(it);
+}
+
+double SoundOutput::lastGap() const
+{
+    std::lock_guard lock(mutex_);
+    return gap_;
+}
+
+void SoundOutput::run()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (voices_.empty() && corked_) {
+            wake_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        const bool playing = pump();
+        lock.lock();
+        if (!playing) {
+            // Nothing to play to: the players run on their clocks without it.
+            wake_.wait(lock, [this] { return stopping_; });
+            continue;
+        }
+        if (voices_.empty()) continue;
+        lock.unlock();
+        device_->wait(0.005);
+        lock.lock();
+    }
+}
+
+bool SoundOutput::pump()
+{
+    if (!tried_) {
+        tried_ = true;
+        std::string error;
+        device_ = makeDevice_ ? makeDevice_() : nullptr;
+        if (!device_ || !device_->open(error)) {
+            qCWarning(log(), "No sound server (%s): players play on silently", error.c_str());
+            device_.reset();
+        }
+    }
+    if (!device_) return false;
+
+    std::vector<std::shared_ptr<Source>> sources;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& v : voices_) sources.push_back(v.source);
+    }
+    if (sources.empty()) {
+        if (!corked_) device_->setCorked(true);
+        corked_ = true;
+        anchored_ = false;
+        return true;
+    }
+    if (corked_) {
+        device_->setCorked(false);
+        corked_ = false;
+        anchored_ = false;
+    }
+
+    auto room = device_->writable();
+    if (!room) {
+        qCWarning(log(), "The sound server was lost: players play on silently");
+        device_.reset();
+        return false;
+    }
+    while (*room >= std::size_t(blockFrames + 64)) {
+        if (!resampler_) {
+            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_FLT, rate, &stereo, AV_SAMPLE_FMT_FLT, rate, 0,
+                                    nullptr) < 0
+                || swr_init(resampler_) < 0) {
+                qCWarning(log(), "The sound cannot be resampled: players play on silently");
+                device_.reset();
+                return false;
+            }
+        }
+        const double held = double(swr_get_delay(resampler_, rate)) / rate;
+        const double heard = hostNow_() + device_->delay() + held;
+        if (!anchored_ || std::abs(mixTime_ - heard) > tolerance) {
+            // First block, an underrun or a jump of the device: start from where the clock is.
+            mixTime_ = heard;
+            anchored_ = true;
+            swr_set_compensation(resampler_, 0, rate);
+            std::lock_guard lock(mutex_);
+            gap_ = 0;
+            for (auto& v : voices_) v.next.reset();
+        } else {
+            // Bend the sound towards the clock over about a second.
+            const double ahead = mixTime_ - heard;
+            const int64_t bend = std::clamp<int64_t>(std::llround(ahead * rate), -mostBend, mostBend);
+            swr_set_compensation(resampler_, int(bend), rate);
+            std::lock_guard lock(mutex_);
+            gap_ = -ahead;
+        }
+        block_.assign(std::size_t(blockFrames) * 2, 0.f);
+        mixBlock(mixTime_, block_.data());
+        out_.resize(std::size_t(blockFrames + 64) * 2);
+        const uint8_t* in[] = {reinterpret_cast<const uint8_t*>(block_.data())};
+        uint8_t* outs[] = {reinterpret_cast<uint8_t*>(out_.data())};
+        const int made = swr_convert(resampler_, outs, blockFrames + 64, in, blockFrames);
+        if (made > 0) device_->write(out_.data(), std::size_t(made));
+        *room -= std::size_t(std::max(made, 0));
+        mixTime_ += double(blockFrames) / rate;
+    }
+    return true;
+}
+
+void SoundOutput::mixBlock(double mixTime, float* out)
+{
+    std::vector<Voice> voices;
+    {
+        std::lock_guard lock(mutex_);
+        voices = voices_;
+    }
+    for (Voice& v : voices) {
+        const auto t = v.source->itemTime(mixTime);
+        if (!t) {
+            v.next.reset();
+            continue;
+        }
+        const int64_t frame = std::llround(*t * rate);
+        if (!v.next || std::llabs(frame - *v.next) > jumpFrames) {
+            v.next = frame;
+            v.fadeIn = fadeFrames;
+        }
+        voice_.assign(std::size_t(blockFrames) * 2, 0.f);
+        v.source->mixInto(voice_.data(), *v.next, blockFrames);
+        for (int i = 0; i < blockFrames; ++i) {
+            float g = 1;
+            if (v.fadeIn > 0) g = float(fadeFrames - v.fadeIn--) / fadeFrames;
+            out[2 * i] += voice_[2 * i] * g;
+            out[2 * i + 1] += voice_[2 * i + 1] * g;
+        }
+        *v.next += blockFrames;
+    }
+    // Keep where each voice goes on, unless it left meanwhile.
+    std::lock_guard lock(mutex_);
+    for (const Voice& v : voices)
+        for (Voice& kept : voices_)
+            if (kept.source == v.source) {
+                kept.next = v.next;
+                kept.fadeIn = v.fadeIn;
+            }
+}
+
+} // namespace MediaKit

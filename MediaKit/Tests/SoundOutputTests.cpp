@@ -1,0 +1,140 @@
+#include <MediaKit/SoundOutput.h>
+
+#include <FoundationKit/Log.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+using namespace MediaKit;
+
+namespace {
+
+constexpr int rate = SoundOutput::rate;
+
+// A device whose own clock runs fast against the host's, played in simulated host time. Every frame it plays
+// is handed to `heard` with the host time it sounded at.
+struct FakeDevice final : SoundDevice {
+    double& now;
+    double speed;
+    bool opens = true;
+    std::deque<float> held;  // interleaved
+    double playedUpTo = 0;   // host time up to which frames have been played
+    double fraction = 0;
+    std::size_t underruns = 0;
+    std::function<void(float, double)> heard;
+
+    FakeDevice(double& clock, double ppm) : now(clock), speed(1 + ppm * 1e-6) {}
+
+    bool open(std::string& error) override
+    {
+        error = "no server in this test";
+        return opens;
+    }
+    std::optional<std::size_t> writable() override
+    {
+        const std::size_t capacity = rate * 40 / 1000;
+        const std::size_t frames = held.size() / 2;
+        return frames >= capacity ? 0 : capacity - frames;
+    }
+    void write(const float* samples, std::size_t frames) override { held.insert(held.end(), samples, samples + frames * 2); }
+    double delay() override { return double(held.size() / 2) / (rate * speed); }
+    void setCorked(bool) override {}
+    void wait(double) override {}
+
+    // Plays on to the host time.
+    void playTo(double host)
+    {
+        const double frames = (host - playedUpTo) * rate * speed + fraction;
+        const auto whole = std::size_t(frames);
+        fraction = frames - double(whole);
+        for (std::size_t i = 0; i < whole; ++i) {
+            const double at = playedUpTo + double(i) / (rate * speed);
+            if (held.empty()) {
+                ++underruns;
+                continue;
+            }
+            if (heard) heard(held.front(), at);
+            held.pop_front();
+            held.pop_front();
+        }
+        playedUpTo = host;
+    }
+};
+
+// A player started at a host time whose sound tells its own item time: each sample is the item second / 1000.
+struct Ramp final : SoundOutput::Source {
+    double startHost = 0;
+    std::optional<double> itemTime(double host) override
+    {
+        if (host < startHost) return std::nullopt;
+        return host - startHost;
+    }
+    void mixInto(float* out, int64_t from, int64_t frames) override
+    {
+        for (int64_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = float(double(from + i) / rate / 1000);
+    }
+};
+
+} // namespace
+
+TEST(SoundOutput, ADeviceRunningFastStaysWithTheClock)
+{
+    for (double ppm : {200.0, -200.0}) {
+        double now = 0;
+        FakeDevice* device = nullptr;
+        SoundOutput output([&] { return now; },
+                           [&] {
+                               auto made = std::make_unique<FakeDevice>(now, ppm);
+                               device = made.get();
+                               return made;
+                           },
+                           false);
+        auto ramp = std::make_shared<Ramp>();
+        ramp->startHost = 1;
+        output.add(ramp);
+        double worst = 0;
+        std::size_t checked = 0;
+        const double minutes = 10;
+        ASSERT_TRUE(output.pump());
+        ASSERT_TRUE(device);
+        device->heard = [&](float value, double at) {
+            if (at < ramp->startHost + 1) return;  // settling, and the fade in
+            worst = std::max(worst, std::abs(double(value) * 1000 - (at - ramp->startHost)));
+            ++checked;
+        };
+        for (int step = 0; now < minutes * 60; ++step) {
+            now = step * 0.005;
+            device->playTo(now);
+            ASSERT_TRUE(output.pump());
+        }
+        const std::size_t underrunsAtStart = device->underruns;
+        EXPECT_LE(worst, 0.02) << ppm;
+        EXPECT_GT(checked, std::size_t(minutes * 60 * rate * 0.9)) << ppm;
+        EXPECT_LE(underrunsAtStart, std::size_t(rate / 10)) << ppm;  // only before the first block
+    }
+}
+
+TEST(SoundOutput, WithoutAServerNothingPlaysAndThatIsLoggedOnce)
+{
+    double now = 0;
+    FoundationKit::LogCapture log;
+    int made = 0;
+    SoundOutput output([&] { return now; },
+                       [&] {
+                           ++made;
+                           auto device = std::make_unique<FakeDevice>(now, 0);
+                           device->opens = false;
+                           return device;
+                       },
+                       false);
+    auto ramp = std::make_shared<Ramp>();
+    output.add(ramp);
+    EXPECT_FALSE(output.pump());
+    EXPECT_FALSE(output.pump());
+    EXPECT_EQ(made, 1);
+    std::size_t lines = 0;
+    for (const auto& line : log.lines()) lines += line.message.find("No sound server") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+}
