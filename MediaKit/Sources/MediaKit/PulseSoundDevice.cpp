@@ -39,7 +39,8 @@ public:
                 pa_buffer_attr attributes{};
                 attributes.maxlength = std::uint32_t(-1);
                 attributes.tlength = std::uint32_t(pa_usec_to_bytes(40'000, &spec));
-                attributes.prebuf = std::uint32_t(-1);
+                // Playing starts after one block: the feeder writes whole blocks and may never fill it exactly.
+                attributes.prebuf = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
                 attributes.minreq = std::uint32_t(pa_usec_to_bytes(5'000, &spec));
                 attributes.fragsize = std::uint32_t(-1);
                 const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
