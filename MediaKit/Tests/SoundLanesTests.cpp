@@ -1,7 +1,9 @@
 #include "Probe.h"
 
 #include <MediaKit/Exporter.h>
+#include <MediaKit/EngineItem.h>
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/PlayerSound.h>
 #include <MediaKit/SoundLanes.h>
 #include <MediaKit/SoundReader.h>
 #include <MediaKit/TakeBed.h>
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 using namespace MediaKit;
 using MediaKitTests::ffmpeg;
@@ -83,6 +86,30 @@ TEST(SoundLanes, TheSameSamplesWhateverTheBlocks)
     again.mixInto(part.data(), rate, 4800);
     // (The decoder starts afresh after the jump, which differs in the last bits.)
     for (std::size_t i = 0; i < part.size(); ++i) ASSERT_NEAR(part[i], a[2 * rate + i], 1e-4) << i;
+}
+
+TEST(SoundLanes, ThePlayerHearsTheSamplesTheExportWrites)
+{
+    // The export's mix of two tracks, one of them under a falling gain, across a joint.
+    SoundLanes exported(cutTracks(), SoundLanes::OnError::raise);
+    const auto expected = mixInBlocks(exported, 0, rate * 3 / 2, 4800);
+
+    // The player's: read ahead track by track, then scaled and summed by the output in its own small blocks.
+    auto tracks = cutTracks();
+    std::vector<SoundLanes::Gain> gains;
+    for (auto& t : tracks) gains.push_back(std::exchange(t.gain, {}));
+    auto item = std::make_shared<EngineItem>(sineFile(), std::vector<SoundLanes::Segment>{}, tracks);
+    item->setGains(gains);
+    PlayerSound sound([](double) { return 0.0; }, [&] { return PlayerSound::Item{item, 1, tracks}; });
+    std::vector<float> heard(expected.size(), 0.f);
+    constexpr int64_t block = 240;
+    sound.mixInto(heard.data(), -block, block);  // the first call starts the reader at the frame after it
+    for (int64_t at = 0; at < rate * 3 / 2; at += block) {
+        // Each block is asked for once the reader is ahead of it, as it is while the output is on time.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sound.holds(at, block); }, 20000)) << at;
+        sound.mixInto(heard.data() + at * 2, at, block);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(heard[i], expected[i], 1e-4) << i;
 }
 
 TEST(SoundLanes, ANewMixActsFromTheNextBlock)

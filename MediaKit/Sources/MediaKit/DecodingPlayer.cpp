@@ -1,6 +1,7 @@
 #include <MediaKit/DecodingPlayer.h>
 
 #include <MediaKit/ItemVideo.h>
+#include <MediaKit/PlayerSound.h>
 #include <MediaKit/SoundOutput.h>
 #include <MediaKit/Upright.h>
 
@@ -210,57 +211,6 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
 };
 
 namespace {
-
-// The player's sound as the output mixes it: the item's sound tracks, read where the clock is.
-class PlayerSound final : public SoundOutput::Source {
-public:
-    explicit PlayerSound(std::weak_ptr<DecodingPlayer::Core> core) : core_(std::move(core)) {}
-
-    std::optional<double> itemTime(double host) override
-    {
-        auto core = core_.lock();
-        if (!core) return std::nullopt;
-        std::lock_guard lock(core->mutex);
-        if (core->clockRate != 1 || host < core->anchorHost || !core->soundTracks) return std::nullopt;
-        const double t = core->anchor + (host - core->anchorHost);
-        if (t >= core->limit) return std::nullopt;
-        return t;
-    }
-
-    void mixInto(float* out, int64_t from, int64_t frames) override
-    {
-        auto core = core_.lock();
-        if (!core) return;
-        std::shared_ptr<EngineItem> item;
-        std::uint64_t generation = 0;
-        std::optional<std::vector<SoundLanes::Track>> tracks;
-        {
-            std::lock_guard lock(core->mutex);
-            item = core->wanted;
-            generation = core->generation;
-            if (generation != generation_) tracks = core->soundTracks;
-        }
-        if (!item) return;
-        if (generation != generation_ || !lanes_) {
-            if (!tracks) return;
-            lanes_ = std::make_unique<SoundLanes>(std::move(*tracks), SoundLanes::OnError::silence);
-            generation_ = generation;
-            gainsVersion_.reset();
-        }
-        auto [gains, version] = item->gains();
-        if (version != gainsVersion_) {
-            lanes_->setGains(std::move(gains));
-            gainsVersion_ = version;
-        }
-        lanes_->mixInto(out, from, frames);
-    }
-
-private:
-    std::weak_ptr<DecodingPlayer::Core> core_;
-    std::unique_ptr<SoundLanes> lanes_;
-    std::uint64_t generation_ = 0;
-    std::optional<std::uint64_t> gainsVersion_;
-};
 
 // Players on the host's clock are heard; on another clock (a test's) there is no time to hear them at.
 std::shared_ptr<SoundOutput> outputFor(AsyncKit::Clock& clock)
@@ -508,7 +458,23 @@ DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock) : DecodingPlayer(clock, o
 DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock, std::shared_ptr<SoundOutput> output)
     : core_(std::make_shared<Core>(clock, std::move(output)))
 {
-    core_->sound = std::make_shared<PlayerSound>(core_);
+    std::weak_ptr<Core> weak = core_;
+    if (core_->output) core_->sound = std::make_shared<PlayerSound>(
+        [weak](double host) -> std::optional<double> {
+            auto core = weak.lock();
+            if (!core) return std::nullopt;
+            std::lock_guard lock(core->mutex);
+            if (core->clockRate != 1 || host < core->anchorHost) return std::nullopt;
+            const double t = core->anchor + (host - core->anchorHost);
+            if (t >= core->limit) return std::nullopt;
+            return t;
+        },
+        [weak]() -> PlayerSound::Item {
+            auto core = weak.lock();
+            if (!core) return {};
+            std::lock_guard lock(core->mutex);
+            return {core->wanted, core->generation, core->soundTracks};
+        });
     core_->thread = std::thread([core = core_.get()] { core->run(); });
     core_->ticker = AsyncKit::spawn(AsyncKit::mainExecutor(),
                                     [weak = std::weak_ptr<Core>(core_), &clock]() -> AsyncKit::Task<void> {

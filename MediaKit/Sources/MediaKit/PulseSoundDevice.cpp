@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,7 +39,7 @@ public:
                 pa_stream_set_write_callback(stream_, &PulseSoundDevice::room, this);
                 pa_buffer_attr attributes{};
                 attributes.maxlength = std::uint32_t(-1);
-                attributes.tlength = std::uint32_t(pa_usec_to_bytes(40'000, &spec));
+                attributes.tlength = std::uint32_t(pa_usec_to_bytes(held_, &spec));
                 // Playing starts after one block: the feeder writes whole blocks and may never fill it exactly.
                 attributes.prebuf = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
                 attributes.minreq = std::uint32_t(pa_usec_to_bytes(5'000, &spec));
@@ -100,6 +101,22 @@ public:
             if (auto* op = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(op);
         }
         if (auto* op = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void holdMore() override
+    {
+        if (held_ >= 200'000) return;
+        held_ = std::min<pa_usec_t>(held_ + 20'000, 200'000);
+        pa_threaded_mainloop_lock(loop_);
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, 2};
+        pa_buffer_attr attributes{};
+        attributes.maxlength = std::uint32_t(-1);
+        attributes.tlength = std::uint32_t(pa_usec_to_bytes(held_, &spec));
+        attributes.prebuf = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
+        attributes.minreq = std::uint32_t(pa_usec_to_bytes(5'000, &spec));
+        attributes.fragsize = std::uint32_t(-1);
+        if (auto* op = pa_stream_set_buffer_attr(stream_, &attributes, nullptr, nullptr)) pa_operation_unref(op);
         pa_threaded_mainloop_unlock(loop_);
     }
 
@@ -166,6 +183,7 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     bool corked_ = true;
+    pa_usec_t held_ = 40'000;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool roomed_ = false;

@@ -23,6 +23,8 @@ public:
     virtual void setCorked(bool corked) = 0;
     // Returns when room may have opened, or after the seconds at most.
     virtual void wait(double seconds) = 0;
+    // It ran dry: hold more from now on, up to a limit (a busy machine wakes the feeder late).
+    virtual void holdMore() {}
 };
 
 // The PulseAudio stream (about 40 ms ahead), which also serves a PipeWire pulse server.

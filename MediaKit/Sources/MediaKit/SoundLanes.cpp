@@ -164,7 +164,7 @@ struct SoundLanes::Lane {
         return gainValue;
     }
 
-    void mixInto(float* out, int64_t from, int64_t to)
+    void mixInto(float* out, int64_t from, int64_t to, bool gained = true)
     {
         while (true) {
             if (pending.empty() || pendingEnd() <= from) {
@@ -175,7 +175,7 @@ struct SoundLanes::Lane {
             }
             const int64_t a = std::max(from, pendingStart), b = std::min(to, pendingEnd());
             for (int64_t i = a; i < b; ++i) {
-                const float g = gain(i);
+                const float g = gained ? gain(i) : 1.f;
                 const std::size_t src = std::size_t(i - pendingStart) * 2, dst = std::size_t(i - from) * 2;
                 out[dst] += pending[src] * g;
                 out[dst + 1] += pending[src + 1] * g;
@@ -217,6 +217,32 @@ bool SoundLanes::readable() const
     return true;
 }
 
+void SoundLanes::addGained(float* out, const float* track, int64_t from, int64_t frames, const Gain& gain)
+{
+    int64_t i = from;
+    while (i < from + frames) {
+        const int64_t mark = i - i % gainStep, end = std::min(from + frames, mark + gainStep);
+        const float g = gain ? gain(double(mark) / rate) : 1.f;
+        for (; i < end; ++i) {
+            const std::size_t k = std::size_t(i - from) * 2;
+            out[k] += track[k] * g;
+            out[k + 1] += track[k + 1] * g;
+        }
+    }
+}
+
+void SoundLanes::readEach(std::vector<std::vector<float>>& out, int64_t from, int64_t frames)
+{
+    out.resize(lanes_.size());
+    if (from != position_ && (position_ < 0 || from < position_ || from - position_ > rate))
+        for (auto& lane : lanes_) lane->guarded([&] { lane->place(from); });
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        out[i].assign(std::size_t(frames) * 2, 0.f);
+        lanes_[i]->mixInto(out[i].data(), from, from + frames, false);
+    }
+    position_ = from + frames;
+}
+
 void SoundLanes::mixInto(float* out, int64_t from, int64_t frames)
 {
     {
@@ -229,7 +255,9 @@ void SoundLanes::mixInto(float* out, int64_t from, int64_t frames)
             }
         }
     }
-    if (from != position_)
+    // A short step forward (the player's sound catching up after an underrun) reads on and drops what it
+    // passes, which is cheaper than opening the readers again; any other jump places them afresh.
+    if (from != position_ && (position_ < 0 || from < position_ || from - position_ > rate))
         for (auto& lane : lanes_) lane->guarded([&] { lane->place(from); });
     for (auto& lane : lanes_) lane->mixInto(out, from, from + frames);
     position_ = from + frames;

@@ -40,8 +40,15 @@ public:
     SoundLanes& operator=(const SoundLanes&) = delete;
 
     // Adds the sound of output frames [from, from + frames) to `out` (interleaved stereo). A call that goes on
-    // where the last one ended reads on; any other start places every track's reader afresh.
+    // where the last one ended, or up to a second after, reads on; any other start places every track's reader
+    // afresh.
     void mixInto(float* out, int64_t from, int64_t frames);
+    // Each track's sound alone, without its gain, for the same frames and by the same rules as mixInto; out[i]
+    // is track i's, interleaved stereo.
+    void readEach(std::vector<std::vector<float>>& out, int64_t from, int64_t frames);
+    // Adds one track's samples (of output frames from `from` on) scaled by its gain at each millisecond mark,
+    // as mixInto does.
+    static void addGained(float* out, const float* track, int64_t from, int64_t frames, const Gain& gain);
     // New gains in track order (a missing or unset one is 1), used from the next mixInto on. Any thread.
     void setGains(std::vector<Gain> gains);
     // Whether every track's file opens for reading.

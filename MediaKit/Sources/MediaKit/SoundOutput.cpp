@@ -12,16 +12,24 @@ extern "C" {
 #include <cmath>
 #include <map>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace MediaKit {
 
 namespace {
 
 const QLoggingCategory& log() { return FoundationKit::logCategory("sound"); }
 
-constexpr double tolerance = 0.02;     // beyond this the sound is placed afresh rather than bent
-constexpr int jumpFrames = 96;         // a voice this far off its own continuation has jumped (seek, start)
-constexpr int fadeFrames = 120;        // 2.5 ms
-constexpr int64_t mostBend = SoundOutput::rate / 200;  // 0.5 %
+constexpr double tolerance = 0.02;  // a steady gap beyond this is placed afresh rather than bent
+constexpr double jump = 0.1;        // a gap this large at once is an underrun or a jump of the device
+constexpr double deadBand = 0.002;  // the measured delay is this unsteady: smaller gaps are left
+constexpr int jumpFrames = 96;      // a voice this far off its own continuation has jumped (seek, start)
+constexpr int fadeFrames = 120;     // 2.5 ms
+constexpr int64_t mostBend = SoundOutput::rate / 1000;  // 0.1 %, below hearing a change of pitch
 
 } // namespace
 
@@ -73,8 +81,24 @@ double SoundOutput::lastGap() const
     return gap_;
 }
 
+int SoundOutput::placements() const
+{
+    std::lock_guard lock(mutex_);
+    return placements_;
+}
+
 void SoundOutput::run()
 {
+    // The device holds a few tens of milliseconds: ask to be woken ahead of ordinary work, as sound programs do
+    // (refused without the right, which leaves the thread as it was).
+    sched_param realTime{};
+    realTime.sched_priority = 5;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &realTime) != 0) {
+        const bool raised = setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10) == 0;
+        qCDebug(log(), "The sound thread runs %s", raised ? "at a raised priority" : "as any other");
+    } else {
+        qCDebug(log(), "The sound thread runs in real time");
+    }
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (voices_.empty() && corked_) {
@@ -145,21 +169,31 @@ bool SoundOutput::pump()
         }
         const double held = double(swr_get_delay(resampler_, rate)) / rate;
         const double heard = hostNow_() + device_->delay() + held;
-        if (!anchored_ || std::abs(mixTime_ - heard) > tolerance) {
+        const double ahead = mixTime_ - heard;
+        // The device's delay is measured with jitter: the gap is followed smoothed, over about 0.2 s.
+        smoothed_ += (ahead - smoothed_) * 0.025;
+        if (!anchored_ || std::abs(ahead) > jump || std::abs(smoothed_) > tolerance) {
             // First block, an underrun or a jump of the device: start from where the clock is.
+            if (anchored_) {
+                qCDebug(log(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);
+                // Heard late: the device ran dry.
+                if (ahead < 0) device_->holdMore();
+            }
             mixTime_ = heard;
             anchored_ = true;
+            smoothed_ = 0;
             swr_set_compensation(resampler_, 0, rate);
             std::lock_guard lock(mutex_);
             gap_ = 0;
+            ++placements_;
             for (auto& v : voices_) v.next.reset();
         } else {
             // Bend the sound towards the clock over about a second.
-            const double ahead = mixTime_ - heard;
-            const int64_t bend = std::clamp<int64_t>(std::llround(ahead * rate), -mostBend, mostBend);
+            const double steady = std::abs(smoothed_) < deadBand ? 0 : smoothed_;
+            const int64_t bend = std::clamp<int64_t>(std::llround(steady * rate), -mostBend, mostBend);
             swr_set_compensation(resampler_, int(bend), rate);
             std::lock_guard lock(mutex_);
-            gap_ = -ahead;
+            gap_ = -smoothed_;
         }
         block_.assign(std::size_t(blockFrames) * 2, 0.f);
         mixBlock(mixTime_, block_.data());

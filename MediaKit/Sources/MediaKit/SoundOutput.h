@@ -17,7 +17,7 @@ namespace MediaKit {
 
 // The process's one playback stream, fed by a mix of every player that sounds now. The host clock is master:
 // each block is mixed for the host time it will be heard, each player's sound taken at its item time then, and
-// the device's own drift is mended by resampling by a fraction of a percent. A seek, a start or an underrun
+// the device's own drift is mended by resampling by at most 0.1 %. A seek, a start or an underrun
 // places the sound afresh, faded in over a few milliseconds so it does not click. Without a sound server, or
 // once it is lost, nothing is played (logged once) and the players run on their clocks regardless.
 class SoundOutput {
@@ -34,7 +34,7 @@ public:
     };
 
     static constexpr int rate = 48000;
-    static constexpr int blockFrames = rate / 100;
+    static constexpr int blockFrames = rate / 200;  // 5 ms, to keep the device well filled
 
     using DeviceMaker = std::function<std::unique_ptr<SoundDevice>()>;
 
@@ -57,6 +57,8 @@ public:
 
     // Host time minus the time the next block is mixed for, as last measured (for tests and benchmarks).
     double lastGap() const;
+    // Times the sound was placed afresh rather than bent (for tests and benchmarks).
+    int placements() const;
 
 private:
     struct Voice {
@@ -74,7 +76,9 @@ private:
     bool corked_ = true;
     bool anchored_ = false;
     double mixTime_ = 0;  // host time the next block is mixed for
+    double smoothed_ = 0;  // mix time less heard time, smoothed
     double gap_ = 0;
+    int placements_ = 0;
     SwrContext* resampler_ = nullptr;
     std::vector<float> block_, voice_, out_;
 
