@@ -114,9 +114,11 @@ void ItemVideo::setRange(double from)
         return;
     }
     const std::size_t k = segmentAt(from);
+    ended_ = false;
+    // Fallen behind across a joint: the next segment's reader is ready, and may read on to the time unsought.
+    if (k == current_ + 1 && hasAhead_ && aheadIndex_ == k && advance() && decodeOnTo(from)) return;
     const Segment& s = segments_[k];
     first_.reset();
-    ended_ = false;
     if (k != current_) dropAhead();
     current_ = k;
     reader_->setRange(std::clamp(s.from + (from - s.at), s.from, s.to), s.to);
