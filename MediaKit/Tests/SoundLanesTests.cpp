@@ -100,7 +100,8 @@ TEST(SoundLanes, ThePlayerHearsTheSamplesTheExportWrites)
     for (auto& t : tracks) gains.push_back(std::exchange(t.gain, {}));
     auto item = std::make_shared<EngineItem>(sineFile(), std::vector<SoundLanes::Segment>{}, tracks);
     item->setGains(gains);
-    PlayerSound sound([](double) { return 0.0; }, [&] { return PlayerSound::Item{item, 1, tracks}; });
+    auto shared = std::make_shared<const std::vector<SoundLanes::Track>>(tracks);
+    PlayerSound sound([](double) { return 0.0; }, [&] { return PlayerSound::Item{item, 1, shared}; });
     std::vector<float> heard(expected.size(), 0.f);
     constexpr int64_t block = 240;
     sound.mixInto(heard.data(), -block, block);  // the first call starts the reader at the frame after it

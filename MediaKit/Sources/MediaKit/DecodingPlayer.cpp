@@ -96,7 +96,7 @@ struct DecodingPlayer::Core : std::enable_shared_from_this<Core> {
     int readerSeeks = 0;
     std::thread thread;
     // The current item's sound tracks, once its file is open.
-    std::optional<std::vector<SoundLanes::Track>> soundTracks;
+    std::shared_ptr<const std::vector<SoundLanes::Track>> soundTracks;
 
     // Heard only while the clock runs forward at rate 1 and the player is not muted. GUI thread.
     void updateSound()
@@ -299,7 +299,8 @@ void DecodingPlayer::Core::run()
             lock.lock();
             if (opened != generation || !target) continue;
             reader = std::move(fresh);
-            soundTracks = reader ? std::move(sounds) : std::nullopt;
+            soundTracks = reader && sounds ? std::make_shared<const std::vector<SoundLanes::Track>>(std::move(*sounds))
+                                           : nullptr;
             const double duration = reader ? reader->duration() : 0;
             limit = reader ? duration : std::numeric_limits<double>::infinity();
             post([gen = generation, ok = bool(reader), duration](Core& core) {

@@ -24,7 +24,7 @@ public:
     struct Item {
         std::shared_ptr<EngineItem> item;
         std::uint64_t generation = 0;  // changes with every item put into the player
-        std::optional<std::vector<SoundLanes::Track>> tracks;  // none until the file is open
+        std::shared_ptr<const std::vector<SoundLanes::Track>> tracks;  // none until the file is open
     };
     // `heard`: the item time heard at a host time, or none while silent. `current`: the player's item now.
     // Both are called from the output's thread.
@@ -48,7 +48,7 @@ private:
     bool stopping_ = false;
     std::uint64_t generation_ = 0;
     std::shared_ptr<EngineItem> item_;
-    std::optional<std::vector<SoundLanes::Track>> tracks_;
+    std::shared_ptr<const std::vector<SoundLanes::Track>> tracks_;
     bool rebuild_ = false;                 // the reader makes its lanes afresh
     std::optional<int64_t> restartAt_;     // the reader starts again there
     int64_t asked_ = 0;                    // item frame the output wants next
