@@ -88,8 +88,9 @@ TEST(X11_CursorTracker, RecordsMovesAClickAndThePointerPictures)
     double afterUp = hostTime();
     pause(200);
     xdotool({"mousemove", "800", "600"});
-    // The rest of the two seconds.
-    pause(std::max(0, int((start + 2.0 - hostTime()) * 1000)));
+    // The rest of the two seconds, and on a busy machine, where starting xdotool alone can take that long, time
+    // enough for the tracker to see the last move.
+    pause(std::max(400, int((start + 2.0 - hostTime()) * 1000)));
     auto outcome = tracker.finish(start, hostTime() - start);
     const auto& track = outcome.track;
 

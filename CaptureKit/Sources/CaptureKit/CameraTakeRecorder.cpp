@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -92,6 +93,9 @@ struct CameraTakeRecorder::Impl {
     std::optional<double> zero;
     std::optional<double> lastVideo;
     double soundEnd = 0; // where the written sound ends, host-clock seconds
+    // The stop moment once asked: sound heard after it is not written, so the sound ends with the movie however
+    // late its last buffers come.
+    std::atomic<double> soundLimit{std::numeric_limits<double>::infinity()};
     std::atomic<std::int64_t> frames{0};
     std::atomic<std::int64_t> dropped{0};
     std::int64_t audioSamples = 0;
@@ -119,6 +123,7 @@ struct CameraTakeRecorder::Impl {
         zero.reset();
         lastVideo.reset();
         soundEnd = 0;
+        soundLimit = std::numeric_limits<double>::infinity();
         frames = 0;
         dropped = 0;
         audioSamples = 0;
@@ -160,7 +165,10 @@ struct CameraTakeRecorder::Impl {
             skip = int(std::min<long>(std::lround((floor - time) * soundRate), buffer.frames()));
             time = floor;
         }
-        const int count = buffer.frames() - skip;
+        int count = buffer.frames() - skip;
+        const double limit = soundLimit.load();
+        if (time + double(count) / soundRate > limit)
+            count = int(std::clamp<long>(std::lround((limit - time) * soundRate), 0, count));
         if (count <= 0) return;
         if (!target->appendSound(track, buffer.samples.data() + skip, count, time)) return;
         ++audioSamples;
@@ -425,6 +433,7 @@ AsyncKit::Task<CameraTakeRecorder::Summary> CameraTakeRecorder::stop()
 {
     auto impl = impl_;
     const double stopMoment = impl->environment.now();
+    impl->soundLimit = stopMoment;
     impl->closeSession();
     co_await AsyncKit::onPool();
     auto ending = [impl, stopMoment] { return impl->end(stopMoment); };
