@@ -110,6 +110,21 @@ TEST(DefaultsSuite, ADamagedFileReadsEmptyAndIsReplacedOnWrite)
     EXPECT_EQ(DefaultsSuite("suite", folder).string("k"), "v");
 }
 
+TEST(DefaultsSuite, OneInstancePerNameSoNoWriterUndoesAnother)
+{
+    auto& window = DefaultsSuite::named("app.vantrel.Vantrel.tests.shared");
+    auto& editor = DefaultsSuite::named("app.vantrel.Vantrel.tests.shared");
+    EXPECT_EQ(&window, &editor);
+    EXPECT_EQ(&DefaultsSuite::named(DefaultsSuite::tavro().name()), &DefaultsSuite::tavro());
+    EXPECT_NE(&DefaultsSuite::named("app.vantrel.Vantrel.tests.other"), &window);
+
+    editor.set("tracksHeight", 220.0);
+    window.set("sideWidth", 300.0);
+    DefaultsSuite reread("app.vantrel.Vantrel.tests.shared");
+    EXPECT_EQ(reread.doubleValue("tracksHeight"), 220.0);
+    EXPECT_EQ(reread.doubleValue("sideWidth"), 300.0);
+}
+
 TEST(DefaultsSuite, WritersOnManyThreadsLoseNothing)
 {
     auto folder = TestSupport::makeTempFolder();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <optional>
 #include <string>
@@ -71,4 +72,17 @@ TEST(FileKinds, TellsVideosPicturesAndSoundsByTheirEndingInEitherCase)
         {"trailing.", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(FileKinds::ofName(c.name), c.expected) << c.name;
+}
+
+TEST(FileKinds, EndingsOfAKindAreExactlyThoseTheTableTellsAsIt)
+{
+    using Kind = FileKinds::Kind;
+    for (Kind kind : {Kind::video, Kind::picture, Kind::sound}) {
+        const auto endings = FileKinds::endings(kind);
+        EXPECT_FALSE(endings.empty());
+        for (auto ending : endings) EXPECT_EQ(FileKinds::ofEnding(ending), kind) << ending;
+    }
+    const auto sounds = FileKinds::endings(Kind::sound);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "wav"), sounds.end());
+    EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "mp4"), sounds.end());
 }

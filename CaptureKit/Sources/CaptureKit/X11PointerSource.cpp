@@ -5,7 +5,9 @@
 #include "CaptureKit/ServerTime.h"
 #include "CaptureKit/X11Connection.h"
 
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
@@ -69,6 +71,30 @@ std::optional<PointerSource::State> X11PointerSource::state()
 {
     if (!queries_) return std::nullopt;
     return queryPointer(*queries_);
+}
+
+bool X11PointerSource::isEscapeDown()
+{
+    if (!queries_) return false;
+    auto* connection = queries_->connection();
+    if (!escapeKeys_) {
+        // The keyboard map decides which keys give Escape; a fixed keycode would be a guess.
+        escapeKeys_.emplace();
+        if (auto* symbols = xcb_key_symbols_alloc(connection)) {
+            if (auto* codes = xcb_key_symbols_get_keycode(symbols, XK_Escape)) {
+                for (auto* code = codes; *code != XCB_NO_SYMBOL; ++code) escapeKeys_->push_back(*code);
+                std::free(codes);
+            }
+            xcb_key_symbols_free(symbols);
+        }
+    }
+    if (escapeKeys_->empty()) return false;
+    XcbReply keymap(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    if (!keymap) return false;
+    for (auto code : *escapeKeys_) {
+        if (keymap->keys[code / 8] & (1u << (code % 8))) return true;
+    }
+    return false;
 }
 
 std::optional<PointerSource::Picture> X11PointerSource::picture()

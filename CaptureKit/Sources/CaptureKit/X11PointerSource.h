@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace CaptureKit {
 
@@ -20,6 +22,8 @@ public:
     ~X11PointerSource() override;
 
     std::optional<State> state() override;
+    // Whether a key giving Escape is held, by the server's keymap; false without a display.
+    bool isEscapeDown();
     std::optional<Picture> picture() override;
     double now() override;
     void startEvents(std::function<void(const Event&)> handler) override;
@@ -30,6 +34,8 @@ private:
 
     std::unique_ptr<X11Connection> queries_;
     bool hasFixes_ = false;
+    // The keycodes that give Escape, found on first use.
+    std::optional<std::vector<std::uint8_t>> escapeKeys_;
     std::unique_ptr<X11Connection> events_;
     std::uint8_t inputOpcode_ = 0;
     int wake_ = -1;

@@ -6,6 +6,8 @@
 
 #include <QStandardPaths>
 
+#include <memory>
+
 #include <system_error>
 
 extern char** environ;
@@ -66,11 +68,21 @@ std::optional<T> typed(const std::optional<DefaultsSuite::Value>& value)
 
 DefaultsSuite& DefaultsSuite::tavro()
 {
-    static DefaultsSuite suite([] {
+    static DefaultsSuite& suite = named([] {
         auto name = tavroSuiteName(processEnvironment());
         return name ? *name : std::string(bundleIdentifier);
     }());
     return suite;
+}
+
+DefaultsSuite& DefaultsSuite::named(const std::string& name)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<DefaultsSuite>> suites;
+    std::lock_guard lock(mutex);
+    auto& suite = suites[name];
+    if (!suite) suite = std::make_unique<DefaultsSuite>(name);
+    return *suite;
 }
 
 std::optional<std::string> DefaultsSuite::tavroSuiteName(const std::map<std::string, std::string>& environment)

@@ -40,6 +40,15 @@ std::optional<FileKinds::Kind> FileKinds::ofEnding(std::string_view ending)
     return std::nullopt;
 }
 
+std::vector<std::string_view> FileKinds::endings(Kind kind)
+{
+    std::vector<std::string_view> found;
+    for (const auto& [ending, known] : table) {
+        if (known == kind) found.push_back(ending);
+    }
+    return found;
+}
+
 std::optional<FileKinds::Kind> FileKinds::ofType(const QMimeType& type)
 {
     if (!type.isValid()) return std::nullopt;

@@ -1,0 +1,12 @@
+#include "EditorFeature/Data/LocalDataSource/RefusalSoundLocalDataSource.h"
+
+#include <QApplication>
+
+namespace EditorFeature {
+
+void RefusalSoundLocalDataSource::signal()
+{
+    QApplication::beep();
+}
+
+} // namespace EditorFeature
