@@ -1,0 +1,38 @@
+#pragma once
+
+#include <AsyncKit/AsyncStream.h>
+#include <FoundationKit/Uuid.h>
+#include <RodeDid/Take.h>
+#include <TakeKeeperKit/TakeKeeperHold.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace EditorFeature {
+
+// The editor's way to the take keeper: the keeper's own operations, and storing a whole take. GUI thread.
+class RecordingsLocalDataSourcing {
+public:
+    virtual ~RecordingsLocalDataSourcing() = default;
+
+    virtual std::optional<RodeDid::Take> take(const FoundationKit::Uuid& id) const = 0;
+    // The take now, then whenever it differs; none while the keeper does not hold it.
+    virtual AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const = 0;
+    // Newest first. Valid until the keeper's list next changes.
+    virtual const std::vector<RodeDid::Take>& takes() const = 0;
+    virtual AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const = 0;
+    // Puts the take in place of the stored one; false when the keeper holds no recording with the id.
+    virtual bool change(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
+    // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
+    virtual void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier) = 0;
+    virtual void rename(const FoundationKit::Uuid& id, const std::string& name) = 0;
+    // Throws the file system's error; the recording then stays.
+    virtual void trash(const FoundationKit::Uuid& id) = 0;
+    virtual std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() = 0;
+    virtual void saveNow() = 0;
+    virtual void save(const FoundationKit::Uuid& id) = 0;
+};
+
+} // namespace EditorFeature
