@@ -75,13 +75,14 @@ DefaultsSuite& DefaultsSuite::tavro()
     return suite;
 }
 
-DefaultsSuite& DefaultsSuite::named(const std::string& name)
+DefaultsSuite& DefaultsSuite::named(const std::string& name, std::optional<std::filesystem::path> folder)
 {
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<DefaultsSuite>> suites;
+    static std::map<std::filesystem::path, std::unique_ptr<DefaultsSuite>> suites;
+    const auto file = (folder ? *folder : defaultFolder()) / (name + ".json");
     std::lock_guard lock(mutex);
-    auto& suite = suites[name];
-    if (!suite) suite = std::make_unique<DefaultsSuite>(name);
+    auto& suite = suites[file];
+    if (!suite) suite = std::make_unique<DefaultsSuite>(name, std::move(folder));
     return *suite;
 }
 

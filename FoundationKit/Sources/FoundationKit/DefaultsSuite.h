@@ -23,10 +23,10 @@ public:
     // The suite of the process: the test suite when tavroSuiteName gives one for the environment, else the
     // standard suite. Chosen once, on first use.
     static DefaultsSuite& tavro();
-    // The one instance of the suite with this name in the user's config folder, shared by the whole process
-    // (tavro() is the instance of its own name): each instance rewrites the whole file from what it holds, so
-    // two instances of one file would undo each other's keys.
-    static DefaultsSuite& named(const std::string& name);
+    // The one instance of the suite with this name (in the user's config folder unless `folder` is given),
+    // shared by the whole process (tavro() is the instance of its own name): each instance rewrites the whole
+    // file from what it holds, so two instances of one file would undo each other's keys.
+    static DefaultsSuite& named(const std::string& name, std::optional<std::filesystem::path> folder = std::nullopt);
     // The test suite's name when VANTREL_LIBRARY or VANTREL_SELFTEST is set (an empty value counts), else nothing.
     static std::optional<std::string> tavroSuiteName(const std::map<std::string, std::string>& environment);
     // The process environment as a map.

@@ -2,10 +2,6 @@
 
 #include <FoundationKit/Log.h>
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 namespace RecordingFeature {
 
 namespace {
@@ -34,16 +30,8 @@ FoundationKit::DefaultsSuite& CaptureChoicesLocalDataSource::suite() const
 {
     if (!suiteName && !folder) return FoundationKit::DefaultsSuite::tavro();
     const std::string name = suiteName.value_or(FoundationKit::DefaultsSuite::tavro().name());
-    if (!folder && name == FoundationKit::DefaultsSuite::tavro().name()) return FoundationKit::DefaultsSuite::tavro();
     // One object per suite file for the whole process: each write rewrites the whole file from memory.
-    static std::mutex mutex;
-    static std::map<std::filesystem::path, std::unique_ptr<FoundationKit::DefaultsSuite>> suites;
-    auto made = std::make_unique<FoundationKit::DefaultsSuite>(name, folder);
-    const auto file = made->filePath();
-    std::lock_guard lock(mutex);
-    auto& slot = suites[file];
-    if (!slot) slot = std::move(made);
-    return *slot;
+    return FoundationKit::DefaultsSuite::named(name, folder);
 }
 
 CaptureChoicesDataModel CaptureChoicesLocalDataSource::choices()
