@@ -46,8 +46,13 @@ public:
     int renders() const { return renders_; }
 
 private:
+    struct Pixels;
+
     std::optional<Key> key_;
     std::shared_ptr<const QImage> image_;
+    // The remembered picture's memory. Fresh memory costs a fault for every page it touches, which a resize
+    // would pay at every step: once nobody else holds the picture, its memory takes the next one.
+    std::shared_ptr<Pixels> pixels_;
     int renders_ = 0;
 };
 

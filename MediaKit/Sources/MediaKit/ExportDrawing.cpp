@@ -1,6 +1,7 @@
 #include <MediaKit/ExportDrawing.h>
 
 #include <MediaKit/ImageKernels.h>
+#include <MediaKit/WipeMask.h>
 
 #include <QPainter>
 
@@ -11,8 +12,6 @@
 namespace MediaKit::ExportDrawing {
 
 namespace {
-
-using Direction = RodeDid::Transition::Direction;
 
 // One side of a crossing: its picture cut to the frame, scaled about the frame's centre, shifted, blurred,
 // cut to what a wipe leaves of it, and faded.
@@ -88,14 +87,8 @@ void cross(const Frame& outgoing, const Frame& incoming, Frame& onto, Foundation
     out.shift = QPointF(-look.slides * w, -look.slidesY * h);
     out.sigma = sigma;
     if (look.wipe > 0) {
-        const double p = std::min(look.wipe, 1.0);
-        const double kw = std::max(w * (1 - p), 0.0), kh = std::max(h * (1 - p), 0.0);
-        switch (look.wipeDirection) {
-        case Direction::left: out.keep = QRectF(r.x(), r.y(), kw, h); break;
-        case Direction::right: out.keep = QRectF(r.x() + p * w, r.y(), kw, h); break;
-        case Direction::up: out.keep = QRectF(r.x(), r.y(), w, kh); break;
-        case Direction::down: out.keep = QRectF(r.x(), r.y() + p * h, w, kh); break;
-        }
+        const auto keep = WipeMask{look.wipe, look.wipeDirection}.visible({r.x(), r.y(), w, h});
+        out.keep = QRectF(keep.x(), keep.y(), keep.width(), keep.height());
     }
     if (look.fades < 1) out.opacity = std::max(look.fades, 0.0);
 

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QTransform>
 
 #include <functional>
 
@@ -34,6 +36,11 @@ struct Shadow {
 
     // How far the blur reaches beyond the shape, in whole pixels.
     int reach() const;
+
+private:
+    // A wide shadow made k times smaller over the device rectangle `area` and enlarged as it is laid.
+    void castShrunk(QPainter& painter, const QRect& area, const QTransform& toDevice,
+                    const std::function<void(QPainter&)>& shape, int k) const;
 };
 
 } // namespace MediaKit

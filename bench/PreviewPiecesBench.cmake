@@ -1,0 +1,2 @@
+add_executable(PreviewPiecesBench ${CMAKE_CURRENT_LIST_DIR}/PreviewPiecesBench.cpp)
+target_link_libraries(PreviewPiecesBench PRIVATE MediaKit)
