@@ -1,3 +1,4 @@
+#include <MediaKit/BackdropRenderer.h>
 #include <MediaKit/BackdropSurfaceCache.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/PreviewBackdropView.h>
@@ -5,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace MediaKit;
 using Ground = RodeDid::Backdrop::Ground;
@@ -83,6 +87,32 @@ TEST(BackdropSurfaceCache, TheOutlineIsLightOnDarkGroundsAndTwoThirdsOfAPointWid
     // On paper the outline is dark: black at 0.1.
     const auto paper = cache.image(backdrop(Ground::white, 0), canvas, frame, 0, images, 2);
     EXPECT_NEAR(qRed(paper->pixel(1000, 1000)), 0.9 * 255, 2);
+}
+
+// The picture is drawn in bands at once: it must be the backdrop drawn in one piece, seams and all.
+TEST(BackdropSurfaceCache, TheBandsMakeTheWholeBackdrop)
+{
+    CursorImages images;
+    BackdropSurfaceCache cache;
+    auto b = backdrop(Ground::paper, 1);
+    const FoundationKit::Rect framed{80, 60, 840, 470};
+    const auto banded = cache.image(b, canvas, framed, 24, images, 2);
+    ASSERT_TRUE(banded);
+    QImage whole(2000, 1200, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.scale(2, 2);
+        BackdropRenderer::draw(b, canvas, framed, 24, images, 2, false, painter);
+    }
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb p = banded->pixel(x, y), q = whole.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    EXPECT_LE(worst, 2);
 }
 
 TEST(BackdropSurfaceCache, RemembersOnePictureByItsKey)
