@@ -42,7 +42,7 @@ void tint(QImage& image, const QColor& colour)
 // panels) are made at full size.
 int shrinkFor(double sigma)
 {
-    return sigma >= 8 ? std::min(int(sigma / 4), 16) : 1;
+    return sigma >= 8 ? std::min(int(sigma / 3), 24) : 1;
 }
 
 // A true Gaussian of the alpha, in place: the shrunk picture is small, and at its few pixels per standard
