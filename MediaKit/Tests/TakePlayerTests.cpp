@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include <MediaKit/DecodingPlayer.h>
+#include <MediaKit/MediaTime.h>
 #include <MediaKit/ScriptedPlayer.h>
 #include <MediaKit/SoundOutput.h>
 #include <MediaKit/TakePlayer.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <charconv>
 #include <limits>
 
 using namespace MediaKit;
@@ -592,4 +594,203 @@ TEST(TakePlayerEngine, PlayingASecondAndPausingStandsOnThatFrame)
         },
         20000));
     player->close();
+}
+
+// MARK: - Angles
+
+namespace {
+
+RodeDid::Angle angleOf(std::string file, RodeDid::Angle::Span span, std::vector<RodeDid::Angle::Piece> pieces)
+{
+    RodeDid::Angle angle;
+    angle.file = std::move(file);
+    angle.name = angle.file;
+    angle.duration = 20;
+    angle.spans = {span};
+    angle.pieces = std::move(pieces);
+    return angle;
+}
+
+// A take with two angles: "wide.mov" over the whole take and never shown, "side.mov" from 1 to 8 (its file from
+// 0.5), shown from 2 to 6. Players: main, wide, side.
+struct AngleRig : Rig {
+    AngleRig()
+    {
+        take.angles = std::vector<RodeDid::Angle>{angleOf("wide.mov", {0, 10, 0}, {}),
+                                                  angleOf("side.mov", {1, 8, 0.5}, {{FoundationKit::Uuid::random(), 2, 6}})};
+    }
+    ScriptedPlayer& wide() { return *made[1]; }
+    ScriptedPlayer& side() { return *made[2]; }
+
+    // Builds, stands at `at` with every seek landed, and plays with the main player running.
+    TakePlayer& playingAt(double at)
+    {
+        auto& player = build();
+        ready();
+        for (auto* angle : {&wide(), &side()}) angle->settleItem(EngineItem::Status::ready, 20);
+        player.scrub(at);
+        advance(0.1);
+        landAll();
+        player.play();
+        main().mediaArrives();
+        drain();
+        return player;
+    }
+    void landAll()
+    {
+        for (bool landed = true; landed;) {
+            landed = false;
+            for (auto& p : made)
+                if (p->pendingSeeks()) {
+                    p->landSeek();
+                    landed = true;
+                }
+            drain();
+        }
+    }
+    void tick() { advance(1.0 / 30 + 0.0001); }
+};
+
+} // namespace
+
+TEST(TakePlayerAngles, WithoutAnglesNothingIsMadeAndAnglePlayersAreMutedAndNeverWait)
+{
+    Rig plain;
+    auto& player = plain.build();
+    plain.ready();
+    player.play();
+    plain.main().mediaArrives();
+    plain.advance(0.2);
+    player.scrub(3);
+    EXPECT_EQ(plain.made.size(), 1u);
+    EXPECT_TRUE(player.anglePlayers().empty());
+
+    AngleRig rig;
+    rig.build();
+    ASSERT_EQ(rig.made.size(), 3u);
+    for (auto* angle : {&rig.wide(), &rig.side()}) {
+        EXPECT_TRUE(angle->isMuted());
+        EXPECT_FALSE(angle->waitsForMedia());
+    }
+    EXPECT_EQ(rig.player->anglePlayers().at("side.mov").get(), &rig.side());
+}
+
+TEST(TakePlayerAngles, EveryAngleWithMediaRunsWithTheTake)
+{
+    enum class State { stopped, running };
+    struct Case {
+        const char* name;
+        State state;
+        double off;
+        std::vector<std::string> calls;  // of the side angle on the next tick ("~" stands for its angle time)
+    };
+    const std::vector<Case> cases{
+        {"0.1 s off and stopped: restarted on the clock", State::stopped, 0.1, {"start 1 ~"}},
+        {"0.04 s off and running: left alone", State::running, 0.04, {}},
+        {"0.1 s off and running: restarted on the clock", State::running, 0.1, {"start 1 ~"}},
+        {"0.2 s off: one quick seek", State::running, 0.2, {"seek ~" + quickTolerance}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AngleRig rig;
+        auto& player = rig.playingAt(3);
+        rig.tick();
+        rig.landAll();
+        rig.tick();
+        auto& side = rig.side();
+        ASSERT_EQ(side.rate(), 1);
+        const double angleTime = player.now() - 0.5;
+        side.start(1, angleTime - c.off, rig.clock.now());
+        if (c.state == State::stopped) side.pause();
+        side.clearCalls();
+        rig.tick();
+        // The tick lands on the 1/30 s grid, a hair before now.
+        const double due = player.now() - 0.5;
+        ASSERT_EQ(side.calls().size(), c.calls.size());
+        for (std::size_t i = 0; i < c.calls.size(); ++i) {
+            const auto& call = side.calls()[i];
+            const std::string head = c.calls[i].substr(0, c.calls[i].find('~'));
+            const std::string tail = c.calls[i].substr(c.calls[i].find('~') + 1);
+            ASSERT_EQ(call.rfind(head, 0), 0u) << call;
+            EXPECT_NEAR(std::stod(call.substr(head.size())), due, 0.001) << call;
+            if (!tail.empty()) EXPECT_EQ(call.substr(call.size() - tail.size()), tail);
+        }
+        if (c.off == 0.2) {
+            side.clearCalls();
+            rig.tick();
+            rig.tick();
+            EXPECT_TRUE(side.calls().empty()) << "left alone while its seek is under way";
+            side.landSeek();
+            drain();
+            ASSERT_EQ(side.calls().size(), 1u);
+            EXPECT_EQ(side.calls()[0].rfind("start 1 ", 0), 0u);
+            EXPECT_NEAR(side.currentTime(), player.now() - 0.5, 1e-9);
+        }
+    }
+}
+
+TEST(TakePlayerAngles, AnglesPauseWhenTheTakeDoesNotRunOrTheirSpansEnd)
+{
+    AngleRig rig;
+    auto& player = rig.playingAt(7.9);
+    rig.tick();
+    rig.landAll();
+    rig.tick();
+    EXPECT_EQ(rig.side().rate(), 1);
+    EXPECT_EQ(rig.wide().rate(), 1);
+    rig.advance(0.2);  // past the side angle's span
+    EXPECT_EQ(rig.side().rate(), 0);
+    EXPECT_EQ(rig.wide().rate(), 1);
+    EXPECT_TRUE(player.playing());
+
+    // The main player waits for its picture after a seek: the take does not run.
+    player.pause();
+    player.scrub(3);
+    rig.landAll();
+    rig.advance(0.1);
+    rig.landAll();
+    rig.wide().start(1, 3, rig.clock.now());
+    rig.main().setWaitsForMedia(true);
+    player.play();
+    drain();
+    EXPECT_EQ(rig.main().status(), EnginePlayer::Status::waiting);
+    EXPECT_EQ(rig.wide().rate(), 0);
+}
+
+TEST(TakePlayerAngles, ScrubbingSeeksOnlyTheVisibleAngle)
+{
+    AngleRig rig;
+    auto& player = rig.build();
+    rig.wide().start(1, 0, 0);
+    rig.side().start(1, 0, 0);
+    rig.wide().clearCalls();
+    rig.side().clearCalls();
+    player.scrub(3);
+    EXPECT_EQ(rig.wide().calls(), std::vector<std::string>{"rate 0"});
+    EXPECT_EQ(rig.side().calls(), (std::vector<std::string>{"rate 0", "seek 2.5" + quickTolerance}));
+    rig.landAll();
+    rig.advance(0.1);
+    rig.landAll();
+    EXPECT_EQ(rig.side().calls().back(), "seek 2.5 0 0");
+    EXPECT_EQ(rig.wide().calls(), std::vector<std::string>{"rate 0"});
+}
+
+TEST(TakePlayerAngles, SeenNamesTheAngleWithAPlayerElseTheMovie)
+{
+    AngleRig rig;
+    auto& player = rig.build();
+    struct Case {
+        double at;
+        std::string file;
+        double time;
+        std::string of;
+    };
+    for (const Case& c : {Case{3, "side.mov", 2.5, "angle side.mov 2.5"}, Case{2.5, "side.mov", 2, "angle side.mov 2.0"},
+                          Case{7, "screen.mov", 7, ""}, Case{1, "screen.mov", 1, ""}}) {
+        SCOPED_TRACE(c.at);
+        const auto seen = player.seen(c.at);
+        EXPECT_EQ(seen.url, rig.take.folder / c.file);
+        EXPECT_EQ(seen.time, c.time);
+        EXPECT_EQ(seen.of, c.of);
+    }
 }

@@ -10,6 +10,7 @@
 #include <AsyncKit/Task.h>
 #include <FoundationKit/FileName.h>
 #include <FoundationKit/Log.h>
+#include <FoundationKit/NumberText.h>
 
 #include <algorithm>
 #include <cmath>
@@ -246,7 +247,14 @@ AsyncKit::AsyncStream<TakePlayer::Pictures> TakePlayer::pictures() const
 
 TakePlayer::Seen TakePlayer::seen(double at) const
 {
-    // Angles are looked up once angle players exist.
+    if (const auto angle = latest_.angle(at)) {
+        const auto time = angle->time(at);
+        if (time && anglePlayers_.count(angle->file)) {
+            std::string number = FoundationKit::shortestText(*time);
+            if (number.find_first_of(".eEn") == std::string::npos) number += ".0";
+            return {latest_.folder / angle->file, *time, "angle " + angle->file + " " + number};
+        }
+    }
     return {named(latest_, latest_.media, "screen.mov").value_or(latest_.folder / "screen.mov/"), at, {}};
 }
 
@@ -541,7 +549,39 @@ void TakePlayer::installBed(std::optional<TakeBed> bed, std::string wanted, std:
 // MARK: - Later steps
 
 void TakePlayer::edit(const RodeDid::Take&) {}
-void TakePlayer::reangle(const RodeDid::Take&) {}
+void TakePlayer::reangle(const RodeDid::Take& take)
+{
+    // One muted player per angle with media; started on the host clock, so it never waits for pictures.
+    std::map<std::string, std::shared_ptr<EnginePlayer>> players;
+    for (const auto& angle : take.angleList()) {
+        if (players.count(angle.file)) continue;
+        if (const auto kept = anglePlayers_.find(angle.file); kept != anglePlayers_.end()) {
+            players.insert(*kept);
+            continue;
+        }
+        if (!FoundationKit::isPlainFileName(angle.file)) {
+            qCWarning(log(), "The take names the angle \"%s\", which is not a plain file name", angle.file.c_str());
+            continue;
+        }
+        auto made = engine_.makePlayer();
+        made->setMuted(true);
+        made->setPausesAtItemEnd(true);
+        made->setWaitsForMedia(false);
+        made->replaceItem(std::make_shared<EngineItem>(take.folder / angle.file));
+        Upright::showInTheUsualColours(made->item());
+        observe(made);
+        players.emplace(angle.file, std::move(made));
+    }
+    for (const auto& [file, old] : anglePlayers_)
+        if (!players.count(file)) {
+            old->pause();
+            old->setHandlers({});
+            std::erase(observed_, old);
+        }
+    if (players == anglePlayers_) return;
+    anglePlayers_ = std::move(players);
+    emit anglePlayersChanged();
+}
 void TakePlayer::look(const std::filesystem::path& file, double offset)
 {
     webcamTask_.cancel();
@@ -570,7 +610,66 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
 }
 void TakePlayer::listen(const std::filesystem::path&) {}
 void TakePlayer::picture(const std::filesystem::path&, bool) {}
-void TakePlayer::followAngles() {}
-void TakePlayer::placeAngles(bool, bool) {}
+// MARK: - Angles
+
+void TakePlayer::followAngles()
+{
+    const auto& shown = rolling_ ? reelPlayer_ : player_;
+    const bool runs = playing_ && shown && shown->status() == EnginePlayer::Status::playing;
+    for (const auto& angle : latest_.angleList()) {
+        const auto found = anglePlayers_.find(angle.file);
+        if (found == anglePlayers_.end()) continue;
+        const auto& p = found->second;
+        const auto at = runs ? angle.time(now()) : std::nullopt;
+        if (!at) {
+            if (p->rate() != 0) p->pause();
+            continue;
+        }
+        if (anglesCatchingUp_.count(angle.file)) continue;
+        const double drift = std::abs(p->currentTime() - *at);
+        if (p->rate() != 0 && drift <= 0.05) continue;
+        const auto item = p->item();
+        if (drift < 0.15 && item && item->status() == EngineItem::Status::ready) {
+            p->start(1, *at, engine_.clock->now());
+            continue;
+        }
+        anglesCatchingUp_.insert(angle.file);
+        p->seek(onGrid(*at), quick, quick, [weak = weak_from_this(), file = angle.file](bool) {
+            if (auto self = weak.lock()) self->angleCaughtUp(file);
+        });
+    }
+}
+
+void TakePlayer::angleCaughtUp(const std::string& file)
+{
+    anglesCatchingUp_.erase(file);
+    if (!playing_) return;
+    const auto found = anglePlayers_.find(file);
+    if (found == anglePlayers_.end()) return;
+    const auto angles = latest_.angleList();
+    const auto angle = std::find_if(angles.begin(), angles.end(), [&](const auto& a) { return a.file == file; });
+    if (angle == angles.end()) return;
+    const auto at = angle->time(now());
+    if (!at) return;
+    const auto& p = found->second;
+    if (p->item() && p->item()->status() == EngineItem::Status::ready) p->start(1, *at, engine_.clock->now());
+    else p->play();
+}
+
+void TakePlayer::placeAngles(bool onlyVisible, bool exact)
+{
+    const double tolerance = exact ? 0 : quick;
+    std::optional<std::string> visible;
+    if (onlyVisible)
+        if (const auto angle = latest_.angle(time_)) visible = angle->file;
+    for (const auto& angle : latest_.angleList()) {
+        const auto found = anglePlayers_.find(angle.file);
+        if (found == anglePlayers_.end()) continue;
+        const auto& p = found->second;
+        if (p->rate() != 0) p->pause();
+        if (onlyVisible && visible != angle.file) continue;
+        if (const auto at = angle.time(time_)) p->seek(onGrid(*at), tolerance, tolerance);
+    }
+}
 
 } // namespace MediaKit

@@ -149,7 +149,7 @@ public:
     // Plays the cut result from output time `from` and stops at `to`; times that are not finite are ignored.
     void previewRange(double fromOutput, double toOutput);
 
-    // What the stage sees at a source time.
+    // What the stage sees at a source time: an angle with a player, else the take's movie.
     Seen seen(double at) const;
 
     // Installs a bed and its reel player as applying a change does: the bed key wanted and the one made, and
@@ -218,6 +218,7 @@ private:
     void picture(const std::filesystem::path& file, bool aside);
     void followAngles();
     void placeAngles(bool onlyVisible, bool exact);
+    void angleCaughtUp(const std::string& file);
 
     Engine engine_;
     std::shared_ptr<EnginePlayer> player_;
