@@ -170,7 +170,7 @@ public:
     {
         task_ = AsyncKit::spawn(AsyncKit::mainExecutor(), [repository, got = got_]() -> Task<void> {
             auto shelves = co_await repository->shelves();
-            while (auto shelf = co_await shelves.next()) got->push_back(std::move(*shelf));
+            while (auto shelf = co_await shelves.next()) got->push_back(**shelf);
         });
     }
     ~ShelfReader() { stop(); }

@@ -6,6 +6,7 @@
 #include <AsyncKit/AsyncStream.h>
 #include <AsyncKit/Task.h>
 
+#include <memory>
 #include <optional>
 
 namespace LibraryFeature {
@@ -16,8 +17,9 @@ public:
     virtual ~LibraryRepositoring() = default;
 
     // A new reader's stream of shelves (newest only), never narrowed. Its first shelf comes once the
-    // recordings are known.
-    virtual AsyncKit::Task<AsyncKit::AsyncStream<Shelf>> shelves() = 0;
+    // recordings are known. Every reader shares the one shelf sent, which nobody changes: with thousands of
+    // recordings a copy per reader would cost more than the assembly.
+    virtual AsyncKit::Task<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>> shelves() = 0;
     // Applies the change to the stored catalog and stores it; none when it was stored.
     virtual AsyncKit::Task<std::optional<ProjectFailure>> updateProjects(ProjectChange change) = 0;
 };

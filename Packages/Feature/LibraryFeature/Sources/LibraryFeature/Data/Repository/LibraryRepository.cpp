@@ -43,14 +43,15 @@ LibraryRepository::~LibraryRepository()
     for (const auto& task : listening_) task.cancel();
 }
 
-Task<AsyncStream<Shelf>> LibraryRepository::shelves()
+Task<AsyncStream<std::shared_ptr<const Shelf>>> LibraryRepository::shelves()
 {
     auto self = shared_from_this();
     co_await AsyncKit::on(*context_);
     // Read for the first reader, and again for each new one for as long as reading fails.
     if (!isListening_ || isCatalogUnavailable_) readCatalog();
 
-    auto [stream, continuation] = AsyncStream<Shelf>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+    auto [stream, continuation] =
+        AsyncStream<std::shared_ptr<const Shelf>>::makeStream(AsyncKit::BufferingPolicy::newest(1));
     const Uuid id = Uuid::random();
     subscribers_.emplace(id, continuation);
     std::weak_ptr<LibraryRepository> weak = self;
@@ -59,9 +60,8 @@ Task<AsyncStream<Shelf>> LibraryRepository::shelves()
         if (queue) enter(weak, queue, [id](LibraryRepository& repository) { repository.subscribers_.erase(id); });
     });
     if (knowsRecordings_) {
-        Shelf shelf = assemble();
-        continuation.yield(shelf);
-        lastSaid_ = std::move(shelf);
+        lastSaid_ = std::make_shared<const Shelf>(assemble());
+        continuation.yield(lastSaid_);
     }
     listenUpstreamOnce();
     co_return std::move(stream);
@@ -149,8 +149,12 @@ void LibraryRepository::listenUpstreamOnce()
 
 void LibraryRepository::takeRecordings(std::vector<Recording> recordings)
 {
+    // A rename or any change that keeps every video where it was changes nothing about the pictures: with
+    // thousands of recordings the sweep is worth skipping.
+    const bool sameVideos = std::equal(recordings.begin(), recordings.end(), recordings_.begin(), recordings_.end(),
+                                       [](const Recording& a, const Recording& b) { return a.video.path == b.video.path; });
     recordings_ = std::move(recordings);
-    keepPictures();
+    if (!sameVideos || !knowsRecordings_) keepPictures();
     if (!knowsRecordings_) {
         knowsRecordings_ = true;
         sendToEveryReader();
@@ -238,16 +242,16 @@ void LibraryRepository::startPicture(PictureRequest request)
 void LibraryRepository::publish()
 {
     if (!knowsRecordings_) return;
-    Shelf shelf = assemble();
-    if (lastSaid_ && *lastSaid_ == shelf) return;
+    auto shelf = std::make_shared<const Shelf>(assemble());
+    if (lastSaid_ && *lastSaid_ == *shelf) return;
     lastSaid_ = std::move(shelf);
-    for (const auto& [id, continuation] : subscribers_) continuation.yield(*lastSaid_);
+    for (const auto& [id, continuation] : subscribers_) continuation.yield(lastSaid_);
 }
 
 void LibraryRepository::sendToEveryReader()
 {
-    lastSaid_ = assemble();
-    for (const auto& [id, continuation] : subscribers_) continuation.yield(*lastSaid_);
+    lastSaid_ = std::make_shared<const Shelf>(assemble());
+    for (const auto& [id, continuation] : subscribers_) continuation.yield(lastSaid_);
 }
 
 Shelf LibraryRepository::assemble() const

@@ -38,7 +38,7 @@ public:
     LibraryRepository(const LibraryRepository&) = delete;
     LibraryRepository& operator=(const LibraryRepository&) = delete;
 
-    AsyncKit::Task<AsyncKit::AsyncStream<Shelf>> shelves() override;
+    AsyncKit::Task<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>> shelves() override;
     AsyncKit::Task<std::optional<ProjectFailure>> updateProjects(ProjectChange change) override;
 
     // The readers registered now (a reader that stopped leaves shortly after).
@@ -103,8 +103,8 @@ private:
     std::unordered_set<std::string> asked_;
     std::deque<PictureRequest> pendingPictures_;
     int activePictureTasks_ = 0;
-    std::unordered_map<FoundationKit::Uuid, AsyncKit::AsyncStream<Shelf>::Continuation> subscribers_;
-    std::optional<Shelf> lastSaid_;
+    std::unordered_map<FoundationKit::Uuid, AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>::Continuation> subscribers_;
+    std::shared_ptr<const Shelf> lastSaid_;
     std::vector<AsyncKit::TaskHandle<void>> listening_;
 };
 
