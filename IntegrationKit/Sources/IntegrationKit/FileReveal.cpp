@@ -1,4 +1,4 @@
-#include "VantrelApp/FileReveal.h"
+#include "IntegrationKit/FileReveal.h"
 
 #include <FoundationKit/Log.h>
 
@@ -8,7 +8,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace VantrelApp {
+namespace IntegrationKit {
 
 void revealInFiles(const std::filesystem::path& file)
 {
@@ -32,4 +32,4 @@ void revealInFiles(const std::filesystem::path& file)
     });
 }
 
-} // namespace VantrelApp
+} // namespace IntegrationKit

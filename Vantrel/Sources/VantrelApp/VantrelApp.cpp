@@ -1,7 +1,8 @@
 #include "VantrelApp/VantrelApp.h"
 
-#include "VantrelApp/FileReveal.h"
 #include "VantrelApp/MainWindowView.h"
+
+#include <IntegrationKit/FileReveal.h>
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,7 @@ VantrelApp::VantrelApp(std::unique_ptr<AppDelegate> delegate, QObject* parent)
     window_->setOnCloseRequest([this] { delegate_->requestQuit(); });
     const auto& shell = delegate_->app()->mainWindow();
     window_->setPalette(MainWindowView::darkPalette(window_->palette()));
-    window_->setCentralWidget(new MainWindowView(shell, shell->defaults(), revealInFiles));
+    window_->setCentralWidget(new MainWindowView(shell, shell->defaults(), IntegrationKit::revealInFiles));
     buildMenus();
 }
 
