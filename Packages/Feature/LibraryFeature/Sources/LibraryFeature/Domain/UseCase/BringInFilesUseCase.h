@@ -15,7 +15,7 @@ namespace LibraryFeature {
 struct BringInFilesUseCase {
     std::function<AsyncKit::Task<void>(std::vector<std::filesystem::path> files)> execute;
 
-    static BringInFilesUseCase liveValue() { UseCaseDefaults::stop("BringInFilesUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static BringInFilesUseCase liveValue() { UseCaseDefaults::stopUninjected("BringInFilesUseCase"); }
     static BringInFilesUseCase previewValue() { return liveValue(); }
     static BringInFilesUseCase testValue()
     {

@@ -13,7 +13,7 @@ namespace LibraryFeature {
 struct CarryRecordingUseCase {
     std::function<void(FoundationKit::Uuid id)> execute;
 
-    static CarryRecordingUseCase liveValue() { UseCaseDefaults::stop("CarryRecordingUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static CarryRecordingUseCase liveValue() { UseCaseDefaults::stopUninjected("CarryRecordingUseCase"); }
     static CarryRecordingUseCase previewValue() { return liveValue(); }
     static CarryRecordingUseCase testValue()
     {

@@ -13,7 +13,7 @@ namespace LibraryFeature {
 struct ChooseFilesUseCase {
     std::function<AsyncKit::Task<void>()> execute;
 
-    static ChooseFilesUseCase liveValue() { UseCaseDefaults::stop("ChooseFilesUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static ChooseFilesUseCase liveValue() { UseCaseDefaults::stopUninjected("ChooseFilesUseCase"); }
     static ChooseFilesUseCase previewValue() { return liveValue(); }
     static ChooseFilesUseCase testValue()
     {

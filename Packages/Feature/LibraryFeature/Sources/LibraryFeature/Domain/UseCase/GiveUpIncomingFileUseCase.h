@@ -13,7 +13,7 @@ namespace LibraryFeature {
 struct GiveUpIncomingFileUseCase {
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid id)> execute;
 
-    static GiveUpIncomingFileUseCase liveValue() { UseCaseDefaults::stop("GiveUpIncomingFileUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static GiveUpIncomingFileUseCase liveValue() { UseCaseDefaults::stopUninjected("GiveUpIncomingFileUseCase"); }
     static GiveUpIncomingFileUseCase previewValue() { return liveValue(); }
     static GiveUpIncomingFileUseCase testValue()
     {

@@ -13,7 +13,7 @@ namespace LibraryFeature {
 struct PutBackRecordingUseCase {
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid id)> execute;
 
-    static PutBackRecordingUseCase liveValue() { UseCaseDefaults::stop("PutBackRecordingUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static PutBackRecordingUseCase liveValue() { UseCaseDefaults::stopUninjected("PutBackRecordingUseCase"); }
     static PutBackRecordingUseCase previewValue() { return liveValue(); }
     static PutBackRecordingUseCase testValue()
     {

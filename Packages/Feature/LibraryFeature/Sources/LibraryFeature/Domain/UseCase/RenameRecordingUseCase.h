@@ -14,7 +14,7 @@ namespace LibraryFeature {
 struct RenameRecordingUseCase {
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid id, std::string name)> execute;
 
-    static RenameRecordingUseCase liveValue() { UseCaseDefaults::stop("RenameRecordingUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static RenameRecordingUseCase liveValue() { UseCaseDefaults::stopUninjected("RenameRecordingUseCase"); }
     static RenameRecordingUseCase previewValue() { return liveValue(); }
     static RenameRecordingUseCase testValue()
     {

@@ -14,14 +14,17 @@ namespace LibraryFeature {
 struct StreamCarriedRecordingUseCase {
     std::function<AsyncKit::AsyncStream<std::optional<FoundationKit::Uuid>>()> execute;
 
-    static StreamCarriedRecordingUseCase liveValue() { UseCaseDefaults::stop("StreamCarriedRecordingUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static StreamCarriedRecordingUseCase liveValue()
+    {
+        UseCaseDefaults::stopUninjected("StreamCarriedRecordingUseCase");
+    }
     static StreamCarriedRecordingUseCase previewValue() { return liveValue(); }
     static StreamCarriedRecordingUseCase testValue()
     {
         return {[](auto&&...) {
-                    UseCaseDefaults::report("StreamCarriedRecordingUseCase");
-                    return UseCaseDefaults::finished<std::optional<FoundationKit::Uuid>>();
-                }};
+            UseCaseDefaults::report("StreamCarriedRecordingUseCase");
+            return UseCaseDefaults::finished<std::optional<FoundationKit::Uuid>>();
+        }};
     }
 };
 

@@ -15,14 +15,18 @@ namespace LibraryFeature {
 struct StreamMarkedRecordingUseCase {
     std::function<AsyncKit::AsyncStream<std::optional<FoundationKit::Uuid>>()> execute;
 
-    static StreamMarkedRecordingUseCase liveValue() { UseCaseDefaults::stop("StreamMarkedRecordingUseCase is injected by LibraryCoordinator from the LibraryHost it is given."); }
+    static StreamMarkedRecordingUseCase liveValue()
+    {
+        UseCaseDefaults::stop(
+            "StreamMarkedRecordingUseCase is injected by LibraryCoordinator from the LibraryHost it is given.");
+    }
     static StreamMarkedRecordingUseCase previewValue() { return liveValue(); }
     static StreamMarkedRecordingUseCase testValue()
     {
         return {[](auto&&...) {
-                    UseCaseDefaults::report("StreamMarkedRecordingUseCase");
-                    return UseCaseDefaults::finished<std::optional<FoundationKit::Uuid>>();
-                }};
+            UseCaseDefaults::report("StreamMarkedRecordingUseCase");
+            return UseCaseDefaults::finished<std::optional<FoundationKit::Uuid>>();
+        }};
     }
 };
 

@@ -16,11 +16,14 @@ namespace LibraryFeature {
 struct StreamShelfUseCase {
     std::function<AsyncKit::Task<AsyncKit::AsyncStream<Shelf>>(std::string search)> execute;
 
-    static StreamShelfUseCase liveValue() { UseCaseDefaults::stop("StreamShelfUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static StreamShelfUseCase liveValue() { UseCaseDefaults::stopUninjected("StreamShelfUseCase"); }
     static StreamShelfUseCase previewValue() { return liveValue(); }
     static StreamShelfUseCase testValue()
     {
-        return {[](auto&&...) { return UseCaseDefaults::reportedTask<AsyncKit::AsyncStream<Shelf>>("StreamShelfUseCase", UseCaseDefaults::finished<Shelf>()); }};
+        return {[](auto&&...) {
+            return UseCaseDefaults::reportedTask<AsyncKit::AsyncStream<Shelf>>(
+                "StreamShelfUseCase", UseCaseDefaults::finished<Shelf>());
+        }};
     }
 };
 

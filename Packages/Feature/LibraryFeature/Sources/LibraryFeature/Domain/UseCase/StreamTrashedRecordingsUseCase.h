@@ -14,14 +14,17 @@ namespace LibraryFeature {
 struct StreamTrashedRecordingsUseCase {
     std::function<AsyncKit::AsyncStream<TrashedRecording>()> execute;
 
-    static StreamTrashedRecordingsUseCase liveValue() { UseCaseDefaults::stop("StreamTrashedRecordingsUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static StreamTrashedRecordingsUseCase liveValue()
+    {
+        UseCaseDefaults::stopUninjected("StreamTrashedRecordingsUseCase");
+    }
     static StreamTrashedRecordingsUseCase previewValue() { return liveValue(); }
     static StreamTrashedRecordingsUseCase testValue()
     {
         return {[](auto&&...) {
-                    UseCaseDefaults::report("StreamTrashedRecordingsUseCase");
-                    return UseCaseDefaults::finished<TrashedRecording>();
-                }};
+            UseCaseDefaults::report("StreamTrashedRecordingsUseCase");
+            return UseCaseDefaults::finished<TrashedRecording>();
+        }};
     }
 };
 

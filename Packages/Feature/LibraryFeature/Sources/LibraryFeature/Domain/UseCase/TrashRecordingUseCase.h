@@ -13,7 +13,7 @@ namespace LibraryFeature {
 struct TrashRecordingUseCase {
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid id)> execute;
 
-    static TrashRecordingUseCase liveValue() { UseCaseDefaults::stop("TrashRecordingUseCase is injected by LibraryCoordinator from the one repository LibraryModule keeps."); }
+    static TrashRecordingUseCase liveValue() { UseCaseDefaults::stopUninjected("TrashRecordingUseCase"); }
     static TrashRecordingUseCase previewValue() { return liveValue(); }
     static TrashRecordingUseCase testValue()
     {

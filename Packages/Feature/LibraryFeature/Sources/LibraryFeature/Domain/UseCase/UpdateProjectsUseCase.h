@@ -15,11 +15,17 @@ namespace LibraryFeature {
 struct UpdateProjectsUseCase {
     std::function<AsyncKit::Task<std::optional<ProjectFailure>>(ProjectChange change)> execute;
 
-    static UpdateProjectsUseCase liveValue() { UseCaseDefaults::stop("UpdateProjectsUseCase is injected from LibraryModule's repository."); }
+    static UpdateProjectsUseCase liveValue()
+    {
+        UseCaseDefaults::stop("UpdateProjectsUseCase is injected from LibraryModule's repository.");
+    }
     static UpdateProjectsUseCase previewValue() { return liveValue(); }
     static UpdateProjectsUseCase testValue()
     {
-        return {[](auto&&...) { return UseCaseDefaults::reportedTask<std::optional<ProjectFailure>>("UpdateProjectsUseCase", ProjectFailure::unavailable); }};
+        return {[](auto&&...) {
+            return UseCaseDefaults::reportedTask<std::optional<ProjectFailure>>("UpdateProjectsUseCase",
+                                                                                ProjectFailure::unavailable);
+        }};
     }
 };
 

@@ -15,6 +15,12 @@ namespace LibraryFeature::UseCaseDefaults {
     StoreKit::fatalStop(text);
 }
 
+// The live value of a use case the coordinator injects from the module's one repository.
+[[noreturn]] inline void stopUninjected(std::string_view useCase)
+{
+    stop(std::string(useCase) + " is injected by LibraryCoordinator from the one repository LibraryModule keeps.");
+}
+
 // What a test value says when it is called.
 inline void report(std::string_view useCase)
 {
