@@ -14,13 +14,13 @@
 
 #include <AsyncKit/AsyncKit.h>
 #include <CoordinatorsKit/ScenePlace.h>
+#include <LibraryFeature/UI/LibraryView.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
 #include <TestSupport.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST_F(StandInFeatures, TheEditorOfAnUnlistedRecordingIsInactiveAfterStartAndALi
     open->finish(false);
 }
 
-TEST_F(StandInFeatures, PlaceholdersAreShownAndTheLibraryListsItsRecordingsByName)
+TEST_F(StandInFeatures, PlaceholdersAreShownAndTheLibraryPlacesItsPanel)
 {
     auto main = std::make_shared<CoordinatorsKit::ScenePlace>("main");
     auto side = std::make_shared<CoordinatorsKit::ScenePlace>("side");
@@ -211,23 +211,13 @@ TEST_F(StandInFeatures, PlaceholdersAreShownAndTheLibraryListsItsRecordingsByNam
     ASSERT_FALSE(main->isEmpty());
     EXPECT_EQ(main->occupant(), newRecording);
 
+    // The library is its own feature now: its panel stands in the side place.
     auto panel = ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>()->getLibraryCoordinator(side, {});
     panel->start();
     ASSERT_FALSE(side->isEmpty());
-    auto* list = qobject_cast<QListWidget*>(side->scene()->content());
-    ASSERT_NE(list, nullptr);
-    LibraryFeatureInterface::LibraryRecording first;
-    first.name = "<i>First</i>";
-    LibraryFeatureInterface::LibraryRecording second;
-    second.name = "Second";
-    recordings.feed({first, second});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->count() == 2; }, 20000));
-    EXPECT_EQ(list->item(0)->text(), "<i>First</i>");
-    EXPECT_EQ(list->item(1)->text(), "Second");
-
-    // Finishing the panel stops it reading.
+    EXPECT_NE(qobject_cast<LibraryFeature::LibraryView*>(side->scene()->content()), nullptr);
     panel->finish(false);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return recordings.openReaders() == 0; }, 20000));
+    EXPECT_TRUE(side->isEmpty());
     for (const auto& coordinator : std::vector<std::shared_ptr<CoordinatorsKit::Coordinator>>{settings, question, newRecording}) {
         coordinator->finish(false);
     }

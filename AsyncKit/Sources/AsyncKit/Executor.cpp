@@ -29,4 +29,13 @@ void expectMainThread(const char* what)
 #endif
 }
 
+void expectOffMainThread(const char* what)
+{
+    if (!isMainThread()) return;
+    qCCritical(FoundationKit::logCategory("async"), "%s ran on the main thread", what);
+#ifndef NDEBUG
+    qFatal("%s ran on the main thread", what);
+#endif
+}
+
 } // namespace AsyncKit

@@ -28,5 +28,7 @@ bool isMainThread();
 // The check that main-thread code ran where it belongs. Off the GUI thread it logs a critical line naming
 // `what` (category app.vantrel.Vantrel.async); in builds without NDEBUG it then stops the program.
 void expectMainThread(const char* what);
+// The opposite check, for blocking work (decoding, scaling pictures) that would stall the window.
+void expectOffMainThread(const char* what);
 
 } // namespace AsyncKit

@@ -58,9 +58,8 @@ struct Place {
     std::string fingerprint;
 };
 
-std::optional<Place> place(const fs::path& file, std::string_view key)
+std::optional<Place> place(const std::optional<fs::path>& root, const fs::path& file, std::string_view key)
 {
-    auto root = MediaCache::root();
     if (!root) return std::nullopt;
     auto fingerprint = MediaCache::fingerprint(file, key);
     if (!fingerprint) return std::nullopt;
@@ -184,14 +183,26 @@ std::optional<std::string> MediaCache::fingerprint(const fs::path& file, std::st
 
 std::shared_ptr<const QImage> MediaCache::loadThumbnail(const fs::path& file, std::string_view key)
 {
-    const auto at = place(file, key);
-    if (!at) return nullptr;
-    return readImage(at->root / "thumbnails" / (at->fingerprint + ".jpg"));
+    return loadThumbnail(root(), file, key);
 }
 
 void MediaCache::saveThumbnail(const QImage& image, const fs::path& file, std::string_view key)
 {
-    const auto at = place(file, key);
+    saveThumbnail(root(), image, file, key);
+}
+
+std::shared_ptr<const QImage> MediaCache::loadThumbnail(const std::optional<fs::path>& root, const fs::path& file,
+                                                        std::string_view key)
+{
+    const auto at = place(root, file, key);
+    if (!at) return nullptr;
+    return readImage(at->root / "thumbnails" / (at->fingerprint + ".jpg"));
+}
+
+void MediaCache::saveThumbnail(const std::optional<fs::path>& root, const QImage& image, const fs::path& file,
+                               std::string_view key)
+{
+    const auto at = place(root, file, key);
     if (!at) return;
     saveImage(image, at->root / "thumbnails" / (at->fingerprint + ".jpg"), thumbnailQuality);
 }
@@ -200,7 +211,7 @@ std::optional<std::vector<float>> MediaCache::loadWaveform(const fs::path& file,
                                                            int expectedCount)
 {
     if (expectedCount <= 0) return std::nullopt;
-    const auto at = place(file, waveformKey(key, expectedCount));
+    const auto at = place(root(), file, waveformKey(key, expectedCount));
     if (!at) return std::nullopt;
     const fs::path path = at->root / "waveforms" / (at->fingerprint + ".bin");
     std::error_code error;
@@ -225,7 +236,7 @@ std::optional<std::vector<float>> MediaCache::loadWaveform(const fs::path& file,
 void MediaCache::saveWaveform(const std::vector<float>& peaks, const fs::path& file, std::string_view key)
 {
     if (peaks.empty() || peaks.size() > std::size_t(std::numeric_limits<int>::max())) return;
-    const auto at = place(file, waveformKey(key, int(peaks.size())));
+    const auto at = place(root(), file, waveformKey(key, int(peaks.size())));
     if (!at) return;
     std::string bytes(4 * peaks.size(), '\0');
     for (std::size_t i = 0; i < peaks.size(); ++i) {
@@ -238,7 +249,7 @@ void MediaCache::saveWaveform(const std::vector<float>& peaks, const fs::path& f
 std::optional<std::vector<MediaCache::CachedStill>> MediaCache::loadFilmstrip(const fs::path& file,
                                                                               std::string_view key)
 {
-    const auto at = place(file, key);
+    const auto at = place(root(), file, key);
     if (!at) return std::nullopt;
     const fs::path folder = stripFolder(*at);
     const auto entries = readManifest(folder / "manifest.json");
@@ -258,7 +269,7 @@ std::optional<std::vector<MediaCache::CachedStill>> MediaCache::loadFilmstrip(co
 void MediaCache::saveFilmstrip(const std::vector<CachedStill>& stills, const fs::path& file, std::string_view key)
 {
     if (stills.empty()) return;
-    const auto at = place(file, key);
+    const auto at = place(root(), file, key);
     if (!at) return;
     const fs::path folder = stripFolder(*at);
     std::error_code error;

@@ -34,6 +34,11 @@ public:
 
     static std::shared_ptr<const QImage> loadThumbnail(const std::filesystem::path& file, std::string_view key);
     static void saveThumbnail(const QImage& image, const std::filesystem::path& file, std::string_view key);
+    // The same under a root the caller worked out (none: nothing is found, nothing kept).
+    static std::shared_ptr<const QImage> loadThumbnail(const std::optional<std::filesystem::path>& root,
+                                                       const std::filesystem::path& file, std::string_view key);
+    static void saveThumbnail(const std::optional<std::filesystem::path>& root, const QImage& image,
+                              const std::filesystem::path& file, std::string_view key);
 
     // Only a waveform of exactly `expectedCount` values is taken; waveforms of different lengths of one sound
     // are separate entries.

@@ -8,6 +8,7 @@
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
+#include <IntegrationKit/ModuleRegistry.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -187,7 +188,11 @@ int Launcher::main(int argc, char** argv)
     // Changes made in the desktop's settings while we run are noticed.
     CaptureKit::Permissions::shared().watch();
     qCInfo(FoundationKit::logCategory("app"), "launched");
-    return application.exec();
+    const int code = application.exec();
+    // The features' modules go while the application and its threads still exist, not among the static
+    // objects after it.
+    IntegrationKit::ModuleRegistry::reset();
+    return code;
 }
 
 } // namespace VantrelApp

@@ -1,7 +1,6 @@
 #include "VantrelApp/LibraryEnvironment.h"
 
 #include <AsyncKit/AsyncKit.h>
-#include <IntegrationKit/Observations.h>
 #include <RodeDid/TakeLibrary.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
@@ -70,6 +69,31 @@ AsyncKit::Task<void> moveTake(std::shared_ptr<TakeKeeper> keeper, Notice notice,
     }
 }
 
+// The keeper's list as rows. The subscription is made on the GUI thread, where the keeper lives; the rows are
+// made on the pool, so thousands of takes cost the window only the copy of the list the keeper hands out.
+AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<TakeKeeper> keeper)
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<std::vector<LibraryRecording>>::makeStream(
+        AsyncKit::BufferingPolicy::newest(1));
+    auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [keeper, continuation = continuation]() -> AsyncKit::Task<void> {
+        auto takes = keeper->takesStream();
+        co_await AsyncKit::onPool();
+        std::optional<std::vector<LibraryRecording>> last;
+        while (auto list = co_await takes.next()) {
+            std::vector<LibraryRecording> rows;
+            rows.reserve(list->size());
+            for (const auto& take : *list) rows.push_back(LibraryEnvironment::recording(take));
+            // Saves broadcast the same list again: the library hears only changes.
+            if (last && *last == rows) continue;
+            last = rows;
+            if (continuation.yield(std::move(rows)) == AsyncKit::YieldResult::terminated) break;
+        }
+        continuation.finish();
+    });
+    continuation.onTermination([task] { task.cancel(); });
+    return std::move(stream);
+}
+
 } // namespace
 
 LibraryRecording LibraryEnvironment::recording(const RodeDid::Take& take)
@@ -111,15 +135,7 @@ LibraryFeatureIntegration::Environment LibraryEnvironment::make(std::shared_ptr<
     const Notice notice = notices->showNotice(IntegrationKit::NoticeRelay::Source::library);
     LibraryFeatureIntegration::Environment made;
     made.libraryPath = keeper->root().string();
-    made.recordings = [keeper] {
-        std::function<std::vector<LibraryRecording>()> read = [keeper] {
-            std::vector<LibraryRecording> list;
-            list.reserve(keeper->takes().size());
-            for (const auto& take : keeper->takes()) list.push_back(recording(take));
-            return list;
-        };
-        return IntegrationKit::observations(std::move(read), {IntegrationKit::changesOf(keeper.get(), &TakeKeeper::takesChanged)});
-    };
+    made.recordings = [keeper] { return rowsOf(keeper); };
     made.rename = [keeper](FoundationKit::Uuid id, std::string name) { return renameTake(keeper, id, std::move(name)); };
     made.trash = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, true); };
     made.putBack = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, false); };

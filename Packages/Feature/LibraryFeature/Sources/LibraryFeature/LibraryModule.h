@@ -1,24 +1,36 @@
 #pragma once
 
+#include <LibraryFeature/Domain/UseCase/LibraryUseCases.h>
+#include <LibraryFeature/LibraryWorkspace.h>
+
 #include <LibraryFeatureInterface/LibraryDependencies.h>
 #include <LibraryFeatureInterface/LibraryFeatureProtocol.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace LibraryFeature {
 
-// Stands in for the library feature until it is built: its panel lists the recordings of its dependencies
-// by name, as plain text.
+// The library feature: made once at start-up, it builds the data sources over the dependencies, the one
+// repository and the use cases over it, and hands out a new panel coordinator each time it is asked. The
+// repository lives as long as the use cases that hold it. GUI thread.
 class LibraryModule : public LibraryFeatureInterface::LibraryFeatureProtocol {
 public:
-    explicit LibraryModule(std::shared_ptr<const LibraryFeatureInterface::LibraryDependencies> dependencies);
+    explicit LibraryModule(const LibraryFeatureInterface::LibraryDependencies& dependencies);
+    LibraryModule(const LibraryFeatureInterface::LibraryDependencies& dependencies, LibraryWorkspace workspace);
+    // Ready-made use cases, for tests; `libraryFolder` is revealed when a recording's folder is gone.
+    LibraryModule(LibraryUseCases useCases, LibraryWorkspace workspace, std::filesystem::path libraryFolder);
 
     std::shared_ptr<CoordinatorsKit::Coordinator>
     getLibraryCoordinator(std::shared_ptr<CoordinatorsKit::ScenePlace> place,
                           LibraryFeatureInterface::LibraryHost host) override;
 
+    const LibraryUseCases& useCases() const { return useCases_; }
+
 private:
-    std::shared_ptr<const LibraryFeatureInterface::LibraryDependencies> dependencies_;
+    LibraryUseCases useCases_;
+    LibraryWorkspace workspace_;
+    std::filesystem::path libraryFolder_;
 };
 
 } // namespace LibraryFeature

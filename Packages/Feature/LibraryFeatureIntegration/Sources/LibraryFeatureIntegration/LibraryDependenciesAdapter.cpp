@@ -7,6 +7,7 @@
 #include <ImportFeatureInterface/ImportFeatureProtocol.h>
 #include <IntegrationKit/Forwarded.h>
 #include <IntegrationKit/ModuleRegistry.h>
+#include <MappingKit/StreamMapping.h>
 #include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 
 namespace LibraryFeatureIntegration {
@@ -17,12 +18,6 @@ using ImportFeatureInterface::ImportUnderWay;
 using Uuid = FoundationKit::Uuid;
 
 namespace {
-
-template <class T>
-AsyncKit::Task<AsyncKit::AsyncStream<T>> ready(AsyncKit::AsyncStream<T> stream)
-{
-    co_return std::move(stream);
-}
 
 ImportFeatureInterface::ImportFiles importFilesOf(LibraryBringIn bringIn)
 {
@@ -39,6 +34,30 @@ LibraryIncomingFile::Stage stageOf(const ImportUnderWay::Stage& stage)
     }
     if (std::holds_alternative<ImportUnderWay::Stage::LiningUp>(stage.value)) return LibraryIncomingFile::Stage::liningUp();
     return LibraryIncomingFile::Stage::waiting();
+}
+
+std::vector<LibraryIncomingFile> incomingFiles(const std::vector<ImportUnderWay>& list)
+{
+    std::vector<LibraryIncomingFile> files;
+    files.reserve(list.size());
+    for (const auto& underWay : list) files.push_back(LibraryDependenciesAdapter::incomingFile(underWay));
+    return files;
+}
+
+// The import and settings features are looked up when a stream is asked for, so they may register after the
+// library. Each value is a whole current state: the reader needs only the newest.
+AsyncKit::Task<AsyncKit::AsyncStream<std::vector<LibraryIncomingFile>>> importsUnderWay()
+{
+    auto useCase = ModuleRegistry::resolve<ImportFeatureInterface::ImportFeatureProtocol>()->getStreamFilesUnderWayUseCase();
+    auto source = co_await useCase();
+    co_return MappingKit::mapped(std::move(source), AsyncKit::BufferingPolicy::newest(1), &incomingFiles);
+}
+
+AsyncKit::Task<AsyncKit::AsyncStream<LibraryCloudCopies>> copiesStatus()
+{
+    auto useCase = ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>()->getStreamCloudCopiesStatusUseCase();
+    auto source = co_await useCase();
+    co_return MappingKit::mapped(std::move(source), AsyncKit::BufferingPolicy::newest(1), &LibraryCloudCopiesAdapter::map);
 }
 
 } // namespace
@@ -79,16 +98,7 @@ std::function<AsyncKit::Task<void>(LibraryBringIn)> LibraryDependenciesAdapter::
 std::function<AsyncKit::Task<AsyncKit::AsyncStream<std::vector<LibraryIncomingFile>>>()>
 LibraryDependenciesAdapter::incoming() const
 {
-    return [] {
-        auto source = ModuleRegistry::resolve<ImportFeatureInterface::ImportFeatureProtocol>()->getStreamFilesUnderWayUseCase();
-        return ready(IntegrationKit::forwarded<std::vector<ImportUnderWay>, std::vector<LibraryIncomingFile>>(
-            std::move(source), AsyncKit::BufferingPolicy::newest(1), [](std::vector<ImportUnderWay> list) {
-                std::vector<LibraryIncomingFile> files;
-                files.reserve(list.size());
-                for (const auto& underWay : list) files.push_back(incomingFile(underWay));
-                return files;
-            }));
-    };
+    return [] { return importsUnderWay(); };
 }
 
 std::function<AsyncKit::Task<void>(Uuid)> LibraryDependenciesAdapter::giveUpIncoming() const
@@ -100,12 +110,7 @@ std::function<AsyncKit::Task<void>(Uuid)> LibraryDependenciesAdapter::giveUpInco
 
 std::function<AsyncKit::Task<AsyncKit::AsyncStream<LibraryCloudCopies>>()> LibraryDependenciesAdapter::cloudCopies() const
 {
-    return [] {
-        auto source = ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>()
-                          ->getStreamCloudCopiesStatusUseCase();
-        return ready(IntegrationKit::forwarded<SettingsFeatureInterface::SettingsCloudCopiesStatus, LibraryCloudCopies>(
-            std::move(source), AsyncKit::BufferingPolicy::newest(1), &LibraryCloudCopiesAdapter::map));
-    };
+    return [] { return copiesStatus(); };
 }
 
 } // namespace LibraryFeatureIntegration

@@ -28,9 +28,8 @@ void prepareModule()
     using Protocol = LibraryFeatureInterface::LibraryFeatureProtocol;
     if (IntegrationKit::ModuleRegistry::isRegistered<Protocol>()) return;
     if (!stored()) StoreKit::fatalStop("LibraryFeatureIntegration::prepareModule() was called before configure().");
-    auto dependencies = std::make_shared<const LibraryDependenciesAdapter>(*stored());
-    IntegrationKit::ModuleRegistry::registerModule<Protocol>(
-        std::make_shared<LibraryFeature::LibraryModule>(std::move(dependencies)));
+    const LibraryDependenciesAdapter dependencies(*stored());
+    IntegrationKit::ModuleRegistry::registerModule<Protocol>(std::make_shared<LibraryFeature::LibraryModule>(dependencies));
 }
 
 } // namespace LibraryFeatureIntegration

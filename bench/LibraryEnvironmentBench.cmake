@@ -1,0 +1,2 @@
+add_executable(LibraryEnvironmentBench ${CMAKE_CURRENT_LIST_DIR}/LibraryEnvironmentBench.cpp)
+target_link_libraries(LibraryEnvironmentBench PRIVATE VantrelApp)

@@ -1,0 +1,2 @@
+add_executable(LibraryRepositoryBench ${CMAKE_CURRENT_LIST_DIR}/LibraryRepositoryBench.cpp)
+target_link_libraries(LibraryRepositoryBench PRIVATE LibraryFeature)
