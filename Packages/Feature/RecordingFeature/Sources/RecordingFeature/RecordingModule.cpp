@@ -1,72 +1,197 @@
 #include "RecordingFeature/RecordingModule.h"
 
-#include <AsyncKit/Executor.h>
+#include "RecordingFeature/Data/CaptureMachinery.h"
+#include "RecordingFeature/Data/LocalDataSource/CaptureChoicesLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/CaptureOverlaysLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/NewTakesLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/PermissionsLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/RememberedLooksLocalDataSource.h"
+#include "RecordingFeature/Data/LocalDataSource/SourcesLocalDataSource.h"
+#include "RecordingFeature/Data/Repository/CaptureRepository.h"
+#include "RecordingFeature/UI/NewRecording/NewRecordingCoordinator.h"
 
-#include <QLabel>
+#include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Executor.h>
+#include <CaptureKit/Permissions.h>
+#include <MappingKit/StreamMapping.h>
 
 namespace RecordingFeature {
 
-using namespace RecordingFeatureInterface;
+using RecordingFeatureInterface::RecordingDependencies;
+using RecordingFeatureInterface::RecordingHost;
+using RecordingFeatureInterface::RecordingSourceKind;
+using RecordingFeatureInterface::RecordingStanding;
+using AsyncKit::AsyncStream;
+using AsyncKit::Task;
 
 namespace {
 
-template <class T>
-AsyncKit::Task<AsyncKit::AsyncStream<T>> ready(AsyncKit::AsyncStream<T> stream)
+SourceKind sourceKind(RecordingSourceKind kind)
 {
-    co_return std::move(stream);
+    switch (kind) {
+    case RecordingSourceKind::display: return SourceKind::display;
+    case RecordingSourceKind::window: return SourceKind::window;
+    case RecordingSourceKind::region: return SourceKind::region;
+    case RecordingSourceKind::camera: return SourceKind::camera;
+    }
+    return SourceKind::display;
+}
+
+std::shared_ptr<CaptureMachinery> makeMachinery(const RecordingDependencies& dependencies)
+{
+    auto* permissions = dependencies.permissions();
+    return std::make_shared<CaptureMachinery>(permissions ? permissions : &CaptureKit::Permissions::shared());
+}
+
+std::shared_ptr<CaptureRepositoring> makeRepository(const std::shared_ptr<CaptureMachinery>& machinery,
+                                                    const RecordingDependencies& dependencies)
+{
+    return CaptureRepository::make(
+        std::make_shared<CaptureLocalDataSource>(machinery), std::make_shared<CaptureOverlaysLocalDataSource>(machinery),
+        std::make_shared<SourcesLocalDataSource>(machinery), std::make_shared<PermissionsLocalDataSource>(machinery),
+        std::make_shared<NewTakesLocalDataSource>(dependencies.keeper()), std::make_shared<RememberedLooksLocalDataSource>(),
+        std::make_shared<AsyncKit::ContinuousClock>());
+}
+
+// The wrappers are plain functions: their parameters live in the coroutine's frame, so a closure handed out
+// may go before the task it made has ended.
+Task<> startAfter(AsyncKit::TaskHandle<void> reading, StartRecordingUseCase start, CaptureRequest request)
+{
+    co_await reading;
+    co_await start.execute(std::move(request));
+}
+
+Task<SourceChoice> sourceChoiceAfter(AsyncKit::TaskHandle<void> keeping, GetSourceChoiceUseCase get)
+{
+    co_await keeping;
+    co_return co_await get.execute();
+}
+
+Task<> run(std::function<Task<>()> execute)
+{
+    co_await execute();
+}
+
+template <class T>
+Task<AsyncStream<T>> stream(std::function<Task<AsyncStream<T>>()> execute)
+{
+    co_return co_await execute();
+}
+
+Task<AsyncStream<RecordingStanding>> standingStream(StreamCaptureStandingUseCase stream)
+{
+    auto source = co_await stream.execute();
+    co_return MappingKit::mapped(std::move(source), AsyncKit::BufferingPolicy::newest(1),
+                                 [](const CaptureStanding& standing) { return RecordingModule::standing(standing); });
 }
 
 } // namespace
 
 RecordingModule::RecordingModule(std::shared_ptr<const RecordingDependencies> dependencies)
-    : dependencies_(std::move(dependencies)),
-      standing_(std::make_shared<AsyncKit::Fanout<RecordingStanding>>()),
-      made_(std::make_shared<AsyncKit::Fanout<FoundationKit::Uuid>>())
+    : RecordingModule(makeMachinery(*dependencies), *dependencies)
 {
+}
+
+RecordingModule::RecordingModule(const std::shared_ptr<CaptureMachinery>& machinery,
+                                 const RecordingDependencies& dependencies)
+    : RecordingModule(makeRepository(machinery, dependencies), std::make_shared<SourcesLocalDataSource>(machinery),
+                      std::make_shared<CaptureChoicesLocalDataSource>(dependencies.defaultsSuiteName()),
+                      std::make_shared<PermissionsLocalDataSource>(machinery), dependencies.scriptedStart(),
+                      dependencies.scriptedSourceKind(), dependencies.showNotice())
+{
+}
+
+RecordingModule::RecordingModule(std::shared_ptr<CaptureRepositoring> repository,
+                                 std::shared_ptr<SourcesLocalDataSourcing> sources,
+                                 std::shared_ptr<CaptureChoicesLocalDataSourcing> choices,
+                                 std::shared_ptr<PermissionsLocalDataSourcing> permissions, bool scriptedStart,
+                                 std::optional<RecordingSourceKind> scriptedSourceKind, ShowNotice showNotice)
+{
+    auto& main = AsyncKit::mainExecutor();
+    // The notice reader, registered by the repository before any start can tell a notice.
+    auto notices = std::make_shared<std::optional<AsyncStream<CaptureNotice>>>();
+    auto reading = AsyncKit::spawn(main, [repository, notices]() -> Task<> {
+        *notices = co_await repository->notices();
+    });
+    auto keeping = AsyncKit::spawn(main, [repository, scriptedSourceKind]() -> Task<> {
+        if (scriptedSourceKind) co_await repository->keepSourceChoice({sourceKind(*scriptedSourceKind), std::nullopt});
+    });
+
+    useCases_ = RecordingUseCases::live(repository, std::move(sources), std::move(choices), std::move(permissions));
+    useCases_.startRecording = {[start = useCases_.startRecording, reading](CaptureRequest request) {
+        return startAfter(reading, start, std::move(request));
+    }};
+    useCases_.getSourceChoice = {[get = useCases_.getSourceChoice, keeping] { return sourceChoiceAfter(keeping, get); }};
+    scriptedStart_ = scriptedStart;
+
+    tending_ = AsyncKit::spawn(main, [reading, notices, showNotice = std::move(showNotice)]() -> Task<> {
+        co_await reading;
+        if (!*notices) co_return;
+        auto stream = std::move(**notices);
+        notices->reset();
+        while (auto notice = co_await stream.next()) {
+            if (!showNotice) continue;
+            if (auto* failed = std::get_if<CaptureNotice::Failed>(&notice->value)) showNotice(failed->reason);
+            else if (auto* early = std::get_if<CaptureNotice::EndedEarly>(&notice->value))
+                showNotice(endedEarlyNotice(early->reason));
+        }
+    });
+}
+
+RecordingModule::~RecordingModule()
+{
+    tending_.cancel();
 }
 
 std::shared_ptr<CoordinatorsKit::Coordinator>
-RecordingModule::getNewRecordingCoordinator(std::shared_ptr<CoordinatorsKit::ScenePlace> place, RecordingHost)
+RecordingModule::getNewRecordingCoordinator(std::shared_ptr<CoordinatorsKit::ScenePlace> place, RecordingHost host)
 {
-    CoordinatorsKit::HostedScene scene([] {
-        auto* label = new QLabel("New Recording");
-        label->setObjectName("newRecordingStandIn");
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    });
-    return std::make_shared<CoordinatorsKit::ContainerCoordinator>(
-        std::move(scene), CoordinatorsKit::SceneTransitionStyle::place(std::move(place)));
+    return NewRecordingCoordinator::make(std::move(place), std::move(host), useCases_, scriptedStart_);
 }
 
-IsRecordingUseCase RecordingModule::getIsRecordingUseCase()
+RecordingFeatureInterface::IsRecordingUseCase RecordingModule::getIsRecordingUseCase()
 {
-    return [] {
-        AsyncKit::expectMainThread("RecordingModule's isRecording");
-        return false;
-    };
+    return [isRecording = useCases_.isRecording] { return isRecording.execute(); };
 }
 
-StreamRecordingStandingUseCase RecordingModule::getStreamRecordingStandingUseCase()
+RecordingFeatureInterface::StreamRecordingStandingUseCase RecordingModule::getStreamRecordingStandingUseCase()
 {
-    return [standing = standing_] {
-        return ready(standing->stream(AsyncKit::BufferingPolicy::unbounded(), RecordingStanding::idle()));
-    };
+    return [stream = useCases_.streamCaptureStanding] { return standingStream(stream); };
 }
 
-StreamRecordingsMadeUseCase RecordingModule::getStreamRecordingsMadeUseCase()
+RecordingFeatureInterface::StreamRecordingsMadeUseCase RecordingModule::getStreamRecordingsMadeUseCase()
 {
-    return [made = made_] { return ready(made->stream(AsyncKit::BufferingPolicy::unbounded())); };
+    return [made = useCases_.streamRecordingsMade.execute] { return stream(made); };
 }
 
-StopRecordingUseCase RecordingModule::getStopRecordingUseCase()
+RecordingFeatureInterface::StopRecordingUseCase RecordingModule::getStopRecordingUseCase()
 {
-    return []() -> AsyncKit::Task<void> { co_return; };
+    return [stop = useCases_.stopRecording.execute] { return run(stop); };
 }
 
-FinishBeforeQuittingUseCase RecordingModule::getFinishBeforeQuittingUseCase()
+RecordingFeatureInterface::FinishBeforeQuittingUseCase RecordingModule::getFinishBeforeQuittingUseCase()
 {
-    return []() -> AsyncKit::Task<void> { co_return; };
+    return [finish = useCases_.finishBeforeQuitting.execute] { return run(finish); };
+}
+
+RecordingStanding RecordingModule::standing(const CaptureStanding& standing)
+{
+    return std::visit(
+        [](const auto& value) -> RecordingStanding {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, CaptureStanding::CountingDown>) return RecordingStanding::countingDown(value.seconds);
+            else if constexpr (std::is_same_v<T, CaptureStanding::Recording>) return RecordingStanding::recording(value.since);
+            else if constexpr (std::is_same_v<T, CaptureStanding::Idle>) return RecordingStanding::idle();
+            else if constexpr (std::is_same_v<T, CaptureStanding::Starting>) return RecordingStanding::starting();
+            else return RecordingStanding::finishing();
+        },
+        standing.value);
+}
+
+std::string RecordingModule::endedEarlyNotice(const std::string& reason)
+{
+    return "The recording ended early: " + reason;
 }
 
 } // namespace RecordingFeature
