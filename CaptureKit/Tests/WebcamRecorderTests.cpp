@@ -210,3 +210,34 @@ TEST(WebcamRecorder, BitRateAndCodec)
     EXPECT_EQ(WebcamRecorder::writerSettings(640, 360, 30, 1920LL * 1080 * 60).video->codec, Codec::h264)
         << "beside a 1080p60 screen recording";
 }
+
+TEST(WebcamRecorder, FramesAfterTheScreensStopAreNotWrittenAndTheNextTakeTakesThemAgain)
+{
+    const auto near = [](const std::vector<double>& times, const std::vector<double>& expected) {
+        if (times.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (std::abs(times[i] - expected[i]) > 1.0 / 600) return false;
+        return true;
+    };
+    auto folder = TestSupport::makeTempFolder("webcam");
+    WebcamRecorder recorder;
+    auto file = folder / "camera.mov";
+    recorder.prepare(file);
+    recorder.begin(zero);
+    recorder.feed(picture(), zero + 0.2);
+    recorder.endAt(zero + 1);
+    recorder.feed(picture(), zero + 1);
+    // Still coming while the screen movie is closed.
+    recorder.feed(picture(), zero + 1.1);
+    recorder.feed(picture(), zero + 1.3);
+    ASSERT_TRUE(finishNow(recorder, zero + 1));
+    EXPECT_TRUE(near(frameTimes(file), {0.2, 1.0}));
+    EXPECT_NEAR(MovieProbe::read(file).end, 1 + 1.0 / 120, 1.0 / 600);
+
+    auto next = folder / "next.mov";
+    recorder.prepare(next);
+    recorder.begin(zero + 10);
+    recorder.feed(picture(), zero + 10.5);
+    ASSERT_TRUE(finishNow(recorder, zero + 11));
+    EXPECT_TRUE(near(frameTimes(next), {0.5}));
+}

@@ -60,6 +60,9 @@ public:
     void watch(Watcher watcher);
     // Host-clock seconds of movie time 0; only the first call after prepare counts.
     void begin(double zero);
+    // Host-clock seconds after which no frame is written: the screen's stop, so the camera file ends with the
+    // screen movie and not when the camera is finished later. Only until the next prepare.
+    void endAt(double moment);
     // Hands a frame stamped in host-clock seconds to the same path as a camera frame.
     void feed(MediaKit::Frame picture, double time);
     // Closes the camera and ends the movie at the later of the last frame + 1/120 s and `end`; true when a

@@ -53,6 +53,7 @@ struct WebcamRecorder::Impl {
     std::optional<double> zero;
     std::optional<CameraFrame> waiting;
     std::optional<double> last;
+    std::optional<double> until;
     std::atomic<std::int64_t> frames{0};
     std::atomic<std::int64_t> dropped{0};
     Watcher watcher;
@@ -69,6 +70,7 @@ struct WebcamRecorder::Impl {
             return;
         }
         double time = frame.time;
+        if (until && time > *until) return;
         if (time <= *zero) {
             if (frames > 0) return;
             time = *zero;
@@ -126,6 +128,7 @@ struct WebcamRecorder::Impl {
         zero.reset();
         waiting.reset();
         last.reset();
+        until.reset();
         frames = 0;
         dropped = 0;
     }
@@ -217,6 +220,11 @@ void WebcamRecorder::watch(Watcher watcher)
 void WebcamRecorder::begin(double zero)
 {
     impl_->queue.async([impl = impl_.get(), zero] { impl->begin(zero); });
+}
+
+void WebcamRecorder::endAt(double moment)
+{
+    impl_->queue.async([impl = impl_.get(), moment] { impl->until = moment; });
 }
 
 void WebcamRecorder::feed(MediaKit::Frame picture, double time)

@@ -103,6 +103,45 @@ AppDelegate::Quitting liveQuitting(const std::shared_ptr<TakeKeeperKit::TakeKeep
 
 } // namespace
 
+void Launcher::prepareApplication()
+{
+    QApplication::setApplicationName("Vantrel");
+    QApplication::setOrganizationDomain("vantrel.app");
+    QApplication::setDesktopFileName("app.vantrel.Vantrel");
+    // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesignKit::AppIconArtwork::image())));
+}
+
+std::unique_ptr<Launcher::Running> Launcher::launch()
+{
+    assert(QThread::currentThread() == qApp->thread());
+    ModulesConfigurator::bootstrap();
+
+    auto running = std::make_unique<Running>();
+    auto keeper = running->keeper = ModulesConfigurator::keeper();
+    auto app = running->app = ModulesConfigurator::makeAppCoordinator(nullptr, nullptr, &FoundationKit::DefaultsSuite::tavro());
+    auto delegate = std::make_unique<AppDelegate>(app, liveQuitting(keeper, app, &running->window));
+    running->vantrel = std::make_unique<VantrelApp>(std::move(delegate));
+    auto* vantrel = running->vantrel.get();
+    running->window = &vantrel->window();
+
+    // The session ending asks to quit like the Quit command does.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, vantrel,
+                     [vantrel](QSessionManager&) { vantrel->delegate().requestQuit(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, vantrel,
+                     [vantrel, keeper](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) return;
+                         vantrel->delegate().becameActive([] { CaptureKit::Permissions::shared().refresh(); },
+                                                          [keeper] { keeper->reread(); });
+                     });
+    vantrel->launch();
+    // Changes made in the desktop's settings while we run are noticed.
+    CaptureKit::Permissions::shared().watch();
+    qCInfo(FoundationKit::logCategory("app"), "launched");
+    return running;
+}
+
 std::vector<std::string> Launcher::angleFiles(const std::string& value)
 {
     std::vector<std::string> files;
@@ -155,39 +194,14 @@ int Launcher::main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Vantrel");
-    QApplication::setOrganizationDomain("vantrel.app");
-    QApplication::setDesktopFileName("app.vantrel.Vantrel");
-    // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DesignKit::AppIconArtwork::image())));
-
-    assert(QThread::currentThread() == application.thread());
-    ModulesConfigurator::bootstrap();
-    if (mode == Mode::angles) return notBuiltYet("The angles mode");
-    if (mode == Mode::selfTest) return notBuiltYet("The self-check");
-    if (mode == Mode::snapshot) return notBuiltYet("The snapshot mode");
-
-    auto keeper = ModulesConfigurator::keeper();
-    auto app = ModulesConfigurator::makeAppCoordinator(nullptr, nullptr, &FoundationKit::DefaultsSuite::tavro());
-    QWidget* window = nullptr;
-    auto delegate = std::make_unique<AppDelegate>(app, liveQuitting(keeper, app, &window));
-    VantrelApp vantrel(std::move(delegate));
-    window = &vantrel.window();
-
-    // The session ending asks to quit like the Quit command does.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &vantrel,
-                     [&vantrel](QSessionManager&) { vantrel.delegate().requestQuit(); });
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &vantrel,
-                     [&vantrel, keeper](Qt::ApplicationState state) {
-                         if (state != Qt::ApplicationActive) return;
-                         vantrel.delegate().becameActive([] { CaptureKit::Permissions::shared().refresh(); },
-                                                         [keeper] { keeper->reread(); });
-                     });
-    vantrel.launch();
-    // Changes made in the desktop's settings while we run are noticed.
-    CaptureKit::Permissions::shared().watch();
-    qCInfo(FoundationKit::logCategory("app"), "launched");
+    prepareApplication();
+    if (mode != Mode::application) {
+        ModulesConfigurator::bootstrap();
+        if (mode == Mode::angles) return notBuiltYet("The angles mode");
+        if (mode == Mode::selfTest) return notBuiltYet("The self-check");
+        return notBuiltYet("The snapshot mode");
+    }
+    auto running = launch();
     const int code = application.exec();
     // The features' modules go while the application and its threads still exist, not among the static
     // objects after it.

@@ -1,6 +1,7 @@
 #include "RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h"
 
 #include <AsyncKit/Executor.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/OverlayWindow.h>
 #include <FoundationKit/Log.h>
 #include <FoundationKit/Uuid.h>
@@ -120,6 +121,8 @@ AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachine
         co_return ScreenRecordingDataModel{summary->start, summary->duration, summary->sound, summary->pixelWidth,
                                            summary->pixelHeight};
     }
+    // Frames the camera takes while the screen movie is being closed would make the camera file the longer.
+    if (machinery->filming) machinery->camera->endAt(CaptureKit::hostTime());
     co_await AsyncKit::onPool();
     std::exception_ptr error;
     Recorder::Summary summary;
