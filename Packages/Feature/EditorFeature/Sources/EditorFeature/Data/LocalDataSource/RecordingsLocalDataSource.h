@@ -1,0 +1,33 @@
+#pragma once
+
+#include "EditorFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
+
+#include <TakeKeeperKit/TakeKeeper.h>
+
+namespace EditorFeature {
+
+// The take keeper, passed through.
+class RecordingsLocalDataSource final : public RecordingsLocalDataSourcing {
+public:
+    // The keeper outlives the source.
+    explicit RecordingsLocalDataSource(TakeKeeperKit::TakeKeeper& keeper) : keeper(keeper) {}
+
+    std::optional<RodeDid::Take> take(const FoundationKit::Uuid& id) const override { return keeper.take(id); }
+    AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const override
+    {
+        return keeper.takeStream(id);
+    }
+    const std::vector<RodeDid::Take>& takes() const override { return keeper.takes(); }
+    AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const override { return keeper.takesStream(); }
+    bool change(const FoundationKit::Uuid& id, RodeDid::Take take) override;
+    void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier) override { keeper.restore(id, earlier); }
+    void rename(const FoundationKit::Uuid& id, const std::string& name) override { keeper.rename(id, name); }
+    void trash(const FoundationKit::Uuid& id) override { keeper.trash(id); }
+    std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() override { return keeper.hold(); }
+    void saveNow() override { keeper.saveNow(); }
+    void save(const FoundationKit::Uuid& id) override { keeper.save(id); }
+
+    TakeKeeperKit::TakeKeeper& keeper;
+};
+
+} // namespace EditorFeature

@@ -1,0 +1,229 @@
+#include "EditorFeature/Data/Repository/EditsRepository.h"
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/Task.h>
+
+#include <exception>
+#include <system_error>
+#include <variant>
+
+namespace EditorFeature {
+
+using FoundationKit::Uuid;
+using RodeDid::Take;
+
+namespace {
+
+const EditsRepository::History& noHistory()
+{
+    static const EditsRepository::History empty;
+    return empty;
+}
+
+// Only spaces and tabs: a name may keep its line breaks.
+std::string trimmedName(const std::string& name)
+{
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = name.find_last_not_of(" \t");
+    return name.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::shared_ptr<EditsRepository> EditsRepository::make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                                       std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                                       std::shared_ptr<AsyncKit::Clock> clock,
+                                                       std::function<Uuid()> uuid, Compute compute)
+{
+    return std::shared_ptr<EditsRepository>(new EditsRepository(std::move(recordings), std::move(remembered),
+                                                                std::move(clock), std::move(uuid), std::move(compute)));
+}
+
+EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                 std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                 std::shared_ptr<AsyncKit::Clock> clock, std::function<Uuid()> uuid, Compute compute)
+    : recordings(std::move(recordings))
+    , remembered(std::move(remembered))
+    , clock(std::move(clock))
+    , uuid(std::move(uuid))
+    , computing(std::move(compute))
+{
+}
+
+ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& recording, const EditStep& step)
+{
+    std::optional<Take> current = recordings->take(recording);
+    if (!current) return ChangeOutcome::refused(ChangeRefusal::nothingThere);
+    Computed computed = computing(change, *current, summary(*current));
+    if (auto* refused = std::get_if<Computed::Refused>(&computed.value)) return ChangeOutcome::refused(refused->refusal);
+    auto& changed = std::get<Computed::Changed>(computed.value);
+    if (changed.take != *current) {
+        const EditKind changeKind = kind(change);
+        remember(std::move(*current), changeKind, isAlone(change), step);
+        // The writer settles its writes later, so telling it before the keeper changes nothing it sees.
+        rememberLook(changeKind, changed.take);
+        recordings->change(recording, std::move(changed.take));
+    }
+    return ChangeOutcome::done(std::move(changed.placed), changed.lookAt);
+}
+
+void EditsRepository::rememberLook(EditKind kind, const Take& take) const
+{
+    switch (kind) {
+    case EditKind::cursorStyle: remembered->rememberCursor(take.style); return;
+    case EditKind::zoom: remembered->rememberZoom(take.zooming()); return;
+    case EditKind::camera: remembered->rememberWebcamLook(take.facing()); return;
+    case EditKind::backdrop: remembered->rememberBackdrop(take.framing()); return;
+    case EditKind::sound:
+    case EditKind::trim:
+    case EditKind::split:
+    case EditKind::removePiece:
+    case EditKind::pieceEnd:
+    case EditKind::join:
+    case EditKind::transition:
+    case EditKind::angle:
+    case EditKind::angleEnd:
+    case EditKind::angleMoved:
+    case EditKind::putIn: return;
+    }
+}
+
+void EditsRepository::remember(Take old, EditKind kind, bool alone, const EditStep& step)
+{
+    const Uuid recording = old.id;
+    if (alone) {
+        close();
+    } else if (openStep_ && joins(*openStep_, recording, kind, step.gesture)) {
+        // A joined change takes no snapshot, so one undo goes back past the whole step.
+        hold(*openStep_);
+        return;
+    }
+    History& back = before_[recording];
+    back.push_back(std::move(old));
+    if (back.size() > most) back.pop_front();
+    after_[recording].clear();
+    if (alone) return;
+    hold(OpenStep{recording, kind, step.gesture});
+}
+
+bool EditsRepository::joins(const OpenStep& open, const Uuid& recording, EditKind kind,
+                            const std::optional<Uuid>& gesture)
+{
+    if (open.recording != recording) return false;
+    // One gesture may change several kinds and stays one step.
+    if (gesture) return open.gesture == gesture;
+    return !open.gesture && open.kind == kind;
+}
+
+void EditsRepository::hold(OpenStep step)
+{
+    const bool timed = !step.gesture;
+    openStep_ = std::move(step);
+    if (expiry_.isValid()) expiry_.cancel();
+    expiry_ = {};
+    if (!timed) return;
+    const std::int64_t number = ++expiryNumber_;
+    // The window starts now, not when the task first runs.
+    const double deadline = clock->now() + window;
+    std::weak_ptr<EditsRepository> weak = weak_from_this();
+    std::shared_ptr<AsyncKit::Clock> sleeping = clock;
+    expiry_ = AsyncKit::spawn(AsyncKit::mainExecutor(), [weak, sleeping, deadline, number]() -> AsyncKit::Task<void> {
+        if (!co_await sleeping->sleepUntil(deadline)) co_return;
+        auto self = weak.lock();
+        // A newer hold has moved the number: the step open now is not this task's.
+        if (!self || self->expiryNumber_ != number) co_return;
+        self->openStep_.reset();
+    });
+}
+
+void EditsRepository::close()
+{
+    openStep_.reset();
+    if (expiry_.isValid()) expiry_.cancel();
+    expiry_ = {};
+}
+
+bool EditsRepository::undo(const Uuid& recording)
+{
+    return step(recording, before_, after_);
+}
+
+bool EditsRepository::redo(const Uuid& recording)
+{
+    return step(recording, after_, before_);
+}
+
+bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from, std::map<Uuid, History>& keeping)
+{
+    // Putting in restores a take spliced from the host as it was; angle work does not.
+    if (busy_.puttingIn) return false;
+    std::optional<Take> current = recordings->take(recording);
+    if (!current) return false;
+    auto found = from.find(recording);
+    if (found == from.end() || found->second.empty()) return false;
+    Take earlier = std::move(found->second.back());
+    found->second.pop_back();
+    keeping[recording].push_back(std::move(*current));
+    recordings->restore(recording, earlier);
+    close();
+    return true;
+}
+
+void EditsRepository::rename(const Uuid& recording, const std::string& name)
+{
+    const std::string trimmed = trimmedName(name);
+    if (trimmed.empty()) return;
+    std::optional<Take> take = recordings->take(recording);
+    if (!take || take->name == trimmed) return;
+    recordings->rename(recording, trimmed);
+}
+
+void EditsRepository::trash(const Uuid& recording)
+{
+    try {
+        recordings->trash(recording);
+    } catch (const std::system_error& error) {
+        tell(EditNotice{EditNotice::NotTrashed{error.code().message()}});
+    } catch (const std::exception& error) {
+        tell(EditNotice{EditNotice::NotTrashed{error.what()}});
+    }
+}
+
+void EditsRepository::setBusy(EditWork work)
+{
+    if (work == busy_) return;
+    busy_ = std::move(work);
+    workReaders.send(busy_);
+}
+
+std::optional<PointerTrackDataModel> EditsRepository::summary(const Take& take) const
+{
+    auto found = summaries_.find(take.trackURL());
+    if (found == summaries_.end()) return std::nullopt;
+    return found->second;
+}
+
+AsyncKit::AsyncStream<EditWork> EditsRepository::work() const
+{
+    return workReaders.stream(AsyncKit::BufferingPolicy::newest(1), busy_);
+}
+
+AsyncKit::AsyncStream<EditNotice> EditsRepository::notices() const
+{
+    return noticeReaders.stream(AsyncKit::BufferingPolicy::unbounded());
+}
+
+const EditsRepository::History& EditsRepository::before(const Uuid& recording) const
+{
+    auto found = before_.find(recording);
+    return found == before_.end() ? noHistory() : found->second;
+}
+
+const EditsRepository::History& EditsRepository::after(const Uuid& recording) const
+{
+    auto found = after_.find(recording);
+    return found == after_.end() ? noHistory() : found->second;
+}
+
+} // namespace EditorFeature

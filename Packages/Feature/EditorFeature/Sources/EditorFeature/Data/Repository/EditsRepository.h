@@ -1,0 +1,133 @@
+#pragma once
+
+#include "EditorFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
+#include "EditorFeature/Data/LocalDataSource/RememberedLooksLocalDataSourcing.h"
+#include "EditorFeature/Data/Model/PointerTrackDataModel.h"
+#include "EditorFeature/Data/Repository/EditReaders.h"
+#include "EditorFeature/Data/Repository/EditsComputing.h"
+#include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/Domain/Model/EditWork.h"
+#include "EditorFeature/Domain/Model/RecordingChange.h"
+
+#include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Clock.h>
+#include <AsyncKit/TaskHandle.h>
+#include <FoundationKit/Uuid.h>
+#include <RodeDid/Take.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace EditorFeature {
+
+// The editor's one edit engine. It keeps no take of its own: the keeper holds the current take of every
+// recording; the engine computes a change on it, hands the keeper the new take, and keeps the takes before
+// and after for undo and redo, in memory for the life of the process.
+//
+// One undo step is one gesture (every change carrying the same gesture), or a run of gesture-less changes of
+// one kind on one recording, each within `window` of the one before. A change that leaves the take as it was
+// records nothing. A refused change leaves the take, the history and the remembered looks untouched.
+//
+// GUI thread only, held in a shared_ptr (its expiry task holds it weakly).
+class EditsRepository : public EditsComputing, public std::enable_shared_from_this<EditsRepository> {
+public:
+    using Compute = std::function<Computed(const RecordingChange&, const RodeDid::Take&,
+                                           const std::optional<PointerTrackDataModel>&)>;
+    using History = std::deque<RodeDid::Take>;
+
+    // The undo step still open for joining.
+    struct OpenStep {
+        FoundationKit::Uuid recording;
+        EditKind kind = EditKind::zoom;
+        // None for changes made one at a time.
+        std::optional<FoundationKit::Uuid> gesture;
+
+        bool operator==(const OpenStep&) const = default;
+    };
+
+    // How long a gesture-less step waits for the next change of its kind, in seconds.
+    static constexpr double window = 0.7;
+    // Undo steps kept per recording; the two arrays of one recording never hold more together.
+    static constexpr std::size_t most = 200;
+
+    // `compute` is the change computation; tests may put another in its place.
+    static std::shared_ptr<EditsRepository> make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                                 std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                                 std::shared_ptr<AsyncKit::Clock> clock,
+                                                 std::function<FoundationKit::Uuid()> uuid = &FoundationKit::Uuid::random,
+                                                 Compute compute = &EditsComputing::compute);
+
+    EditsRepository(const EditsRepository&) = delete;
+    EditsRepository& operator=(const EditsRepository&) = delete;
+
+    ChangeOutcome apply(const RecordingChange& change, const FoundationKit::Uuid& recording, const EditStep& step);
+    // False, changing nothing, while a recording is being put into another or with nothing to go to.
+    bool undo(const FoundationKit::Uuid& recording);
+    bool redo(const FoundationKit::Uuid& recording);
+    // Not an undo step: restoring an older take keeps the name the recording has now.
+    void rename(const FoundationKit::Uuid& recording, const std::string& name);
+    // A failure becomes a notice.
+    void trash(const FoundationKit::Uuid& recording);
+
+    // Records `old` (the take before a change) as an undo step, or joins the open step.
+    void remember(RodeDid::Take old, EditKind kind, bool alone, const EditStep& step);
+    void close();
+
+    const EditWork& busy() const { return busy_; }
+    // Tells the work readers when the value differs from the one held.
+    void setBusy(EditWork work);
+
+    // The cached summary of the take's pointer file, never read here.
+    std::optional<PointerTrackDataModel> summary(const RodeDid::Take& take) const;
+
+    // The work under way: the current value first, then each change; a slow reader finds only the newest.
+    AsyncKit::AsyncStream<EditWork> work() const;
+    // Every notice sent after the call.
+    AsyncKit::AsyncStream<EditNotice> notices() const;
+    void tell(const EditNotice& notice) const { noticeReaders.send(notice); }
+
+    // Oldest first; empty for a recording without history.
+    const History& before(const FoundationKit::Uuid& recording) const;
+    const History& after(const FoundationKit::Uuid& recording) const;
+    const std::optional<OpenStep>& openStep() const { return openStep_; }
+    std::int64_t expiryNumber() const { return expiryNumber_; }
+
+    const std::shared_ptr<RecordingsLocalDataSourcing> recordings;
+    const std::shared_ptr<RememberedLooksLocalDataSourcing> remembered;
+    const std::shared_ptr<AsyncKit::Clock> clock;
+    const std::function<FoundationKit::Uuid()> uuid;
+    const Compute computing;
+    const EditReaders<EditWork> workReaders;
+    const EditReaders<EditNotice> noticeReaders;
+
+protected:
+    EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                    std::shared_ptr<RememberedLooksLocalDataSourcing> remembered, std::shared_ptr<AsyncKit::Clock> clock,
+                    std::function<FoundationKit::Uuid()> uuid, Compute compute);
+
+private:
+    bool step(const FoundationKit::Uuid& recording, std::map<FoundationKit::Uuid, History>& from,
+              std::map<FoundationKit::Uuid, History>& keeping);
+    static bool joins(const OpenStep& open, const FoundationKit::Uuid& recording, EditKind kind,
+                      const std::optional<FoundationKit::Uuid>& gesture);
+    void hold(OpenStep step);
+    void rememberLook(EditKind kind, const RodeDid::Take& take) const;
+
+    std::map<FoundationKit::Uuid, History> before_;
+    std::map<FoundationKit::Uuid, History> after_;
+    std::optional<OpenStep> openStep_;
+    AsyncKit::TaskHandle<void> expiry_;
+    std::int64_t expiryNumber_ = 0;
+    // Filled by the pointer readers; keyed by pointer file.
+    std::map<std::filesystem::path, PointerTrackDataModel> summaries_;
+    EditWork busy_ = EditWork::idle();
+};
+
+} // namespace EditorFeature
