@@ -79,6 +79,12 @@ inline EditorFeature::EditsComputing::Computed toyCompute(const EditorFeature::R
     if (auto* split = std::get_if<C::Split>(&change.value)) {
         if (split->at < 0) return Computed::refused(ChangeRefusal::nothingThere);
         next.split(split->at);
+        // The take names new cuts at random; the same split must give the same take here.
+        if (next.cuts) {
+            for (RodeDid::Cut& cut : *next.cuts) {
+                if (cut.start == split->at && cut.end == split->at) cut.id = Uuid{{std::uint8_t(split->at), 1}};
+            }
+        }
         return Computed::changed(next);
     }
     if (auto* trim = std::get_if<C::TrimStart>(&change.value)) {
