@@ -47,6 +47,7 @@ struct StandInRecordings final : RecordingsLocalDataSourcing {
     }
     bool change(const Uuid&, RodeDid::Take) override { return false; }
     void restore(const Uuid&, const RodeDid::Take&) override {}
+    void add(RodeDid::Take, bool) override {}
     void rename(const Uuid&, const std::string&) override {}
     void trash(const Uuid&) override {}
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() override { return nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/RecordingsLocalDataSource.h>
 #include <EditorFeature/Data/Repository/EditsRepository.h>
 
@@ -157,6 +158,7 @@ protected:
     std::shared_ptr<EditorFeature::RecordingsLocalDataSource> recordings;
     std::shared_ptr<LooksLog> looks;
     std::shared_ptr<AsyncKit::TestClock> clock;
+    std::shared_ptr<EditorFeature::MediaLocalDataSourcing> media;
     std::shared_ptr<EditorFeature::EditsRepository> edits;
 
     // Also starts a row of a table afresh: a new library, keeper, clock and repository.
@@ -172,6 +174,7 @@ protected:
             TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}},
             TakeKeeperKit::TakeKeeper::Now{}, false, 1.5);
         recordings = std::make_shared<EditorFeature::RecordingsLocalDataSource>(*keeper);
+        media = std::make_shared<EditorFeature::MediaLocalDataSource>();
         makeEdits(&toyCompute);
     }
 
@@ -185,7 +188,7 @@ protected:
 
     void makeEdits(EditorFeature::EditsRepository::Compute compute)
     {
-        edits = EditorFeature::EditsRepository::make(recordings, looks, clock, counting(), std::move(compute));
+        edits = EditorFeature::EditsRepository::make(recordings, media, looks, clock, counting(), std::move(compute));
     }
 
     Take add(const std::string& name, double seconds = 60) { return listedTake(*keeper, library, name, seconds); }

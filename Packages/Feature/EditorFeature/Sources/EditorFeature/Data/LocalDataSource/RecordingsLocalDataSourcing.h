@@ -28,6 +28,8 @@ public:
     // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
     virtual void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier) = 0;
     virtual void rename(const FoundationKit::Uuid& id, const std::string& name) = 0;
+    // Lists the take first, writes it at once and announces it (brought in from a file, or not).
+    virtual void add(RodeDid::Take take, bool broughtIn) = 0;
     // Throws the file system's error; the recording then stays.
     virtual void trash(const FoundationKit::Uuid& id) = 0;
     virtual std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() = 0;

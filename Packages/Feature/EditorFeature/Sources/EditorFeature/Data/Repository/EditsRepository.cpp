@@ -32,18 +32,22 @@ std::string trimmedName(const std::string& name)
 } // namespace
 
 std::shared_ptr<EditsRepository> EditsRepository::make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                                       std::shared_ptr<MediaLocalDataSourcing> media,
                                                        std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                                        std::shared_ptr<AsyncKit::Clock> clock,
                                                        std::function<Uuid()> uuid, Compute compute)
 {
-    return std::shared_ptr<EditsRepository>(new EditsRepository(std::move(recordings), std::move(remembered),
-                                                                std::move(clock), std::move(uuid), std::move(compute)));
+    return std::shared_ptr<EditsRepository>(new EditsRepository(std::move(recordings), std::move(media),
+                                                                std::move(remembered), std::move(clock),
+                                                                std::move(uuid), std::move(compute)));
 }
 
 EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                 std::shared_ptr<MediaLocalDataSourcing> media,
                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                  std::shared_ptr<AsyncKit::Clock> clock, std::function<Uuid()> uuid, Compute compute)
     : recordings(std::move(recordings))
+    , media(std::move(media))
     , remembered(std::move(remembered))
     , clock(std::move(clock))
     , uuid(std::move(uuid))

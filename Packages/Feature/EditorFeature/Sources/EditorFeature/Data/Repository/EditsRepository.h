@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/Data/LocalDataSource/MediaLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RememberedLooksLocalDataSourcing.h"
 #include "EditorFeature/Data/Model/PointerTrackDataModel.h"
@@ -11,6 +12,7 @@
 
 #include <AsyncKit/AsyncStream.h>
 #include <AsyncKit/Clock.h>
+#include <AsyncKit/Task.h>
 #include <AsyncKit/TaskHandle.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Take.h>
@@ -59,6 +61,7 @@ public:
 
     // `compute` is the change computation; tests may put another in its place.
     static std::shared_ptr<EditsRepository> make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+                                                 std::shared_ptr<MediaLocalDataSourcing> media,
                                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                                  std::shared_ptr<AsyncKit::Clock> clock,
                                                  std::function<FoundationKit::Uuid()> uuid = &FoundationKit::Uuid::random,
@@ -84,6 +87,16 @@ public:
     // Tells the work readers when the value differs from the one held.
     void setBusy(EditWork work);
 
+    // Puts the whole guest into the host at `at` seconds as one undo step. Refused while another put-in runs or
+    // an angle of the host is being added or lined up. The host comes out whole whatever happens.
+    AsyncKit::Task<PutInOutcome> putIn(Guest guest, FoundationKit::Uuid host, double at);
+    // Copies the guest's video into the host's folder as a new first angle, lined up by sound or placed at
+    // `at`, as one undo step. Refused while other angle work or a put-in runs.
+    AsyncKit::Task<AngleOutcome> addAngle(Guest guest, FoundationKit::Uuid host, std::optional<double> at,
+                                          bool showImmediately);
+    // Lines the host's angle in that file up again by sound; a failure becomes a notice.
+    AsyncKit::Task<void> lineUp(std::string file, FoundationKit::Uuid host);
+
     // The cached summary of the take's pointer file, never read here.
     std::optional<PointerTrackDataModel> summary(const RodeDid::Take& take) const;
 
@@ -100,6 +113,7 @@ public:
     std::int64_t expiryNumber() const { return expiryNumber_; }
 
     const std::shared_ptr<RecordingsLocalDataSourcing> recordings;
+    const std::shared_ptr<MediaLocalDataSourcing> media;
     const std::shared_ptr<RememberedLooksLocalDataSourcing> remembered;
     const std::shared_ptr<AsyncKit::Clock> clock;
     const std::function<FoundationKit::Uuid()> uuid;
@@ -108,11 +122,23 @@ public:
     const EditReaders<EditNotice> noticeReaders;
 
 protected:
-    EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
+    EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings, std::shared_ptr<MediaLocalDataSourcing> media,
                     std::shared_ptr<RememberedLooksLocalDataSourcing> remembered, std::shared_ptr<AsyncKit::Clock> clock,
                     std::function<FoundationKit::Uuid()> uuid, Compute compute);
 
 private:
+    enum class Making { puttingIn, angling };
+
+    AsyncKit::Task<std::optional<RodeDid::Take>> make(std::filesystem::path file, Making making);
+    void importProgress(double fraction, Making making);
+    void splicing(double fraction, const FoundationKit::Uuid& host);
+    std::string whyNotPutIn(const FoundationKit::Uuid& host) const;
+    std::string whyNoAngle() const;
+    AsyncKit::Task<AngleOutcome> angle(RodeDid::Take guest, FoundationKit::Uuid host, std::optional<double> at,
+                                       bool showImmediately);
+    // A progress function for work off the GUI thread: each report is posted back, holding this weakly.
+    std::function<void(double)> reporting(std::function<void(EditsRepository&, double)> report);
+
     bool step(const FoundationKit::Uuid& recording, std::map<FoundationKit::Uuid, History>& from,
               std::map<FoundationKit::Uuid, History>& keeping);
     static bool joins(const OpenStep& open, const FoundationKit::Uuid& recording, EditKind kind,
