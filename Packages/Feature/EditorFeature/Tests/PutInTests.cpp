@@ -1,0 +1,254 @@
+#include "StandInMedia.h"
+
+#include <FoundationKit/Log.h>
+
+using namespace EditorFeature;
+using namespace EditsFixture;
+
+namespace {
+
+std::vector<std::string> dragLines(const FoundationKit::LogCapture& capture)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : capture.lines())
+        if (line.category == "app.vantrel.Vantrel.drag") lines.push_back(line.message);
+    return lines;
+}
+
+std::set<fs::path> filesUnder(const fs::path& folder)
+{
+    std::set<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) files.insert(entry.path());
+    return files;
+}
+
+} // namespace
+
+class PutIn : public EditsTest {
+protected:
+    std::shared_ptr<StandInMedia> stand;
+    fs::path outside;
+
+    void SetUp() override
+    {
+        EditsTest::SetUp();
+        stand = std::make_shared<StandInMedia>(library);
+        media = stand;
+        makeEdits(&toyCompute);
+        outside = TestSupport::makeTempFolder("outside");
+    }
+
+    AsyncKit::TaskHandle<PutInOutcome> putIn(Guest guest, const Uuid& host, double at)
+    {
+        return AsyncKit::spawn(AsyncKit::mainExecutor(), edits->putIn(std::move(guest), host, at));
+    }
+};
+
+TEST_F(PutIn, ARecordingIntoAnotherPublishesItsWorkAndJoinsAsOneUndoStep)
+{
+    const Take host = add("host", 60);
+    const Take guest = add("guest", 12.5);
+    const std::string before = encoded(host.id);
+    stand->holds = true;
+    WorkJournal journal(*edits);
+    auto running = putIn(Guest::recording(guest.id), host.id, 10);
+    settle();
+    EXPECT_TRUE(keeper->isHeld());
+    // 0.004 rounds to 0, the value already told; the others all round to 0.01.
+    for (double fraction : {0.004, 0.005, 0.006, 0.0149}) stand->progress(fraction);
+    stand->release();
+    EXPECT_EQ(finished(running), PutInOutcome::joined(10, 22.5));
+    const PutInWork work{host.id, guest.id, "guest", false, 0};
+    PutInWork tenth = work;
+    tenth.progress = 0.01;
+    EXPECT_EQ(journal.puttingIn(), (std::vector<std::optional<PutInWork>>{work, tenth, std::nullopt}));
+    EXPECT_EQ(current(host.id).duration, 72.5);
+    EXPECT_EQ(current(host.id).name, "host");
+    EXPECT_EQ(RodeDid::TakeLibrary::read(host.folder)->duration, 72.5) << "written at once";
+    EXPECT_FALSE(keeper->isHeld());
+
+    const std::string after = encoded(host.id);
+    ASSERT_TRUE(edits->undo(host.id));
+    EXPECT_EQ(encoded(host.id), before);
+    ASSERT_TRUE(edits->redo(host.id));
+    EXPECT_EQ(encoded(host.id), after);
+}
+
+TEST_F(PutIn, ARecordingPutIntoItselfIsNotRefused)
+{
+    const Take host = add("host", 60);
+    FoundationKit::LogCapture capture;
+    EXPECT_EQ(finished(putIn(Guest::recording(host.id), host.id, 30)), PutInOutcome::joined(30, 90));
+    EXPECT_EQ(dragLines(capture), (std::vector<std::string>{"putting " + host.id.toString().substr(0, 8) + " into " +
+                                                                host.id.toString().substr(0, 8) + " at 30.000000 s",
+                                                            "put in: now 120.000000 s long"}));
+}
+
+TEST_F(PutIn, AFileIsBroughtInFirstWithItsOwnProgressThenSpliced)
+{
+    const Take host = add("host", 60);
+    const fs::path file = someVideo(outside, "clip.take.mov");
+    stand->holds = true;
+    WorkJournal journal(*edits);
+    auto running = putIn(Guest::file(file), host.id, 10);
+    settle();
+    const auto importing = stand->progress;
+    importing(0.5);
+    settle();
+    stand->release(); // brought in
+    settle();
+    importing(0.75); // late: the import is over
+    stand->progress(0.3);
+    settle();
+    stand->release(); // spliced
+    EXPECT_EQ(finished(running), PutInOutcome::joined(10, 22.5));
+    const Take brought = keeper->takes().front();
+    EXPECT_EQ(brought.name, "clip.take");
+    const std::vector<std::optional<PutInWork>> expected = {
+        PutInWork{host.id, std::nullopt, "clip.take", true, 0},
+        PutInWork{host.id, std::nullopt, "clip.take", true, 0.5},
+        PutInWork{host.id, brought.id, "clip.take", true, 0.5},
+        PutInWork{host.id, brought.id, "clip.take", false, 0.5},
+        PutInWork{host.id, brought.id, "clip.take", false, 0},
+        PutInWork{host.id, brought.id, "clip.take", false, 0.3},
+        std::nullopt,
+    };
+    EXPECT_EQ(journal.puttingIn(), expected);
+}
+
+TEST_F(PutIn, RefusalsAreLoggedWithTheirReasonAndChangeNothing)
+{
+    const Take host = add("host", 60);
+    const Take other = add("other", 60);
+    stand->holds = true;
+    auto first = putIn(Guest::recording(other.id), host.id, 10);
+    settle();
+    FoundationKit::LogCapture capture;
+    EXPECT_EQ(finished(putIn(Guest::recording(other.id), other.id, 1)), PutInOutcome::notPutIn());
+    EXPECT_EQ(dragLines(capture), std::vector<std::string>{"not put in: another is being put in"});
+    stand->release();
+    EXPECT_EQ(finished(first), PutInOutcome::joined(10, 70)) << "the first goes on unchanged";
+
+    struct Case {
+        const char* what;
+        Guest guest;
+        Uuid host;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"a guest that is gone", Guest::recording(Uuid::random()), host.id, "not put in: one of the two is gone"},
+        {"a host that is gone", Guest::recording(other.id), Uuid::random(), "not put in: one of the two is gone"},
+    };
+    for (const Case& c : cases) {
+        FoundationKit::LogCapture refusal;
+        EXPECT_EQ(finished(putIn(c.guest, c.host, 1)), PutInOutcome::notPutIn()) << c.what;
+        EXPECT_EQ(dragLines(refusal), std::vector<std::string>{c.line}) << c.what;
+    }
+}
+
+TEST_F(PutIn, AnAngleBeingLinedUpBlocksOnlyItsOwnRecording)
+{
+    const Take host = add("host", 60);
+    const Take other = add("other", 60);
+    Take angled = host;
+    angled.angles = std::vector<RodeDid::Angle>{RodeDid::Angle("angle-a.mov", "A", 10, 320, 240, 0, false, false, std::nullopt)};
+    recordings->change(host.id, angled);
+    stand->holdsMatch = true;
+    auto lining = AsyncKit::spawn(AsyncKit::mainExecutor(), edits->lineUp("angle-a.mov", host.id));
+    settle();
+    ASSERT_TRUE(edits->busy().angling);
+    FoundationKit::LogCapture capture;
+    EXPECT_EQ(finished(putIn(Guest::recording(other.id), host.id, 1)), PutInOutcome::notPutIn());
+    EXPECT_EQ(dragLines(capture), std::vector<std::string>{"not put in: an angle of it is being lined up"});
+    EXPECT_EQ(finished(putIn(Guest::recording(host.id), other.id, 1)), PutInOutcome::joined(1, 61));
+    stand->release();
+    finished(lining);
+}
+
+TEST_F(PutIn, AFileTheImporterRefusesFailsWithItsNoticeAndLeavesTheWorkAsItWas)
+{
+    const Take host = add("host", 60);
+    const fs::path file = someVideo(outside, "clip.mov");
+    stand->importFailure = std::make_exception_ptr(std::runtime_error("The file has no picture."));
+    auto notices = std::make_shared<std::vector<EditNotice>>();
+    auto reader = readInto(edits->notices(), notices);
+    EXPECT_EQ(finished(putIn(Guest::file(file), host.id, 10)), PutInOutcome::failed());
+    settle();
+    EXPECT_EQ(*notices, std::vector<EditNotice>{EditNotice{EditNotice::NotMade{"The file has no picture."}}});
+    EXPECT_EQ(edits->busy(), EditWork::idle());
+    EXPECT_EQ(keeper->takes().size(), 1u);
+    stop(reader);
+}
+
+TEST_F(PutIn, AFailedSpliceTellsWhyAndLeavesTheHostItsHistoryAndEveryFile)
+{
+    const Take host = add("host", 60);
+    const Take guest = add("guest", 5);
+    someVideo(host.folder, "screen.mov");
+    edits->apply(RecordingChange{RecordingChange::Split{20}}, host.id, EditStep::single());
+    keeper->saveNow();
+    const std::string json = FoundationKit::readFile(host.folder / "take.json");
+    const auto files = filesUnder(library);
+    stand->spliceFailure = std::make_exception_ptr(std::runtime_error("The disk is full."));
+    auto notices = std::make_shared<std::vector<EditNotice>>();
+    auto reader = readInto(edits->notices(), notices);
+    FoundationKit::LogCapture capture;
+    EXPECT_EQ(finished(putIn(Guest::recording(guest.id), host.id, 10)), PutInOutcome::failed());
+    settle();
+    EXPECT_EQ(*notices, (std::vector<EditNotice>{EditNotice{EditNotice::NotPutIn{"guest", "The disk is full."}}}));
+    EXPECT_TRUE(capture.contains("app.vantrel.Vantrel.drag", "could not be put in: The disk is full."));
+    EXPECT_EQ(FoundationKit::readFile(host.folder / "take.json"), json);
+    EXPECT_EQ(edits->before(host.id).size(), 1u);
+    EXPECT_EQ(filesUnder(library), files);
+    EXPECT_EQ(edits->busy(), EditWork::idle());
+    stop(reader);
+}
+
+TEST_F(PutIn, AHostRemovedDuringTheSpliceIsNotPutInAndMakesNoStep)
+{
+    const Take host = add("host", 60);
+    const Take guest = add("guest", 5);
+    stand->holds = true;
+    auto running = putIn(Guest::recording(guest.id), host.id, 10);
+    settle();
+    keeper->trash(host.id);
+    stand->release();
+    EXPECT_EQ(finished(running), PutInOutcome::notPutIn());
+    EXPECT_FALSE(keeper->take(host.id));
+    EXPECT_TRUE(edits->before(host.id).empty());
+}
+
+TEST_F(PutIn, UndoWaitsWhileAPutInRuns)
+{
+    const Take host = add("host", 60);
+    edits->apply(RecordingChange{RecordingChange::Split{20}}, host.id, EditStep::single());
+    stand->holds = true;
+    auto running = putIn(Guest::recording(host.id), host.id, 10);
+    settle();
+    EXPECT_FALSE(edits->undo(host.id));
+    stand->release();
+    finished(running);
+    EXPECT_TRUE(edits->undo(host.id));
+}
+
+TEST_F(PutIn, TheLiveMediaSourceNeverFakesASplice)
+{
+    media = std::make_shared<MediaLocalDataSource>();
+    makeEdits(&toyCompute);
+    const Take host = add("host", 60);
+    const Take guest = add("guest", 5);
+    const fs::path file = someVideo(outside, "clip.mov");
+    const std::string json = encoded(host.id);
+    auto notices = std::make_shared<std::vector<EditNotice>>();
+    auto reader = readInto(edits->notices(), notices);
+    EXPECT_EQ(finished(putIn(Guest::file(file), host.id, 10)), PutInOutcome::failed());
+    EXPECT_EQ(finished(putIn(Guest::recording(guest.id), host.id, 10)), PutInOutcome::failed());
+    settle();
+    ASSERT_EQ(notices->size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<EditNotice::NotMade>((*notices)[0].value));
+    EXPECT_TRUE(std::holds_alternative<EditNotice::NotPutIn>((*notices)[1].value));
+    EXPECT_EQ(encoded(host.id), json);
+    EXPECT_EQ(keeper->takes().size(), 2u);
+    EXPECT_TRUE(edits->before(host.id).empty());
+    stop(reader);
+}
