@@ -10,7 +10,6 @@
 namespace EditorFeature {
 
 using FoundationKit::Uuid;
-using RodeDid::Take;
 
 namespace {
 
@@ -57,7 +56,7 @@ EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> re
 
 ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& recording, const EditStep& step)
 {
-    std::optional<Take> current = recordings->take(recording);
+    std::optional<RodeDid::Take> current = recordings->take(recording);
     if (!current) return ChangeOutcome::refused(ChangeRefusal::nothingThere);
     Computed computed = computing(change, *current, summary(*current));
     if (auto* refused = std::get_if<Computed::Refused>(&computed.value)) return ChangeOutcome::refused(refused->refusal);
@@ -72,7 +71,7 @@ ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& 
     return ChangeOutcome::done(std::move(changed.placed), changed.lookAt);
 }
 
-void EditsRepository::rememberLook(EditKind kind, const Take& take) const
+void EditsRepository::rememberLook(EditKind kind, const RodeDid::Take& take) const
 {
     switch (kind) {
     case EditKind::cursorStyle: remembered->rememberCursor(take.style); return;
@@ -93,7 +92,7 @@ void EditsRepository::rememberLook(EditKind kind, const Take& take) const
     }
 }
 
-void EditsRepository::remember(Take old, EditKind kind, bool alone, const EditStep& step)
+void EditsRepository::remember(RodeDid::Take old, EditKind kind, bool alone, const EditStep& step)
 {
     const Uuid recording = old.id;
     if (alone) {
@@ -162,11 +161,11 @@ bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from,
 {
     // Putting in restores a take spliced from the host as it was; angle work does not.
     if (busy_.puttingIn) return false;
-    std::optional<Take> current = recordings->take(recording);
+    std::optional<RodeDid::Take> current = recordings->take(recording);
     if (!current) return false;
     auto found = from.find(recording);
     if (found == from.end() || found->second.empty()) return false;
-    Take earlier = std::move(found->second.back());
+    RodeDid::Take earlier = std::move(found->second.back());
     found->second.pop_back();
     keeping[recording].push_back(std::move(*current));
     recordings->restore(recording, earlier);
@@ -178,7 +177,7 @@ void EditsRepository::rename(const Uuid& recording, const std::string& name)
 {
     const std::string trimmed = trimmedName(name);
     if (trimmed.empty()) return;
-    std::optional<Take> take = recordings->take(recording);
+    std::optional<RodeDid::Take> take = recordings->take(recording);
     if (!take || take->name == trimmed) return;
     recordings->rename(recording, trimmed);
 }
@@ -201,7 +200,7 @@ void EditsRepository::setBusy(EditWork work)
     workReaders.send(busy_);
 }
 
-std::optional<PointerTrackDataModel> EditsRepository::summary(const Take& take) const
+std::optional<PointerTrackDataModel> EditsRepository::summary(const RodeDid::Take& take) const
 {
     auto found = summaries_.find(take.trackURL());
     if (found == summaries_.end()) return std::nullopt;

@@ -15,7 +15,6 @@ namespace EditorFeature {
 
 namespace fs = std::filesystem;
 using FoundationKit::Uuid;
-using RodeDid::Take;
 
 namespace {
 
@@ -101,11 +100,11 @@ void EditsRepository::importProgress(double fraction, Making making)
     setBusy(std::move(work));
 }
 
-AsyncKit::Task<std::optional<Take>> EditsRepository::make(fs::path file, Making making)
+AsyncKit::Task<std::optional<RodeDid::Take>> EditsRepository::make(fs::path file, Making making)
 {
     auto self = shared_from_this();
     auto progress = reporting([making](EditsRepository& edits, double fraction) { edits.importProgress(fraction, making); });
-    std::optional<Take> made;
+    std::optional<RodeDid::Take> made;
     std::string failure;
     try {
         made = co_await self->media->makeRecording(file, progress);
@@ -123,7 +122,7 @@ AsyncKit::Task<std::optional<Take>> EditsRepository::make(fs::path file, Making 
 AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, double at)
 {
     auto self = shared_from_this();
-    std::optional<Take> guestTake;
+    std::optional<RodeDid::Take> guestTake;
     const auto* fromRecording = std::get_if<Guest::Recording>(&guest.value);
     if (fromRecording) guestTake = self->recordings->take(fromRecording->id);
     const bool refused = self->busy_.puttingIn || (self->busy_.angling && self->busy_.angling->host == host) ||
@@ -162,7 +161,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
         }
     }
 
-    const std::optional<Take> hostTake = self->recordings->take(host);
+    const std::optional<RodeDid::Take> hostTake = self->recordings->take(host);
     if (!guestTake || !hostTake) {
         qCInfo(drag()).noquote() << text("not put in: one of the two is gone");
         co_return PutInOutcome::notPutIn();
@@ -172,7 +171,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
     self->recordings->saveNow();
 
     auto progress = reporting([host](EditsRepository& edits, double fraction) { edits.splicing(fraction, host); });
-    std::optional<Take> joined;
+    std::optional<RodeDid::Take> joined;
     std::string failure;
     try {
         joined = co_await self->media->splice(*guestTake, *hostTake, at, progress);
@@ -185,7 +184,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
         co_return PutInOutcome::failed();
     }
 
-    std::optional<Take> current = self->recordings->take(host);
+    std::optional<RodeDid::Take> current = self->recordings->take(host);
     if (!current) co_return PutInOutcome::notPutIn();
     self->remember(std::move(*current), EditKind::putIn, true, EditStep::single());
     self->recordings->restore(host, *joined);
@@ -205,10 +204,10 @@ AsyncKit::Task<AngleOutcome> EditsRepository::addAngle(Guest guest, Uuid host, s
                                                        bool showImmediately)
 {
     auto self = shared_from_this();
-    std::optional<Take> guestTake;
+    std::optional<RodeDid::Take> guestTake;
     const auto* fromRecording = std::get_if<Guest::Recording>(&guest.value);
     if (fromRecording) guestTake = self->recordings->take(fromRecording->id);
-    const std::optional<Take> hostTake = self->recordings->take(host);
+    const std::optional<RodeDid::Take> hostTake = self->recordings->take(host);
     const bool refused = self->busy_.angling || self->busy_.puttingIn || !hostTake ||
                          hostTake->angleList().size() > std::size_t(RodeDid::Angle::most - 1) ||
                          (fromRecording && !guestTake);
@@ -253,10 +252,10 @@ AsyncKit::Task<AngleOutcome> EditsRepository::addAngle(Guest guest, Uuid host, s
     co_return co_await self->angle(std::move(*guestTake), host, at, showImmediately);
 }
 
-AsyncKit::Task<AngleOutcome> EditsRepository::angle(Take guest, Uuid host, std::optional<double> at, bool showImmediately)
+AsyncKit::Task<AngleOutcome> EditsRepository::angle(RodeDid::Take guest, Uuid host, std::optional<double> at, bool showImmediately)
 {
     auto self = shared_from_this();
-    std::optional<Take> hostTake = self->recordings->take(host);
+    std::optional<RodeDid::Take> hostTake = self->recordings->take(host);
     if (!hostTake) co_return AngleOutcome::notAdded;
     self->recordings->saveNow();
 
@@ -290,7 +289,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::angle(Take guest, Uuid host, std::
     qCInfo(drag()).noquote() << text("angle added as angle " + std::to_string(angles.size() + 2) + " of " +
                                      shortId(host) + ": " + description);
 
-    Take next = *hostTake;
+    RodeDid::Take next = *hostTake;
     angles.insert(angles.begin(), std::move(added));
     next.angles = std::move(angles);
     self->remember(std::move(*hostTake), EditKind::angle, true, EditStep::single());
@@ -303,9 +302,9 @@ AsyncKit::Task<void> EditsRepository::lineUp(std::string file, Uuid host)
 {
     auto self = shared_from_this();
     if (self->busy_.angling) co_return;
-    std::optional<Take> hostTake = self->recordings->take(host);
+    std::optional<RodeDid::Take> hostTake = self->recordings->take(host);
     if (!hostTake) co_return;
-    auto findAngle = [&file](const Take& take) -> std::optional<RodeDid::Angle> {
+    auto findAngle = [&file](const RodeDid::Take& take) -> std::optional<RodeDid::Angle> {
         for (const RodeDid::Angle& angle : take.angleList())
             if (angle.file == file) return angle;
         return std::nullopt;
@@ -335,7 +334,7 @@ AsyncKit::Task<void> EditsRepository::lineUp(std::string file, Uuid host)
         self->tell(EditNotice{EditNotice::NotLinedUp{angle->name}});
         co_return;
     }
-    Take next = *hostTake;
+    RodeDid::Take next = *hostTake;
     for (RodeDid::Angle& each : *next.angles) {
         if (each.file != file) continue;
         each.lineUp(found->offset, next.duration);
