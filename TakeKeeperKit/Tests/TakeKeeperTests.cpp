@@ -65,8 +65,8 @@ TEST_F(TakeKeeperTests, AddListsTheTakeFirstWritesItAndTellsListenerThenFactsThe
     QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
 
     auto facts = readEach(keeper->facts(), [&](const TakeFact& fact) { journal->lines.push_back("facts " + describe(fact)); });
-    auto lists = readEach(keeper->takesStream(), [&](const std::vector<Take>& takes) {
-        journal->lines.push_back("list " + namesOf(takes).front());
+    auto lists = readEach(keeper->takesStream(), [&](const std::shared_ptr<const TakeKeeper::SharedTakes>& takes) {
+        journal->lines.push_back("list " + takes->front()->name);
     });
     settle();
     journal->lines.clear();
@@ -98,7 +98,7 @@ TEST_F(TakeKeeperTests, AChangeThatChangesNothingMarksAndBroadcastsNothing)
     auto keeper = makeKeeper();
     QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
     int lists = 0;
-    auto reader = readEach(keeper->takesStream(), [&](const std::vector<Take>&) { ++lists; });
+    auto reader = readEach(keeper->takesStream(), [&](const std::shared_ptr<const TakeKeeper::SharedTakes>&) { ++lists; });
     settle();
     ASSERT_EQ(lists, 1);
 
@@ -279,4 +279,31 @@ TEST_F(TakeKeeperTests, TwoFoldersWithOneIdAreBothListedTheLaterWithAFreshSavedI
     // A fresh keeper finds the same ids.
     auto again = makeKeeper();
     EXPECT_EQ(again->takes(), keeper->takes());
+}
+
+TEST_F(TakeKeeperTests, ListReadersShareOneListAndEveryTakeThatDidNotChange)
+{
+    const Take first = savedTake(library, "a", 100, "first");
+    const Take second = savedTake(library, "b", 200, "second");
+    auto keeper = makeKeeper();
+    std::vector<std::shared_ptr<const TakeKeeper::SharedTakes>> one, two;
+    auto a = readEach(keeper->takesStream(), [&](const std::shared_ptr<const TakeKeeper::SharedTakes>& l) { one.push_back(l); });
+    auto b = readEach(keeper->takesStream(), [&](const std::shared_ptr<const TakeKeeper::SharedTakes>& l) { two.push_back(l); });
+    settle();
+    keeper->change(first.id, [](Take& take) { take.duration = 9; });
+    settle();
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(one[1], two[1]) << "one list for both readers";
+    ASSERT_EQ(one[1]->size(), 2u);
+    EXPECT_EQ((*one[1])[0], (*one[0])[0]) << "the unchanged take is shared";
+    EXPECT_NE((*one[1])[1], (*one[0])[1]);
+    EXPECT_EQ((*one[1])[1]->duration, 9);
+    EXPECT_EQ((*one[0])[1]->duration, 5) << "an earlier list keeps what it held";
+    keeper->rename(second.id, "renamed");
+    settle();
+    EXPECT_EQ((*one.back())[0]->name, "renamed");
+    EXPECT_EQ((*one.back())[1], (*one[1])[1]);
+    stop(a);
+    stop(b);
 }

@@ -18,6 +18,12 @@ public:
     Hub& operator=(const Hub&) = delete;
 
     void send(const T& value) const { fanout_.send(value); }
+    // Sends the value `make()` builds, building it only when someone reads.
+    template <class Make>
+    void sendMade(Make make) const
+    {
+        fanout_.sendMade(std::move(make));
+    }
 
     // `starting`, when given, comes before any value sent, even one sent on another thread right away.
     template <class U>

@@ -80,9 +80,30 @@ std::optional<Take> TakeKeeper::take(const Uuid& id) const
     return takes_[index];
 }
 
-AsyncKit::AsyncStream<std::vector<Take>> TakeKeeper::takesStream() const
+AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeper::SharedTakes>> TakeKeeper::takesStream() const
 {
-    return takesHub_.stream(AsyncKit::BufferingPolicy::newest(1), takes_);
+    return takesHub_.stream(AsyncKit::BufferingPolicy::newest(1), shared());
+}
+
+std::shared_ptr<const TakeKeeper::SharedTakes> TakeKeeper::shared() const
+{
+    auto list = std::make_shared<SharedTakes>();
+    list->reserve(takes_.size());
+    std::map<Uuid, std::shared_ptr<const Take>> kept;
+    for (const Take& take : takes_) {
+        if (kept.contains(take.id)) {
+            // A second take of the same id (a copied folder) never shares the first one's copy.
+            list->push_back(std::make_shared<const Take>(take));
+            continue;
+        }
+        auto found = sharing_.find(take.id);
+        std::shared_ptr<const Take> copy =
+            found != sharing_.end() ? found->second : std::make_shared<const Take>(take);
+        kept.emplace(take.id, copy);
+        list->push_back(std::move(copy));
+    }
+    sharing_ = std::move(kept);
+    return list;
 }
 
 AsyncKit::AsyncStream<std::optional<Take>> TakeKeeper::takeStream(const Uuid& id) const
@@ -97,10 +118,11 @@ AsyncKit::AsyncStream<std::optional<Take>> TakeKeeper::takeStream(const Uuid& id
     std::optional<std::optional<Take>> starting(std::in_place, last->take);
     return takesHub_.stream<std::optional<Take>>(
         AsyncKit::BufferingPolicy::newest(1), std::move(starting),
-        [last, id](const std::vector<Take>& takes) -> std::optional<std::optional<Take>> {
-            auto found = std::find_if(takes.begin(), takes.end(), [&id](const Take& take) { return take.id == id; });
+        [last, id](const std::shared_ptr<const SharedTakes>& takes) -> std::optional<std::optional<Take>> {
+            auto found = std::find_if(takes->begin(), takes->end(),
+                                      [&id](const std::shared_ptr<const Take>& take) { return take->id == id; });
             std::optional<Take> candidate;
-            if (found != takes.end()) candidate = *found;
+            if (found != takes->end()) candidate = **found;
             std::lock_guard lock(last->mutex);
             if (candidate == last->take) return std::nullopt;
             last->take = candidate;
@@ -126,6 +148,7 @@ void TakeKeeper::add(Take take, bool broughtIn)
                            }) == 1;
     std::erase_if(takes_, [&take](const Take& listed) { return listed.id == take.id; });
     takes_.insert(takes_.begin(), take);
+    sharing_.erase(take.id);
     // A take that cannot be written now is marked, so the next save tries again.
     if (!write(take)) unsaved_.insert(take.id);
     tell(TakeFact{TakeFact::Added{take.id, broughtIn}}, !unchanged);
@@ -139,6 +162,7 @@ std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(
     const Take before = listed;
     edit(listed);
     if (listed != before) {
+        sharing_.erase(id);
         unsaved_.insert(id);
         broadcast(true);
     }
@@ -173,6 +197,7 @@ void TakeKeeper::noteCloudCopy(std::optional<std::string> path, const Uuid& id)
     Take& listed = takes_[index];
     if (listed.cloudCopy == path) return;
     listed.cloudCopy = std::move(path);
+    sharing_.erase(id);
     if (!write(listed)) unsaved_.insert(id);
     broadcast(true);
 }
@@ -221,6 +246,7 @@ void TakeKeeper::putBack(const Uuid& id)
     std::vector<Take> takes = takes_;
     takes.insert(takes.begin() + std::ptrdiff_t(TakeLibrary::place(back, takes)), std::move(back));
     takes_ = TakeLibrary::linkingAngles(std::move(takes));
+    sharing_.clear();
     tell(TakeFact{TakeFact::PutBack{id}}, true);
 }
 
@@ -331,12 +357,13 @@ bool TakeKeeper::replaceTakes(std::vector<Take> takes)
 {
     if (takes == takes_) return false;
     takes_ = std::move(takes);
+    sharing_.clear();
     return true;
 }
 
 void TakeKeeper::broadcast(bool listChanged)
 {
-    takesHub_.send(takes_);
+    takesHub_.sendMade([this] { return shared(); });
     if (listChanged) emit takesChanged();
 }
 

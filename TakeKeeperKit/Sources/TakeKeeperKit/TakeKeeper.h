@@ -37,6 +37,9 @@ class TakeKeeper : public QObject {
 public:
     using Environment = std::map<std::string, std::string>;
     using Now = std::function<FoundationKit::Date()>;
+    // The list as its readers get it: one list for all of them, sharing every take that did not change with
+    // the lists before, so telling the readers of a change copies only the changed take.
+    using SharedTakes = std::vector<std::shared_ptr<const RodeDid::Take>>;
 
     // `watchesLibrary` absent lets the environment decide: no watch under VANTREL_LIBRARY, VANTREL_SELFTEST,
     // VANTREL_SNAPSHOT, VANTREL_ANGLES or VANTREL_MATCH (any value, the empty one too).
@@ -58,7 +61,7 @@ public:
     std::optional<RodeDid::Take> take(const FoundationKit::Uuid& id) const;
 
     // The whole list now, then at every broadcast; a slow reader finds only the newest.
-    AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const;
+    AsyncKit::AsyncStream<std::shared_ptr<const SharedTakes>> takesStream() const;
     // The take now (or none), then only when it differs from what this reader was last given.
     AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const;
     // Every fact and receipt after the call; nothing from before.
@@ -106,6 +109,7 @@ private:
     // True when the list differs from the one it replaces.
     bool replaceTakes(std::vector<RodeDid::Take> takes);
     void broadcast(bool listChanged);
+    std::shared_ptr<const SharedTakes> shared() const;
     void tell(const TakeFact& fact, bool listChanged);
 
     std::vector<RodeDid::Take> takes_;
@@ -119,7 +123,10 @@ private:
     std::optional<FoundationKit::Uuid> lastTrashedId_;
     std::map<FoundationKit::Uuid, TrashedPlace> inTrash_;
     std::unique_ptr<LibraryWatch> watch_;
-    Hub<std::vector<RodeDid::Take>> takesHub_;
+    // The shared copy of each listed take, made when a list is first handed out; a take's copy goes when the
+    // take changes, every copy when the list is rebuilt.
+    mutable std::map<FoundationKit::Uuid, std::shared_ptr<const RodeDid::Take>> sharing_;
+    Hub<std::shared_ptr<const SharedTakes>> takesHub_;
     Hub<TakeFact> factsHub_;
     Hub<TrashReceipt> receiptsHub_;
 };

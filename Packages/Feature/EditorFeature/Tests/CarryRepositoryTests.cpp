@@ -26,12 +26,18 @@ struct StandInButtons final : PointerButtonsLocalDataSourcing {
 // The keeper's list of takes and its stream; nothing else is asked of it here.
 struct StandInRecordings final : RecordingsLocalDataSourcing {
     std::vector<RodeDid::Take> list;
-    AsyncKit::Fanout<std::vector<RodeDid::Take>> lists;
+    AsyncKit::Fanout<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> lists;
 
     void set(std::vector<RodeDid::Take> takes)
     {
         list = std::move(takes);
-        lists.send(list);
+        lists.send(shared());
+    }
+    std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes> shared() const
+    {
+        auto each = std::make_shared<TakeKeeperKit::TakeKeeper::SharedTakes>();
+        for (const auto& take : list) each->push_back(std::make_shared<const RodeDid::Take>(take));
+        return each;
     }
 
     std::optional<RodeDid::Take> take(const Uuid& id) const override
@@ -41,9 +47,9 @@ struct StandInRecordings final : RecordingsLocalDataSourcing {
     }
     AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const Uuid&) const override { return {}; }
     const std::vector<RodeDid::Take>& takes() const override { return list; }
-    AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const override
+    AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const override
     {
-        return lists.stream(AsyncKit::BufferingPolicy::newest(1), list);
+        return lists.stream(AsyncKit::BufferingPolicy::newest(1), shared());
     }
     bool change(const Uuid&, RodeDid::Take) override { return false; }
     void restore(const Uuid&, const RodeDid::Take&) override {}

@@ -23,7 +23,10 @@ public:
     std::optional<Take> take(const Uuid& id) const override { return keeper_->take(id); }
     AsyncKit::AsyncStream<std::optional<Take>> takeStream(const Uuid& id) const override { return keeper_->takeStream(id); }
     const std::vector<Take>& takes() const override { return keeper_->takes(); }
-    AsyncKit::AsyncStream<std::vector<Take>> takesStream() const override { return keeper_->takesStream(); }
+    AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const override
+    {
+        return keeper_->takesStream();
+    }
     bool change(const Uuid& id, Take take) override { return keeper_->change(id, std::move(take)); }
     void restore(const Uuid& id, const Take& earlier) override { keeper_->restore(id, earlier); }
     void rename(const Uuid& id, const std::string& name) override { keeper_->rename(id, name); }

@@ -18,7 +18,10 @@ public:
         return keeper.takeStream(id);
     }
     const std::vector<RodeDid::Take>& takes() const override { return keeper.takes(); }
-    AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const override { return keeper.takesStream(); }
+    AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const override
+    {
+        return keeper.takesStream();
+    }
     bool change(const FoundationKit::Uuid& id, RodeDid::Take take) override;
     void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier) override { keeper.restore(id, earlier); }
     void rename(const FoundationKit::Uuid& id, const std::string& name) override { keeper.rename(id, name); }

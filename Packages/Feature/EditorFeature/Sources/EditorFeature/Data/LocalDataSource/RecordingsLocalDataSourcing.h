@@ -3,6 +3,7 @@
 #include <AsyncKit/AsyncStream.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Take.h>
+#include <TakeKeeperKit/TakeKeeper.h>
 #include <TakeKeeperKit/TakeKeeperHold.h>
 
 #include <memory>
@@ -22,7 +23,8 @@ public:
     virtual AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const = 0;
     // Newest first. Valid until the keeper's list next changes.
     virtual const std::vector<RodeDid::Take>& takes() const = 0;
-    virtual AsyncKit::AsyncStream<std::vector<RodeDid::Take>> takesStream() const = 0;
+    // One list shared by every reader; unchanged takes are shared with the lists before.
+    virtual AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const = 0;
     // Puts the take in place of the stored one; false when the keeper holds no recording with the id.
     virtual bool change(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
     // Puts an earlier state back, keeping the current name, folder, original and cloud copy.

@@ -150,7 +150,12 @@ AsyncKit::AsyncStream<std::optional<CarriedGuest>> CarryRepository::carriedGuest
                 sourceEnded();
             };
             auto readLists = [&lists, factsOut, sourceEnded]() -> AsyncKit::Task<void> {
-                while (auto takes = co_await lists.next()) factsOut.yield(Fact{Fact::Recordings{std::move(*takes)}});
+                while (auto takes = co_await lists.next()) {
+                    std::vector<RodeDid::Take> list;
+                    list.reserve((*takes)->size());
+                    for (const auto& take : **takes) list.push_back(*take);
+                    factsOut.yield(Fact{Fact::Recordings{std::move(list)}});
+                }
                 sourceEnded();
             };
             auto following = [&factsIn, open, into]() -> AsyncKit::Task<void> {
