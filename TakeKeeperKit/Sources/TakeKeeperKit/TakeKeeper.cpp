@@ -87,23 +87,14 @@ AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeper::SharedTakes>> TakeKeeper
 
 std::shared_ptr<const TakeKeeper::SharedTakes> TakeKeeper::shared() const
 {
-    auto list = std::make_shared<SharedTakes>();
-    list->reserve(takes_.size());
-    std::map<Uuid, std::shared_ptr<const Take>> kept;
-    for (const Take& take : takes_) {
-        if (kept.contains(take.id)) {
-            // A second take of the same id (a copied folder) never shares the first one's copy.
-            list->push_back(std::make_shared<const Take>(take));
-            continue;
-        }
-        auto found = sharing_.find(take.id);
-        std::shared_ptr<const Take> copy =
-            found != sharing_.end() ? found->second : std::make_shared<const Take>(take);
-        kept.emplace(take.id, copy);
-        list->push_back(std::move(copy));
+    if (sharing_.size() != takes_.size()) {
+        sharing_.clear();
+        sharing_.resize(takes_.size());
     }
-    sharing_ = std::move(kept);
-    return list;
+    for (std::size_t index = 0; index < takes_.size(); ++index) {
+        if (!sharing_[index]) sharing_[index] = std::make_shared<const Take>(takes_[index]);
+    }
+    return std::make_shared<const SharedTakes>(sharing_);
 }
 
 AsyncKit::AsyncStream<std::optional<Take>> TakeKeeper::takeStream(const Uuid& id) const
@@ -148,7 +139,7 @@ void TakeKeeper::add(Take take, bool broughtIn)
                            }) == 1;
     std::erase_if(takes_, [&take](const Take& listed) { return listed.id == take.id; });
     takes_.insert(takes_.begin(), take);
-    sharing_.erase(take.id);
+    sharing_.clear();
     // A take that cannot be written now is marked, so the next save tries again.
     if (!write(take)) unsaved_.insert(take.id);
     tell(TakeFact{TakeFact::Added{take.id, broughtIn}}, !unchanged);
@@ -162,7 +153,7 @@ std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(
     const Take before = listed;
     edit(listed);
     if (listed != before) {
-        sharing_.erase(id);
+        if (std::size_t(index) < sharing_.size()) sharing_[std::size_t(index)].reset();
         unsaved_.insert(id);
         broadcast(true);
     }
@@ -197,7 +188,7 @@ void TakeKeeper::noteCloudCopy(std::optional<std::string> path, const Uuid& id)
     Take& listed = takes_[index];
     if (listed.cloudCopy == path) return;
     listed.cloudCopy = std::move(path);
-    sharing_.erase(id);
+    if (std::size_t(index) < sharing_.size()) sharing_[std::size_t(index)].reset();
     if (!write(listed)) unsaved_.insert(id);
     broadcast(true);
 }
@@ -215,6 +206,7 @@ void TakeKeeper::trash(const Uuid& id)
     trashedAt_ = now_();
     lastTrashedId_ = id;
     takes_.erase(takes_.begin() + index);
+    sharing_.clear();
     std::optional<TrashReceipt> receipt;
     if (place) {
         inTrash_[id] = TrashedPlace{*place, leaving.folder};

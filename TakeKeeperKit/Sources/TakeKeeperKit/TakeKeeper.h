@@ -123,9 +123,9 @@ private:
     std::optional<FoundationKit::Uuid> lastTrashedId_;
     std::map<FoundationKit::Uuid, TrashedPlace> inTrash_;
     std::unique_ptr<LibraryWatch> watch_;
-    // The shared copy of each listed take, made when a list is first handed out; a take's copy goes when the
-    // take changes, every copy when the list is rebuilt.
-    mutable std::map<FoundationKit::Uuid, std::shared_ptr<const RodeDid::Take>> sharing_;
+    // The shared copy of each listed take, index for index, made when a list is next handed out; a take's copy
+    // goes when the take changes in place, every copy when the list changes otherwise.
+    mutable SharedTakes sharing_;
     Hub<std::shared_ptr<const SharedTakes>> takesHub_;
     Hub<TakeFact> factsHub_;
     Hub<TrashReceipt> receiptsHub_;
