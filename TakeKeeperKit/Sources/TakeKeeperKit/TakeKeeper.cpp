@@ -160,10 +160,10 @@ std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(
     return takes_[index];
 }
 
-void TakeKeeper::restore(const Uuid& id, const Take& earlier)
+void TakeKeeper::restore(const Uuid& id, Take earlier)
 {
     change(id, [&earlier](Take& take) {
-        Take restored = earlier;
+        Take restored = std::move(earlier);
         restored.name = std::move(take.name);
         restored.folder = std::move(take.folder);
         restored.original = std::move(take.original);

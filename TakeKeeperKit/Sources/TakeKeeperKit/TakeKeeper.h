@@ -74,7 +74,7 @@ public:
     // calling the edit, when the id is not listed.
     std::optional<RodeDid::Take> change(const FoundationKit::Uuid& id, const std::function<void(RodeDid::Take&)>& edit);
     // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
-    void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier);
+    void restore(const FoundationKit::Uuid& id, RodeDid::Take earlier);
     // Renames to the text without spaces and tabs at its ends; line breaks stay. Blank text does nothing.
     void rename(const FoundationKit::Uuid& id, const std::string& name);
     // Records where the take's cloud copy is and writes the take at once.

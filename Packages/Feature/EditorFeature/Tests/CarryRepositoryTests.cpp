@@ -52,7 +52,7 @@ struct StandInRecordings final : RecordingsLocalDataSourcing {
         return lists.stream(AsyncKit::BufferingPolicy::newest(1), shared());
     }
     bool change(const Uuid&, RodeDid::Take) override { return false; }
-    void restore(const Uuid&, const RodeDid::Take&) override {}
+    void restore(const Uuid&, RodeDid::Take) override {}
     void add(RodeDid::Take, bool) override {}
     void rename(const Uuid&, const std::string&) override {}
     void trash(const Uuid&) override {}

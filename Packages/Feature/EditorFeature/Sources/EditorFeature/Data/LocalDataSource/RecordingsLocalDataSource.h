@@ -23,7 +23,10 @@ public:
         return keeper.takesStream();
     }
     bool change(const FoundationKit::Uuid& id, RodeDid::Take take) override;
-    void restore(const FoundationKit::Uuid& id, const RodeDid::Take& earlier) override { keeper.restore(id, earlier); }
+    void restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) override
+    {
+        keeper.restore(id, std::move(earlier));
+    }
     void rename(const FoundationKit::Uuid& id, const std::string& name) override { keeper.rename(id, name); }
     void add(RodeDid::Take take, bool broughtIn) override { keeper.add(std::move(take), broughtIn); }
     void trash(const FoundationKit::Uuid& id) override { keeper.trash(id); }

@@ -168,7 +168,7 @@ bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from,
     RodeDid::Take earlier = std::move(found->second.back());
     found->second.pop_back();
     keeping[recording].push_back(std::move(*current));
-    recordings->restore(recording, earlier);
+    recordings->restore(recording, std::move(earlier));
     close();
     return true;
 }

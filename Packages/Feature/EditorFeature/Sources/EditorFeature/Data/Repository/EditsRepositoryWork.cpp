@@ -187,10 +187,11 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
     std::optional<RodeDid::Take> current = self->recordings->take(host);
     if (!current) co_return PutInOutcome::notPutIn();
     self->remember(std::move(*current), EditKind::putIn, true, EditStep::single());
-    self->recordings->restore(host, *joined);
+    const double joinedDuration = joined->duration;
+    self->recordings->restore(host, std::move(*joined));
     self->recordings->save(host);
-    qCInfo(drag()).noquote() << text("put in: now " + FoundationKit::fixedText(joined->duration, 6) + " s long");
-    co_return PutInOutcome::joined(at, at + joined->duration - hostTake->duration);
+    qCInfo(drag()).noquote() << text("put in: now " + FoundationKit::fixedText(joinedDuration, 6) + " s long");
+    co_return PutInOutcome::joined(at, at + joinedDuration - hostTake->duration);
 }
 
 std::string EditsRepository::whyNoAngle() const
