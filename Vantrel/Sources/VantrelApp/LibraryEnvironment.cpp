@@ -70,7 +70,7 @@ AsyncKit::Task<void> moveTake(std::shared_ptr<TakeKeeper> keeper, Notice notice,
 }
 
 // The keeper's list as rows. The subscription is made on the GUI thread, where the keeper lives; the rows are
-// made on the pool, so thousands of takes cost the window only the copy of the list the keeper hands out.
+// made on the pool, so thousands of takes cost the window only the list the keeper shares out.
 AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<TakeKeeper> keeper)
 {
     auto [stream, continuation] = AsyncKit::AsyncStream<std::vector<LibraryRecording>>::makeStream(
@@ -80,9 +80,10 @@ AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<Take
         co_await AsyncKit::onPool();
         std::optional<std::vector<LibraryRecording>> last;
         while (auto list = co_await takes.next()) {
+            const auto& shared = **list;
             std::vector<LibraryRecording> rows;
-            rows.reserve(list->size());
-            for (const auto& take : *list) rows.push_back(LibraryEnvironment::recording(take));
+            rows.reserve(shared.size());
+            for (const auto& take : shared) rows.push_back(LibraryEnvironment::recording(*take));
             // Saves broadcast the same list again: the library hears only changes.
             if (last && *last == rows) continue;
             last = rows;
