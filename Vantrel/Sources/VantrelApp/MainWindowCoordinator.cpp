@@ -22,12 +22,6 @@ const QLoggingCategory& log()
     return FoundationKit::logCategory("window");
 }
 
-// Only the head of the identity: enough to tell recordings apart in the log.
-std::string shortText(const Uuid& id)
-{
-    return id.toString().substr(0, 8);
-}
-
 } // namespace
 
 MainWindowCoordinator::MainWindowCoordinator(Features features,

@@ -71,7 +71,7 @@ std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
              RecordingFeatureIntegration::configure(RecordingEnvironment::make(keeper, notices, environment));
              RecordingFeatureIntegration::prepareModule();
          }},
-        {"library", [](const auto& keeper, const auto& notices, const auto& environment) {
+        {"library", [](const auto& keeper, const auto& notices, const auto&) {
              LibraryFeatureIntegration::configure(LibraryEnvironment::make(keeper, notices));
              LibraryFeatureIntegration::prepareModule();
          }},
