@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace LibraryFeatureTests;
 
 namespace {
@@ -98,24 +100,29 @@ TEST(LibraryRepository, PicturesAreMadeThreeAtATimeOncePerVideoInListOrder)
     settle();
     EXPECT_EQ(bed.thumbnails->count(), 3u) << "a fourth waits for one of the three";
 
-    bed.thumbnails->answer(1, image());
+    bed.thumbnails->answer("/library/2/screen.mov", image());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 4; }));
     ASSERT_TRUE(reader.waitFor(2));
     EXPECT_TRUE(reader.last().entries[1].main.picture.has_value());
     EXPECT_FALSE(reader.last().entries[0].main.picture.has_value());
 
-    for (std::size_t n : {0u, 2u, 3u}) bed.thumbnails->answer(n, image());
+    for (const char* path : {"/library/1/screen.mov", "/library/3/screen.mov", "/library/4/screen.mov"})
+        bed.thumbnails->answer(path, image());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 5; }));
-    bed.thumbnails->answer(4, image());
+    bed.thumbnails->answer("/library/5/screen.mov", image());
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return reader.count() > 0 && reader.last().entries.size() == 6 &&
                std::all_of(reader.last().entries.begin(), reader.last().entries.end(),
                            [](const ShelfEntry& entry) { return entry.main.picture.has_value(); });
     }));
     settle();
-    EXPECT_EQ(bed.thumbnails->paths(),
-              (std::vector<std::string>{"/library/1/screen.mov", "/library/2/screen.mov", "/library/3/screen.mov",
-                                        "/library/4/screen.mov", "/library/5/screen.mov"}));
+    // The first three are asked for together, so they reach the source in any order; the rest follow the list.
+    auto paths = bed.thumbnails->paths();
+    ASSERT_EQ(paths.size(), 5u);
+    std::sort(paths.begin(), paths.begin() + 3);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/library/1/screen.mov", "/library/2/screen.mov",
+                                               "/library/3/screen.mov", "/library/4/screen.mov",
+                                               "/library/5/screen.mov"}));
     const auto& shelf = reader.last();
     EXPECT_EQ(shelf.entries[0].main.picture, shelf.entries[5].main.picture) << "one picture for the shared video";
     const auto& held = *shelf.entries[0].main.picture->image;
@@ -133,9 +140,9 @@ TEST(LibraryRepository, APictureIsDroppedAfterItsRecordingLeftAskedAgainWhenItRe
     // Recording 1 leaves while its picture is being made; the picture coming back sends nothing.
     bed.recordings->lists.feed.yield({recordings(2)[1]});
     ASSERT_TRUE(reader.waitFor(2));
-    bed.thumbnails->answer(0, image());
+    bed.thumbnails->answer("/library/1/screen.mov", image());
     // Recording 2's picture cannot be made: no shelf changes.
-    bed.thumbnails->answer(1, nullptr);
+    bed.thumbnails->answer("/library/2/screen.mov", nullptr);
     settle();
     EXPECT_EQ(reader.count(), 2u);
     EXPECT_FALSE(reader.last().entries[0].main.picture.has_value());

@@ -117,6 +117,14 @@ struct FakeThumbnails final : ThumbnailsLocalDataSourcing {
         requests.at(n).answer.yield(std::move(image));
     }
 
+    // Answers the request for that video: the first three run at once, so they may come in any order.
+    void answer(const std::string& path, std::shared_ptr<const QImage> image) const
+    {
+        std::lock_guard lock(mutex);
+        for (auto& request : requests)
+            if (request.path == path) request.answer.yield(image);
+    }
+
     mutable std::mutex mutex;
     mutable std::vector<Request> requests;
 };
