@@ -148,4 +148,30 @@ const QString remove = QStringLiteral("Remove");
 const QString removeExplanation = QStringLiteral("Its recordings will move to Unassigned.");
 } // namespace Projects
 
+const QString addHelp = QStringLiteral("Add a video or a picture from elsewhere. They can also be dropped on this list, or "
+                                       "straight onto the tracks of a recording.");
+const QString importMedia = QStringLiteral("Import Media");
+
+namespace Grouping {
+const QString scopeHelp = QStringLiteral("Switch project scope");
+const QString byDate = QStringLiteral("By Date");
+const QString byProject = QStringLiteral("By Project");
+} // namespace Grouping
+
+namespace Search {
+const QString placeholder = QStringLiteral("Search recordings");
+const QString clear = QStringLiteral("Clear Search");
+} // namespace Search
+
+namespace ProjectsView {
+const QString heading = QStringLiteral("Projects");
+const QString renameItem = QStringLiteral("Rename Project\u2026");
+const QString removeItem = QStringLiteral("Remove Project\u2026");
+const QString actions = QStringLiteral("Project Actions");
+const QString namePlaceholder = QStringLiteral("Project name");
+const QString cancel = QStringLiteral("Cancel");
+const QString moveToProject = QStringLiteral("Move to Project");
+const QString newProjectItem = QStringLiteral("New Project\u2026");
+} // namespace ProjectsView
+
 } // namespace LibraryFeature::LibraryStrings

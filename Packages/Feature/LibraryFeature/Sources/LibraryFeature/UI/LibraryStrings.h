@@ -102,4 +102,31 @@ extern const QString remove;
 extern const QString removeExplanation;
 } // namespace Projects
 
+// The panel's header, its search field and grouping choice.
+extern const QString addHelp;
+extern const QString importMedia;
+
+namespace Grouping {
+extern const QString scopeHelp;
+extern const QString byDate;
+extern const QString byProject;
+} // namespace Grouping
+
+namespace Search {
+extern const QString placeholder;
+extern const QString clear;
+} // namespace Search
+
+// The projects popover, its editor and a recording's move menu.
+namespace ProjectsView {
+extern const QString heading;
+extern const QString renameItem;
+extern const QString removeItem;
+extern const QString actions;
+extern const QString namePlaceholder;
+extern const QString cancel;
+extern const QString moveToProject;
+extern const QString newProjectItem;
+} // namespace ProjectsView
+
 } // namespace LibraryFeature::LibraryStrings

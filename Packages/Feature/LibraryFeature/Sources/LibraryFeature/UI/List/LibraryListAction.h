@@ -1,11 +1,15 @@
 #pragma once
 
+#include <LibraryFeature/Domain/LibraryGrouping.h>
+
 #include <FoundationKit/Uuid.h>
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace LibraryFeature {
 
@@ -66,9 +70,34 @@ struct LibraryListAction {
         bool operator==(const MoveTapped&) const = default;
     };
 
+    // The panel's frame and header.
+    struct SearchChanged {
+        QString text;
+        bool operator==(const SearchChanged&) const = default;
+    };
+    struct SearchToggled {
+        bool operator==(const SearchToggled&) const = default;
+    };
+    struct GroupingChanged {
+        LibraryGrouping grouping;
+        bool operator==(const GroupingChanged&) const = default;
+    };
+    struct ScopePopoverToggled {
+        bool open;
+        bool operator==(const ScopePopoverToggled&) const = default;
+    };
+    struct AddTapped {
+        bool operator==(const AddTapped&) const = default;
+    };
+    struct FilesDropped {
+        std::vector<QUrl> urls;
+        bool operator==(const FilesDropped&) const = default;
+    };
+
     std::variant<RecordingTapped, RenameStarted, RecordingDragged, RevealTapped, TrashTapped, CamerasToggled,
                  GroupToggled, TypedNameChanged, RenameSubmitted, RenameCancelled, GiveUpTapped, CloudCopiesTapped,
-                 MoveTapped>
+                 MoveTapped, SearchChanged, SearchToggled, GroupingChanged, ScopePopoverToggled, AddTapped,
+                 FilesDropped>
         value;
 
     bool operator==(const LibraryListAction&) const = default;
@@ -82,6 +111,18 @@ struct LibraryRowStates {
     QString typedName;
 
     bool operator==(const LibraryRowStates&) const = default;
+};
+
+// The fields of the panel's state the header and the search field look at.
+struct LibraryHeaderState {
+    bool isSearchOpen = false;
+    QString search;
+    bool isScopePopoverOpen = false;
+
+    // The search is open, or a text is left in it.
+    bool isSearchActive() const { return isSearchOpen || !search.isEmpty(); }
+
+    bool operator==(const LibraryHeaderState&) const = default;
 };
 
 } // namespace LibraryFeature

@@ -1,5 +1,7 @@
 #include "LibraryRecordingsView.h"
 
+#include <DesignKit/DroppedFiles.h>
+
 #include <LibraryFeature/UI/LibraryStrings.h>
 #include <LibraryFeature/UI/List/LibraryListAccessible.h>
 #include <LibraryFeature/UI/List/RenameFieldView.h>
@@ -439,14 +441,18 @@ int LibraryRecordingsView::dropHeaderAt(QPoint point) const
 
 void LibraryRecordingsView::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Only plain text: files dropped on the list are the panel's to take.
-    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain"))) return event->ignore();
+    // Only plain text: files dropped on the list are the panel's to take, also when the drag carries their
+    // addresses as text too.
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")) ||
+        !DesignKit::DroppedFiles::dragged(event->mimeData()).empty())
+        return event->ignore();
     event->acceptProposedAction();
     dragMoveEvent(event);
 }
 
 void LibraryRecordingsView::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (!DesignKit::DroppedFiles::dragged(event->mimeData()).empty()) return event->ignore();
     const int header = dropHeaderAt(event->position().toPoint());
     if (header != dropTarget_) {
         updateItem(dropTarget_);
@@ -468,6 +474,7 @@ void LibraryRecordingsView::dragLeaveEvent(QDragLeaveEvent*)
 
 void LibraryRecordingsView::dropEvent(QDropEvent* event)
 {
+    if (!DesignKit::DroppedFiles::dragged(event->mimeData()).empty()) return event->ignore();
     updateItem(dropTarget_);
     dropTarget_ = -1;
     const int header = dropHeaderAt(event->position().toPoint());

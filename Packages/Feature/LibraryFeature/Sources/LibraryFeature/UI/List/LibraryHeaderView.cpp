@@ -1,0 +1,241 @@
+#include "LibraryFeature/UI/List/LibraryHeaderView.h"
+
+#include "LibraryFeature/UI/LibraryStrings.h"
+#include "LibraryFeature/UI/List/RecordingRowView.h"
+
+#include <DesignKit/AppColor.h>
+#include <DesignKit/AppControlHeight.h>
+#include <DesignKit/AppRadius.h>
+#include <DesignKit/AppSpacing.h>
+#include <DesignKit/AppTextStyle.h>
+#include <DesignKit/Painting.h>
+#include <DesignKit/RoundSymbol.h>
+#include <DesignKit/Stacks.h>
+#include <DesignKit/Symbols.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace LibraryFeature {
+
+using namespace DesignKit;
+
+namespace {
+
+constexpr double inset = 8;   // AppSpacing.md
+constexpr double spacing = 6; // AppSpacing.sm
+constexpr double symbolBox = 13;
+constexpr double chevronBox = 9;
+
+QFont titleFont()
+{
+    return textStyle(AppTextStyle::body, QFont::DemiBold);
+}
+
+QFont countFont()
+{
+    return textStyle(AppTextStyle::small);
+}
+
+} // namespace
+
+// The scope button's pill. The title gives way first when room is short; the count's digits are all equally
+// wide, so the pill keeps its width between counts of as many digits.
+class LibraryHeaderView::ScopePill : public QAbstractButton {
+public:
+    explicit ScopePill(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("scopeButton"));
+        setToolTip(LibraryStrings::Grouping::scopeHelp);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QString symbol, title, count;
+
+    void set(const QString& symbol, const QString& title, const QString& count)
+    {
+        if (symbol == this->symbol && title == this->title && count == this->count) return;
+        this->symbol = symbol;
+        this->title = title;
+        this->count = count;
+        setAccessibleName(title + QStringLiteral(", ") + count);
+        updateGeometry();
+        update();
+    }
+
+    double fixedWidth() const
+    {
+        return inset * 2 + symbolBox + spacing * 3 + QFontMetricsF(countFont()).horizontalAdvance(count) + chevronBox;
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(fixedWidth() + QFontMetricsF(titleFont()).horizontalAdvance(title))),
+                int(rawValue(AppControlHeight::regular))};
+    }
+    QSize minimumSizeHint() const override { return {int(std::ceil(fixedWidth())), sizeHint().height()}; }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return roundedPath(rect(), AppRadius::field).contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF bounds(rect());
+        const double radius = rawValue(AppRadius::field);
+        fillRounded(painter, bounds, radius, AppColor::raised());
+        strokeRoundedInside(painter, bounds, radius, AppColor::line());
+
+        double x = inset;
+        Symbols::paint(painter, QRectF(x, 0, symbolBox, bounds.height()), symbol, 11, AppColor::secondary());
+        x += symbolBox + spacing;
+        const double countWidth = QFontMetricsF(countFont()).horizontalAdvance(count);
+        const double titleWidth = std::max(0.0, bounds.width() - fixedWidth());
+        painter.setFont(titleFont());
+        painter.setPen(AppColor::ink());
+        painter.drawText(QRectF(x, 0, titleWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleWidth));
+        x += titleWidth + spacing;
+        painter.setFont(countFont());
+        painter.setPen(AppColor::note());
+        painter.drawText(QRectF(x, 0, countWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, count);
+        x += countWidth + spacing;
+        Symbols::paint(painter, QRectF(x, 0, chevronBox, bounds.height()), QStringLiteral("chevron.down"), 8,
+                       AppColor::secondary());
+    }
+};
+
+LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend, QWidget* parent)
+    : QWidget(parent), send_(std::move(send))
+{
+    setObjectName(QStringLiteral("libraryHeader"));
+    auto* stack = hStack(AppSpacing::xs, this);
+    pill_ = new ScopePill(this);
+    stack->addWidget(pill_, 0, Qt::AlignVCenter);
+    stack->addStretch(1);
+    stack->addSpacing(int(rawValue(AppSpacing::xs)));
+    add_ = new RoundSymbol(QStringLiteral("plus"), AppControlHeight::small, false, this);
+    add_->setObjectName(QStringLiteral("addButton"));
+    add_->setToolTip(plainToolTip(LibraryStrings::addHelp));
+    add_->setAccessibleName(LibraryStrings::importMedia);
+    add_->setFocusPolicy(Qt::NoFocus);
+    stack->addWidget(add_, 0, Qt::AlignVCenter);
+    connect(pill_, &QAbstractButton::clicked, this,
+            [this] { send_({LibraryListAction::ScopePopoverToggled{!state_.isScopePopoverOpen}}); });
+    connect(add_, &QAbstractButton::clicked, this, [this] { send_({LibraryListAction::AddTapped{}}); });
+
+    popover_ = new QFrame(this, Qt::Popup);
+    popover_->setObjectName(QStringLiteral("scopePopover"));
+    // A click outside closes the popover and goes no further (see followPopover): on the pill it must not open
+    // it again.
+    popover_->setAutoFillBackground(true);
+    QPalette ground = popover_->palette();
+    ground.setColor(QPalette::Window, AppColor::canvas());
+    popover_->setPalette(ground);
+    auto* content = new QVBoxLayout(popover_);
+    const int margin = int(rawValue(AppSpacing::lg));
+    content->setContentsMargins(margin, margin, margin, margin);
+    content->setSizeConstraint(QLayout::SetFixedSize);
+    projects_ = new ProjectsView(std::move(projectsSend), popover_);
+    content->addWidget(projects_);
+    popover_->installEventFilter(this);
+}
+
+LibraryHeaderView::~LibraryHeaderView()
+{
+    closing_ = true;
+}
+
+QAbstractButton* LibraryHeaderView::scopeButton() const
+{
+    return pill_;
+}
+
+void LibraryHeaderView::setList(const LibraryViewModel& list)
+{
+    pill_->set(list.scopeSymbol, list.scopeTitle, list.countText);
+    if (list.showsSearch && !search_) {
+        search_ = new RoundSymbol(QStringLiteral("magnifyingglass"), AppControlHeight::small,
+                                  state_.isSearchActive(), this);
+        search_->setObjectName(QStringLiteral("searchButton"));
+        search_->setToolTip(LibraryStrings::Search::placeholder);
+        search_->setAccessibleName(LibraryStrings::Search::placeholder);
+        search_->setFocusPolicy(Qt::NoFocus);
+        auto* stack = static_cast<QHBoxLayout*>(layout());
+        stack->insertWidget(stack->indexOf(add_), search_, 0, Qt::AlignVCenter);
+        connect(search_, &QAbstractButton::clicked, this, [this] { send_({LibraryListAction::SearchToggled{}}); });
+    } else if (!list.showsSearch && search_) {
+        delete search_;
+        search_ = nullptr;
+    }
+    if (list.projects != list_.projects) projects_->setList(*list.projects);
+    list_ = list;
+}
+
+void LibraryHeaderView::setState(const LibraryHeaderState& state)
+{
+    state_ = state;
+    if (search_) search_->setActive(state_.isSearchActive());
+    followPopover();
+}
+
+void LibraryHeaderView::setProjectsState(const ProjectsViewState& state)
+{
+    projects_->setState(state);
+}
+
+void LibraryHeaderView::followPopover()
+{
+    if (state_.isScopePopoverOpen == popover_->isVisible()) return;
+    if (state_.isScopePopoverOpen) {
+        // Only from a header on screen: a hidden panel has nothing to hang it on.
+        if (!isVisible()) return;
+        // Qt may clear it when a popup closes, so it is set for each showing.
+        popover_->setAttribute(Qt::WA_NoMouseReplay);
+        popover_->adjustSize();
+        placePopover();
+        popover_->show();
+    } else {
+        closing_ = true;
+        popover_->hide();
+        closing_ = false;
+    }
+}
+
+void LibraryHeaderView::placePopover()
+{
+    const QRect anchor(pill_->mapToGlobal(QPoint(0, 0)), pill_->size());
+    const QSize size = popover_->sizeHint();
+    QPoint at(anchor.center().x() - size.width() / 2, anchor.bottom() + 1);
+    if (auto* screen = QGuiApplication::screenAt(anchor.center())) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - size.width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - size.height())));
+    }
+    popover_->move(at);
+}
+
+void LibraryHeaderView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followPopover();
+}
+
+bool LibraryHeaderView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Hidden by anything but the state (a click outside, Escape): the panel hears that it closed.
+    if (watched == popover_ && event->type() == QEvent::Hide && !closing_ && state_.isScopePopoverOpen)
+        send_({LibraryListAction::ScopePopoverToggled{false}});
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace LibraryFeature
