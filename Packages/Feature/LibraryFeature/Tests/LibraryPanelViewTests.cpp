@@ -107,7 +107,7 @@ TEST(LibraryHeader, TheScopeButtonOpensAndClosesThePopoverAndAnOutsideClickClose
     EXPECT_EQ(harness.sent.take(), (std::vector<Action>{{Action::ScopePopoverToggled{true}}}));
     auto* popover = harness.header->popover();
     ASSERT_TRUE(popover->isVisible());
-    EXPECT_EQ(popover->width(), 248);
+    EXPECT_EQ(popover->width(), LibraryHeaderView::popoverWidth);
     EXPECT_GE(popover->y(), pill->mapToGlobal(QPoint(0, pill->height())).y());
 
     // The button while open: the state closes it.

@@ -32,7 +32,7 @@ LibraryView::LibraryView(ViewStore store, QWidget* parent) : QWidget(parent), st
     holder->addStretch(1);
     stack_->addWidget(progressHolder_, 1);
 
-    notice_ = new TrashNoticeView([this](const TrashNoticeViewAction& action) { sendNotice(action); });
+    notice_ = new TrashNoticeView(store_.scope<TrashNoticeReducer::Action>(&LibraryReducer::State::trashNotice));
     stack_->addWidget(notice_);
     footLine_ = new Hairline(false);
     footLine_->setObjectName("libraryFootHairline");
@@ -42,6 +42,26 @@ LibraryView::LibraryView(ViewStore store, QWidget* parent) : QWidget(parent), st
     foot_->setObjectName("libraryFoot");
     foot_->hide();
     stack_->addWidget(foot_);
+
+    // Each part follows its own fields of the state, so a keystroke in the search redraws the header only
+    // until the narrowed list arrives.
+    using State = LibraryReducer::State;
+    const auto headerOf = [](const State& state) {
+        return LibraryHeaderState{state.isSearchOpen, state.search, state.isScopePopoverOpen};
+    };
+    const auto rowsOf = [](const State& state) {
+        return LibraryRowStates{state.marked, state.carried, state.renaming, state.typedName};
+    };
+    const auto listOf = [](const State& state) -> const std::optional<LibraryViewModel>& { return state.list; };
+    const auto projectsOf = [](const State& state) -> const ProjectsViewState& { return state.projects; };
+    setHeaderState(headerOf(store_.state()));
+    setRowStates(rowsOf(store_.state()));
+    setProjectsState(projectsOf(store_.state()));
+    setList(store_.state().list);
+    store_.observe(this, headerOf, [this](const LibraryHeaderState& state) { setHeaderState(state); });
+    store_.observe(this, rowsOf, [this](const LibraryRowStates& states) { setRowStates(states); });
+    store_.observe(this, projectsOf, [this](const ProjectsViewState& state) { setProjectsState(state); });
+    store_.observe(this, listOf, [this](const std::optional<LibraryViewModel>& list) { setList(list); });
 }
 
 void LibraryView::setList(const std::optional<LibraryViewModel>& list)
@@ -83,24 +103,57 @@ void LibraryView::setProjectsState(const ProjectsViewState& state)
     if (list_) list_->setProjectsState(state);
 }
 
-void LibraryView::setTrashNotice(const std::optional<TrashNoticeViewModel>& notice)
-{
-    notice_->setNotice(notice);
-}
-
 void LibraryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     store_.send(LibraryReducer::View{LibraryReducer::OnAppear{}});
 }
 
-void LibraryView::send(const LibraryListAction&)
+LibraryReducer::Action LibraryView::action(const LibraryListAction& sent)
 {
-    // The panel's reducer takes these once it has the list's actions.
+    using R = LibraryReducer;
+    using A = LibraryListAction;
+    return std::visit(
+        [](const auto& value) -> R::Action {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, A::RecordingTapped>) return R::View{R::RecordingTapped{value.id}};
+            else if constexpr (std::is_same_v<T, A::RenameStarted>) return R::View{R::RenameStarted{value.id}};
+            else if constexpr (std::is_same_v<T, A::RecordingDragged>) return R::View{R::RecordingDragged{value.id}};
+            else if constexpr (std::is_same_v<T, A::RevealTapped>) return R::View{R::RevealTapped{value.id}};
+            else if constexpr (std::is_same_v<T, A::TrashTapped>) return R::View{R::TrashTapped{value.id}};
+            else if constexpr (std::is_same_v<T, A::CamerasToggled>) return R::View{R::CamerasToggled{value.id}};
+            else if constexpr (std::is_same_v<T, A::GroupToggled>) return R::View{R::GroupToggled{value.id}};
+            else if constexpr (std::is_same_v<T, A::TypedNameChanged>) return R::View{R::TypedNameChanged{value.text}};
+            else if constexpr (std::is_same_v<T, A::RenameSubmitted>) return R::View{R::RenameSubmitted{}};
+            else if constexpr (std::is_same_v<T, A::RenameCancelled>) return R::View{R::RenameCancelled{}};
+            else if constexpr (std::is_same_v<T, A::GiveUpTapped>) return R::View{R::GiveUpTapped{value.id}};
+            else if constexpr (std::is_same_v<T, A::CloudCopiesTapped>) return R::View{R::CloudCopiesTapped{}};
+            else if constexpr (std::is_same_v<T, A::MoveTapped>)
+                return ProjectsReducer::Action{ProjectsReducer::View{ProjectsReducer::MoveTapped{value.recording, value.project}}};
+            else if constexpr (std::is_same_v<T, A::SearchChanged>) return R::View{R::SearchChanged{value.text}};
+            else if constexpr (std::is_same_v<T, A::SearchToggled>) return R::View{R::SearchToggled{}};
+            else if constexpr (std::is_same_v<T, A::GroupingChanged>) return R::View{R::GroupingChanged{value.grouping}};
+            else if constexpr (std::is_same_v<T, A::ScopePopoverToggled>) return R::View{R::ScopePopoverToggled{value.open}};
+            else if constexpr (std::is_same_v<T, A::AddTapped>) return R::View{R::AddTapped{}};
+            else {
+                static_assert(std::is_same_v<T, A::FilesDropped>);
+                std::vector<std::filesystem::path> files;
+                files.reserve(value.urls.size());
+                for (const QUrl& url : value.urls) files.emplace_back(url.toLocalFile().toStdString());
+                return R::View{R::FilesDropped{std::move(files)}};
+            }
+        },
+        sent.value);
 }
 
-void LibraryView::sendProjects(const ProjectsViewAction&) {}
+void LibraryView::send(const LibraryListAction& sent)
+{
+    store_.send(action(sent));
+}
 
-void LibraryView::sendNotice(const TrashNoticeViewAction&) {}
+void LibraryView::sendProjects(const ProjectsViewAction& sent)
+{
+    store_.send(ProjectsReducer::Action{sent.value});
+}
 
 } // namespace LibraryFeature

@@ -34,6 +34,9 @@ public:
 
     explicit LibraryView(ViewStore store, QWidget* parent = nullptr);
 
+    // The panel's action for what a list view sends; the projects screen's for a drop on a project group.
+    static LibraryReducer::Action action(const LibraryListAction& sent);
+
     const ViewStore& store() const { return store_; }
 
     // What the panel's state shows; the store's changes come in through these.
@@ -41,7 +44,6 @@ public:
     void setHeaderState(const LibraryHeaderState& state);
     void setRowStates(const LibraryRowStates& states);
     void setProjectsState(const ProjectsViewState& state);
-    void setTrashNotice(const std::optional<TrashNoticeViewModel>& notice);
 
     // Null once the list is shown.
     DesignKit::DotProgressView* progress() const { return progress_; }
@@ -58,7 +60,6 @@ protected:
 private:
     void send(const LibraryListAction& action);
     void sendProjects(const ProjectsViewAction& action);
-    void sendNotice(const TrashNoticeViewAction& action);
 
     ViewStore store_;
     QVBoxLayout* stack_;

@@ -138,11 +138,16 @@ LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend,
     // A click outside closes the popover and goes no further (see followPopover): on the pill it must not open
     // it again.
     popover_->setAutoFillBackground(true);
+    // The canvas colour out to a one-point line, so it stands apart from the panel under it.
     QPalette ground = popover_->palette();
     ground.setColor(QPalette::Window, AppColor::canvas());
+    ground.setColor(QPalette::WindowText, AppColor::line());
     popover_->setPalette(ground);
+    popover_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    popover_->setLineWidth(1);
     auto* content = new QVBoxLayout(popover_);
-    const int margin = int(rawValue(AppSpacing::lg));
+    // The line stands inside the 10-point margin, so the popover stays 248 points wide.
+    const int margin = int(rawValue(AppSpacing::lg)) - 1;
     content->setContentsMargins(margin, margin, margin, margin);
     content->setSizeConstraint(QLayout::SetFixedSize);
     projects_ = new ProjectsView(std::move(projectsSend), popover_);
