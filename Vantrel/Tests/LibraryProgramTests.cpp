@@ -222,13 +222,12 @@ private:
     QRect inside_;
 };
 
-QProcessEnvironment environmentWith(const std::map<QString, fs::path>& folders, bool ownLibrary)
+QProcessEnvironment environmentWith(const std::map<QString, fs::path>& folders)
 {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("VANTREL_LIBRARY");
     for (const auto& [name, folder] : folders) environment.insert(name, QString::fromStdString(folder.string()));
-    (void)ownLibrary;
     return environment;
 }
 
@@ -241,7 +240,7 @@ TEST(X11_LibraryProgram, SearchRenameTrashAndUndoWithTheKeyboardAndPointerAlone)
     const auto data = TestSupport::makeTempFolder("data");
     const auto config = TestSupport::makeTempFolder("config");
     makeTakes(library);
-    Program vantrel(environmentWith({{"VANTREL_LIBRARY", library}, {"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}}, true),
+    Program vantrel(environmentWith({{"VANTREL_LIBRARY", library}, {"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}}),
                     "library-program");
     if (!vantrel.hasXdotool()) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(vantrel.findWindow()) << vantrel.process().readAllStandardError().toStdString();
@@ -303,4 +302,41 @@ TEST(X11_LibraryProgram, SearchRenameTrashAndUndoWithTheKeyboardAndPointerAlone)
     ASSERT_TRUE(vantrel.quit());
     EXPECT_EQ(vantrel.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vantrel.process().exitCode(), 0);
+}
+
+TEST(X11_LibraryProgram, AFolderRemovedFromOutsideLeavesTheListAndARenameJustBeforeMakesNoFolder)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // A home of its own: the library is the one in its Videos folder, which the program watches.
+    const auto home = TestSupport::makeTempFolder("home");
+    const fs::path library = home / "Videos" / "Vantrel";
+    makeTakes(library);
+    auto environment = environmentWith({{"HOME", home}});
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR"}) environment.remove(name);
+    Program vantrel(environment, "library-program-watched");
+    if (!vantrel.hasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(vantrel.findWindow()) << vantrel.process().readAllStandardError().toStdString();
+    ASSERT_TRUE(vantrel.waitForRows(3)) << vantrel.rowTops().size();
+    const int left = vantrel.left();
+
+    // Noon's name is being edited when its folder goes; the new name is sent right after, before the
+    // program has looked at the folder again.
+    const fs::path noon = library / "Noon take";
+    const auto tops = vantrel.rowTops();
+    vantrel.click({left + 88, tops[1] + 10}, 2);
+    vantrel.key("ctrl+a");
+    vantrel.type("Gone");
+    fs::remove_all(noon);
+    vantrel.key("Return");
+
+    EXPECT_TRUE(vantrel.waitForRows(2));
+    vantrel.save("1-removed");
+    QTest::qWait(1500);
+    EXPECT_FALSE(fs::exists(noon));
+    EXPECT_TRUE(fs::exists(library / "Evening take" / "take.json"));
+    EXPECT_EQ(takeName(library / "Evening take"), "Evening");
+
+    ASSERT_TRUE(vantrel.quit());
+    EXPECT_EQ(vantrel.process().exitCode(), 0);
+    EXPECT_FALSE(fs::exists(noon));
 }
