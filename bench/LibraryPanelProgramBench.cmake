@@ -1,0 +1,2 @@
+add_executable(LibraryPanelProgramBench ${CMAKE_CURRENT_LIST_DIR}/LibraryPanelProgramBench.cpp)
+target_link_libraries(LibraryPanelProgramBench PRIVATE VantrelApp Qt6::Test)

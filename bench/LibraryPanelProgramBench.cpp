@@ -1,0 +1,362 @@
+// The whole program on an X display (run it under Xvfb) over a library of 5,000 take folders whose screen.mov
+// are hard links to one 1 s video made by the ffmpeg command, with the picture cache warmed by a first run of
+// this program in a child process. Prints, measured in this run, the GUI thread's processor time ÷ one 60 Hz
+// frame and the latency on the clock ÷ one frame:
+// (a) a library panel placed (a second panel, in a window of its own, over the running program's library)
+//     until its first list is painted: goals 0.25 and 2;
+// (b) a keystroke in the search field until the narrowed list is painted: goals 0.25 and 1 (median);
+// (c) Return in a rename until the new name is painted: goals 0.25 and 1 (median);
+// (d) the GUI thread's processor time ÷ wall time from the start until all 5,000 rows have their pictures:
+//     goal 0.3;
+// (e) pictures made on the GUI thread: goal 0.
+// Usage: LibraryPanelProgramBench [rounds, default 7]
+
+#include "VantrelApp/Launcher.h"
+#include "VantrelApp/AppCoordinator.h"
+#include "VantrelApp/MainWindowCoordinator.h"
+
+#include <LibraryFeature/LibraryModule.h>
+#include <LibraryFeature/UI/LibraryView.h>
+#include <LibraryFeature/UI/List/LibraryHeaderView.h>
+#include <LibraryFeature/UI/List/LibraryListView.h>
+#include <LibraryFeature/UI/List/LibraryRecordingsView.h>
+#include <LibraryFeature/UI/List/RenameFieldView.h>
+#include <LibraryFeature/UI/List/SearchFieldView.h>
+
+#include <AsyncKit/AsyncStream.h>
+#include <CoordinatorsKit/PlaceView.h>
+#include <CoordinatorsKit/ScenePlace.h>
+#include <DesignKit/RoundSymbol.h>
+#include <IntegrationKit/ModuleRegistry.h>
+#include <LibraryFeatureInterface/LibraryFeatureProtocol.h>
+#include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using namespace LibraryFeature;
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+constexpr int takeCount = 5000;
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double threadCpu()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::atomic<int> picturesOnGui{0};
+QtMessageHandler previousHandler = nullptr;
+
+void countingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains("Making a row picture ran on the main thread")) ++picturesOnGui;
+    if (type >= QtWarningMsg && previousHandler) previousHandler(type, context, message);
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+void makeLibrary(const fs::path& library, const fs::path& scratch)
+{
+    const fs::path video = scratch / "screen.mov";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30", "-t", "1", "-c:v",
+                            "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
+    ffmpeg.waitForFinished(120000);
+    fs::create_directories(library);
+    for (int n = 0; n < takeCount; ++n) {
+        RodeDid::Take take;
+        take.name = "Take " + std::to_string(n);
+        take.created = FoundationKit::Date{1.7e9 + n};
+        take.duration = 1;
+        take.folder = library / take.name;
+        fs::create_directories(take.folder);
+        fs::create_hard_link(video, take.videoURL());
+        RodeDid::TakeLibrary::save(take);
+    }
+}
+
+std::size_t withPictures(const LibraryView& view)
+{
+    const auto& list = view.store().state().list;
+    if (!list) return 0;
+    std::size_t count = 0;
+    for (const auto& entry : *list->entries) count += entry.main().picture.has_value();
+    return count;
+}
+
+LibraryView* mainPanel(const VantrelApp::Launcher::Running& running)
+{
+    const auto& side = running.app->mainWindow()->sidePlace();
+    if (side->isEmpty()) return nullptr;
+    return qobject_cast<LibraryView*>(side->scene()->content());
+}
+
+// Stamps the end of the first paint of a list view's rows that comes once `ready` holds.
+class PaintStamp : public QObject {
+public:
+    std::function<bool()> ready;
+    QWidget* viewport = nullptr;
+    double at = 0;
+    double cpu = 0;
+
+    void arm(QWidget* target, std::function<bool()> condition)
+    {
+        viewport = target;
+        ready = std::move(condition);
+        at = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (at == 0 && viewport && watched == viewport && event->type() == QEvent::Paint && ready && ready()) {
+            // The paint runs after this filter: stamp once the event is done.
+            QTimer::singleShot(0, this, [this] {
+                if (at != 0) return;
+                at = now();
+                cpu = threadCpu();
+            });
+            ready = {};
+        }
+        return false;
+    }
+};
+
+int warm()
+{
+    VantrelApp::Launcher::prepareApplication();
+    auto running = VantrelApp::Launcher::launch();
+    LibraryView* panel = nullptr;
+    const bool done = waitFor([&] {
+        panel = mainPanel(*running);
+        return panel && withPictures(*panel) == std::size_t(takeCount);
+    }, 600000);
+    IntegrationKit::ModuleRegistry::reset();
+    std::_Exit(done ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool warming = argc > 1 && std::string(argv[1]) == "--warm";
+    if (qgetenv("DISPLAY").isEmpty()) {
+        std::fprintf(stderr, "LibraryPanelProgramBench needs an X display (run it under Xvfb)\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    std::unique_ptr<QTemporaryDir> scratch;
+    if (!warming) {
+        scratch = std::make_unique<QTemporaryDir>();
+        const fs::path root = scratch->path().toStdString();
+        for (const char* name : {"config", "data", "cache"}) fs::create_directories(root / name);
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cache").string()));
+        qputenv("VANTREL_LIBRARY", QByteArray::fromStdString((root / "library").string()));
+        std::printf("making %d take folders...\n", takeCount);
+        std::fflush(stdout);
+        makeLibrary(root / "library", root);
+        std::printf("warming the picture cache in a first run...\n");
+        std::fflush(stdout);
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(QString::fromLocal8Bit(argv[0]), {"--warm"});
+        if (!first.waitForFinished(900000) || first.exitCode() != 0) {
+            std::fprintf(stderr, "the warming run failed\n");
+            return 1;
+        }
+    }
+    QApplication application(argc, argv);
+    if (warming) return warm();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    previousHandler = qInstallMessageHandler(countingHandler);
+
+    // (d), (e): the start, until every row has its picture.
+    VantrelApp::Launcher::prepareApplication();
+    const double startWall = now();
+    const double startCpu = threadCpu();
+    auto running = VantrelApp::Launcher::launch();
+    LibraryView* panel = nullptr;
+    if (!waitFor([&] {
+            panel = mainPanel(*running);
+            return panel && withPictures(*panel) == std::size_t(takeCount);
+        }, 600000)) {
+        std::fprintf(stderr, "the pictures did not all come\n");
+        return 1;
+    }
+    const double inflowWall = now() - startWall;
+    const double inflowCpu = threadCpu() - startCpu;
+    waitFor([] { return false; }, 1000);
+
+    PaintStamp stamp;
+    qApp->installEventFilter(&stamp);
+    auto* list = panel->listView();
+    auto* recordings = list->recordings();
+
+    // (a): a second panel placed in a window of its own.
+    std::vector<double> placeGui, placeLatency;
+    auto module = std::dynamic_pointer_cast<LibraryModule>(
+        IntegrationKit::ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>());
+    auto [never, neverFeed] = AsyncKit::AsyncStream<std::optional<FoundationKit::Uuid>>::makeStream(
+        AsyncKit::BufferingPolicy::newest(1));
+    (void)never;
+    for (int round = 0; round < rounds; ++round) {
+        auto place = std::make_shared<CoordinatorsKit::ScenePlace>("bench");
+        QWidget window;
+        window.resize(248, 900);
+        auto* placeView = new CoordinatorsKit::PlaceView(place, &window);
+        placeView->resize(248, 900);
+        window.show();
+        waitFor([] { return false; }, 200);
+        LibraryFeatureInterface::LibraryHost host{
+            [] {
+                auto [stream, feed] = AsyncKit::AsyncStream<std::optional<FoundationKit::Uuid>>::makeStream(
+                    AsyncKit::BufferingPolicy::newest(1));
+                feed.yield(std::nullopt);
+                return std::move(stream);
+            },
+            [](FoundationKit::Uuid) {}, [] {}};
+        const double wall0 = now();
+        const double cpu0 = threadCpu();
+        auto coordinator = module->getLibraryCoordinator(place, host);
+        coordinator->start();
+        auto* second = qobject_cast<LibraryView*>(place->scene()->content());
+        bool painted = waitFor([&] {
+            if (second->listView() && !stamp.viewport)
+                stamp.arm(second->listView()->recordings()->viewport(), [] { return true; });
+            return stamp.at != 0;
+        }, 20000);
+        if (painted) {
+            placeGui.push_back(stamp.cpu - cpu0);
+            placeLatency.push_back(stamp.at - wall0);
+        }
+        stamp.viewport = nullptr;
+        coordinator->finish(false);
+        waitFor([] { return false; }, 300);
+    }
+
+    // (b): keystrokes in the search field, each narrowing or widening the list.
+    std::vector<double> searchGui, searchLatency;
+    list->header()->searchButton()->click();
+    waitFor([&] { return list->searchField() != nullptr; }, 5000);
+    auto* field = list->searchField()->field();
+    field->setFocus();
+    const auto expected = [](const QString& text) {
+        const QString needle = text.trimmed().toLower();
+        std::size_t count = 0;
+        for (int n = 0; n < takeCount; ++n) count += QString("take %1").arg(n).contains(needle);
+        return count;
+    };
+    const std::vector<std::pair<int, QString>> keys{{Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_3, "3"}, {Qt::Key_4, "4"},
+                                                    {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""},
+                                                    {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}};
+    QTest::keyClicks(field, "Take ");
+    waitFor([&] { return recordings->list().entries->size() == std::size_t(takeCount); }, 10000);
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& [key, text] : keys) {
+            const QString next = key == Qt::Key_Backspace ? field->text().chopped(1) : field->text() + text;
+            const std::size_t count = expected(next);
+            stamp.arm(recordings->viewport(), [recordings, count] { return recordings->list().entries->size() == count; });
+            const double wall0 = now();
+            const double cpu0 = threadCpu();
+            QTest::keyClick(field, Qt::Key(key), Qt::NoModifier);
+            if (waitFor([&] { return stamp.at != 0; }, 10000)) {
+                searchGui.push_back(stamp.cpu - cpu0);
+                searchLatency.push_back(stamp.at - wall0);
+            }
+        }
+    }
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    list->header()->searchButton()->click();
+    waitFor([&] { return recordings->list().entries->size() == std::size_t(takeCount); }, 10000);
+
+    // (c): Return in a rename of the first row.
+    std::vector<double> renameGui, renameLatency;
+    for (int round = 0; round < rounds; ++round) {
+        const auto id = recordings->list().entries->front().id();
+        panel->store().send(LibraryReducer::View{LibraryReducer::RenameStarted{id}});
+        if (!waitFor([&] { return recordings->renameField() && recordings->renameField()->isVisible(); }, 5000)) break;
+        auto* rename = recordings->renameField();
+        const QString name = QString("Renamed %1").arg(round);
+        rename->selectAll();
+        QTest::keyClicks(rename, name);
+        waitFor([] { return false; }, 100);
+        stamp.arm(recordings->viewport(), [recordings, name] {
+            return recordings->list().entries->front().main().name == name;
+        });
+        const double wall0 = now();
+        const double cpu0 = threadCpu();
+        QTest::keyClick(rename, Qt::Key_Return);
+        if (waitFor([&] { return stamp.at != 0; }, 10000)) {
+            renameGui.push_back(stamp.cpu - cpu0);
+            renameLatency.push_back(stamp.at - wall0);
+        }
+    }
+    qApp->removeEventFilter(&stamp);
+
+    const auto ratio = [](const std::vector<double>& values) { return median(values) / frameSeconds; };
+    const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "ok" : "MISSED"; };
+    std::printf("5000 takes, warm picture cache, %d rounds\n", rounds);
+    const double aGui = ratio(placeGui), aLat = ratio(placeLatency);
+    const double bGui = ratio(searchGui), bLat = ratio(searchLatency);
+    const double cGui = ratio(renameGui), cLat = ratio(renameLatency);
+    const double d = inflowCpu / inflowWall;
+    std::printf("(a) panel placed, first paint:   GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 2) %s\n", aGui,
+                verdict(aGui, 0.25), aLat, verdict(aLat, 2));
+    std::printf("(b) search keystroke, painted:   GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu keys]\n",
+                bGui, verdict(bGui, 0.25), bLat, verdict(bLat, 1), searchGui.size());
+    std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu renames]\n",
+                cGui, verdict(cGui, 0.25), cLat, verdict(cLat, 1), renameGui.size());
+    std::printf("(d) GUI CPU / wall, pictures in: %.3f (goal <= 0.3) %s  [%.2f s of GUI time in %.2f s]\n", d,
+                verdict(d, 0.3), inflowCpu, inflowWall);
+    std::printf("(e) pictures made on the GUI thread: %d (goal 0) %s\n", picturesOnGui.load(),
+                picturesOnGui == 0 ? "ok" : "MISSED");
+    std::fflush(stdout);
+    IntegrationKit::ModuleRegistry::reset();
+    std::_Exit(0);
+}
