@@ -407,7 +407,8 @@ TEST(TakePlayerApplyTrims, TrimmingTheEndSetsTheForwardEndAndBuildsNothing)
         std::optional<double> trimEnd;
         std::optional<double> end;  // none: cleared
     };
-    for (const Case& c : {Case{7.2, 7.2}, Case{8.0004, 8}, Case{9.9995, std::nullopt}, Case{std::nullopt, std::nullopt}}) {
+    for (const Case& c :
+         {Case{7.2, 7.2}, Case{8.0004, 8}, Case{9.9995, std::nullopt}, Case{std::nullopt, std::nullopt}}) {
         SCOPED_TRACE(c.trimEnd.value_or(-1));
         Rig rig;
         auto& player = rig.build();
@@ -496,14 +497,25 @@ TEST(TakePlayerApplyTrims, AMovedCutRebuildsThePathsOnceForTheNewestBreaks)
     EXPECT_EQ(rig.cameras, 1);
     EXPECT_EQ(x(4), atFour) << "inside the cut, as before";
 
-    // Back to the breaks in place while a build runs: it is dropped.
+    // A smoothing given while the paths are built is laid over the new base.
     rig.take.cuts->front().end = 8;
     player.apply(rig.take);
-    rig.take.cuts->front().end = 7;
+    rig.take.style.smoothing = 0.2;
+    player.apply(rig.take);
+    EXPECT_EQ(rig.paths, 2) << "at once, over the base in place";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { drain(); return rig.paths == 3; }, 10000));
+    const RodeDid::CursorPath::Base base(player.track(), 10, rig.take.reel().cutBreaks(), true, true);
+    const RodeDid::CursorPath expected(base, 0.2, true);
+    for (double t : {2.9, 3.0, 8.0, 8.1, 9.5}) EXPECT_EQ(x(t), expected.position(t).x) << t;
+
+    // Back to the breaks in place while a build runs: it is dropped.
+    rig.take.cuts->front().end = 9;
+    player.apply(rig.take);
+    rig.take.cuts->front().end = 8;
     player.apply(rig.take);
     QThread::msleep(100);
     drain();
-    EXPECT_EQ(rig.paths, 1);
+    EXPECT_EQ(rig.paths, 3);
 }
 
 // MARK: - Angles and camera

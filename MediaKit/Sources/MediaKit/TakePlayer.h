@@ -164,7 +164,7 @@ public:
     static std::string bedKey(const RodeDid::Take& take);
 
     // Installs a bed and its reel player as applying a change does: the bed key wanted and the one made, and
-    // the task putting it together (if any). For tests until changes are applied by the player itself.
+    // the task putting it together (if any). For tests that stand a bed in without building one.
     void installBed(std::optional<TakeBed> bed, std::string wanted, std::string made,
                     AsyncKit::TaskHandle<void> puttingTogether = {});
 

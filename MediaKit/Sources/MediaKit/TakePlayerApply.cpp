@@ -195,11 +195,10 @@ void TakePlayer::repath(const RodeDid::Take& take)
             self->cursorBase_ = std::move(built.base);
             self->followPath_ = std::move(built.follow);
             // A smoothing or zoom given while this was built is laid over the new base.
-            self->path_ = self->smoothing_ == smoothing ? std::move(built.path)
-                                                        : RodeDid::CursorPath(self->cursorBase_, self->smoothing_, true);
-            self->camera_ = self->zooming_ == zooming ? std::move(built.camera)
-                                                      : RodeDid::Camera(*track, duration, self->zooming_,
-                                                                        self->followPath_, breaks);
+            if (self->smoothing_ == smoothing) self->path_ = std::move(built.path);
+            else self->path_ = RodeDid::CursorPath(self->cursorBase_, self->smoothing_, true);
+            if (self->zooming_ == zooming) self->camera_ = std::move(built.camera);
+            else self->camera_ = RodeDid::Camera(*track, duration, self->zooming_, self->followPath_, breaks);
             self->pathsTask_ = {};
             emit self->pathChanged();
             emit self->cameraChanged();
