@@ -1,10 +1,19 @@
 #include "ListFixtures.h"
+#include "PanelFakes.h"
+
+#include <LibraryFeature/Domain/UseCase/PutBackRecordingUseCase.h>
+#include <LibraryFeature/Domain/UseCase/StreamTrashedRecordingsUseCase.h>
 
 #include <LibraryFeature/UI/TrashNotice/TrashNoticeView.h>
 #include <LibraryFeature/UI/TrashNotice/TrashNoticeViewModelMapper.h>
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/LineButton.h>
+
+#include <AsyncKit/TestClock.h>
+#include <StoreKit/Store.h>
+
+#include <TestSupport.h>
 
 #include <QDir>
 #include <QImage>
@@ -77,4 +86,33 @@ TEST(TrashNotice, TheBarTakesNoHeightWithoutANoticeAndCutsTheSentenceAfterThreeL
 
     view.setNotice(std::nullopt);
     EXPECT_EQ(view.heightForWidth(300), 0);
+}
+
+TEST(TrashNotice, TheBarDrawsTheNoticeOfItsStoreAndUndoesThroughIt)
+{
+    Feeds<TrashedRecording> trashed;
+    std::vector<Uuid> putBack;
+    StoreKit::Store<TrashNoticeReducer> store(
+        TrashNoticeReducer::State{}, TrashNoticeReducer{}, [&](StoreKit::DependencyValues& values) {
+            values.set(StoreKit::EffectClock{std::make_shared<AsyncKit::TestClock>()});
+            values.set(StreamTrashedRecordingsUseCase{[&] { return trashed.make(); }});
+            values.set(PutBackRecordingUseCase{[&](Uuid recording) -> AsyncKit::Task<void> {
+                putBack.push_back(recording);
+                co_return;
+            }});
+        });
+    TrashNoticeView view(store.view());
+    view.resize(300, 0);
+    view.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return trashed.calls() == 1; }));
+
+    trashed.yield({id(1), "Demo"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view.notice().has_value(); }));
+    EXPECT_EQ(view.notice()->text, "\u201CDemo\u201D was moved to the Trash.");
+    EXPECT_GT(view.heightForWidth(300), 0);
+
+    view.resize(300, view.heightForWidth(300));
+    QTest::mouseClick(view.undoButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.notice());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return putBack == std::vector<Uuid>{id(1)}; }));
 }

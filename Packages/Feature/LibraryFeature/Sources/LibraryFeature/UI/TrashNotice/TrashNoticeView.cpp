@@ -110,6 +110,28 @@ TrashNoticeView::TrashNoticeView(std::function<void(const TrashNoticeViewAction&
     setNotice(std::nullopt);
 }
 
+TrashNoticeView::TrashNoticeView(const ViewStore& store, QWidget* parent)
+    : TrashNoticeView(
+          [store](const TrashNoticeViewAction& action) {
+              std::visit(
+                  [&](const auto& sent) {
+                      using Sent = std::decay_t<decltype(sent)>;
+                      if constexpr (std::is_same_v<Sent, TrashNoticeViewAction::OnAppear>) {
+                          store.send(TrashNoticeReducer::View{TrashNoticeReducer::OnAppear{}});
+                      } else {
+                          store.send(TrashNoticeReducer::View{TrashNoticeReducer::UndoTapped{}});
+                      }
+                  },
+                  action.value);
+          },
+          parent)
+{
+    setNotice(store.state().notice);
+    store.observe(
+        this, [](const TrashNoticeReducer::State& state) { return state.notice; },
+        [this](const std::optional<TrashNoticeViewModel>& notice) { setNotice(notice); });
+}
+
 void TrashNoticeView::setNotice(const std::optional<TrashNoticeViewModel>& notice)
 {
     const bool changed = notice != notice_;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <LibraryFeature/UI/TrashNotice/TrashNoticeReducer.h>
 #include <LibraryFeature/UI/TrashNotice/TrashNoticeViewModel.h>
+
+#include <StoreKit/Store.h>
 
 #include <QWidget>
 
@@ -32,7 +35,11 @@ struct TrashNoticeViewAction {
 // at all; it still tells when it comes on screen, so the notice screen starts listening with the panel.
 class TrashNoticeView : public QWidget {
 public:
+    using ViewStore = StoreKit::ScopedStore<TrashNoticeReducer::State, TrashNoticeReducer::Action>;
+
     explicit TrashNoticeView(std::function<void(const TrashNoticeViewAction&)> send, QWidget* parent = nullptr);
+    // Over the notice's store: draws its notice and sends it the view's actions.
+    explicit TrashNoticeView(const ViewStore& store, QWidget* parent = nullptr);
 
     void setNotice(const std::optional<TrashNoticeViewModel>& notice);
     const std::optional<TrashNoticeViewModel>& notice() const { return notice_; }
