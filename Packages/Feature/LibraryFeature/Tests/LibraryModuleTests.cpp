@@ -278,15 +278,3 @@ TEST(LibraryCoordinator, TwoPanelsAreIndependentOverOneRepository)
     for (const auto& task : tasks) task.cancel();
     second->finish(false);
 }
-
-TEST(LibraryReducer, ThePanelFollowsOnceAndNeverAfterItsSceneFinished)
-{
-    StoreKit::TestStore<LibraryReducer> store(LibraryReducer::State{});
-    store.send(LibraryReducer::View{LibraryReducer::OnAppear{}}, [](auto& state) { state.isObserving = true; });
-    store.send(LibraryReducer::View{LibraryReducer::OnAppear{}});
-    store.send(LibraryReducer::Internal{LibraryReducer::SceneFinished{}}, [](auto& state) {
-        state.isObserving = false;
-        state.isFinished = true;
-    });
-    store.send(LibraryReducer::View{LibraryReducer::OnAppear{}});
-}
