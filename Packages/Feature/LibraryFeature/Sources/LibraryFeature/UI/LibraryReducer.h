@@ -108,10 +108,10 @@ public:
         bool operator==(const RevealTapped&) const = default;
         STOREKIT_FIELDS(id)
     };
+    // No field list: a test's description of a path would recurse (a path iterates over paths).
     struct FilesDropped {
         std::vector<std::filesystem::path> files;
         bool operator==(const FilesDropped&) const = default;
-        STOREKIT_FIELDS(files)
     };
     // An incoming file's id.
     struct GiveUpTapped {
