@@ -217,6 +217,7 @@ private:
     Effect listingIfObserving(const State& state) const;
     // The kept list folded anew with the state's sets.
     static void reapplyExpansion(State& state);
+    static void letGo(std::optional<LibraryViewModel> list, std::optional<LibraryViewModel> arrived);
     // Ends the editing in progress; the rename of a changed, non-blank name.
     Effect submitRenaming(State& state) const;
     // Hands one request to the coordinator.
