@@ -396,6 +396,15 @@ TEST_F(LibraryReducerTest, TheProjectsDelegateActionsSubmitARenameAndMoveThePopo
     finishScene(store);
 }
 
+TEST_F(LibraryReducerTest, TheRestartForANewScopeUsesTheScopeTheDelegateCarries)
+{
+    SHOWING_DEMO(store);
+    store.send(projectsDelegate(ProjectsReducer::ScopeDidChange{LibraryScope::unassigned()}));
+    EXPECT_EQ(store.state().projects.selection, LibraryScope::all());
+    arrive(store, demoShelf(), LibraryScope::unassigned());
+    finishScene(store);
+}
+
 TEST_F(LibraryReducerTest, ANewScopeWhileNotObservingOnlySubmitsTheRename)
 {
     Store store(Panel::State{}, Panel{}, prepared());
