@@ -618,6 +618,8 @@ struct AngleRig : Rig {
     {
         take.angles = std::vector<RodeDid::Angle>{angleOf("wide.mov", {0, 10, 0}, {}),
                                                   angleOf("side.mov", {1, 8, 0.5}, {{FoundationKit::Uuid::random(), 2, 6}})};
+        // Angles get players only when their files are there; the scripted players never read them.
+        for (const char* file : {"wide.mov", "side.mov"}) std::ofstream(take.folder / file).put('\0');
     }
     ScriptedPlayer& wide() { return *made[1]; }
     ScriptedPlayer& side() { return *made[2]; }

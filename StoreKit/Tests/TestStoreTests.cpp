@@ -141,3 +141,10 @@ TEST(TestStore, NestedStatesAreComparedFieldByField)
     EXPECT_EQ(lines, (std::vector<std::string>{"search.text: expected \"\", actual \"in\"",
                                                "names: expected [], actual [\"Intro\"]"}));
 }
+
+TEST(Describe, PathsReadAsTextAndListsOfThemAsLists)
+{
+    using StoreKit::Testing::describe;
+    EXPECT_EQ(describe(std::filesystem::path("/tmp/a b/take.json")), "\"/tmp/a b/take.json\"");
+    EXPECT_EQ(describe(std::vector<std::filesystem::path>{"x.mov", "y.mov"}), "[\"x.mov\", \"y.mov\"]");
+}

@@ -41,6 +41,9 @@ public:
     // logged; others are clamped to the item (once its duration is known).
     double forwardEnd() const;
     void setForwardEnd(double seconds);
+    // Back to the item's end.
+    void clearForwardEnd() { forwardEnd_.reset(); }
+    bool hasForwardEnd() const { return forwardEnd_.has_value(); }
     // Whether the pictures go through the usual-look transform (HDR and wide gamut tone-mapped); false until
     // Upright::showInTheUsualColours asks for it and the decode thread has switched.
     bool showsUsualLook() const { return usualLook_; }

@@ -265,6 +265,7 @@ void TakePlayer::close()
     if (closed_) return;
     closed_ = true;
     puttingTogether_.cancel();
+    pathsTask_.cancel();
     webcamTask_.cancel();
     webcamTask_ = {};
     player_->pause();
@@ -348,6 +349,9 @@ void TakePlayer::play()
     if (!wanted_.empty()) {
         setPlaying(true);
         rolling_ = true;
+        // A bed that failed to build is tried once more, at once; the play task waits for it.
+        if (made_ != wanted_ && (!puttingTogether_.isValid() || puttingTogether_.isFinished()))
+            putTogether(latest_, wanted_, false);
         startPlayTask();
         return;
     }
@@ -548,40 +552,6 @@ void TakePlayer::installBed(std::optional<TakeBed> bed, std::string wanted, std:
 
 // MARK: - Later steps
 
-void TakePlayer::edit(const RodeDid::Take&) {}
-void TakePlayer::reangle(const RodeDid::Take& take)
-{
-    // One muted player per angle with media; started on the host clock, so it never waits for pictures.
-    std::map<std::string, std::shared_ptr<EnginePlayer>> players;
-    for (const auto& angle : take.angleList()) {
-        if (players.count(angle.file)) continue;
-        if (const auto kept = anglePlayers_.find(angle.file); kept != anglePlayers_.end()) {
-            players.insert(*kept);
-            continue;
-        }
-        if (!FoundationKit::isPlainFileName(angle.file)) {
-            qCWarning(log(), "The take names the angle \"%s\", which is not a plain file name", angle.file.c_str());
-            continue;
-        }
-        auto made = engine_.makePlayer();
-        made->setMuted(true);
-        made->setPausesAtItemEnd(true);
-        made->setWaitsForMedia(false);
-        made->replaceItem(std::make_shared<EngineItem>(take.folder / angle.file));
-        Upright::showInTheUsualColours(made->item());
-        observe(made);
-        players.emplace(angle.file, std::move(made));
-    }
-    for (const auto& [file, old] : anglePlayers_)
-        if (!players.count(file)) {
-            old->pause();
-            old->setHandlers({});
-            std::erase(observed_, old);
-        }
-    if (players == anglePlayers_) return;
-    anglePlayers_ = std::move(players);
-    emit anglePlayersChanged();
-}
 void TakePlayer::look(const std::filesystem::path& file, double offset)
 {
     webcamTask_.cancel();
@@ -610,6 +580,8 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
 }
 void TakePlayer::listen(const std::filesystem::path&) {}
 void TakePlayer::picture(const std::filesystem::path&, bool) {}
+void TakePlayer::hold() {}
+void TakePlayer::draw(const RodeDid::Mix::Clip&, const std::filesystem::path&) {}
 // MARK: - Angles
 
 void TakePlayer::followAngles()

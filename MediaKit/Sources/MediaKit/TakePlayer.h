@@ -100,6 +100,8 @@ public:
     struct Engine {
         AsyncKit::Clock* clock = nullptr;
         std::function<std::shared_ptr<EnginePlayer>()> makePlayer;
+        // Lays out a take's bed, on a pool thread; none: TakeBed::make with the video.
+        std::function<TakeBed(const RodeDid::Take&)> makeBed;
     };
 
     static std::shared_ptr<TakePlayer> make(const RodeDid::Take& take, std::optional<Legacy> after, Engine engine);
@@ -152,8 +154,17 @@ public:
     // What the stage sees at a source time: an angle with a player, else the take's movie.
     Seen seen(double at) const;
 
+    // Takes a changed take over, doing only what the difference from the last one asks for (TakePlayerApply.cpp).
+    void apply(const RodeDid::Take& take);
+    // A new drawn pointer path from the current base.
+    void smooth(double smoothing);
+    // A new zoom camera over the current follow path and cut breaks.
+    void zoom(const RodeDid::ZoomStyle& style);
+    // The text naming everything a take's bed is made of; empty when the take plays from its movie.
+    static std::string bedKey(const RodeDid::Take& take);
+
     // Installs a bed and its reel player as applying a change does: the bed key wanted and the one made, and
-    // the task putting it together (if any). For tests until changes are applied by the player itself.
+    // the task putting it together (if any). For tests that stand a bed in without building one.
     void installBed(std::optional<TakeBed> bed, std::string wanted, std::string made,
                     AsyncKit::TaskHandle<void> puttingTogether = {});
 
@@ -213,6 +224,15 @@ private:
     // Filled in by the Parts on angles, held pictures, changes, pictures and sound.
     void edit(const RodeDid::Take& take);
     void reangle(const RodeDid::Take& take);
+    void rewebcam(const RodeDid::Take& take);
+    void setLevels();
+    void repath(const RodeDid::Take& take);
+    void putTogether(const RodeDid::Take& take, const std::string& key, bool waits);
+    void installPutTogether(TakeBed bed, const std::string& key);
+    void dropReel();
+    void forget(const std::shared_ptr<EnginePlayer>& player);
+    void hold();
+    void draw(const RodeDid::Mix::Clip& clip, const std::filesystem::path& file);
     void look(const std::filesystem::path& file, double offset);
     void listen(const std::filesystem::path& file);
     void picture(const std::filesystem::path& file, bool aside);
@@ -264,6 +284,12 @@ private:
     RodeDid::CursorPath::Base cursorBase_;
     RodeDid::CursorPath followPath_;
     std::vector<double> activeCutBreaks_;
+    // The cut breaks of the paths being built on the pool, the task building them, and what it reads.
+    std::optional<std::vector<double>> pathBreaks_;
+    AsyncKit::TaskHandle<void> pathsTask_;
+    std::shared_ptr<const RodeDid::CursorTrack> pathsTrack_;
+    double smoothing_ = 0;
+    RodeDid::ZoomStyle zooming_;
     bool isScrubbingSeekInFlight_ = false;
     std::optional<double> pendingScrubTime_;
     AsyncKit::TaskHandle<void> exactScrubTask_;

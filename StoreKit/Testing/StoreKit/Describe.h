@@ -5,6 +5,7 @@
 #include <FoundationKit/NumberText.h>
 
 #include <concepts>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -100,6 +101,9 @@ std::string describe(const T& value)
         return std::to_string(value);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return "\"" + std::string(std::string_view(value)) + "\"";
+    } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
+        // A path iterates over paths: it must not reach the container case.
+        return "\"" + value.string() + "\"";
     } else if constexpr (detail::IsOptional<T>::value) {
         return value ? describe(*value) : std::string("none");
     } else if constexpr (detail::IsVariant<T>::value) {

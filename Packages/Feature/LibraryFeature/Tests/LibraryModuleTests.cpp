@@ -12,7 +12,6 @@
 
 #include <CoordinatorsKit/ScenePlace.h>
 #include <FoundationKit/DefaultsSuite.h>
-#include <StoreKit/TestStore.h>
 
 #include <gtest/gtest.h>
 
@@ -277,4 +276,30 @@ TEST(LibraryCoordinator, TwoPanelsAreIndependentOverOneRepository)
     EXPECT_EQ(resultOf(bed.repository->readerCount()), 2u);
     for (const auto& task : tasks) task.cancel();
     second->finish(false);
+}
+
+TEST(LibraryCoordinator, ThePanelListsTheLibrarysRecordingsAndOpensOneThroughTheHost)
+{
+    ModuleBed bed;
+    Revealed revealed;
+    HostCalls calls;
+    LibraryModule module(bed.useCases, revealed.workspace(), "/library");
+    auto coordinator = std::dynamic_pointer_cast<LibraryCoordinator>(
+        module.getLibraryCoordinator(std::make_shared<CoordinatorsKit::ScenePlace>("side"), calls.host()));
+    ASSERT_TRUE(coordinator);
+    coordinator->start();
+    auto& store = coordinator->store();
+    // The program's stores read the system's date; test stores are given one.
+    store.dependencies().set(StoreKit::DateGenerator::constant(LibraryViewModelMapper::previewReferenceDate()));
+    store.send(LibraryReducer::View{LibraryReducer::OnAppear{}});
+    bed.recordings->lists.feed.yield(recordings(2));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return store.state().list && store.state().list->entries->size() == 2; }));
+
+    const Uuid first = store.state().list->entries->front().id();
+    store.send(LibraryReducer::View{LibraryReducer::RecordingTapped{first}});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return calls.opened == std::vector<Uuid>{first}; }));
+
+    coordinator->finish(false);
+    EXPECT_FALSE(store.state().isObserving);
+    EXPECT_TRUE(store.state().trashNotice.isFinished);
 }

@@ -26,12 +26,13 @@ using namespace LibraryFeature;
 using AsyncKit::AsyncStream;
 using AsyncKit::Task;
 
-// Runs a task on the pool and waits for it with the event loop running.
+// Runs a task on the pool and waits for it with the event loop running; decoding a picture on a loaded
+// machine can take seconds.
 template <class T>
 T resultOf(Task<T> task)
 {
     auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(task));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, 20000)) << "the task did not finish";
     return handle.result();
 }
 

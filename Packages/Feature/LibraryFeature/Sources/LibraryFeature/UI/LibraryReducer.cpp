@@ -12,6 +12,8 @@
 #include "LibraryFeature/Domain/UseCase/StreamShelfUseCase.h"
 #include "LibraryFeature/Domain/UseCase/TrashRecordingUseCase.h"
 
+#include <AsyncKit/Executor.h>
+
 namespace LibraryFeature {
 
 using AsyncKit::Task;
@@ -118,6 +120,8 @@ auto LibraryReducer::on(State& state, const CamerasToggled& action) const -> Eff
 
 auto LibraryReducer::on(State& state, const ListUpdated& action) const -> Effect
 {
+    // The arrived list's rows too: the action goes away on the GUI thread once handled.
+    letGo(std::move(state.list), action.list);
     state.list = action.list.applying(state.collapsedGroups, state.expandedEntries, !state.search.isEmpty());
     // A row that went away (its folder vanished, or the search no longer finds it) ends its editing unsent.
     if (state.renaming && !row(state.list, *state.renaming)) {
@@ -154,11 +158,26 @@ auto LibraryReducer::listing(const State& state, const LibraryScope& scope) cons
                    const auto now = date();
                    co_await AsyncKit::onPool();
                    auto list = mapper.map(*shelf, scope, grouping, now, collapsed, expanded);
+                   shelf.reset(); // thousands of recordings are let go here, not on the GUI thread
                    co_await AsyncKit::onMain();
                    send(Internal{ListUpdated{std::move(list)}});
                }
            })
         .cancellable(CancelID::list, true);
+}
+
+// Freeing a list of thousands of rows would hold up the GUI thread: it is let go on the pool, once the views
+// have dropped their copies (after this action's notifications).
+void LibraryReducer::letGo(std::optional<LibraryViewModel> list, std::optional<LibraryViewModel> arrived)
+{
+    auto held = std::make_shared<std::pair<std::optional<LibraryViewModel>, std::optional<LibraryViewModel>>>(
+        std::move(list), std::move(arrived));
+    AsyncKit::mainExecutor().post([held] {
+        AsyncKit::poolExecutor().post([held] {
+            held->first.reset();
+            held->second.reset();
+        });
+    });
 }
 
 // Everything is forced open while the raw search holds anything, a single blank included.

@@ -108,10 +108,10 @@ public:
         bool operator==(const RevealTapped&) const = default;
         STOREKIT_FIELDS(id)
     };
+    // No field list: a test's description of a path would recurse (a path iterates over paths).
     struct FilesDropped {
         std::vector<std::filesystem::path> files;
         bool operator==(const FilesDropped&) const = default;
-        STOREKIT_FIELDS(files)
     };
     // An incoming file's id.
     struct GiveUpTapped {
@@ -217,6 +217,7 @@ private:
     Effect listingIfObserving(const State& state) const;
     // The kept list folded anew with the state's sets.
     static void reapplyExpansion(State& state);
+    static void letGo(std::optional<LibraryViewModel> list, std::optional<LibraryViewModel> arrived);
     // Ends the editing in progress; the rename of a changed, non-blank name.
     Effect submitRenaming(State& state) const;
     // Hands one request to the coordinator.

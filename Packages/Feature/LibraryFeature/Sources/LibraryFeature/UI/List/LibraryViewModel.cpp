@@ -2,6 +2,7 @@
 
 #include <LibraryFeature/UI/List/IdHash.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +24,17 @@ std::vector<EntryViewModel> refolded(const std::vector<EntryViewModel>& entries,
     return out;
 }
 
+// True when every entry already shows as it would refolded: a list that arrives folded as the panel wants
+// keeps its rows instead of being copied on the GUI thread.
+bool alreadyFolded(const std::vector<EntryViewModel>& entries, const IdSet& expandedEntries, bool forceExpanded)
+{
+    for (const auto& entry : entries) {
+        const bool expanded = forceExpanded || (!expandedEntries.empty() && expandedEntries.contains(entry.id()));
+        if (entry.isExpanded != expanded) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LibraryViewModel LibraryViewModel::applying(const std::unordered_set<QString>& collapsedGroups,
@@ -31,7 +43,12 @@ LibraryViewModel LibraryViewModel::applying(const std::unordered_set<QString>& c
 {
     const IdSet expanded(expandedEntries.begin(), expandedEntries.end());
     LibraryViewModel out = *this;
-    out.entries = refolded(*entries, expanded, forceExpanded);
+    if (!alreadyFolded(*entries, expanded, forceExpanded)) out.entries = refolded(*entries, expanded, forceExpanded);
+    const bool groupsFolded = std::all_of(groups->begin(), groups->end(), [&](const RecordingGroupViewModel& group) {
+        return group.isCollapsed == (!forceExpanded && collapsedGroups.contains(group.id))
+            && alreadyFolded(group.entries, expanded, forceExpanded);
+    });
+    if (groupsFolded) return out;
     std::vector<RecordingGroupViewModel> folded;
     folded.reserve(groups->size());
     for (const auto& group : *groups) {

@@ -1,0 +1,2 @@
+add_executable(LibraryPanelBench ${CMAKE_CURRENT_LIST_DIR}/LibraryPanelBench.cpp)
+target_link_libraries(LibraryPanelBench PRIVATE LibraryFeature)
