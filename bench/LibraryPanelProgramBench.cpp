@@ -10,6 +10,8 @@
 //     goal 0.3;
 // (e) pictures made on the GUI thread: goal 0.
 // Usage: LibraryPanelProgramBench [rounds, default 7]
+// With LIBRARY_PANEL_BENCH_FOLDER naming a folder, the library and the warm cache are made there once and
+// reused by later runs.
 
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/AppCoordinator.h"
@@ -31,6 +33,7 @@
 #include <LibraryFeatureInterface/LibraryFeatureProtocol.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
+#include <FoundationKit/AtomicFile.h>
 
 #include <QApplication>
 #include <QDir>
@@ -87,15 +90,24 @@ void countingHandler(QtMsgType type, const QMessageLogContext& context, const QS
     if (type >= QtWarningMsg && previousHandler) previousHandler(type, context, message);
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+// Runs the event loop until the condition holds, looking every few milliseconds: the looking costs the GUI
+// thread next to nothing, so its processor time stays the program's.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs, int everyMs = 5)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    if (condition()) return true;
+    QEventLoop loop;
+    bool held = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            held = true;
+            loop.quit();
+        }
+    });
+    look.start(everyMs);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return held;
 }
 
 void makeLibrary(const fs::path& library, const fs::path& scratch)
@@ -190,24 +202,35 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     std::unique_ptr<QTemporaryDir> scratch;
     if (!warming) {
-        scratch = std::make_unique<QTemporaryDir>();
-        const fs::path root = scratch->path().toStdString();
+        fs::path root;
+        const QByteArray kept = qgetenv("LIBRARY_PANEL_BENCH_FOLDER");
+        if (!kept.isEmpty()) {
+            root = kept.toStdString();
+        } else {
+            scratch = std::make_unique<QTemporaryDir>();
+            root = scratch->path().toStdString();
+        }
+        const bool made = fs::exists(root / "warm");
         for (const char* name : {"config", "data", "cache"}) fs::create_directories(root / name);
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((root / "cache").string()));
         qputenv("VANTREL_LIBRARY", QByteArray::fromStdString((root / "library").string()));
-        std::printf("making %d take folders...\n", takeCount);
-        std::fflush(stdout);
-        makeLibrary(root / "library", root);
-        std::printf("warming the picture cache in a first run...\n");
-        std::fflush(stdout);
-        QProcess first;
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(QString::fromLocal8Bit(argv[0]), {"--warm"});
-        if (!first.waitForFinished(900000) || first.exitCode() != 0) {
-            std::fprintf(stderr, "the warming run failed\n");
-            return 1;
+        if (!made) {
+            std::printf("making %d take folders...\n", takeCount);
+            std::fflush(stdout);
+            fs::remove_all(root / "library");
+            makeLibrary(root / "library", root);
+            std::printf("warming the picture cache in a first run...\n");
+            std::fflush(stdout);
+            QProcess first;
+            first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            first.start(QString::fromLocal8Bit(argv[0]), {"--warm"});
+            if (!first.waitForFinished(900000) || first.exitCode() != 0) {
+                std::fprintf(stderr, "the warming run failed\n");
+                return 1;
+            }
+            FoundationKit::writeFileAtomically(root / "warm", "");
         }
     }
     QApplication application(argc, argv);
@@ -224,7 +247,7 @@ int main(int argc, char** argv)
     if (!waitFor([&] {
             panel = mainPanel(*running);
             return panel && withPictures(*panel) == std::size_t(takeCount);
-        }, 600000)) {
+        }, 600000, 50)) {
         std::fprintf(stderr, "the pictures did not all come\n");
         return 1;
     }
@@ -260,6 +283,8 @@ int main(int argc, char** argv)
                 return std::move(stream);
             },
             [](FoundationKit::Uuid) {}, [] {}};
+        stamp.viewport = nullptr;
+        stamp.at = 0;
         const double wall0 = now();
         const double cpu0 = threadCpu();
         auto coordinator = module->getLibraryCoordinator(place, host);

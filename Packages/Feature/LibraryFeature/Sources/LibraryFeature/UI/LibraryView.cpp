@@ -3,6 +3,7 @@
 #include "LibraryFeature/UI/List/CopyMarkView.h"
 #include "LibraryFeature/UI/List/LibraryListView.h"
 
+#include <DesignKit/AppColor.h>
 #include <DesignKit/AppSpacing.h>
 #include <DesignKit/DotProgressView.h>
 #include <DesignKit/Hairline.h>
@@ -16,6 +17,12 @@ using namespace DesignKit;
 LibraryView::LibraryView(ViewStore store, QWidget* parent) : QWidget(parent), store_(std::move(store))
 {
     setObjectName("libraryView");
+    // Opaque on the canvas colour: a row's repaint then stops here instead of repainting the window's dotted
+    // ground beneath the panel.
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, AppColor::canvas());
+    setPalette(ground);
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
@@ -52,7 +59,16 @@ LibraryView::LibraryView(ViewStore store, QWidget* parent) : QWidget(parent), st
     const auto rowsOf = [](const State& state) {
         return LibraryRowStates{state.marked, state.carried, state.renaming, state.typedName};
     };
-    const auto listOf = [](const State& state) -> const std::optional<LibraryViewModel>& { return state.list; };
+    // A list is told by its identity: comparing two lists of thousands of rows by value would cost the GUI
+    // thread more than drawing the new one.
+    struct ListIdentity {
+        std::optional<LibraryViewModel> list;
+        bool operator==(const ListIdentity& other) const
+        {
+            return list.has_value() == other.list.has_value() && (!list || list->isSameList(*other.list));
+        }
+    };
+    const auto listOf = [](const State& state) { return ListIdentity{state.list}; };
     const auto projectsOf = [](const State& state) -> const ProjectsViewState& { return state.projects; };
     setHeaderState(headerOf(store_.state()));
     setRowStates(rowsOf(store_.state()));
@@ -61,7 +77,7 @@ LibraryView::LibraryView(ViewStore store, QWidget* parent) : QWidget(parent), st
     store_.observe(this, headerOf, [this](const LibraryHeaderState& state) { setHeaderState(state); });
     store_.observe(this, rowsOf, [this](const LibraryRowStates& states) { setRowStates(states); });
     store_.observe(this, projectsOf, [this](const ProjectsViewState& state) { setProjectsState(state); });
-    store_.observe(this, listOf, [this](const std::optional<LibraryViewModel>& list) { setList(list); });
+    store_.observe(this, listOf, [this](const ListIdentity& identity) { setList(identity.list); });
 }
 
 void LibraryView::setList(const std::optional<LibraryViewModel>& list)

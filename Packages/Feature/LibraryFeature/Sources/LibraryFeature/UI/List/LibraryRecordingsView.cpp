@@ -66,7 +66,8 @@ LibraryRecordingsView::~LibraryRecordingsView() = default;
 
 void LibraryRecordingsView::setList(const LibraryViewModel& list)
 {
-    if (list == list_) return;
+    // A new list is laid out without first comparing its thousands of rows with the last one's.
+    if (list.isSameList(list_)) return;
     const bool scopeChanged = !(list.scope == list_.scope);
     list_ = list;
     dropTarget_ = -1;

@@ -115,6 +115,17 @@ struct LibraryViewModel {
                               bool forceExpanded) const;
 
     bool operator==(const LibraryViewModel&) const = default;
+
+    // The very same list: its shared parts are the same objects and its small fields are equal. Cheap, where
+    // == walks thousands of rows of two lists mapped apart; a list equal only in value is not the same.
+    bool isSameList(const LibraryViewModel& other) const
+    {
+        return incoming.isSameObject(other.incoming) && entries.isSameObject(other.entries) &&
+               groups.isSameObject(other.groups) && projects.isSameObject(other.projects) &&
+               countText == other.countText && scopeTitle == other.scopeTitle && scopeSymbol == other.scopeSymbol &&
+               showsSearch == other.showsSearch && showsGroupingToggle == other.showsGroupingToggle &&
+               scope == other.scope && grouping == other.grouping && note == other.note && foot == other.foot;
+    }
 };
 
 } // namespace LibraryFeature
