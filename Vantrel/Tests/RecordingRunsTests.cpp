@@ -162,6 +162,8 @@ TEST(X11_RegionTake, AnAreaDrawnOnThePickerGivesATakeOfItsEvenSize)
     grabScreen(pictures, "0-the-area-drawn");
     press("Return");
     ASSERT_TRUE(TestSupport::waitUntil([] { return CaptureKit::RegionPicker::shared().view() == nullptr; }, 10000));
+    // The picker hid our window while the area was drawn; it comes back in a moment.
+    ASSERT_TRUE(backOnScreen(running->window));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return card(isArea) && card(isArea)->card().isChosen; }, 10000)) << log();
     EXPECT_EQ(card(isArea)->card().detail.rfind("400 × 300", 0), 0u) << card(isArea)->card().detail;
 

@@ -190,6 +190,17 @@ inline std::unique_ptr<VantrelApp::Launcher::Running> launchShown()
     return running;
 }
 
+// Waits until the X server shows the window again (Qt calls it visible as soon as it asks for that), then
+// brings it in front, as a person's click would find it.
+inline bool backOnScreen(QWidget* window)
+{
+    const QString id = QString::number(window->winId());
+    const bool viewable = TestSupport::waitUntil([&] { return run("xwininfo", {"-id", id}).contains("IsViewable"); }, 10000);
+    runAlong("xdotool", {"windowactivate", "--sync", id});
+    pause(300);
+    return viewable;
+}
+
 // Every standing the application hears, from now on.
 class Standings {
 public:
