@@ -177,17 +177,27 @@ inline void choose(const QString& title)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chip(title) && chip(title)->isChosen(); }, 10000)) << title.toStdString();
 }
 
-// The program started in this process as it starts itself, its window sized and in front.
-inline std::unique_ptr<VantrelApp::Launcher::Running> launchShown()
+// The program started in this process as it starts itself. It ends as the program does: the features' modules
+// go first, while the application and its threads still exist, never among the static objects after it.
+struct Launched {
+    std::unique_ptr<VantrelApp::Launcher::Running> running;
+    QWidget* window = nullptr;
+
+    ~Launched() { IntegrationKit::ModuleRegistry::reset(); }
+};
+
+// Launched, its window sized and in front.
+inline std::unique_ptr<Launched> launchShown()
 {
-    auto running = VantrelApp::Launcher::launch();
-    QWidget* window = running->window;
+    auto launched = std::make_unique<Launched>();
+    launched->running = VantrelApp::Launcher::launch();
+    QWidget* window = launched->window = launched->running->window;
     EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); }, 20000));
     const QString windowId = QString::number(window->winId());
     runAlong("xdotool", {"windowsize", "--sync", windowId, "1500", "1000"});
     runAlong("xdotool", {"windowactivate", "--sync", windowId});
     pause(800);
-    return running;
+    return launched;
 }
 
 // Waits until the X server shows the window again (Qt calls it visible as soon as it asks for that), then
