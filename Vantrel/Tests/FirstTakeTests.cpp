@@ -98,7 +98,10 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     EXPECT_TRUE(streamsOf(camera, "audio").empty());
     const auto rate = cameraVideo[0]["avg_frame_rate"].toString().split('/');
     const double frame = rate.size() == 2 && rate[0].toDouble() > 0 ? rate[1].toDouble() / rate[0].toDouble() : 1.0 / 30;
-    EXPECT_LE(std::abs(durationOf(camera) - durationOf(screen)), frame + 1e-3);
+    // Against the screen's picture, where the camera is cut: the sound tracks run on to the stop, past the last
+    // picture when the machine is slow to grab pictures (80 ms on two busy cores).
+    const double screenPicture = video[0]["duration"].toString().toDouble();
+    EXPECT_LE(std::abs(durationOf(camera) - screenPicture), frame + 1e-3) << "screen.mov " << durationOf(screen);
 
     // The same run again, the choices kept, stopped by the stop key from outside the program.
     logged().clear();
