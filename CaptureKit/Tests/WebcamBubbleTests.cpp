@@ -186,8 +186,8 @@ TEST(WebcamBubble, AnAreaOfNoSizeShowsNoWindowOnScreen)
 {
     Fixture f;
     f.bubble.show(WebcamLook(), Rect(40, 30, 0, 0));
-    const QRegion mask = f.bubble.window()->mask();
-    EXPECT_FALSE(mask.isEmpty()); // an empty mask would mean the whole window
+    const QRegion mask = f.bubble.window()->shape();
+    EXPECT_FALSE(mask.isEmpty()); // an empty shape would mean the whole window
     EXPECT_FALSE(mask.intersects(f.bubble.window()->rect()));
     EXPECT_TRUE(f.bubble.drawn().input.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "CaptureKit/CameraPreviewSurface.h"
 
+#include "CaptureKit/BlockAverage.h"
 #include "CaptureKit/CameraHub.h"
 #include "CaptureKit/Permissions.h"
 
@@ -159,34 +160,6 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
         }
     }
 
-    // Each pixel the mean of a factor × factor block of four-byte pixels: columns are summed over the block's
-    // rows first, in plain loops over bytes the compiler vectorises, then across.
-    static Frame averagedBlocks(const uint8_t* first, std::ptrdiff_t stride, int width, int height, int factor)
-    {
-        Frame out(width, height);
-        const std::size_t span = std::size_t(width) * factor * 4;
-        std::vector<uint16_t> columns(span);
-        const uint32_t scale = (1u << 24) / uint32_t(factor * factor);
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* in = first + std::ptrdiff_t(y) * factor * stride;
-            uint16_t* column = columns.data();
-            for (std::size_t i = 0; i < span; ++i) column[i] = in[i];
-            for (int dy = 1; dy < factor; ++dy) {
-                in += stride;
-                for (std::size_t i = 0; i < span; ++i) column[i] += in[i];
-            }
-            uint8_t* row = out.row(y);
-            for (int x = 0; x < width; ++x) {
-                const uint16_t* block = column + std::size_t(x) * factor * 4;
-                uint32_t sum[4] = {0, 0, 0, 0};
-                for (int dx = 0; dx < factor; ++dx)
-                    for (int c = 0; c < 4; ++c) sum[c] += block[dx * 4 + c];
-                for (int c = 0; c < 4; ++c) row[x * 4 + c] = uint8_t((sum[c] * scale + (1u << 23)) >> 24);
-            }
-        }
-        return out;
-    }
-
     QImage scale(const Frame& picture, const Look& wanted)
     {
         const int width = wanted.target.width();
@@ -221,10 +194,12 @@ struct CameraPictureView::Scaler : std::enable_shared_from_this<Scaler> {
             sws_freeContext(context);
             const AVPixelFormat from =
                 picture.format() == Frame::Format::bgra8 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA64LE;
-            // Area averaging: as sharp as bilinear when shrinking a camera picture into a view, at about half
-            // its cost for 1080p into a 420-pixel view, and without the aliasing of the fast bilinear path.
-            context = sws_getContext(cropWidth, cropHeight, from, width, height, AV_PIX_FMT_BGRA, SWS_AREA,
-                                     nullptr, nullptr, nullptr);
+            // What is left after the blocks are averaged is less than twice the view's size, where the fast
+            // bilinear path skips no pixel worth seeing and costs a tenth of area averaging (which a bubble
+            // paid 30 times a second). Pictures that are not averaged keep the area filter.
+            const int flags = factor > 1 ? SWS_FAST_BILINEAR : SWS_AREA;
+            context = sws_getContext(cropWidth, cropHeight, from, width, height, AV_PIX_FMT_BGRA, flags, nullptr,
+                                     nullptr, nullptr);
             setup = wantedSetup;
             setups.fetch_add(1);
         }

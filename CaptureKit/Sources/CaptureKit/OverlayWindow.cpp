@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -141,10 +142,29 @@ void OverlayWindow::fitShapeToContent()
 void OverlayWindow::setShape(const QRegion& shape)
 {
     if (composited_) return;
-    if (shape.isEmpty())
-        clearMask();
-    else
-        setMask(shape);
+    shape_ = shape;
+    // The window server cuts the window; a widget mask would do the same and also clip every paint in the
+    // window to the shape, which sends each repaint of a shaped window (the camera bubble's, 30 a second)
+    // down Qt's slow, thread-splitting path for complex clips.
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!extension || !extension->present) return;
+    const auto window = xcb_window_t(winId());
+    if (shape.isEmpty()) {
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_NONE);
+    } else {
+        const double scale = devicePixelRatioF();
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const QRect& r : shape) {
+            const QRect device = QRectF(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale).toAlignedRect();
+            rectangles.push_back({std::int16_t(device.x()), std::int16_t(device.y()), std::uint16_t(device.width()),
+                                  std::uint16_t(device.height())});
+        }
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window,
+                             0, 0, std::uint32_t(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(connection);
 }
 
 void OverlayWindow::setFade(double opacity)

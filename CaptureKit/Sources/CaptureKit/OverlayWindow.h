@@ -62,8 +62,11 @@ public:
     // Without a compositor, cuts the window to the pixels its child widgets draw (alpha at least one half), so no
     // unblended black shows round the content; with one, the window stays whole.
     void fitShapeToContent();
-    // Sets the shape directly (without a compositor only); an empty region means no shape.
+    // Sets the shape directly on the window server (without a compositor only); an empty region means no
+    // shape. Painting inside the window is not clipped by it.
     void setShape(const QRegion& shape);
+    // The last shape set, empty for none.
+    const QRegion& shape() const { return shape_; }
     // The region of `widget`'s pixels drawn with alpha of at least one half, in the widget's coordinates.
     static QRegion drawnRegion(QWidget* widget);
 
@@ -82,6 +85,7 @@ private:
     Options options_;
     bool composited_ = false;
     double fade_ = 1;
+    QRegion shape_;
     std::optional<QPoint> grab_;
 };
 

@@ -112,7 +112,7 @@ public:
         screen->setCornerRadius(radius);
         cover->setGeometry(whole);
         rim->setGeometry(whole);
-        shadowPicture_ = QImage();
+        groundPicture_ = QImage();
         update();
     }
     const QRectF& shape() const { return shape_; }
@@ -142,7 +142,7 @@ public:
     {
         shadow_ = shadow;
         drawsShadow_ = drawn;
-        shadowPicture_ = QImage();
+        groundPicture_ = QImage();
         update();
     }
     const MediaKit::Shadow& shadow() const { return shadow_; }
@@ -170,7 +170,8 @@ public:
         }
     };
 
-    // The light border, drawn inside the picture's edge.
+    // The light border, drawn inside the picture's edge: stroked once per size into a picture that each
+    // repaint only copies.
     class Rim : public QWidget {
     public:
         explicit Rim(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -181,13 +182,41 @@ public:
         void paintEvent(QPaintEvent*) override
         {
             QPainter painter(this);
+            const double scale = deviceScale(painter);
+            const Stroke wanted{size(), width, radius, scale};
+            if (picture_.isNull() || stroke_ != wanted) {
+                picture_ = stroked(scale);
+                stroke_ = wanted;
+            }
+            painter.drawImage(QPointF(0, 0), picture_);
+        }
+
+    private:
+        struct Stroke {
+            QSize size;
+            double width = 0;
+            double radius = 0;
+            double scale = 0;
+            bool operator==(const Stroke&) const = default;
+        };
+
+        QImage stroked(double scale) const
+        {
+            QImage picture((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(scale);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
             painter.setRenderHint(QPainter::Antialiasing);
             const double half = width / 2;
             const double inner = std::max(radius - half, 0.0);
             painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), width));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), inner, inner);
+            return picture;
         }
+
+        QImage picture_;
+        Stroke stroke_;
     };
 
     CameraPictureView* screen = nullptr;
@@ -195,19 +224,31 @@ public:
     Rim* rim = nullptr;
 
 protected:
+    // Every camera picture repaints what lies under it, 30 times a second: the shadow and the ground are
+    // drawn once per shape into a picture that is then only copied.
     void paintEvent(QPaintEvent*) override
     {
         if (shape_.isEmpty()) return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (drawsShadow_) {
-            const double scale = deviceScale(painter);
-            if (shadowPicture_.isNull() || shadowPicture_.devicePixelRatio() != scale)
-                shadowPicture_ = panelShadow(rounded(shape_, radius_), QSizeF(size()), shadow_, scale);
-            painter.drawImage(QPointF(0, 0), shadowPicture_);
+        const double scale = deviceScale(painter);
+        if (groundPicture_.isNull() || groundPicture_.devicePixelRatio() != scale) groundPicture_ = ground(scale);
+        painter.drawImage(QPointF(0, 0), groundPicture_);
+    }
+
+    QImage ground(double scale) const
+    {
+        QImage picture = drawsShadow_ ? panelShadow(rounded(shape_, radius_), QSizeF(size()), shadow_, scale)
+                                      : QImage(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)),
+                                               QImage::Format_ARGB32_Premultiplied);
+        if (!drawsShadow_) {
+            picture.setDevicePixelRatio(scale);
+            picture.fill(Qt::transparent);
         }
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
         // The ground under the picture, seen until the first picture comes.
         painter.fillPath(rounded(shape_, radius_), QColor::fromRgbF(0.09f, 0.09f, 0.09f));
+        return picture;
     }
 
     bool event(QEvent* event) override
@@ -271,7 +312,7 @@ private:
     bool overReported_ = false;
     MediaKit::Shadow shadow_;
     bool drawsShadow_ = false;
-    QImage shadowPicture_;
+    QImage groundPicture_;
 };
 
 namespace {

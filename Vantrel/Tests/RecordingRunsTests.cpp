@@ -1,0 +1,274 @@
+#include "TakeRunSupport.h"
+
+#include <CaptureKit/RegionPicker.h>
+#include <DesignKit/DotText.h>
+#include <RecordingFeature/UI/Sources/KindTileView.h>
+#include <RecordingFeature/UI/Sources/SourceCardView.h>
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace TakeRun;
+using RecordingFeature::KindTileView;
+using RecordingFeature::SourceCardView;
+using RecordingFeature::SourceKind;
+
+namespace {
+
+bool toolsThere()
+{
+    return !QStandardPaths::findExecutable("xdotool").isEmpty() && !QStandardPaths::findExecutable("xwininfo").isEmpty();
+}
+
+KindTileView* tile(SourceKind kind)
+{
+    return findShown<KindTileView>([&](KindTileView* tile) { return tile->tile().kind == kind; });
+}
+
+void chooseKind(SourceKind kind)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tile(kind) != nullptr; }, 20000)) << log();
+    click(tile(kind));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tile(kind) && tile(kind)->tile().isChosen; }, 10000));
+}
+
+template <class Accept>
+SourceCardView* card(Accept accept)
+{
+    return findShown<SourceCardView>([&](SourceCardView* card) { return card->isEnabled() && accept(card->card()); });
+}
+
+// Starts the take from the start bar, records for a moment and stops it with the stop key; answers the one
+// take the library then holds.
+fs::path recordAMoment(QWidget* window, const fs::path& library, const std::string& run)
+{
+    Standings standings;
+    QWidget* start = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        start = shownNamed("startRecording");
+        return start && start->isEnabled();
+    }, 20000)) << log();
+    if (!start) return {};
+    grabScreen(run, "1-choices");
+    click(start);
+    if (!standings.waitFor<RecordingStanding::Recording>(20000)) {
+        ADD_FAILURE() << "never recorded\n" << log();
+        return {};
+    }
+    pause(1500);
+    grabScreen(run, "2-recording");
+    runAlong("xdotool", {"key", "ctrl+alt+super+r"});
+    EXPECT_TRUE(standings.waitFor<RecordingStanding::Idle>(30000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return logged().join('\n').contains("main: editor"); }, 20000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); }, 10000));
+    pause(800);
+    grabScreen(run, "3-the-take-open");
+    const auto takes = takesIn(library);
+    EXPECT_EQ(takes.size(), 1u);
+    return takes.empty() ? fs::path() : takes.front();
+}
+
+int evenDown(int side) { return side & ~1; }
+
+// A window's own size, as the X server tells it.
+QSize windowSize(const QString& id)
+{
+    const QString info = run("xwininfo", {"-id", id});
+    const auto width = QRegularExpression("Width: (\\d+)").match(info);
+    const auto height = QRegularExpression("Height: (\\d+)").match(info);
+    return {width.captured(1).toInt(), height.captured(1).toInt()};
+}
+
+struct Clock {
+    QProcess process;
+    ~Clock()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+} // namespace
+
+TEST(X11_WindowTake, XclocksWindowChosenByItsCardGivesATakeOfItsEvenSize)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (!toolsThere() || QStandardPaths::findExecutable("xclock").isEmpty()) GTEST_SKIP() << "xdotool or xclock is missing";
+    const std::string pictures = "window-take";
+
+    // Odd sides, so the take's evenness is seen.
+    Clock clock;
+    clock.process.start("xclock", {"-geometry", "331x241+40+60", "-update", "1"});
+    ASSERT_TRUE(clock.process.waitForStarted(10000));
+    QString clockWindow;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        clockWindow = run("xdotool", {"search", "--onlyvisible", "--class", "xclock"}).section('\n', 0, 0);
+        return !clockWindow.isEmpty();
+    }, 20000));
+    const QSize clockSize = windowSize(clockWindow);
+    ASSERT_GE(clockSize.width(), 160);
+
+    const auto library = freshUser();
+    keepLog();
+    auto running = launchShown();
+    click(running->window->findChild<QWidget*>("recordButton"));
+    chooseKind(SourceKind::window);
+    const auto isClock = [](const RecordingFeature::SourceCardViewModel& card) {
+        return QString::fromStdString(card.title).contains("xclock", Qt::CaseInsensitive);
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return card(isClock) != nullptr; }, 20000)) << log();
+    click(card(isClock));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return card(isClock) && card(isClock)->card().isChosen; }, 10000));
+
+    const auto folder = recordAMoment(running->window, library, pictures);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(readTake(folder)["source"].toObject()["kind"].toString(), "window");
+    const auto screen = probe(folder / "screen.mov", pictures, "screen.json");
+    EXPECT_EQ(videoSize(screen), QSize(evenDown(clockSize.width()), evenDown(clockSize.height())))
+        << "xclock is " << clockSize.width() << " × " << clockSize.height();
+    stopKeepingLog();
+}
+
+TEST(X11_RegionTake, AnAreaDrawnOnThePickerGivesATakeOfItsEvenSize)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    const std::string pictures = "region-take";
+
+    const auto library = freshUser();
+    keepLog();
+    auto running = launchShown();
+    click(running->window->findChild<QWidget*>("recordButton"));
+    chooseKind(SourceKind::region);
+    const auto isArea = [](const RecordingFeature::SourceCardViewModel& card) {
+        return std::holds_alternative<RecordingFeature::SourceCardTarget::DrawArea>(card.target.value);
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return card(isArea) != nullptr; }, 20000)) << log();
+    click(card(isArea));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return CaptureKit::RegionPicker::shared().view() != nullptr; }, 10000));
+    pause(500);
+
+    // A drag of 401 × 301 from (300, 200): odd sides, cut to even ones.
+    movePointer({300, 200});
+    runAlong("xdotool", {"mousedown", "1"});
+    movePointer({500, 350});
+    movePointer({701, 501});
+    runAlong("xdotool", {"mouseup", "1"});
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* view = CaptureKit::RegionPicker::shared().view();
+        return view && view->buttons().has_value();
+    }, 10000));
+    grabScreen(pictures, "0-the-area-drawn");
+    press("Return");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return CaptureKit::RegionPicker::shared().view() == nullptr; }, 10000));
+    // The picker hid our window while the area was drawn; it comes back in a moment.
+    ASSERT_TRUE(backOnScreen(running->window));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return card(isArea) && card(isArea)->card().isChosen; }, 10000)) << log();
+    EXPECT_EQ(card(isArea)->card().detail.rfind("400 × 300", 0), 0u) << card(isArea)->card().detail;
+
+    const auto folder = recordAMoment(running->window, library, pictures);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(readTake(folder)["source"].toObject()["kind"].toString(), "region");
+    EXPECT_EQ(videoSize(probe(folder / "screen.mov", pictures, "screen.json")), QSize(400, 300));
+    stopKeepingLog();
+}
+
+TEST(X11_ScreenDenied, CtrlNShowsTheWelcomePageAndRecordCameraOnlyBringsTheFormWithTheCamera)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    const std::string pictures = "screen-denied";
+
+    freshUser();
+    setenv("VANTREL_PRETEND_DENIED", "1", 1);
+    keepLog();
+    auto running = launchShown();
+    press("ctrl+n");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("screenAccess") != nullptr; }, 20000)) << log();
+    EXPECT_NE(findShown<DesignKit::DotText>([](auto* title) { return title->text() == "Welcome to Vantrel"; }), nullptr);
+    EXPECT_EQ(tile(SourceKind::display), nullptr);
+    pause(500);
+    grabScreen(pictures, "1-welcome");
+
+    click(buttonTitled("Record camera only"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return tile(SourceKind::camera) && tile(SourceKind::camera)->tile().isChosen; },
+                                       10000)) << log();
+    EXPECT_EQ(shownNamed("screenAccess"), nullptr);
+    EXPECT_NE(shownNamed("startRecording"), nullptr);
+    pause(500);
+    grabScreen(pictures, "2-the-form-with-the-camera");
+    unsetenv("VANTREL_PRETEND_DENIED");
+    stopKeepingLog();
+}
+
+TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    const auto library = freshUser();
+
+    QProcess vantrel;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "app.vantrel.Vantrel.*=true");
+    environment.remove("QT_QPA_PLATFORM");
+    vantrel.setProcessEnvironment(environment);
+    vantrel.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(vantrel.waitForStarted(20000));
+    const QString pid = QString::number(vantrel.processId());
+    QString said;
+    const auto hasSaid = [&](const QString& line) {
+        said += QString::fromUtf8(vantrel.readAllStandardError());
+        return said.contains(line);
+    };
+    const auto shownWindow = [&] {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+    };
+    const auto stopProgram = [&] {
+        for (int attempt = 0; attempt < 10 && vantrel.state() != QProcess::NotRunning; ++attempt) {
+            const QString window = shownWindow();
+            if (!window.isEmpty()) run("xdotool", {"windowactivate", "--sync", window});
+            run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+            vantrel.waitForFinished(3000);
+        }
+        if (vantrel.state() != QProcess::NotRunning) {
+            vantrel.kill();
+            vantrel.waitForFinished(5000);
+        }
+    };
+
+    QString window;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = shownWindow()).isEmpty(); }, 60000)) << said.toStdString();
+    run("xdotool", {"windowactivate", "--sync", window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+n"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hasSaid("main: new recording"); }, 20000)) << said.toStdString();
+
+    // The one display is chosen for the user: Ctrl+R starts as soon as the form has found it.
+    const bool hidden = TestSupport::waitUntil([&] {
+        if (shownWindow().isEmpty()) return true;
+        run("xdotool", {"windowactivate", "--sync", window});
+        run("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+        return TestSupport::waitUntil([&] { return shownWindow().isEmpty(); }, 1000);
+    }, 30000);
+    if (!hidden) stopProgram();
+    ASSERT_TRUE(hidden) << said.toStdString();
+
+    // The take's folder is made as the recording begins, after the countdown.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !takesIn(library).empty(); }, 20000)) << said.toStdString();
+    pause(2000);
+    run("xdotool", {"key", "ctrl+alt+super+r"});
+    const bool opened = TestSupport::waitUntil([&] { return hasSaid("main: editor") && !shownWindow().isEmpty(); }, 30000);
+    stopProgram();
+    ASSERT_TRUE(opened) << said.toStdString();
+    EXPECT_EQ(vantrel.exitCode(), 0);
+
+    const auto takes = takesIn(library);
+    ASSERT_EQ(takes.size(), 1u);
+    const auto take = readTake(takes.front());
+    EXPECT_EQ(take["source"].toObject()["kind"].toString(), "display");
+    EXPECT_TRUE(said.contains("opens " + take["id"].toString().left(8), Qt::CaseInsensitive)) << said.toStdString();
+    const auto screen = probe(takes.front() / "screen.mov", "program-take", "screen.json");
+    const QSize size = videoSize(screen);
+    EXPECT_EQ(size, QGuiApplication::primaryScreen()->size());
+    EXPECT_GT(durationOf(screen), 1.0);
+}
