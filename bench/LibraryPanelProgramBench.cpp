@@ -310,17 +310,20 @@ int main(int argc, char** argv)
     waitFor([&] { return list->searchField() != nullptr; }, 5000);
     auto* field = list->searchField()->field();
     field->setFocus();
-    const auto expected = [](const QString& text) {
+    // Counted over the names the library holds now (a kept library carries earlier runs' renames).
+    QStringList names;
+    for (const auto& take : running->keeper->takes()) names << QString::fromStdString(take.name).toLower();
+    const auto expected = [&names](const QString& text) {
         const QString needle = text.trimmed().toLower();
         std::size_t count = 0;
-        for (int n = 0; n < takeCount; ++n) count += QString("take %1").arg(n).contains(needle);
+        for (const QString& name : names) count += name.contains(needle);
         return count;
     };
     const std::vector<std::pair<int, QString>> keys{{Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_3, "3"}, {Qt::Key_4, "4"},
                                                     {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""},
                                                     {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}};
     QTest::keyClicks(field, "Take ");
-    waitFor([&] { return recordings->list().entries->size() == std::size_t(takeCount); }, 10000);
+    waitFor([&] { return recordings->list().entries->size() == expected("Take "); }, 10000);
     for (int round = 0; round < rounds; ++round) {
         for (const auto& [key, text] : keys) {
             const QString next = key == Qt::Key_Backspace ? field->text().chopped(1) : field->text() + text;
@@ -332,6 +335,9 @@ int main(int argc, char** argv)
             if (waitFor([&] { return stamp.at != 0; }, 10000)) {
                 searchGui.push_back(stamp.cpu - cpu0);
                 searchLatency.push_back(stamp.at - wall0);
+            } else {
+                std::printf("search \"%s\": no painted list of %zu entries (%zu shown)\n", qPrintable(next), count,
+                            recordings->list().entries->size());
             }
         }
     }
