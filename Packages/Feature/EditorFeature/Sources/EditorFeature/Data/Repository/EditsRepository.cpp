@@ -33,21 +33,27 @@ std::string trimmedName(const std::string& name)
 std::shared_ptr<EditsRepository> EditsRepository::make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
                                                        std::shared_ptr<MediaLocalDataSourcing> media,
                                                        std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                                       std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
+                                                       std::shared_ptr<PicturesLocalDataSourcing> pictures,
                                                        std::shared_ptr<AsyncKit::Clock> clock,
                                                        std::function<Uuid()> uuid, Compute compute)
 {
-    return std::shared_ptr<EditsRepository>(new EditsRepository(std::move(recordings), std::move(media),
-                                                                std::move(remembered), std::move(clock),
-                                                                std::move(uuid), std::move(compute)));
+    return std::shared_ptr<EditsRepository>(new EditsRepository(
+        std::move(recordings), std::move(media), std::move(remembered), std::move(tracks), std::move(pictures),
+        std::move(clock), std::move(uuid), std::move(compute)));
 }
 
 EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
                                  std::shared_ptr<MediaLocalDataSourcing> media,
                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                 std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
+                                 std::shared_ptr<PicturesLocalDataSourcing> pictures,
                                  std::shared_ptr<AsyncKit::Clock> clock, std::function<Uuid()> uuid, Compute compute)
     : recordings(std::move(recordings))
     , media(std::move(media))
     , remembered(std::move(remembered))
+    , tracks(std::move(tracks))
+    , pictures(std::move(pictures))
     , clock(std::move(clock))
     , uuid(std::move(uuid))
     , computing(std::move(compute))
@@ -167,9 +173,11 @@ bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from,
     if (found == from.end() || found->second.empty()) return false;
     RodeDid::Take earlier = std::move(found->second.back());
     found->second.pop_back();
-    keeping[recording].push_back(std::move(*current));
+    History& kept = keeping[recording];
+    kept.push_back(std::move(*current));
     recordings->restore(recording, std::move(earlier));
     close();
+    showAgain(recording, kept.back());
     return true;
 }
 
@@ -198,13 +206,6 @@ void EditsRepository::setBusy(EditWork work)
     if (work == busy_) return;
     busy_ = std::move(work);
     workReaders.send(busy_);
-}
-
-std::optional<PointerTrackDataModel> EditsRepository::summary(const RodeDid::Take& take) const
-{
-    auto found = summaries_.find(take.trackURL());
-    if (found == summaries_.end()) return std::nullopt;
-    return found->second;
 }
 
 AsyncKit::AsyncStream<EditWork> EditsRepository::work() const
