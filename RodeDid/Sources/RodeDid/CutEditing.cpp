@@ -1,6 +1,9 @@
 #include "RodeDid/Take.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace RodeDid {
 
@@ -21,18 +24,63 @@ void sortCuts(std::vector<Cut>& cuts)
     });
 }
 
+bool nestedIn(const std::vector<Cut>& all, const Cut& d)
+{
+    return std::any_of(all.begin(), all.end(), [&](const Cut& p) {
+        return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
+    });
+}
+
+// For each cut, whether another starting no later ends no earlier: only such a cut can lie inside another.
+// One pass over the cuts in order of start, keeping the two greatest ends so far, so a long list of separate
+// cuts is tidied without comparing every cut with every other.
+std::vector<bool> mayBeNested(const std::vector<Cut>& all)
+{
+    const std::size_t n = all.size();
+    const bool unordered = std::any_of(all.begin(), all.end(), [](const Cut& c) {
+        return std::isnan(c.start) || std::isnan(c.end);
+    });
+    if (unordered) return std::vector<bool>(n, true);
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) { return all[a].start < all[b].start; });
+    std::vector<bool> maybe(n, false);
+    const double none = -std::numeric_limits<double>::infinity();
+    double best = none;
+    double second = none;
+    std::size_t bestIndex = n;
+    for (std::size_t group = 0; group < n;) {
+        std::size_t next = group;
+        while (next < n && all[order[next]].start == all[order[group]].start) {
+            const std::size_t i = order[next++];
+            if (bestIndex == n || all[i].end > best) {
+                second = best;
+                best = all[i].end;
+                bestIndex = i;
+            } else if (all[i].end > second) {
+                second = all[i].end;
+            }
+        }
+        for (std::size_t k = group; k < next; ++k) {
+            const std::size_t i = order[k];
+            maybe[i] = (i == bestIndex ? second : best) >= all[i].end;
+        }
+        group = next;
+    }
+    return maybe;
+}
+
 // Keeps the list sorted and free of cuts lying strictly inside longer ones, and drops trims that trim
 // nothing. Nested cuts are judged against the list as it was, so only the outermost remains.
 void tidy(Take& take)
 {
     if (take.cuts) {
         const std::vector<Cut>& all = *take.cuts;
+        const std::vector<bool> maybe = mayBeNested(all);
         std::vector<Cut> kept;
-        for (const Cut& d : all) {
-            const bool nested = std::any_of(all.begin(), all.end(), [&](const Cut& p) {
-                return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
-            });
-            if (!nested) kept.push_back(d);
+        kept.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!maybe[i] || !nestedIn(all, all[i])) kept.push_back(all[i]);
         }
         sortCuts(kept);
         if (kept.empty()) {

@@ -165,9 +165,10 @@ private:
     };
 
     void show(std::optional<RodeDid::Take> take, std::uint64_t reader);
-    // After an undo or redo from `left`: when the keeper's take is still equal to it, the keeper tells no
-    // reader, so the readers of the recording are shown the take again with the history as it is now.
-    void showAgain(const FoundationKit::Uuid& recording, const RodeDid::Take& left);
+    // Shows the keeper's take again to the readers of the recording, after its history moved without the take.
+    void showAgain(const FoundationKit::Uuid& recording);
+    // The keeper's take, without a copy; valid until the keeper next changes.
+    const RodeDid::Take* listed(const FoundationKit::Uuid& recording) const;
     // Starts reading the take's pointer file unless it is read or being read.
     void readPointer(const RodeDid::Take& take);
     void summarised(const std::filesystem::path& file, std::optional<PointerTrackDataModel> summary);

@@ -78,15 +78,14 @@ void EditsRepository::show(std::optional<RodeDid::Take> take, std::uint64_t key)
     if (reader.latest) readPointer(*reader.latest);
 }
 
-void EditsRepository::showAgain(const Uuid& recording, const RodeDid::Take& left)
+void EditsRepository::showAgain(const Uuid& recording)
 {
     std::vector<std::uint64_t> keys;
     for (const auto& [key, reader] : recordingReaders_) {
         if (reader.latest && reader.latest->id == recording) keys.push_back(key);
     }
     if (keys.empty()) return;
-    std::optional<RodeDid::Take> now = recordings->take(recording);
-    if (!now || *now != left) return;
+    const std::optional<RodeDid::Take> now = recordings->take(recording);
     for (std::uint64_t key : keys) show(now, key);
 }
 
