@@ -289,6 +289,21 @@ TEST(CutEditing, TidyingKeepsWhatTheFullNestingCheckKeeps)
         Take take = takeOf(100, cuts);
         take.join(Uuid{});
         ASSERT_EQ(take.cuts.value_or(std::vector<Cut>{}), expected) << "round " << round;
+
+        // A split puts its new cut where sorting would, in a tidy list and in one read out of order alike.
+        for (Take splitting : {take, takeOf(100, cuts)}) {
+            const double at = pick(20) * 0.25 + 0.1;
+            const std::vector<Cut> before = splitting.cuts.value_or(std::vector<Cut>{});
+            if (!splitting.split(at)) continue;
+            const auto added = std::find_if(splitting.cuts->begin(), splitting.cuts->end(), [&](const Cut& c) {
+                return c.start == at && c.end == at &&
+                       std::none_of(before.begin(), before.end(), [&](const Cut& b) { return b.id == c.id; });
+            });
+            ASSERT_NE(added, splitting.cuts->end());
+            std::vector<Cut> pushed = before;
+            pushed.push_back(*added);
+            ASSERT_EQ(*splitting.cuts, reference(pushed)) << "round " << round;
+        }
     }
     EXPECT_GT(nestedSeen, 500) << "the rounds hold nested cuts";
 }
