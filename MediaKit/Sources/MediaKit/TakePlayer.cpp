@@ -578,10 +578,7 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
             emit self->webcamSpansChanged();
         });
 }
-void TakePlayer::listen(const std::filesystem::path&) {}
-void TakePlayer::picture(const std::filesystem::path&, bool) {}
 void TakePlayer::hold() {}
-void TakePlayer::draw(const RodeDid::Mix::Clip&, const std::filesystem::path&) {}
 // MARK: - Angles
 
 void TakePlayer::followAngles()

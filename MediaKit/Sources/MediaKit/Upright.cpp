@@ -5,6 +5,7 @@
 #include <MediaKit/UsualLook.h>
 #include <MediaKit/VideoReader.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MediaKit::Upright {
@@ -81,11 +82,12 @@ void showInTheUsualColours(const std::shared_ptr<EngineItem>& item)
     if (item) item->wantUsualLook();
 }
 
-Generator::Generator(std::filesystem::path path, std::optional<Size> fitting)
+Generator::Generator(std::filesystem::path path, std::optional<Size> fitting, int threads)
 {
     try {
         VideoReader::Options options;
         options.fitting = fitting;
+        options.threads = std::max(1, threads);
         reader_ = std::make_unique<VideoReader>(path, options);
         usualLook_ = reader_->plan().shape == Plan::Shape::usualLook;
     } catch (const ReaderError&) {
@@ -117,9 +119,9 @@ std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, 
     }
 }
 
-std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<Size> fitting)
+std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<Size> fitting, int threads)
 {
-    return std::make_unique<Generator>(path, fitting);
+    return std::make_unique<Generator>(path, fitting, threads);
 }
 
 } // namespace MediaKit::Upright
