@@ -97,6 +97,7 @@ Generator::Generator(std::filesystem::path path, std::optional<Size> fitting, in
     else if (fitting && fitting->width > 0 && fitting->height > 0) maximumSize_ = fitting;
 }
 
+Generator::Generator() = default;
 Generator::~Generator() = default;
 
 std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, double toleranceAfter)

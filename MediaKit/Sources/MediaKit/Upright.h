@@ -62,7 +62,7 @@ public:
 
 protected:
     // For stand-ins that make their pictures otherwise.
-    Generator() = default;
+    Generator();
 
 private:
     std::unique_ptr<VideoReader> reader_;
