@@ -1,14 +1,19 @@
 #include "Probe.h"
 
+#include <MediaKit/DecodingPlayer.h>
 #include <MediaKit/MediaCache.h>
 #include <MediaKit/ScriptedPlayer.h>
+#include <MediaKit/SoundOutput.h>
 #include <MediaKit/TakePlayer.h>
 #include <TestSupport.h>
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TestClock.h>
 
 #include <FoundationKit/AtomicFile.h>
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -579,4 +584,114 @@ TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)
         drain();
         EXPECT_TRUE(done);
     }
+}
+
+// MARK: - End to end
+
+namespace {
+
+template <class T>
+struct Collected {
+    std::shared_ptr<std::vector<T>> values = std::make_shared<std::vector<T>>();
+    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
+};
+
+template <class T>
+Collected<T> collect(AsyncKit::AsyncStream<T> stream)
+{
+    Collected<T> collected;
+    AsyncKit::spawn(AsyncKit::mainExecutor(),
+                    [stream = std::move(stream), collected]() mutable -> AsyncKit::Task<void> {
+                        while (auto value = co_await stream.next()) collected.values->push_back(*value);
+                        *collected.ended = true;
+                    });
+    drain();
+    return collected;
+}
+
+} // namespace
+
+// The player self-check's steps on a made 1600 × 1000, 6 s take with both sounds. The cut is installed as the
+// bed that applying it would build.
+TEST(TakePlayerEndToEnd, ReadyStandingsPicturesACutAndClosing)
+{
+    const auto folder = TestSupport::makeTempFolder("end-to-end");
+    ASSERT_TRUE(MediaKitTests::ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc2=size=1600x1000:rate=30:duration=6", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=6", "-f", "lavfi", "-i", "sine=frequency=660:duration=6", "-map", "0:v", "-map",
+         "1:a", "-map", "2:a", "-c:v", "libx264", "-preset", "ultrafast", "-g", "30", "-pix_fmt", "yuv420p", "-c:a",
+         "aac", QString::fromStdString((folder / "screen.mov").string())}));
+    RodeDid::Take take;
+    take.duration = 6;
+    take.folder = folder;
+    take.sound = RodeDid::Sound{true, true};
+
+    AsyncKit::ContinuousClock clock;
+    auto player = TakePlayer::make(
+        take, std::nullopt,
+        {&clock, [&clock] { return std::make_shared<DecodingPlayer>(clock, std::shared_ptr<SoundOutput>()); }, {}});
+    player->player()->setMuted(true);
+
+    bool readied = false;
+    AsyncKit::spawn(AsyncKit::mainExecutor(), [&]() -> AsyncKit::Task<void> {
+        co_await player->ready();
+        readied = true;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return readied; }, 20000));
+    const bool ready = player->player()->item() &&
+                       player->player()->item()->status() == EngineItem::Status::ready;
+    auto standings = collect(player->standing());
+    auto pictures = collect(player->pictures());
+    TestSupport::waitUntil([&] { return !standings.values->empty(); }, 2000);
+
+    player->scrub(2);
+    player->toggle();
+    linger(600);
+    player->toggle();
+    const auto pictured = [&] {
+        return !pictures.values->empty() && pictures.values->back().filmstrip.size() >= 6 &&
+               !pictures.values->back().waveforms.empty();
+    };
+    TestSupport::waitUntil(pictured, 8000);
+
+    // The still at the playhead, and the filmstrip laid out in a row, for a person to judge.
+    const auto still = awaited(player->still());
+    const char* wanted = std::getenv("VANTREL_PLAYER_PICTURES");
+    const std::filesystem::path out = wanted ? wanted : VANTREL_PLAYER_PICTURES;
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(still && *still);
+    EXPECT_EQ((*still)->size(), QSize(1600, 1000));
+    EXPECT_TRUE((*still)->save(QString::fromStdString((out / "take-player-still.png").string())));
+    const auto& strip = player->filmstrip();
+    ASSERT_FALSE(strip.empty());
+    EXPECT_EQ(strip.front().image->size(), QSize(192, 120));
+    QImage row(int(strip.size()) * 192, 120, QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::black);
+    {
+        QPainter painter(&row);
+        for (std::size_t i = 0; i < strip.size(); ++i) painter.drawImage(int(i) * 192, 0, *strip[i].image);
+    }
+    EXPECT_TRUE(row.save(QString::fromStdString((out / "take-player-filmstrip.png").string())));
+
+    auto cut = take;
+    cut.cuts = std::vector<RodeDid::Cut>{{FoundationKit::Uuid::random(), 1.0, 1.5, std::nullopt}};
+    player->installBed(TakeBed::make(cut, true), "cut", "cut");
+    TestSupport::waitUntil([&] { return player->reelPlayer() != nullptr; }, 4000);
+    const bool reelSeen = player->reelPlayer() != nullptr;
+
+    player->close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *standings.ended && *pictures.ended; }));
+
+    EXPECT_TRUE(ready);
+    ASSERT_FALSE(standings.values->empty());
+    EXPECT_FALSE(standings.values->front().playing);
+    EXPECT_TRUE(std::any_of(standings.values->begin(), standings.values->end(),
+                            [](const auto& s) { return std::abs(s.time - 2) < 0.05; }));
+    EXPECT_TRUE(std::any_of(standings.values->begin(), standings.values->end(),
+                            [](const auto& s) { return s.playing; }));
+    EXPECT_FALSE(standings.values->back().playing);
+    ASSERT_FALSE(pictures.values->empty());
+    EXPECT_GE(pictures.values->back().filmstrip.size(), 6u);
+    EXPECT_TRUE(reelSeen);
+    EXPECT_EQ(pictures.values->back().waveforms.size(), 2u);
 }
