@@ -234,8 +234,10 @@ TEST(TakePlayerFilmstrips, AGrowingStripIsShownSixStillsAtATimeAndAsideOnlyWhenW
         std::optional<TakePlayer::Legacy> legacy;
         if (c.aside) legacy = TakePlayer::Legacy{0, nullptr, {{0, 30, picture(9)}}, {}, {}, {}};
         rig.build(legacy);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.requests->count() == 20; }));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return !rig.published.empty() && rig.published.back() == c.published.back(); }));
         linger(50);
+        EXPECT_EQ(rig.requests->count(), 20u);
         EXPECT_EQ(rig.published, c.published);
     }
 }
@@ -309,7 +311,7 @@ TEST(TakePlayerFilmstrips, ADroppedPlayerStopsAtItsNextStillAndSavesNothingMore)
     const auto movie = rig.movieBytes();
     rig.requests->gateAt = 8;
     rig.build();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.requests->count() == 9; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.requests->count() == 9 && !rig.published.empty(); }));
     EXPECT_EQ(rig.published, std::vector<std::size_t>{6});
     rig.player.reset();
     rig.requests->open();

@@ -53,18 +53,24 @@ struct Strip {
     bool repeats = false;  // a failed still repeats the picture before it (angles)
 };
 
+using Publish = std::function<void(std::vector<Still>)>;
+
+// Hands a batch to the GUI thread without waiting there, so the walk stays on its pool thread (and keeps its
+// decoder and scaler warm); batches arrive in the order posted.
+void post(const Publish& publish, std::vector<Still> stills)
+{
+    AsyncKit::mainExecutor().post([publish, stills = std::move(stills)]() mutable { publish(std::move(stills)); });
+}
+
 // Reads the strip from the cache, else walks the file for it, handing every batch to `publish` on the GUI
 // thread, and keeps what it made in the cache. Ends at once when the owner is gone.
-AsyncKit::Task<void> walk(Strip strip, std::weak_ptr<const void> owner, MakeGenerator make,
-                          std::function<void(std::vector<Still>)> publish)
+AsyncKit::Task<void> walk(Strip strip, std::weak_ptr<const void> owner, MakeGenerator make, Publish publish)
 {
-    co_await AsyncKit::onPool();
     if (auto cached = MediaCache::loadFilmstrip(strip.url, strip.key)) {
         std::vector<Still> stills;
         stills.reserve(cached->size());
         for (auto& still : *cached) stills.push_back({still.from, still.to, std::move(still.image)});
-        co_await AsyncKit::onMain();
-        publish(std::move(stills));
+        post(publish, std::move(stills));
         co_return;
     }
     auto generator = make(strip.url, stripBox);
@@ -83,27 +89,16 @@ AsyncKit::Task<void> walk(Strip strip, std::weak_ptr<const void> owner, MakeGene
         }
         lastGaveNone = false;
         const bool last = i == strip.count - 1;
-        if (!strip.aside && (made.size() % strideOfPublishing == 0 || last)) {
-            co_await AsyncKit::onMain();
-            publish(made);
-            co_await AsyncKit::onPool();
-        }
+        if (!strip.aside && (made.size() % strideOfPublishing == 0 || last)) post(publish, made);
     }
     generator.reset();
     if (made.empty()) co_return;
-    if (strip.aside || lastGaveNone) {
-        co_await AsyncKit::onMain();
-        publish(made);
-    }
+    if (strip.aside || lastGaveNone) post(publish, made);
     std::vector<MediaCache::CachedStill> kept;
     kept.reserve(made.size());
     for (const auto& still : made) kept.push_back({still.from, still.to, still.image});
-    // Saving is not waited for; it runs to its end even when the player goes.
-    AsyncKit::spawn(AsyncKit::poolExecutor(),
-                    [kept = std::move(kept), url = strip.url, key = strip.key]() -> AsyncKit::Task<void> {
-                        MediaCache::saveFilmstrip(kept, url, key);
-                        co_return;
-                    });
+    // The main-thread work is done; saving runs to its end even when the player goes.
+    MediaCache::saveFilmstrip(kept, strip.url, strip.key);
 }
 
 // Peaks of the `track`-th sound track, from the cache or worked out (and then kept when not empty).
@@ -189,7 +184,7 @@ void TakePlayer::picture(const std::filesystem::path& file, bool aside)
     auto publish = [weak = weak_from_this()](std::vector<Still> stills) {
         if (auto self = weak.lock()) self->setFilmstrip(std::move(stills));
     };
-    AsyncKit::spawn(AsyncKit::mainExecutor(),
+    AsyncKit::spawn(AsyncKit::poolExecutor(),
                     [strip = std::move(strip), owner = std::weak_ptr<const void>(weak_from_this()),
                      make = generators(), publish = std::move(publish)]() -> AsyncKit::Task<void> {
                         co_await walk(strip, owner, make, publish);
@@ -208,7 +203,7 @@ void TakePlayer::picture(const std::string& angle, const std::filesystem::path& 
         strips[angle] = std::move(stills);
         self->setAngleStrips(std::move(strips));
     };
-    AsyncKit::spawn(AsyncKit::mainExecutor(),
+    AsyncKit::spawn(AsyncKit::poolExecutor(),
                     [strip = std::move(strip), owner = std::weak_ptr<const void>(weak_from_this()),
                      make = generators(), publish = std::move(publish)]() -> AsyncKit::Task<void> {
                         co_await walk(strip, owner, make, publish);
@@ -221,7 +216,26 @@ void TakePlayer::listen(const std::filesystem::path& file)
 {
     AsyncKit::spawn(AsyncKit::mainExecutor(), [weak = weak_from_this(), file, kinds = soundKinds_,
                                                duration = duration_]() -> AsyncKit::Task<void> {
+        const auto keyOf = [&kinds](std::size_t i) {
+            return "track-" + std::to_string(i) + "-" +
+                   (kinds[i] == RodeDid::SoundKind::microphone ? "microphone" : "system");
+        };
         co_await AsyncKit::onPool();
+        // Peaks kept for this very file (its size and time are in the key) belong to tracks it has, so they
+        // are shown before the tracks are listed, which takes a probe of the whole file.
+        std::vector<std::optional<std::vector<float>>> kept(kinds.size());
+        for (std::size_t i = 0; i < kinds.size(); ++i) kept[i] = MediaCache::loadWaveform(file, keyOf(i), recordedPeaks);
+        if (std::any_of(kept.begin(), kept.end(), [](const auto& peaks) { return peaks.has_value(); })) {
+            co_await AsyncKit::onMain();
+            auto self = weak.lock();
+            if (!self) co_return;
+            auto all = self->waveforms_;
+            for (std::size_t i = 0; i < kinds.size(); ++i)
+                if (kept[i]) all[kinds[i]] = *kept[i];
+            self->setWaveforms(std::move(all));
+            self.reset();
+            co_await AsyncKit::onPool();
+        }
         const auto tracks = soundTracksOf(file);
         if (!tracks) co_return;
         co_await AsyncKit::onMain();
@@ -233,16 +247,14 @@ void TakePlayer::listen(const std::filesystem::path& file)
         }
         // One track after another, in track order; a track without a kind of its own gets none.
         for (std::size_t i = 0; i < tracks->size() && i < kinds.size(); ++i) {
-            const RodeDid::SoundKind kind = kinds[i];
-            const std::string key = "track-" + std::to_string(i) + "-" +
-                                    (kind == RodeDid::SoundKind::microphone ? "microphone" : "system");
+            if (kept[i]) continue;
             co_await AsyncKit::onPool();
-            auto peaks = peaksOf(file, int(i), key, duration, recordedPeaks);
+            auto peaks = peaksOf(file, int(i), keyOf(i), duration, recordedPeaks);
             co_await AsyncKit::onMain();
             auto self = weak.lock();
             if (!self) co_return;
             auto all = self->waveforms_;
-            all[kind] = std::move(peaks);
+            all[kinds[i]] = std::move(peaks);
             self->setWaveforms(std::move(all));
         }
     });

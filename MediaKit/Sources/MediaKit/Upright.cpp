@@ -110,9 +110,14 @@ std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, 
         if (!usualLook_ && maximumSize_) {
             // The plain kind: keep the aspect, shrink to the maximum size.
             const double s = std::min({maximumSize_->width / picture.width(), maximumSize_->height / picture.height(), 1.0});
-            if (s < 1)
-                picture = ImageKernels::scaled(picture, std::max(1, static_cast<int>(std::lround(picture.width() * s))),
-                                               std::max(1, static_cast<int>(std::lround(picture.height() * s))));
+            if (s < 1) {
+                const int width = std::max(1, static_cast<int>(std::lround(picture.width() * s)));
+                const int height = std::max(1, static_cast<int>(std::lround(picture.height() * s)));
+                // Lanczos over a 1080p picture shrunk tenfold costs more than decoding it: halve it first.
+                while (picture.width() >= 2 * width && picture.height() >= 2 * height)
+                    picture = ImageKernels::halved(picture);
+                picture = ImageKernels::scaled(picture, width, height);
+            }
         }
         return picture;
     } catch (const ReaderError&) {
