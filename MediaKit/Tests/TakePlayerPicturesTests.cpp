@@ -121,6 +121,7 @@ struct Rig {
                     made.push_back(player);
                     return player;
                 },
+                {},
                 [requests = requests](const std::filesystem::path& file, std::optional<FoundationKit::Size> box) {
                     {
                         std::lock_guard lock(requests->mutex);
@@ -280,6 +281,7 @@ TEST(TakePlayerFilmstrips, AFailedStillLeavesAGapOnScreenAndRepeatsThePictureBef
     side.duration = 15;
     side.spans = {{0, 15, 0}};
     rig.take.angles = std::vector<RodeDid::Angle>{side};
+    FoundationKit::writeFileAtomically(rig.take.folder / "side.mov", "angle");  // only angles on disk get players
     // The fourth position, taken at 3 × 1.5 + 0.75.
     rig.requests->failing = {5.25};
     auto& player = rig.build();
@@ -298,6 +300,7 @@ TEST(TakePlayerFilmstrips, AFailedStillLeavesAGapOnScreenAndRepeatsThePictureBef
 
     Rig first(15);
     first.take.angles = std::vector<RodeDid::Angle>{side};
+    FoundationKit::writeFileAtomically(first.take.folder / "side.mov", "angle");
     first.requests->failing = {0.75};
     auto& other = first.build();
     ASSERT_TRUE(TestSupport::waitUntil(
@@ -613,8 +616,7 @@ Collected<T> collect(AsyncKit::AsyncStream<T> stream)
 
 } // namespace
 
-// The player self-check's steps on a made 1600 × 1000, 6 s take with both sounds. The cut is installed as the
-// bed that applying it would build.
+// The player self-check's steps on a made 1600 × 1000, 6 s take with both sounds.
 TEST(TakePlayerEndToEnd, ReadyStandingsPicturesACutAndClosing)
 {
     const auto folder = TestSupport::makeTempFolder("end-to-end");
@@ -677,7 +679,7 @@ TEST(TakePlayerEndToEnd, ReadyStandingsPicturesACutAndClosing)
 
     auto cut = take;
     cut.cuts = std::vector<RodeDid::Cut>{{FoundationKit::Uuid::random(), 1.0, 1.5, std::nullopt}};
-    player->installBed(TakeBed::make(cut, true), "cut", "cut");
+    player->apply(cut);
     TestSupport::waitUntil([&] { return player->reelPlayer() != nullptr; }, 4000);
     const bool reelSeen = player->reelPlayer() != nullptr;
 
