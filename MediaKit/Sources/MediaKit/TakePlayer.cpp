@@ -1,5 +1,6 @@
 #include <MediaKit/TakePlayer.h>
 
+#include <MediaKit/EditList.h>
 #include <MediaKit/MediaTime.h>
 #include <MediaKit/Upright.h>
 
@@ -562,12 +563,11 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
             try {
                 const MediaReader reader(file);
                 if (reader.videoTracks().empty()) co_return;
-                // The demuxer applies the file's edit list, so the track is one stretch from 0 to its end.
-                if (const double length = reader.videoTracks().front().duration; length > 0)
-                    spans.push_back({offset, offset + length});
+                const auto& track = reader.videoTracks().front();
+                spans = EditList::spans(file, track.id, track.duration, offset);
             } catch (const std::exception& error) {
-                qCWarning(log(), "Reading the camera's pictures of %s failed: %s", file.filename().c_str(),
-                          error.what());
+                qCWarning(log(), "Reading the camera's spans of %s at offset %s failed: %s", file.filename().c_str(),
+                          FoundationKit::shortestText(offset).c_str(), error.what());
                 co_return;
             }
             co_await AsyncKit::onMain();
@@ -578,7 +578,6 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
             emit self->webcamSpansChanged();
         });
 }
-void TakePlayer::hold() {}
 // MARK: - Angles
 
 void TakePlayer::followAngles()
