@@ -228,6 +228,21 @@ double TakePlayer::now() const
     return std::clamp(player_->currentTime(), 0.0, duration_);
 }
 
+double TakePlayer::now(double hostTime) const
+{
+    if (!playing_) return time_;
+    // A running player's item time moves on at its rate; a waiting one stands.
+    const double ahead = hostTime - engine_.clock->now();
+    const auto at = [ahead](const EnginePlayer& p) {
+        return p.currentTime() + (p.status() == EnginePlayer::Status::playing ? p.rate() * ahead : 0);
+    };
+    if (rolling_) {
+        if (reelPlayer_ && bed_) return std::max(bed_->reel.source(at(*reelPlayer_)), 0.0);
+        return time_;
+    }
+    return std::clamp(at(*player_), 0.0, duration_);
+}
+
 bool TakePlayer::sees(double at) const
 {
     if (!webcam_) return false;

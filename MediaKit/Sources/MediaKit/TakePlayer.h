@@ -155,6 +155,10 @@ public:
 
     // The position shown now; while paused, time().
     double now() const;
+    // The position shown at a host time of the engine's clock (a picture drawn for the next refresh).
+    double now(double hostTime) const;
+    // The host clock the engine plays on.
+    AsyncKit::Clock& clock() const { return *engine_.clock; }
     // Whether the camera video has a picture at a source time.
     bool sees(double at) const;
     // The current standing first, then every standing sent, until the player is closed.

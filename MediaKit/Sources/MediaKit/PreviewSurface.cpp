@@ -1,0 +1,331 @@
+#include <MediaKit/PreviewSurface.h>
+
+#include <MediaKit/CursorImages.h>
+#include <MediaKit/PreviewBackdropView.h>
+#include <MediaKit/PreviewComposer.h>
+#include <MediaKit/TakePlayer.h>
+
+#include <AsyncKit/Clock.h>
+#include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/Task.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaKit {
+
+namespace {
+
+// Paused, a picture asked for by a change (a seek) is looked for this many refreshes.
+constexpr int pausedWatches = 60;
+
+RodeDid::WebcamLook facingOf(const RodeDid::Take& take)
+{
+    return take.webcamLook.value_or(RodeDid::WebcamLook());
+}
+
+} // namespace
+
+PreviewSurface::PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take take, QString cameraHelp,
+                               FacingMoved facingMoved, std::function<void()> facingLetGo, bool aims,
+                               PictureDragged pictureDragged, std::function<void()> pictureLetGo,
+                               LiveWebcam liveWebcam, QWidget* parent)
+    : QWidget(parent), player_(std::move(player)), take_(std::move(take)), cameraHelp_(std::move(cameraHelp)),
+      facingMoved_(std::move(facingMoved)), facingLetGo_(std::move(facingLetGo)), aims_(aims),
+      pictureDragged_(std::move(pictureDragged)), pictureLetGo_(std::move(pictureLetGo)),
+      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_),
+      renderImages_(std::make_shared<CursorImages>(take_.folder))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    clock_.setTimerType(Qt::PreciseTimer);
+    connect(&clock_, &QTimer::timeout, this, &PreviewSurface::tick);
+    watch_.setTimerType(Qt::PreciseTimer);
+    connect(&watch_, &QTimer::timeout, this, &PreviewSurface::watch);
+    pictures_ = std::make_shared<const std::map<std::string, RodeDid::CursorTrack::Picture>>(player_->track().images);
+    refreshPointer();
+    observePlayer();
+    playingChanged();
+}
+
+PreviewSurface::~PreviewSurface() { *alive_ = false; }
+
+void PreviewSurface::observePlayer()
+{
+    TakePlayer* p = player_.get();
+    connect(p, &TakePlayer::pathChanged, this, [this] {
+        refreshPointer();
+        changed();
+    });
+    connect(p, &TakePlayer::playingChanged, this, &PreviewSurface::playingChanged);
+    connect(p, &TakePlayer::timeChanged, this, [this] {
+        if (!player_->playing()) changed();
+    });
+    for (auto signal : {&TakePlayer::reelPlayerChanged, &TakePlayer::cameraChanged, &TakePlayer::reelChanged,
+                        &TakePlayer::holdsChanged, &TakePlayer::anglePlayersChanged, &TakePlayer::bridgeChanged,
+                        &TakePlayer::webcamChanged, &TakePlayer::webcamSpansChanged})
+        connect(p, signal, this, &PreviewSurface::changed);
+    connect(p, &TakePlayer::showsReelChanged, this, &PreviewSurface::changed);
+}
+
+void PreviewSurface::setTake(RodeDid::Take take)
+{
+    if (take == take_) return;
+    take_ = std::move(take);
+    changed();
+}
+
+void PreviewSurface::setAims(bool aims)
+{
+    aims_ = aims;
+    if (!aims_) {
+        picturePressedAt_.reset();
+        pictureDragging_ = false;
+    }
+}
+
+double PreviewSurface::refresh() const
+{
+    const QScreen* shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    return 1.0 / (rate > 0 ? rate : 60);
+}
+
+void PreviewSurface::refreshPointer()
+{
+    path_ = std::make_shared<const RodeDid::CursorPath>(player_->path());
+}
+
+// MARK: - Redraw clock
+
+void PreviewSurface::playingChanged()
+{
+    if (player_->playing()) {
+        watch_.stop();
+        clock_.start(std::max(1, int(std::lround(refresh() * 1000))));
+        tick();
+    } else {
+        clock_.stop();
+        changed();
+    }
+}
+
+void PreviewSurface::changed()
+{
+    if (player_->playing()) return;
+    watchesLeft_ = pausedWatches;
+    if (!watch_.isActive()) watch_.start(std::max(1, int(std::lround(refresh() * 1000))));
+    redraw(false);
+}
+
+void PreviewSurface::tick()
+{
+    ++ticks_;
+    redraw(true);
+}
+
+void PreviewSurface::watch()
+{
+    if (--watchesLeft_ <= 0 || player_->playing()) {
+        watch_.stop();
+        return;
+    }
+    // A picture that arrived since the last drawing (a seek landing) is drawn; otherwise nothing is.
+    const auto& shown = drawnSnapshot_;
+    const auto live = pictureOf(player_->showsReel() && player_->reelPlayer() ? player_->reelPlayer() : player_->player(),
+                                player_->clock().now());
+    if (again_ || !shown || (live && live->data() != drawnPicture_)) redraw(false);
+}
+
+void PreviewSurface::redraw(bool playing)
+{
+    if (width() <= 0 || height() <= 0) return;
+    if (inFlight_) {
+        if (playing) ++skipped_;
+        else again_ = true;
+        return;
+    }
+    again_ = false;
+    inFlight_ = true;
+    Snapshot taken = snapshot(playing);
+    drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
+    AsyncKit::spawn(AsyncKit::mainExecutor(),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_,
+                     taken = std::move(taken)]() mutable -> AsyncKit::Task<void> {
+                        co_await AsyncKit::onPool();
+                        QImage drawn = draw(taken, *images);
+                        co_await AsyncKit::onMain();
+                        if (!*alive || !self) co_return;
+                        self->inFlight_ = false;
+                        ++self->finished_;
+                        if (!drawn.isNull()) {
+                            self->picture_ = std::move(drawn);
+                            self->drawnSnapshot_ = std::move(taken);
+                            self->update();
+                            emit self->pictureDrawn();
+                        }
+                        if (self->again_ && !self->player_->playing()) self->redraw(false);
+                    });
+}
+
+// MARK: - Snapshots
+
+RodeDid::Placement PreviewSurface::framedPlace() const
+{
+    const FoundationKit::Size canvas{double(width()), double(height())};
+    const auto& source = take_.source;
+    const FoundationKit::Size recording{double(std::max<std::int64_t>(source.pixelWidth, 1)), double(std::max<std::int64_t>(source.pixelHeight, 1))};
+    const RodeDid::Backdrop backdrop = take_.framing();
+    if (!backdrop.isOn) return {{0, 0, canvas.width, canvas.height}, 0};
+    return backdrop.place(canvas, recording);
+}
+
+std::optional<Frame> PreviewSurface::pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime)
+{
+    if (!player) return std::nullopt;
+    if (auto shown = player->frameAt(hostTime)) {
+        lastPictures_[player.get()] = shown->frame;
+        return std::move(shown->frame);
+    }
+    if (const auto kept = lastPictures_.find(player.get()); kept != lastPictures_.end()) return kept->second;
+    return std::nullopt;
+}
+
+PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
+{
+    const TakePlayer& p = *player_;
+    Snapshot s;
+    const double host = p.clock().now() + (playing ? refresh() : 0);
+    s.time = playing ? p.now(host) : p.time();
+    s.canvas = {double(width()), double(height())};
+    const double device = std::max(devicePixelRatioF(), 1.0);
+    double pixels = device;
+    if (playing) pixels = std::min({pixels, playingWidth / s.canvas.width, playingHeight / s.canvas.height});
+    s.pixelWidth = std::max(1, int(std::lround(s.canvas.width * pixels)));
+    s.pixelHeight = std::max(1, int(std::lround(s.canvas.height * pixels)));
+    s.framed = framedPlace();
+
+    const RodeDid::Backdrop backdrop = take_.framing();
+    if (backdrop.isOn)
+        s.backdrop = PreviewBackdropView{backdrop, s.canvas, s.framed.frame, s.framed.radius, p.images().get(), device}
+                         .image();
+
+    PreviewComposer composer;
+    composer.reel = p.reel();
+    for (const auto& [id, hold] : p.holds()) composer.holds[id] = {hold.at, hold.of, hold.image};
+    composer.angles = take_.angleList();
+    for (const auto& [file, angle] : p.anglePlayers()) composer.players.insert(file);
+    composer.camera = p.camera();
+    composer.introFade = take_.introFade;
+    composer.outroFade = take_.outroFade;
+    const RodeDid::WebcamLook facing = facingOf(take_);
+    const bool sees = p.sees(s.time);
+    s.frame = composer.frame(s.time, facing, sees, s.canvas);
+
+    // Hidden players are not drawn: only the one on screen is asked for its picture.
+    std::shared_ptr<EnginePlayer> shown = p.showsReel() && p.reelPlayer() ? p.reelPlayer() : p.player();
+    if (s.frame.showing)
+        if (const auto angle = p.anglePlayers().find(*s.frame.showing); angle != p.anglePlayers().end()) {
+            shown = angle->second;
+            s.liveIsAngle = true;
+        }
+    s.live = pictureOf(shown, host);
+    s.bridge = p.bridge();
+    s.pointer = {path_, pictures_, take_.style, std::max(take_.source.width, 1.0)};
+
+    spotShown_ = false;
+    if (liveWebcam_) {
+        s.spot = facing.place(s.canvas);
+        s.mirrored = false;
+        s.webcam = liveWebcam_();
+    } else if (p.webcam() && s.frame.webcam) {
+        s.spot = *s.frame.webcam;
+        s.mirrored = facing.mirrored;
+        s.webcam = pictureOf(p.webcam(), host);
+    }
+    if (s.spot) {
+        spotShown_ = true;
+        spot_.spot = *s.spot;
+        spot_.mirrored = s.mirrored;
+        spot_.help = cameraHelp_;
+        spot_.canvas = s.canvas;
+        spot_.moved = facingMoved_;
+        spot_.letGo = facingLetGo_;
+    }
+    return s;
+}
+
+// MARK: - Painting
+
+void PreviewSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (picture_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), picture_);
+}
+
+void PreviewSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!player_->playing()) changed();
+}
+
+// MARK: - Gestures
+
+void PreviewSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPointF at = event->position();
+    if (spotShown_ && spot_.press(at)) {
+        spotPressed_ = true;
+        return;
+    }
+    if (aims_) {
+        picturePressedAt_ = at;
+        pictureDragging_ = false;
+    }
+}
+
+void PreviewSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (spotPressed_) {
+        spot_.move(at);
+        return;
+    }
+    if (picturePressedAt_ && aims_) {
+        const QPointF moved = at - *picturePressedAt_;
+        if (!pictureDragging_ && std::hypot(moved.x(), moved.y()) < minimumPictureDrag) return;
+        pictureDragging_ = true;
+        const auto& f = framedPlace().frame;
+        if (pictureDragged_) pictureDragged_({moved.x(), moved.y()}, {f.width(), f.height()});
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton) && spotShown_)
+        spot_.showHelp(at, event->globalPosition().toPoint(), this);
+}
+
+void PreviewSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (spotPressed_) {
+        spotPressed_ = false;
+        spot_.release(event->position());
+        return;
+    }
+    const bool dragged = pictureDragging_;
+    picturePressedAt_.reset();
+    pictureDragging_ = false;
+    if (dragged && aims_ && pictureLetGo_) pictureLetGo_();
+}
+
+} // namespace MediaKit
