@@ -21,8 +21,8 @@ namespace MediaKit {
 
 namespace {
 
-// Paused, a picture asked for by a change (a seek) is looked for this many refreshes.
-constexpr int pausedWatches = 60;
+// Paused, a picture asked for by a change (a seek) is looked for this many refreshes after the last one.
+constexpr int pausedWatches = 120;
 
 RodeDid::WebcamLook facingOf(const RodeDid::Take& take)
 {
@@ -66,9 +66,14 @@ void PreviewSurface::observePlayer()
     connect(p, &TakePlayer::timeChanged, this, [this] {
         if (!player_->playing()) changed();
     });
-    for (auto signal : {&TakePlayer::reelPlayerChanged, &TakePlayer::cameraChanged, &TakePlayer::reelChanged,
-                        &TakePlayer::holdsChanged, &TakePlayer::anglePlayersChanged, &TakePlayer::bridgeChanged,
-                        &TakePlayer::webcamChanged, &TakePlayer::webcamSpansChanged})
+    for (auto signal : {&TakePlayer::cameraChanged, &TakePlayer::reelChanged, &TakePlayer::holdsChanged,
+                        &TakePlayer::anglePlayersChanged})
+        connect(p, signal, this, [this] {
+            composer_.reset();
+            changed();
+        });
+    for (auto signal : {&TakePlayer::reelPlayerChanged, &TakePlayer::bridgeChanged, &TakePlayer::webcamChanged,
+                        &TakePlayer::webcamSpansChanged})
         connect(p, signal, this, &PreviewSurface::changed);
     connect(p, &TakePlayer::showsReelChanged, this, &PreviewSurface::changed);
 }
@@ -77,6 +82,7 @@ void PreviewSurface::setTake(RodeDid::Take take)
 {
     if (take == take_) return;
     take_ = std::move(take);
+    composer_.reset();
     changed();
 }
 
@@ -139,7 +145,11 @@ void PreviewSurface::watch()
     const auto& shown = drawnSnapshot_;
     const auto live = pictureOf(player_->showsReel() && player_->reelPlayer() ? player_->reelPlayer() : player_->player(),
                                 player_->clock().now());
-    if (again_ || !shown || (live && live->data() != drawnPicture_)) redraw(false);
+    if (again_ || !shown || (live && live->data() != drawnPicture_)) {
+        // A picture on its way may be followed by others (a quick seek, then the exact one).
+        watchesLeft_ = pausedWatches;
+        redraw(false);
+    }
 }
 
 void PreviewSurface::redraw(bool playing)
@@ -215,17 +225,20 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
         s.backdrop = PreviewBackdropView{backdrop, s.canvas, s.framed.frame, s.framed.radius, p.images().get(), device}
                          .image();
 
-    PreviewComposer composer;
-    composer.reel = p.reel();
-    for (const auto& [id, hold] : p.holds()) composer.holds[id] = {hold.at, hold.of, hold.image};
-    composer.angles = take_.angleList();
-    for (const auto& [file, angle] : p.anglePlayers()) composer.players.insert(file);
-    composer.camera = p.camera();
-    composer.introFade = take_.introFade;
-    composer.outroFade = take_.outroFade;
+    if (!composer_) {
+        // Made again only when what it consults changes: the zoom camera and reel are large to copy.
+        composer_ = std::make_unique<PreviewComposer>();
+        composer_->reel = p.reel();
+        for (const auto& [id, hold] : p.holds()) composer_->holds[id] = {hold.at, hold.of, hold.image};
+        composer_->angles = take_.angleList();
+        for (const auto& [file, angle] : p.anglePlayers()) composer_->players.insert(file);
+        composer_->camera = p.camera();
+        composer_->introFade = take_.introFade;
+        composer_->outroFade = take_.outroFade;
+    }
     const RodeDid::WebcamLook facing = facingOf(take_);
     const bool sees = p.sees(s.time);
-    s.frame = composer.frame(s.time, facing, sees, s.canvas);
+    s.frame = composer_->frame(s.time, facing, sees, s.canvas);
 
     // Hidden players are not drawn: only the one on screen is asked for its picture.
     std::shared_ptr<EnginePlayer> shown = p.showsReel() && p.reelPlayer() ? p.reelPlayer() : p.player();

@@ -27,6 +27,7 @@
 namespace MediaKit {
 
 class CursorImages;
+struct PreviewComposer;
 class TakePlayer;
 
 // The edited take on the editor's stage, drawn as the export will look: the backdrop; the recording in its
@@ -157,6 +158,7 @@ private:
     bool again_ = false;
     bool inFlight_ = false;
     std::shared_ptr<CursorImages> renderImages_;
+    std::unique_ptr<PreviewComposer> composer_;
     std::shared_ptr<const RodeDid::CursorPath> path_;
     std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures_;
     // The last picture of each shown player, kept while the engine has none (during a seek).
