@@ -143,9 +143,8 @@ void PreviewSurface::watch()
     }
     // A picture that arrived since the last drawing (a seek landing) is drawn; otherwise nothing is.
     const auto& shown = drawnSnapshot_;
-    const auto live = pictureOf(player_->showsReel() && player_->reelPlayer() ? player_->reelPlayer() : player_->player(),
-                                player_->clock().now());
-    if (again_ || !shown || (live && live->data() != drawnPicture_)) {
+    const auto live = pictureOf(shownPlayer_.lock(), player_->clock().now());
+    if (again_ || !shown || (live && live->frame.data() != drawnPicture_)) {
         // A picture on its way may be followed by others (a quick seek, then the exact one).
         watchesLeft_ = pausedWatches;
         redraw(false);
@@ -165,10 +164,10 @@ void PreviewSurface::redraw(bool playing)
     Snapshot taken = snapshot(playing);
     drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
     AsyncKit::spawn(AsyncKit::mainExecutor(),
-                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_,
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
                      taken = std::move(taken)]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
-                        QImage drawn = draw(taken, *images);
+                        QImage drawn = draw(taken, *images, kept.get());
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
                         self->inFlight_ = false;
@@ -195,12 +194,13 @@ RodeDid::Placement PreviewSurface::framedPlace() const
     return backdrop.place(canvas, recording);
 }
 
-std::optional<Frame> PreviewSurface::pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime)
+std::optional<EnginePlayer::Shown> PreviewSurface::pictureOf(const std::shared_ptr<EnginePlayer>& player,
+                                                             double hostTime)
 {
     if (!player) return std::nullopt;
     if (auto shown = player->frameAt(hostTime)) {
-        lastPictures_[player.get()] = shown->frame;
-        return std::move(shown->frame);
+        lastPictures_[player.get()] = *shown;
+        return shown;
     }
     if (const auto kept = lastPictures_.find(player.get()); kept != lastPictures_.end()) return kept->second;
     return std::nullopt;
@@ -247,7 +247,11 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
             shown = angle->second;
             s.liveIsAngle = true;
         }
-    s.live = pictureOf(shown, host);
+    shownPlayer_ = shown;
+    if (auto picture = pictureOf(shown, host)) {
+        s.live = std::move(picture->frame);
+        s.liveTime = picture->time;
+    }
     s.bridge = p.bridge();
     s.pointer = {path_, pictures_, take_.style, std::max(take_.source.width, 1.0)};
 
@@ -259,7 +263,7 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     } else if (p.webcam() && s.frame.webcam) {
         s.spot = *s.frame.webcam;
         s.mirrored = facing.mirrored;
-        s.webcam = pictureOf(p.webcam(), host);
+        if (auto picture = pictureOf(p.webcam(), host)) s.webcam = std::move(picture->frame);
     }
     if (s.spot) {
         spotShown_ = true;

@@ -86,6 +86,8 @@ public:
         PreviewFrame frame;
         // The shown player's picture; none draws the players' ground.
         std::optional<Frame> live;
+        // The item time of that picture.
+        double liveTime = 0;
         bool liveIsAngle = false;
         std::shared_ptr<const QImage> bridge;
         Pointer pointer;
@@ -97,8 +99,17 @@ public:
         double time = 0;
     };
 
-    // Draws a snapshot. Any thread; `images` is the caller's own (it has no lock).
-    static QImage draw(const Snapshot& snapshot, CursorImages& images);
+    // What drawing keeps from one picture to the next: the camera spot's shadow, made again only when the spot
+    // moves or the scale changes. Used by one drawing at a time.
+    struct Kept {
+        std::optional<RodeDid::Placement> spot;
+        QSize pixels;
+        QImage shadow;
+        QPoint shadowAt;
+    };
+
+    // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).
+    static QImage draw(const Snapshot& snapshot, CursorImages& images, Kept* kept = nullptr);
 
     // The newest drawn picture and the snapshot it was drawn from (none before the first).
     const QImage& picture() const { return picture_; }
@@ -130,7 +141,7 @@ private:
     void watch();
     void redraw(bool playing);
     Snapshot snapshot(bool playing);
-    std::optional<Frame> pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime);
+    std::optional<EnginePlayer::Shown> pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime);
     void refreshPointer();
     RodeDid::Placement framedPlace() const;
 
@@ -158,11 +169,14 @@ private:
     bool again_ = false;
     bool inFlight_ = false;
     std::shared_ptr<CursorImages> renderImages_;
+    std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
     std::unique_ptr<PreviewComposer> composer_;
     std::shared_ptr<const RodeDid::CursorPath> path_;
     std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures_;
     // The last picture of each shown player, kept while the engine has none (during a seek).
-    std::map<const EnginePlayer*, Frame> lastPictures_;
+    std::map<const EnginePlayer*, EnginePlayer::Shown> lastPictures_;
+    // The player on screen at the last snapshot, and the picture of it drawn then.
+    std::weak_ptr<EnginePlayer> shownPlayer_;
     const void* drawnPicture_ = nullptr;
     QImage picture_;
     std::optional<Snapshot> drawnSnapshot_;

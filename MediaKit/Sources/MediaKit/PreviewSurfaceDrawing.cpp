@@ -14,6 +14,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +119,7 @@ Frame sceneFrame(const Scene& scene, int width, int height, const Snapshot& s, C
 
 } // namespace
 
-QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images)
+QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
 {
     QImage out(s.pixelWidth, s.pixelHeight, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
@@ -155,34 +156,12 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images)
         corners.addRect(QRectF(framed));
         corners = corners.subtracted(DesignKit::roundedPath(QRectF(framed), radius));
     }
-    inBands(out, [&](QPainter& p) {
-        const auto ground = [&] {
-            if (s.backdrop && !s.backdrop->isNull()) {
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawImage(whole, *s.backdrop);
-            } else {
-                p.fillRect(whole, DesignKit::AppColor::shade());
-            }
-        };
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        ground();
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
-        else drawScene(p, QRectF(framed), liveScene(s), s, images);
-        if (!corners.isEmpty()) {
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setClipPath(corners);
-            ground();
-            p.restore();
-        }
-    });
-
+    // The camera spot, drawn last in every band; its shadow is kept between pictures.
+    std::optional<FoundationKit::Point> held;
+    PreviewWebcamSpot spot(held);
+    Kept none;
+    const Kept* shadowOfSpot = nullptr;
     if (s.spot) {
-        QPainter p(&out);
-        p.scale(kx, ky);
-        std::optional<FoundationKit::Point> held;
-        PreviewWebcamSpot spot(held);
         spot.spot = *s.spot;
         spot.mirrored = s.mirrored;
         spot.canvas = s.canvas;
@@ -192,8 +171,62 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images)
                 PlayerView::draw(painter, box, picture, true);
             };
         }
-        spot.paint(p);
+        Kept& shadow = kept ? *kept : none;
+        if (shadow.spot != s.spot || shadow.pixels != out.size()) {
+            // The shadow's blur is the costly part of the spot: drawn once into a picture of its reach.
+            const auto& f = s.spot->frame;
+            const double reach = PreviewWebcamSpot::shadow(f.width(), kx).reach() + 0.05 * f.width() * kx + 2;
+            const QRect area = QRectF(f.x() * kx - reach, f.y() * ky - reach, f.width() * kx + 2 * reach,
+                                      f.height() * ky + 2 * reach)
+                                   .toAlignedRect()
+                                   .intersected(out.rect());
+            shadow.spot = s.spot;
+            shadow.pixels = out.size();
+            shadow.shadowAt = area.topLeft();
+            shadow.shadow = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (!shadow.shadow.isNull()) {
+                shadow.shadow.fill(Qt::transparent);
+                QPainter p(&shadow.shadow);
+                p.translate(-area.topLeft());
+                p.scale(kx, ky);
+                spot.paintShadow(p);
+            }
+        }
+        shadowOfSpot = &shadow;
     }
+    inBands(out, [&](QPainter& p) {
+        const auto ground = [&] {
+            if (s.backdrop && !s.backdrop->isNull()) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(whole, *s.backdrop);
+            } else {
+                p.fillRect(whole, DesignKit::AppColor::shade());
+            }
+        };
+        // The framed picture covers its rectangle: the ground is laid only around it.
+        p.save();
+        p.setClipRegion(QRegion(whole.toAlignedRect()).subtracted(QRegion(framed)));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        ground();
+        p.restore();
+        if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
+        else drawScene(p, QRectF(framed), liveScene(s), s, images);
+        if (!corners.isEmpty()) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(corners);
+            ground();
+            p.restore();
+        }
+        if (shadowOfSpot) {
+            if (!shadowOfSpot->shadow.isNull()) p.drawImage(shadowOfSpot->shadowAt, shadowOfSpot->shadow);
+            p.save();
+            p.scale(kx, ky);
+            spot.paintSpot(p);
+            p.restore();
+        }
+    });
+
     return out;
 }
 
