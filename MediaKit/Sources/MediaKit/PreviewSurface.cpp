@@ -247,6 +247,12 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
             shown = angle->second;
             s.liveIsAngle = true;
         }
+    if (playing && shown->item()) {
+        // Tone-mapped pictures are made at the size they are drawn while playing (the item ignores a repeat).
+        const auto& f = s.framed.frame;
+        const double k = s.pixelWidth / s.canvas.width;
+        shown->item()->setPlaybackFitting(FoundationKit::Size{std::ceil(f.width() * k), std::ceil(f.height() * k)});
+    }
     shownPlayer_ = shown;
     if (auto picture = pictureOf(shown, host)) {
         s.live = std::move(picture->frame);
