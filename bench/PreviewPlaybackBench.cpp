@@ -172,11 +172,16 @@ int main(int argc, char** argv)
     runFor(1);
     const double refresh = surface.refresh();
 
+    const RodeDid::Reel reel = take.reel();
     std::vector<double> presented;
     std::set<long> shownIndices;
     QObject::connect(&surface, &PreviewSurface::pictureDrawn, [&] {
         presented.push_back(clock.now());
-        if (surface.drawn() && surface.drawn()->live) shownIndices.insert(std::lround(surface.drawn()->liveTime * 60));
+        // Rolling through the bed, the reel player's pictures carry output times.
+        if (surface.drawn() && surface.drawn()->live) {
+            const double t = surface.drawn()->liveTime;
+            shownIndices.insert(std::lround((player->showsReel() ? reel.source(t) : t) * 60));
+        }
     });
     const double before = PlayerBench::residentMegabytes();
     double peak = before;
@@ -200,7 +205,10 @@ int main(int argc, char** argv)
     // Source pictures passed while playing, never presented; outside the first 0.5 s and the cut.
     const long first = std::lround(0.0), last = std::lround(played * 60) - 1;
     int dropped = 0, droppedElsewhere = 0;
+    long passed = 0;
     for (long i = first; i <= last; ++i) {
+        if (!reel.holds(i / 60.0)) continue;  // cut out: never played
+        ++passed;
         if (shownIndices.count(i)) continue;
         ++dropped;
         const double t = i / 60.0;
@@ -222,7 +230,7 @@ int main(int argc, char** argv)
     std::printf("(a) presented a second / 60: %.3f (goal >= 0.98)%s\n", presented.size() / wall / 60, goals);
     std::printf("(b) dropped / played: %d / %ld = %.4f (goal <= 0.01), %d outside the first 0.5 s and the cut "
                 "(goal 0)%s\n",
-                dropped, last + 1, double(dropped) / double(std::max(1L, last + 1)), droppedElsewhere, goals);
+                dropped, passed, double(dropped) / double(std::max(1L, passed)), droppedElsewhere, goals);
     std::printf("(c) 99th-percentile gap / refresh: %.2f (goal <= 1.5)%s\n", percentile(gaps, 0.99) / refresh, goals);
     std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, goals);
     std::printf("(e) resident growth %.1f MiB / one 1080p picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before,
