@@ -338,7 +338,7 @@ TEST(PreviewSurface, ThePictureDragSpeaksOnlyWhileAZoomIsAimedAndTheSpotAlwaysDr
     }
 }
 
-TEST(PreviewSurface, ABridgeCoversEveryPlayerFittedOnBlack)
+TEST(PreviewSurface, ABridgeCoversEveryPlayerFittedOnBlackUntilTheMainPictureIsShown)
 {
     SurfaceRig rig;
     TakePlayer::Legacy after;
@@ -347,6 +347,11 @@ TEST(PreviewSurface, ABridgeCoversEveryPlayerFittedOnBlack)
     const QImage& picture = rig.settled();
     EXPECT_TRUE(near(at(picture, W / 2, H / 2), Qt::magenta));
     EXPECT_TRUE(near(at(picture, 5, H / 2), Qt::black));
+
+    // The main player's picture was on screen beneath it: the player lets the bridge go 0.08 s later.
+    rig.clock.advance(0.1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.player->bridge(); }, 5000));
+    EXPECT_TRUE(near(at(rig.settled(), W / 2, H / 2), Qt::red));
 }
 
 TEST(PreviewSurface, ASourcePixelSizeOfZeroCountsAsOne)

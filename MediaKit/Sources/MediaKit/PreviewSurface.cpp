@@ -163,9 +163,14 @@ void PreviewSurface::redraw(bool playing)
     inFlight_ = true;
     Snapshot taken = snapshot(playing);
     drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
+    // The main player's first picture of its item, hidden or not, is told to the player once it is on screen.
+    std::shared_ptr<EngineItem> firstPicture;
+    if (auto item = player_->player()->item(); item && item != toldItem_.lock() &&
+                                                player_->player()->frameAt(player_->clock().now()))
+        firstPicture = std::move(item);
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
-                     taken = std::move(taken)]() mutable -> AsyncKit::Task<void> {
+                     taken = std::move(taken), firstPicture]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         QImage drawn = draw(taken, *images, kept.get());
                         co_await AsyncKit::onMain();
@@ -177,6 +182,10 @@ void PreviewSurface::redraw(bool playing)
                             self->drawnSnapshot_ = std::move(taken);
                             self->update();
                             emit self->pictureDrawn();
+                            if (firstPicture && firstPicture != self->toldItem_.lock()) {
+                                self->toldItem_ = firstPicture;
+                                self->player_->shown();
+                            }
                         }
                         if (self->again_ && !self->player_->playing()) self->redraw(false);
                     });

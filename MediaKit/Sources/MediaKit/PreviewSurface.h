@@ -177,6 +177,8 @@ private:
     std::map<const EnginePlayer*, EnginePlayer::Shown> lastPictures_;
     // The player on screen at the last snapshot, and the picture of it drawn then.
     std::weak_ptr<EnginePlayer> shownPlayer_;
+    // The main player's item whose first picture the player was told of.
+    std::weak_ptr<EngineItem> toldItem_;
     const void* drawnPicture_ = nullptr;
     QImage picture_;
     std::optional<Snapshot> drawnSnapshot_;
