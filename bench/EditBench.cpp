@@ -6,6 +6,8 @@
 // Usage: EditBench [rounds, default 20]: the median round of each counts.
 
 #include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/RecordingsLocalDataSource.h>
 #include <EditorFeature/Data/Mapper/EditorRecordingMapper.h>
 #include <EditorFeature/Data/Repository/EditsRepository.h>
@@ -137,6 +139,8 @@ int main(int argc, char** argv)
 
     auto recordings = std::make_shared<RecordingsLocalDataSource>(keeper);
     auto edits = EditsRepository::make(recordings, std::make_shared<MediaLocalDataSource>(), std::make_shared<KeptLooks>(),
+                                       std::make_shared<PointerTracksLocalDataSource>(),
+                                       std::make_shared<PicturesLocalDataSource>(),
                                        std::make_shared<AsyncKit::ContinuousClock>());
     const Take take = *keeper.take(open);
 

@@ -1,3 +1,4 @@
+#include "EditListFixture.h"
 #include "Probe.h"
 
 #include <MediaKit/Exporter.h>
@@ -678,4 +679,31 @@ TEST(ExportRun, CameraPictureSitsInItsSpot)
     };
     EXPECT_TRUE(blue(face->spot.midX(), face->spot.midY()));
     EXPECT_FALSE(blue(face->spot.midX(), face->spot.minY() - 20)) << "the screen above the spot";
+}
+
+TEST(ExportRun, NoCameraIsDrawnInAGapOfItsEditList)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    take.cuts.reset();
+    take.mix.reset();
+    take.backdrop.reset();
+    take.introFade.reset();
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=640x480:rate=30:duration=3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                        QString::fromStdString((folder / "camera.mov").string())}));
+    ASSERT_TRUE(MediaKitTests::setEdits(folder / "camera.mov", {{1, 0.0}, {1, {}}, {1, 1.0}}));
+    Exporter::Settings settings;
+    settings.fps = 10;
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
+
+    const auto face = FaceSource::of(take, {320, 180});
+    ASSERT_TRUE(face);
+    ASSERT_EQ(face->spans.size(), 2u);
+    VideoReader out(folder / "out.mp4");
+    for (const auto& [at, shown] : {std::pair{0.5, true}, std::pair{1.5, false}, std::pair{2.5, true}}) {
+        const Frame f = out.frame(at)->frame;
+        const uint8_t* p = f.row(int(face->spot.midY())) + 4 * int(face->spot.midX());
+        EXPECT_EQ(p[0] > 200 && p[1] < 60 && p[2] < 60, shown) << at;
+    }
 }

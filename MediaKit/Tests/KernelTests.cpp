@@ -36,6 +36,22 @@ TEST(ImageKernels, ScaleShrinksAndEnlargesKeepingFlatColour)
     EXPECT_TRUE(ImageKernels::scaled(flat, 0, 10).isNull());
 }
 
+TEST(ImageKernels, HalvingAveragesEachTwoByTwoBlockAndDropsAnOddEdge)
+{
+    Frame picture(5, 3);
+    const uint8_t blues[3][5] = {{0, 10, 100, 101, 7}, {20, 30, 200, 203, 7}, {9, 9, 9, 9, 9}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) picture.row(y)[x * 4] = blues[y][x], picture.row(y)[x * 4 + 3] = 255;
+    const Frame half = ImageKernels::halved(picture);
+    ASSERT_EQ(half.width(), 2);
+    ASSERT_EQ(half.height(), 1);
+    EXPECT_EQ(pixel(half, 0, 0)[0], 15);   // (0 + 10 + 20 + 30) / 4
+    EXPECT_EQ(pixel(half, 1, 0)[0], 151);  // 604 / 4, rounded
+    EXPECT_EQ(pixel(half, 1, 0)[3], 255);
+    EXPECT_EQ(ImageKernels::halved(Frame(1, 9)).width(), 1);  // too small: as it is
+    EXPECT_EQ(ImageKernels::halved(Frame(4, 4, Frame::Format::rgba16)).width(), 4);
+}
+
 TEST(ImageKernels, BlurSpreadsAnEdgeAndKeepsFlatAreas)
 {
     Frame edge(200, 20);

@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include <MediaKit/DecodingPlayer.h>
+#include <MediaKit/ItemVideo.h>
 #include <MediaKit/ScriptedPlayer.h>
 #include <MediaKit/SoundOutput.h>
 #include <MediaKit/TakeBed.h>
@@ -521,6 +522,51 @@ TEST(PlayerEngine, ABedShowsTheSourceFramesOfItsReelAcrossEachJoint)
             EXPECT_EQ(rig.settledIndex(), sourceIndex(reel, now)) << c.name << " playing at " << now;
         }
     }
+}
+
+// A reader decodes on past its range's end to a later range when no key frame lies between (the coded movie has
+// one each second); a second reader made from its probe reads the same pictures.
+TEST(PlayerEngine, AReaderDecodesOnToALaterRangeAndASecondOneOpensFromItsProbe)
+{
+    VideoReader reader(codedMovie());
+    reader.setRange(2.2, 2.5);
+    std::vector<int> read;
+    while (auto s = reader.next()) read.push_back(indexOf(s->frame));
+    EXPECT_EQ(read, (std::vector<int>{66, 67, 68, 69, 70, 71, 72, 73, 74}));
+    EXPECT_TRUE(reader.decodesOnFrom(2.5, 2.8));
+    EXPECT_FALSE(reader.decodesOnFrom(2.5, 3.1));
+    EXPECT_FALSE(reader.decodeOnTo(3.1));
+    ASSERT_TRUE(reader.decodeOnTo(2.8, 3.0));
+    read.clear();
+    while (auto s = reader.next()) read.push_back(indexOf(s->frame));
+    EXPECT_EQ(read, (std::vector<int>{84, 85, 86, 87, 88, 89}));
+    EXPECT_EQ(reader.seekCount(), 1);
+
+    VideoReader second(reader.probe());
+    EXPECT_EQ(second.track(), reader.track());
+    for (double t : {0.0, 1.5, 4.99}) EXPECT_EQ(indexOf(second.frame(t)->frame), int(t * fps + 1e-6)) << t;
+}
+
+// Stretches of a file laid end to end: a short gap with no key frame in it is decoded on by the same reader (no
+// seek); across a key frame the next stretch has a reader of its own, made ready ahead.
+TEST(PlayerEngine, ItemVideoShowsEveryStretchAcrossJointsDecodedOnOrReadAhead)
+{
+    const std::vector<SoundLanes::Segment> segments{{0, 2.2, 0}, {2.7, 3.5, 2.2}, {4.2, 5, 3.0}, {5.2, 5.9, 3.8}};
+    ItemVideo video(codedMovie(), segments, {});
+    EXPECT_NEAR(video.duration(), 4.5, 1e-9);
+    video.setRange(0);
+    std::vector<int> expected, read;
+    for (const auto& s : segments)
+        for (int n = int(std::lround(s.from * fps)); n < int(std::lround(s.to * fps)); ++n) expected.push_back(n);
+    double at = 0;
+    while (auto s = video.next()) {
+        read.push_back(indexOf(s->frame));
+        EXPECT_NEAR(s->time, at, 1e-6) << read.back();
+        at = s->time + s->duration;
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_NEAR(at, 4.5, 1e-6);
+    EXPECT_EQ(video.seekCount(), 2);  // the start, and the stretch from 4.2 s
 }
 
 TEST(PlayerEngine, WithoutASoundServerPlayEndsOnTime)

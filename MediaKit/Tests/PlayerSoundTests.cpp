@@ -16,9 +16,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 using namespace MediaKit;
 using MediaKitTests::ffmpeg;
@@ -41,6 +44,36 @@ double tone(const std::vector<float>& s, std::size_t from, std::size_t count, do
     }
     return 2 * std::sqrt(std::max(0.0, a * a + b * b - k * a * b)) / double(count);
 }
+
+// The longest time a 2 ms sleep overslept while it ran. On a crowded virtual machine the whole guest can stop
+// for about 100 ms; no sound output rides that out, so the checks below allow what the machine lost.
+class StallWatch {
+public:
+    StallWatch()
+        : thread_([this] {
+            using namespace std::chrono;
+            while (!done_) {
+                const auto before = steady_clock::now();
+                std::this_thread::sleep_for(2ms);
+                const double late = duration<double>(steady_clock::now() - before).count() - 0.002;
+                if (late > longest_) longest_ = late;
+            }
+        })
+    {
+    }
+    ~StallWatch() { stop(); }
+    double stop()
+    {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+        return longest_;
+    }
+
+private:
+    std::atomic<bool> done_ {false};
+    std::atomic<double> longest_ {0};
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -85,6 +118,7 @@ TEST(Sound_PlayerSound, TheSinkHearsTheBedAtTheClock)
     QThread::msleep(3000);
 
     AsyncKit::ContinuousClock clock;
+    StallWatch watch;
     {
         DecodingPlayer player(clock);
         player.setWaitsForMedia(false);
@@ -94,6 +128,8 @@ TEST(Sound_PlayerSound, TheSinkHearsTheBedAtTheClock)
         TestSupport::waitUntil([&] { return player.status() == EnginePlayer::Status::paused; }, 9000);
         EXPECT_EQ(player.status(), EnginePlayer::Status::paused);
     }
+    // A stall shorter than this is one the output's own lead rides out.
+    const double stall = std::max(0.0, watch.stop() - 0.03);
     QThread::msleep(300);
     recorder.terminate();
     recorder.waitForFinished(5000);
@@ -131,7 +167,7 @@ TEST(Sound_PlayerSound, TheSinkHearsTheBedAtTheClock)
             quietFrom = -1;
         }
     }
-    EXPECT_NEAR(back - gone, 2.0, 0.05);
+    EXPECT_NEAR(back - gone, 2.0, 0.05 + stall) << "the machine stalled " << stall << " s";
 
     // Both tones at the level they were recorded at (the mono microphone on both sides, not 3 dB down), and the
     // computer sound playing on while the microphone is muted.
@@ -151,5 +187,5 @@ TEST(Sound_PlayerSound, TheSinkHearsTheBedAtTheClock)
         quietRun = peak < 0.01 ? quietRun + 1 : 0;
         longest = std::max(longest, quietRun);
     }
-    EXPECT_LE(longest, 10);
+    EXPECT_LE(longest, 10 + int(std::ceil(stall * 1000))) << "the machine stalled " << stall << " s";
 }

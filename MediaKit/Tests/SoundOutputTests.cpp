@@ -34,7 +34,7 @@ struct FakeDevice final : SoundDevice {
     }
     std::optional<std::size_t> writable() override
     {
-        const std::size_t capacity = rate * 40 / 1000;
+        const std::size_t capacity = std::size_t(rate * held_);
         const std::size_t frames = held.size() / 2;
         return frames >= capacity ? 0 : capacity - frames;
     }
@@ -42,6 +42,8 @@ struct FakeDevice final : SoundDevice {
     double delay() override { return double(held.size() / 2) / (rate * speed); }
     void setCorked(bool) override {}
     void wait(double) override {}
+    void holdMore(double lateBy) override { held_ += std::clamp(lateBy + 0.01, 0.02, 0.2); }
+    double held_ = 0.04;  // seconds it takes ahead
 
     // Plays on to the host time.
     void playTo(double host)
@@ -114,6 +116,51 @@ TEST(SoundOutput, ADeviceRunningFastStaysWithTheClock)
         EXPECT_GT(checked, std::size_t(minutes * 60 * rate * 0.9)) << ppm;
         EXPECT_LE(underrunsAtStart, std::size_t(rate / 10)) << ppm;  // only before the first block
     }
+}
+
+// The whole machine stalls for 100 ms (feeder and device alike), twice: the first stall runs the device dry and
+// the sound is placed afresh on the clock; the device then holds as much more as it fell short, so the same stall
+// again is not heard.
+TEST(SoundOutput, AfterRunningDryTheDeviceHoldsWhatItFellShortBy)
+{
+    double now = 0;
+    FakeDevice* device = nullptr;
+    SoundOutput output([&] { return now; },
+                       [&] {
+                           auto made = std::make_unique<FakeDevice>(now, 0);
+                           device = made.get();
+                           return made;
+                       },
+                       false);
+    auto ramp = std::make_shared<Ramp>();
+    output.add(ramp);
+    ASSERT_TRUE(output.pump());
+    ASSERT_TRUE(device);
+    const auto run = [&](double from, double to) {
+        for (int step = 1; from + step * 0.005 <= to + 1e-9; ++step) {
+            now = from + step * 0.005;
+            device->playTo(now);
+            output.pump();
+        }
+    };
+    run(0, 1);
+    const std::size_t underrunsBefore = device->underruns;
+    const int placedBefore = output.placements();
+
+    now = 1.1;  // nobody ran for 100 ms
+    device->playTo(now);
+    output.pump();
+    EXPECT_GT(device->underruns, underrunsBefore);
+    run(1.1, 3);
+    EXPECT_EQ(output.placements(), placedBefore + 1);
+    EXPECT_GE(device->held_, 0.04 + 0.06);
+
+    const std::size_t underrunsAfterFirst = device->underruns;
+    now = 3.1;
+    device->playTo(now);
+    output.pump();
+    run(3.1, 4);
+    EXPECT_EQ(device->underruns, underrunsAfterFirst);
 }
 
 TEST(SoundOutput, WithoutAServerNothingPlaysAndThatIsLoggedOnce)

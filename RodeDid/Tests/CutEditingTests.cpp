@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace RodeDid;
 using FoundationKit::Uuid;
 
@@ -247,4 +250,60 @@ TEST(CutEditing, TidyingSortsDropsNestedCutsAndIdleTrims)
     Take orphans = takeOf(10, {cut(0, 0.005), cut(9.995, 10)});
     orphans.pruneOrphanCuts();
     EXPECT_FALSE(orphans.cuts);
+}
+
+// Tidying judges nesting against every other cut; the quick pass that skips cuts no other cut could hold must
+// keep exactly what that full check keeps, ties of start and end and shared identifiers included.
+TEST(CutEditing, TidyingKeepsWhatTheFullNestingCheckKeeps)
+{
+    auto reference = [](const std::vector<Cut>& all) {
+        std::vector<Cut> kept;
+        for (const Cut& d : all) {
+            const bool nested = std::any_of(all.begin(), all.end(), [&](const Cut& p) {
+                return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
+            });
+            if (!nested) kept.push_back(d);
+        }
+        std::stable_sort(kept.begin(), kept.end(), [](const Cut& a, const Cut& b) {
+            return a.start < b.start || (a.start == b.start && a.end < b.end);
+        });
+        return kept;
+    };
+    std::mt19937 random(7);
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const Uuid shared = Uuid::random();
+    int nestedSeen = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<Cut> cuts;
+        const int count = 1 + pick(12);
+        for (int i = 0; i < count; ++i) {
+            // Few places, so starts and ends meet often.
+            const double start = pick(8) * 0.5;
+            const double end = start + pick(5) * 0.5;
+            Cut c = cut(start, end);
+            if (pick(6) == 0) c.id = shared;
+            cuts.push_back(c);
+        }
+        std::vector<Cut> expected = reference(cuts);
+        nestedSeen += expected.size() < cuts.size();
+        Take take = takeOf(100, cuts);
+        take.join(Uuid{});
+        ASSERT_EQ(take.cuts.value_or(std::vector<Cut>{}), expected) << "round " << round;
+
+        // A split puts its new cut where sorting would, in a tidy list and in one read out of order alike.
+        for (Take splitting : {take, takeOf(100, cuts)}) {
+            const double at = pick(20) * 0.25 + 0.1;
+            const std::vector<Cut> before = splitting.cuts.value_or(std::vector<Cut>{});
+            if (!splitting.split(at)) continue;
+            const auto added = std::find_if(splitting.cuts->begin(), splitting.cuts->end(), [&](const Cut& c) {
+                return c.start == at && c.end == at &&
+                       std::none_of(before.begin(), before.end(), [&](const Cut& b) { return b.id == c.id; });
+            });
+            ASSERT_NE(added, splitting.cuts->end());
+            std::vector<Cut> pushed = before;
+            pushed.push_back(*added);
+            ASSERT_EQ(*splitting.cuts, reference(pushed)) << "round " << round;
+        }
+    }
+    EXPECT_GT(nestedSeen, 500) << "the rounds hold nested cuts";
 }

@@ -147,6 +147,37 @@ TEST_F(TakeKeeperTests, RenameTrimsSpacesAndTabsButKeepsLineBreaksAndMarksWithou
     }
 }
 
+TEST_F(TakeKeeperTests, ReplacingHandsBackTheReplacedTakeAndAnEqualOneChangesNothing)
+{
+    const Take first = savedTake(library, "a", 100);
+    auto keeper = makeKeeper();
+    QSignalSpy changed(keeper.get(), &TakeKeeper::takesChanged);
+
+    const auto same = keeper->replace(first.id, first);
+    EXPECT_TRUE(same.held);
+    EXPECT_FALSE(same.replaced);
+    EXPECT_EQ(changed.count(), 0);
+    std::filesystem::remove(first.folder / "take.json");
+    EXPECT_TRUE(keeper->saveNow().empty());
+    EXPECT_FALSE(std::filesystem::exists(first.folder / "take.json")) << "nothing marked unsaved";
+
+    Take trimmed = first;
+    trimmed.trimStart = 2;
+    const auto done = keeper->replace(first.id, trimmed);
+    EXPECT_TRUE(done.held);
+    EXPECT_EQ(done.replaced, first);
+    EXPECT_EQ(*keeper->take(first.id), trimmed);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(keeper->saveNow().empty());
+    EXPECT_TRUE(std::filesystem::exists(first.folder / "take.json")) << "marked unsaved";
+
+    const auto unknown = keeper->replace(Uuid::random(), trimmed);
+    EXPECT_FALSE(unknown.held);
+    EXPECT_FALSE(unknown.replaced);
+    const auto restored = keeper->restore(first.id, first);
+    EXPECT_EQ(restored.replaced, trimmed);
+}
+
 TEST_F(TakeKeeperTests, RestoreKeepsTheCurrentNameFolderOriginalAndCloudCopy)
 {
     Take take = savedTake(library, "a", 100, "Current");

@@ -409,7 +409,9 @@ void DecodingPlayer::Core::run()
             while (frames.size() > 1 && frames[1].shown.time <= t + slack) frames.pop_front();
             const auto ahead = std::count_if(frames.begin(), frames.end(),
                                              [&](const Queued& q) { return q.shown.time > t + slack; });
-            if (std::size_t(ahead) < picturesAhead) {
+            // Before a joint whose gap the reader decodes on across, twice as many, to show meanwhile.
+            const std::size_t queued = reader->nearJointDecodedOn() ? 2 * picturesAhead : picturesAhead;
+            if (std::size_t(ahead) < queued) {
                 // Behind the clock: the frames in between are decoded but never converted.
                 const bool late = frames.empty()
                     || frames.back().shown.time + frames.back().shown.duration <= t + slack;

@@ -1,5 +1,6 @@
 #include <MediaKit/FaceSource.h>
 
+#include <MediaKit/EditList.h>
 #include <MediaKit/MediaReader.h>
 
 #include <FoundationKit/FileName.h>
@@ -21,9 +22,8 @@ std::optional<FaceSource> FaceSource::of(const RodeDid::Take& take, FoundationKi
     FaceSource source;
     source.file = file;
     source.offset = take.webcam->offset;
-    // The demuxer applies the file's edit list, so the track is one stretch from 0 to its duration.
-    if (const double length = reader.videoTracks().front().duration; length > 0)
-        source.spans.push_back({source.offset, source.offset + length});
+    const auto& track = reader.videoTracks().front();
+    source.spans = EditList::spans(file, track.id, track.duration, source.offset);
     const RodeDid::Placement place = look.place(output);
     source.spot = place.frame;
     source.radius = place.radius;

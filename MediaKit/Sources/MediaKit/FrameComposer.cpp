@@ -72,48 +72,14 @@ void copyRows(const Frame& from, Frame& to)
 // frame is cleared around it.
 void placePicture(const Frame& shown, Frame& target, const QRectF& place, const RodeDid::Camera::View& view)
 {
-    const double wp = shown.width(), hp = shown.height();
-    const double q = view.scale * place.width() / wp;
-    QTransform transform;
-    transform.translate(place.center().x(), place.center().y());
-    transform.scale(q, q);
-    transform.translate(-view.centre.x * wp, -view.centre.y * hp);
-    const QRectF drawn = transform.mapRect(QRectF(0, 0, wp, hp));
-
     // The picture overwrites every pixel wholly inside both its own rectangle and the place: only the rest
     // is cleared first. Replacing gives what blending onto cleared pixels would, without reading them.
+    const QRectF drawn = FrameComposer::placement(QSizeF(shown.width(), shown.height()), place, view)
+                             .mapRect(QRectF(0, 0, shown.width(), shown.height()));
     clearOutside(target, pixelsInside(place.intersected(drawn)));
     QImage canvas = target.image();
-    const QImage picture = shown.image();
     QPainter p(&canvas);
-    p.setClipRect(place);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(transform);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.resetTransform();
-    if (drawn.contains(place)) return;
-    // A 3 × 3 patch: the bands beside the picture stretch its outermost pixels.
-    const double xs[4] = {std::min(place.left(), drawn.left()), drawn.left(), drawn.right(),
-                          std::max(place.right(), drawn.right())};
-    const double ys[4] = {std::min(place.top(), drawn.top()), drawn.top(), drawn.bottom(),
-                          std::max(place.bottom(), drawn.bottom())};
-    const double sx[4] = {0, 1, wp - 1, wp}, sy[4] = {0, 1, hp - 1, hp};
-    const auto sourceBand = [](const double* s, double size, int band) {
-        if (band == 0) return std::pair{s[0], 1.0};
-        if (band == 2) return std::pair{s[2], 1.0};
-        return std::pair{0.0, size};
-    };
-    for (int by = 0; by < 3; ++by)
-        for (int bx = 0; bx < 3; ++bx) {
-            if (bx == 1 && by == 1) continue;
-            const QRectF to(xs[bx], ys[by], xs[bx + 1] - xs[bx], ys[by + 1] - ys[by]);
-            if (to.width() <= 0 || to.height() <= 0) continue;
-            const auto [x0, w] = sourceBand(sx, wp, bx);
-            const auto [y0, h] = sourceBand(sy, hp, by);
-            p.drawImage(to, picture, QRectF(x0, y0, w, h));
-        }
+    FrameComposer::drawPlaced(p, shown.image(), place, view);
 }
 
 void drawPointer(const FrameComposer::Inputs& in, Frame& target, const RodeDid::Camera::View& view, bool zoomed)
@@ -156,6 +122,56 @@ void layBackdrop(QPainter& p, const FrameComposer::Backdrop& backdrop)
 }
 
 } // namespace
+
+QTransform FrameComposer::placement(QSizeF picture, const QRectF& place, const RodeDid::Camera::View& view)
+{
+    const double q = view.scale * place.width() / picture.width();
+    QTransform transform;
+    transform.translate(place.center().x(), place.center().y());
+    transform.scale(q, q);
+    transform.translate(-view.centre.x * picture.width(), -view.centre.y * picture.height());
+    return transform;
+}
+
+void FrameComposer::drawPlaced(QPainter& p, const QImage& picture, const QRectF& place, const RodeDid::Camera::View& view)
+{
+    const double wp = picture.width(), hp = picture.height();
+    if (wp <= 0 || hp <= 0) return;
+    const QTransform transform = placement(picture.size(), place, view);
+    const QRectF drawn = transform.mapRect(QRectF(0, 0, wp, hp));
+    p.save();
+    const QTransform base = p.transform();
+    p.setClipRect(place, Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(transform, true);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setTransform(base);
+    if (!drawn.contains(place)) {
+        // A 3 × 3 patch: the bands beside the picture stretch its outermost pixels.
+        const double xs[4] = {std::min(place.left(), drawn.left()), drawn.left(), drawn.right(),
+                              std::max(place.right(), drawn.right())};
+        const double ys[4] = {std::min(place.top(), drawn.top()), drawn.top(), drawn.bottom(),
+                              std::max(place.bottom(), drawn.bottom())};
+        const double sx[4] = {0, 1, wp - 1, wp}, sy[4] = {0, 1, hp - 1, hp};
+        const auto sourceBand = [](const double* s, double size, int band) {
+            if (band == 0) return std::pair{s[0], 1.0};
+            if (band == 2) return std::pair{s[2], 1.0};
+            return std::pair{0.0, size};
+        };
+        for (int by = 0; by < 3; ++by)
+            for (int bx = 0; bx < 3; ++bx) {
+                if (bx == 1 && by == 1) continue;
+                const QRectF to(xs[bx], ys[by], xs[bx + 1] - xs[bx], ys[by + 1] - ys[by]);
+                if (to.width() <= 0 || to.height() <= 0) continue;
+                const auto [x0, w] = sourceBand(sx, wp, bx);
+                const auto [y0, h] = sourceBand(sy, hp, by);
+                p.drawImage(to, picture, QRectF(x0, y0, w, h));
+            }
+    }
+    p.restore();
+}
 
 double FrameComposer::pointerUnit(double placeWidth, double sourceWidth)
 {

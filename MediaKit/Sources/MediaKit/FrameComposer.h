@@ -13,13 +13,17 @@
 
 #include <FoundationKit/Geometry.h>
 
+#include <QImage>
 #include <QRect>
+#include <QTransform>
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+
+class QPainter;
 
 namespace MediaKit {
 
@@ -103,6 +107,14 @@ public:
     // room for it.
     static Backdrop paintBackdrop(const RodeDid::Backdrop& look, FoundationKit::Rect place, double radius,
                                   CursorImages& images, int width, int height);
+
+    // Where a picture of that size lands when zoomed by the view into `place`: the view's centre in the middle,
+    // the picture's width times the view's scale across the place.
+    static QTransform placement(QSizeF picture, const QRectF& place, const RodeDid::Camera::View& view);
+    // Draws the picture so placed, inside `place` only (and the painter's clip), its edge pixels repeated where
+    // it does not reach. The stage draws its live picture the same way.
+    static void drawPlaced(QPainter& painter, const QImage& picture, const QRectF& place,
+                           const RodeDid::Camera::View& view);
 
     // Output pixels per recorded point.
     static double pointerUnit(double placeWidth, double sourceWidth);

@@ -168,6 +168,22 @@ Frame turned(const Frame& frame, int turns)
     return out;
 }
 
+Frame halved(const Frame& frame)
+{
+    if (frame.isNull() || frame.format() != Frame::Format::bgra8 || frame.width() < 2 || frame.height() < 2)
+        return frame;
+    Frame out = Frame::unfilled(frame.width() / 2, frame.height() / 2);
+    out.tags = frame.tags;
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* a = frame.row(2 * y);
+        const uint8_t* b = frame.row(2 * y + 1);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < out.width(); ++x, a += 8, b += 8, o += 4)
+            for (int c = 0; c < 4; ++c) o[c] = uint8_t((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+    }
+    return out;
+}
+
 Frame scaled(const Frame& frame, int width, int height)
 {
     if (frame.isNull() || width < 1 || height < 1) return {};

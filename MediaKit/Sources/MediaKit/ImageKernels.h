@@ -23,6 +23,11 @@ Frame turned(const Frame& frame, int turns);
 // Scaled to exactly width × height: Lanczos when shrinking, bilinear when enlarging.
 Frame scaled(const Frame& frame, int width, int height);
 
+// Half the size each way (rounded down), each pixel the mean of a 2 × 2 block; on the calling thread alone.
+// 8-bit only (others come back as they are). A cheap first step of a large shrink, whose Lanczos filter grows
+// with the factor.
+Frame halved(const Frame& frame);
+
 // A Gaussian-like blur (three box passes each way) of about the given standard deviation in pixels.
 Frame blurred(const Frame& frame, double sigma);
 

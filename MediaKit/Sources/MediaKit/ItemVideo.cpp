@@ -10,6 +10,15 @@ namespace MediaKit {
 namespace {
 
 constexpr double slack = 1e-6;
+// The next segment's reader is made ready while the current one has this long left to read, so the two
+// decoders do not both run flat out from the start.
+constexpr double lead = 2.0;
+// A gap this short with no key frame in it is decoded on by the current reader at the joint, rather than
+// decoded again by the next segment's reader from the key frame before it. Its pictures are not converted and
+// those nothing refers to are skipped, so it costs far less than the pictures queued ahead of it take to show.
+constexpr double longestGapDecodedOn = 1.0;
+// Before such a joint the player queues more pictures, from this long before it, to show while the gap decodes.
+constexpr double queueBeforeJoint = 0.5;
 
 const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
 
@@ -18,7 +27,7 @@ double length(const SoundLanes::Segment& s) { return s.to - s.from; }
 } // namespace
 
 ItemVideo::ItemVideo(const std::filesystem::path& file, std::vector<Segment> segments, VideoReader::Options options)
-    : file_(file), options_(options), segments_(std::move(segments))
+    : segments_(std::move(segments))
 {
     reader_ = std::make_unique<VideoReader>(file, options);
     std::erase_if(segments_, [](const Segment& s) { return !(length(s) > 0); });
@@ -50,6 +59,31 @@ void ItemVideo::dropAhead()
     ahead_ = {};
 }
 
+bool ItemVideo::decodesOn(std::size_t k) const
+{
+    if (k == 0 || k >= segments_.size()) return false;
+    if (decodesOn_.empty()) decodesOn_.assign(segments_.size(), -1);
+    if (decodesOn_[k] < 0) {
+        const Segment& from = segments_[k - 1];
+        const Segment& to = segments_[k];
+        decodesOn_[k] = to.from >= from.to && to.from - from.to <= longestGapDecodedOn
+                     && reader_->decodesOnFrom(from.to, to.from);
+    }
+    return decodesOn_[k] > 0;
+}
+
+bool ItemVideo::nearJointDecodedOn() const
+{
+    return !segments_.empty() && current_ + 1 < segments_.size()
+        && lastRead_ >= segments_[current_].to - queueBeforeJoint && decodesOn(current_ + 1);
+}
+
+void ItemVideo::prepare(double sourceTime)
+{
+    if (current_ + 1 >= segments_.size() || sourceTime < segments_[current_].to - lead) return;
+    if (!decodesOn(current_ + 1)) openAhead();
+}
+
 void ItemVideo::openAhead()
 {
     if (hasAhead_ && aheadIndex_ == current_ + 1) return;
@@ -58,10 +92,10 @@ void ItemVideo::openAhead()
     aheadIndex_ = current_ + 1;
     hasAhead_ = true;
     const Segment s = segments_[aheadIndex_];
-    ahead_ = std::async(std::launch::async, [file = file_, options = options_, plan = reader_->plan(), s] {
+    ahead_ = std::async(std::launch::async, [probe = reader_->probe(), file = reader_->path(), plan = reader_->plan(), s] {
         Ahead ahead;
         try {
-            ahead.reader = std::make_unique<VideoReader>(file, options);
+            ahead.reader = std::make_unique<VideoReader>(probe);
             ahead.reader->setPlan(plan);
             ahead.reader->setRange(s.from, s.to);
             ahead.first = ahead.reader->next();
@@ -77,6 +111,13 @@ void ItemVideo::openAhead()
 bool ItemVideo::advance()
 {
     if (current_ + 1 >= segments_.size()) return false;
+    const Segment& next = segments_[current_ + 1];
+    if (!(hasAhead_ && aheadIndex_ == current_ + 1) && decodesOn(current_ + 1)
+        && reader_->decodeOnTo(next.from, next.to)) {
+        ++current_;
+        first_.reset();
+        return true;
+    }
     openAhead();
     Ahead ahead = ahead_.get();
     hasAhead_ = false;
@@ -91,7 +132,7 @@ bool ItemVideo::advance()
     }
     reader_ = std::move(ahead.reader);
     first_ = std::move(ahead.first);
-    openAhead();
+    prepare(segments_[current_].from);
     return true;
 }
 
@@ -115,14 +156,18 @@ void ItemVideo::setRange(double from)
     }
     const std::size_t k = segmentAt(from);
     ended_ = false;
-    // Fallen behind across a joint: the next segment's reader is ready, and may read on to the time unsought.
-    if (k == current_ + 1 && hasAhead_ && aheadIndex_ == k && advance() && decodeOnTo(from)) return;
+    // Fallen behind across a joint: the next segment's reader is ready (or the current one decodes on to it),
+    // and may read on to the time unsought.
+    if (k == current_ + 1 && ((hasAhead_ && aheadIndex_ == k) || decodesOn(k)) && advance() && decodeOnTo(from))
+        return;
     const Segment& s = segments_[k];
     first_.reset();
     if (k != current_) dropAhead();
     current_ = k;
-    reader_->setRange(std::clamp(s.from + (from - s.at), s.from, s.to), s.to);
-    openAhead();
+    const double at = std::clamp(s.from + (from - s.at), s.from, s.to);
+    reader_->setRange(at, s.to);
+    lastRead_ = at;
+    prepare(at);
 }
 
 bool ItemVideo::decodeOnTo(double seconds)
@@ -135,7 +180,7 @@ bool ItemVideo::decodeOnTo(double seconds)
         if (first_->time + first_->duration > s.from + (seconds - s.at) + slack) return true;
         first_.reset();
     }
-    return reader_->decodeOnTo(s.from + (seconds - s.at));
+    return reader_->decodeOnTo(s.from + (seconds - s.at), s.to);
 }
 
 std::optional<VideoReader::Sample> ItemVideo::next()
@@ -154,6 +199,8 @@ std::optional<VideoReader::Sample> ItemVideo::next()
             if (!advance()) ended_ = true;
             continue;
         }
+        lastRead_ = sample->time;
+        if (!hasAhead_) prepare(sample->time);
         if (auto shown = placed(std::move(*sample))) return shown;
     }
     return std::nullopt;
@@ -173,7 +220,8 @@ std::optional<VideoReader::Sample> ItemVideo::frame(double seconds, double toler
     const double before = std::min(std::max(toleranceBefore, 0.0), at - s.from);
     const double after = std::min(std::max(toleranceAfter, 0.0), std::max(0.0, s.to - at - 1e-3));
     auto sample = reader_->frame(at, before, after);
-    openAhead();
+    lastRead_ = at;
+    prepare(at);
     if (!sample) return std::nullopt;
     return placed(std::move(*sample));
 }

@@ -44,12 +44,27 @@ bool PreviewWebcamSpot::contains(QPointF at) const { return shape().contains(at)
 
 void PreviewWebcamSpot::paint(QPainter& painter) const
 {
+    paintShadow(painter);
+    paintSpot(painter);
+}
+
+void PreviewWebcamSpot::paintShadow(QPainter& painter) const
+{
+    const QRectF box = qrect(spot.frame);
+    if (box.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    shadow(box.width(), deviceScale(painter)).cast(painter, shape());
+    painter.restore();
+}
+
+void PreviewWebcamSpot::paintSpot(QPainter& painter) const
+{
     const QRectF box = qrect(spot.frame);
     if (box.isEmpty()) return;
     const QPainterPath path = shape();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    shadow(box.width(), deviceScale(painter)).cast(painter, path);
 
     painter.save();
     painter.setClipPath(path, Qt::IntersectClip);

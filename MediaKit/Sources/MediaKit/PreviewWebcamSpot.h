@@ -55,6 +55,10 @@ public:
     bool contains(QPointF at) const;
 
     void paint(QPainter& painter) const;
+    // The two layers of paint(): the shadow beneath, which stays while the spot stands still (a stage may keep
+    // it), then the picture in its shape and the border.
+    void paintShadow(QPainter& painter) const;
+    void paintSpot(QPainter& painter) const;
 
     // Mouse events in canvas points. A press answers whether the spot took it; a move whether a drag runs.
     bool press(QPointF at);

@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int rate = 48000;
 constexpr int frameBytes = 2 * int(sizeof(float));
+constexpr pa_usec_t mostHeld = 200'000;
 
 class PulseSoundDevice final : public SoundDevice {
 public:
@@ -104,10 +106,12 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
-    void holdMore() override
+    void holdMore(double lateBy) override
     {
-        if (held_ >= 200'000) return;
-        held_ = std::min<pa_usec_t>(held_ + 20'000, 200'000);
+        if (held_ >= mostHeld) return;
+        // What it fell short by, and a margin; a stall of the whole machine as long again is then not heard.
+        const double more = std::isfinite(lateBy) ? std::clamp(lateBy + 0.01, 0.02, 0.2) : 0.02;
+        held_ = std::min<pa_usec_t>(held_ + pa_usec_t(more * 1e6), mostHeld);
         pa_threaded_mainloop_lock(loop_);
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, 2};
         pa_buffer_attr attributes{};

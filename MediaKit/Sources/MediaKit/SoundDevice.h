@@ -23,8 +23,9 @@ public:
     virtual void setCorked(bool corked) = 0;
     // Returns when room may have opened, or after the seconds at most.
     virtual void wait(double seconds) = 0;
-    // It ran dry: hold more from now on, up to a limit (a busy machine wakes the feeder late).
-    virtual void holdMore() {}
+    // It ran dry and was heard the seconds late: hold that much more from now on (some more at least), up to a
+    // limit, so a machine as busy again does not make it run dry again.
+    virtual void holdMore(double lateBy) { (void)lateBy; }
 };
 
 // The PulseAudio stream (about 40 ms ahead), which also serves a PipeWire pulse server.

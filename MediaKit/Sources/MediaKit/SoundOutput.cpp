@@ -177,7 +177,7 @@ bool SoundOutput::pump()
             if (anchored_) {
                 qCDebug(log(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);
                 // Heard late: the device ran dry.
-                if (ahead < 0) device_->holdMore();
+                if (ahead < 0) device_->holdMore(-ahead);
             }
             mixTime_ = heard;
             anchored_ = true;

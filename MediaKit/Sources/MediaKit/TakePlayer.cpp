@@ -1,5 +1,6 @@
 #include <MediaKit/TakePlayer.h>
 
+#include <MediaKit/EditList.h>
 #include <MediaKit/MediaTime.h>
 #include <MediaKit/Upright.h>
 
@@ -225,6 +226,21 @@ double TakePlayer::now() const
         return time_;
     }
     return std::clamp(player_->currentTime(), 0.0, duration_);
+}
+
+double TakePlayer::now(double hostTime) const
+{
+    if (!playing_) return time_;
+    // A running player's item time moves on at its rate; a waiting one stands.
+    const double ahead = hostTime - engine_.clock->now();
+    const auto at = [ahead](const EnginePlayer& p) {
+        return p.currentTime() + (p.status() == EnginePlayer::Status::playing ? p.rate() * ahead : 0);
+    };
+    if (rolling_) {
+        if (reelPlayer_ && bed_) return std::max(bed_->reel.source(at(*reelPlayer_)), 0.0);
+        return time_;
+    }
+    return std::clamp(at(*player_), 0.0, duration_);
 }
 
 bool TakePlayer::sees(double at) const
@@ -562,12 +578,11 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
             try {
                 const MediaReader reader(file);
                 if (reader.videoTracks().empty()) co_return;
-                // The demuxer applies the file's edit list, so the track is one stretch from 0 to its end.
-                if (const double length = reader.videoTracks().front().duration; length > 0)
-                    spans.push_back({offset, offset + length});
+                const auto& track = reader.videoTracks().front();
+                spans = EditList::spans(file, track.id, track.duration, offset);
             } catch (const std::exception& error) {
-                qCWarning(log(), "Reading the camera's pictures of %s failed: %s", file.filename().c_str(),
-                          error.what());
+                qCWarning(log(), "Reading the camera's spans of %s at offset %s failed: %s", file.filename().c_str(),
+                          FoundationKit::shortestText(offset).c_str(), error.what());
                 co_return;
             }
             co_await AsyncKit::onMain();
@@ -578,10 +593,6 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
             emit self->webcamSpansChanged();
         });
 }
-void TakePlayer::listen(const std::filesystem::path&) {}
-void TakePlayer::picture(const std::filesystem::path&, bool) {}
-void TakePlayer::hold() {}
-void TakePlayer::draw(const RodeDid::Mix::Clip&, const std::filesystem::path&) {}
 // MARK: - Angles
 
 void TakePlayer::followAngles()

@@ -3,9 +3,12 @@
 #include <MediaKit/Broadcast.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/EnginePlayer.h>
+#include <MediaKit/MediaReader.h>
 #include <MediaKit/TakeBed.h>
+#include <MediaKit/Upright.h>
 
 #include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Task.h>
 #include <AsyncKit/TaskHandle.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Camera.h>
@@ -102,7 +105,27 @@ public:
         std::function<std::shared_ptr<EnginePlayer>()> makePlayer;
         // Lays out a take's bed, on a pool thread; none: TakeBed::make with the video.
         std::function<TakeBed(const RodeDid::Take&)> makeBed;
+        // Makes still pictures of a file within a box (none: full size); none: Upright's generators.
+        std::function<std::unique_ptr<Upright::Generator>(const std::filesystem::path&,
+                                                          std::optional<FoundationKit::Size>)>
+            makeGenerator;
     };
+
+    // What moves with a stretch put into the recording: the playhead, the filmstrip and the sound peaks.
+    struct Tracks {
+        double time = 0;
+        std::vector<Still> filmstrip;
+        std::map<RodeDid::SoundKind, std::vector<float>> waveforms;
+        double duration = 0;
+        bool operator==(const Tracks&) const = default;
+
+        // The same after `length` seconds were put in at source time `at`, the put-in recording shown over
+        // its stretch by `standing` (when given and the length is positive).
+        Tracks moved(double length, double at, Image standing) const;
+    };
+
+    // Stills of the filmstrips for a duration: one every 1.5 s, at least 6 and at most 40.
+    static int stripCount(double duration);
 
     static std::shared_ptr<TakePlayer> make(const RodeDid::Take& take, std::optional<Legacy> after, Engine engine);
     // Runs the closing steps when close() was not called, so no engine thread or reader outlives the player.
@@ -132,6 +155,10 @@ public:
 
     // The position shown now; while paused, time().
     double now() const;
+    // The position shown at a host time of the engine's clock (a picture drawn for the next refresh).
+    double now(double hostTime) const;
+    // The host clock the engine plays on.
+    AsyncKit::Clock& clock() const { return *engine_.clock; }
     // Whether the camera video has a picture at a source time.
     bool sees(double at) const;
     // The current standing first, then every standing sent, until the player is closed.
@@ -162,6 +189,19 @@ public:
     void zoom(const RodeDid::ZoomStyle& style);
     // The text naming everything a take's bed is made of; empty when the take plays from its movie.
     static std::string bedKey(const RodeDid::Take& take);
+
+    // Called on the GUI thread; the pictures are made on the pool. The picture seen at the playhead, at full
+    // size: exact, else the nearest the file has.
+    AsyncKit::Task<Image> still();
+    // The movie's picture at a time (limited to the recording) within 640 × 640.
+    AsyncKit::Task<Image> picture(double at);
+    // The hand-over to a successor after `length` seconds were put in at source time `at`: `picture` is its
+    // bridge, `standing` shows the put-in recording in its filmstrip. Changes nothing here.
+    Legacy legacy(double length, double at, Image picture, Image standing) const;
+    // Waits (about 2.4 s at most) until the movie can be shown, then seeks it exactly to the playhead.
+    AsyncKit::Task<void> ready();
+    // The main player's picture is on screen: the bridge picture goes 0.08 s later.
+    void shown();
 
     // Installs a bed and its reel player as applying a change does: the bed key wanted and the one made, and
     // the task putting it together (if any). For tests that stand a bed in without building one.
@@ -236,6 +276,9 @@ private:
     void look(const std::filesystem::path& file, double offset);
     void listen(const std::filesystem::path& file);
     void picture(const std::filesystem::path& file, bool aside);
+    void picture(const std::string& angle, const std::filesystem::path& at, double lasting);
+    // The maker of still generators, to be carried off the GUI thread.
+    decltype(Engine::makeGenerator) generators() const;
     void followAngles();
     void placeAngles(bool onlyVisible, bool exact);
     void angleCaughtUp(const std::string& file);
@@ -273,6 +316,7 @@ private:
     RodeDid::Take applied_;
     std::vector<std::shared_ptr<EnginePlayer>> observed_;
     bool closed_ = false;
+    std::vector<MediaReader::SoundTrack> soundTracks_;
     std::vector<RodeDid::SoundKind> soundKinds_;
     RodeDid::Mix levels_;
     std::optional<TakeBed> bed_;

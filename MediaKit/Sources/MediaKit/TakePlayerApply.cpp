@@ -330,6 +330,8 @@ void TakePlayer::reangle(const RodeDid::Take& take)
         observe(made);
         anglePlayers_.emplace(angle.file, std::move(made));
         emit anglePlayersChanged();
+        if (const auto strip = angleStrips_.find(angle.file); strip == angleStrips_.end() || strip->second.empty())
+            picture(angle.file, take.folder / angle.file, angle.duration);
     }
 
     if (playing_) {

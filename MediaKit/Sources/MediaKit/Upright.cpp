@@ -5,6 +5,7 @@
 #include <MediaKit/UsualLook.h>
 #include <MediaKit/VideoReader.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MediaKit::Upright {
@@ -81,11 +82,12 @@ void showInTheUsualColours(const std::shared_ptr<EngineItem>& item)
     if (item) item->wantUsualLook();
 }
 
-Generator::Generator(std::filesystem::path path, std::optional<Size> fitting)
+Generator::Generator(std::filesystem::path path, std::optional<Size> fitting, int threads)
 {
     try {
         VideoReader::Options options;
         options.fitting = fitting;
+        options.threads = std::max(1, threads);
         reader_ = std::make_unique<VideoReader>(path, options);
         usualLook_ = reader_->plan().shape == Plan::Shape::usualLook;
     } catch (const ReaderError&) {
@@ -95,6 +97,7 @@ Generator::Generator(std::filesystem::path path, std::optional<Size> fitting)
     else if (fitting && fitting->width > 0 && fitting->height > 0) maximumSize_ = fitting;
 }
 
+Generator::Generator() = default;
 Generator::~Generator() = default;
 
 std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, double toleranceAfter)
@@ -107,9 +110,14 @@ std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, 
         if (!usualLook_ && maximumSize_) {
             // The plain kind: keep the aspect, shrink to the maximum size.
             const double s = std::min({maximumSize_->width / picture.width(), maximumSize_->height / picture.height(), 1.0});
-            if (s < 1)
-                picture = ImageKernels::scaled(picture, std::max(1, static_cast<int>(std::lround(picture.width() * s))),
-                                               std::max(1, static_cast<int>(std::lround(picture.height() * s))));
+            if (s < 1) {
+                const int width = std::max(1, static_cast<int>(std::lround(picture.width() * s)));
+                const int height = std::max(1, static_cast<int>(std::lround(picture.height() * s)));
+                // Lanczos over a 1080p picture shrunk tenfold costs more than decoding it: halve it first.
+                while (picture.width() >= 2 * width && picture.height() >= 2 * height)
+                    picture = ImageKernels::halved(picture);
+                picture = ImageKernels::scaled(picture, width, height);
+            }
         }
         return picture;
     } catch (const ReaderError&) {
@@ -117,9 +125,9 @@ std::optional<Frame> Generator::picture(double seconds, double toleranceBefore, 
     }
 }
 
-std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<Size> fitting)
+std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<Size> fitting, int threads)
 {
-    return std::make_unique<Generator>(path, fitting);
+    return std::make_unique<Generator>(path, fitting, threads);
 }
 
 } // namespace MediaKit::Upright

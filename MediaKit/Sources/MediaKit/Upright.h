@@ -46,17 +46,23 @@ void showInTheUsualColours(VideoReader* reader);
 void showInTheUsualColours(const std::shared_ptr<EngineItem>& item);
 
 // Still pictures of a file, upright and in the usual look. A file that cannot be read still gives a
-// generator, whose pictures are missing.
+// generator, whose pictures are missing. Stills are mostly single key frames, which one decoding thread
+// decodes at once (more threads only decode frames ahead), and many generators may work side by side: they
+// take few threads.
 class Generator {
 public:
-    Generator(std::filesystem::path path, std::optional<FoundationKit::Size> fitting);
-    ~Generator();
+    Generator(std::filesystem::path path, std::optional<FoundationKit::Size> fitting, int threads = 1);
+    virtual ~Generator();
     // Whether the pictures go through the usual-look transform (else the plain turn and a size limit).
     bool usesUsualLook() const { return usualLook_; }
     // The largest size of a picture: the render size of the usual look, else the fitting size (none = no limit).
     std::optional<FoundationKit::Size> maximumSize() const { return maximumSize_; }
     // The picture on screen at the time (within the tolerances, which allow a nearby key frame); none on failure.
-    std::optional<Frame> picture(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
+    virtual std::optional<Frame> picture(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
+
+protected:
+    // For stand-ins that make their pictures otherwise.
+    Generator();
 
 private:
     std::unique_ptr<VideoReader> reader_;
@@ -64,7 +70,8 @@ private:
     std::optional<FoundationKit::Size> maximumSize_;
 };
 
-std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<FoundationKit::Size> fitting);
+std::unique_ptr<Generator> generator(const std::filesystem::path& path, std::optional<FoundationKit::Size> fitting,
+                                     int threads = 1);
 
 } // namespace Upright
 } // namespace MediaKit

@@ -10,8 +10,17 @@ namespace MediaKit {
 
 using namespace detail;
 
-struct VideoReader::Impl {
+struct VideoReader::Probe {
     std::filesystem::path path;
+    Options options;
+    MediaReader::VideoTrack track;
+    int streams = 0;
+    struct ParametersFree { void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); } };
+    std::unique_ptr<AVCodecParameters, ParametersFree> parameters;  // what probing the stream found
+};
+
+struct VideoReader::Impl {
+    std::shared_ptr<const Probe> probe;
     Options options;
     MediaReader::VideoTrack track;
     Upright::Plan plan;
@@ -31,6 +40,53 @@ struct VideoReader::Impl {
     int seeks = 0;
 
     ~Impl() { avformat_close_input(&format); }
+
+    // Opens the file. A probe that already knows how to decode the track spares probing the file again (which
+    // decodes some of its pictures), as long as the file holds the same streams.
+    void open(std::shared_ptr<const Probe> given)
+    {
+        options = given->options;
+        track = given->track;
+        plan = Upright::plan(track, options.fitting);
+        const auto& path = given->path;
+        int status = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+        const bool known = given->parameters && int(format->nb_streams) == given->streams
+                        && format->streams[track.index]->codecpar->codec_id == given->parameters->codec_id;
+        if (known) {
+            status = avcodec_parameters_copy(format->streams[track.index]->codecpar, given->parameters.get());
+            if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+            probe = std::move(given);
+        } else {
+            status = avformat_find_stream_info(format, nullptr);
+            if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+            if (track.index < 0 || track.index >= int(format->nb_streams)
+                || format->streams[track.index]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+                throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
+            auto found = std::make_shared<Probe>();
+            found->path = path;
+            found->options = options;
+            found->track = track;
+            found->streams = int(format->nb_streams);
+            found->parameters.reset(avcodec_parameters_alloc());
+            if (!found->parameters
+                || avcodec_parameters_copy(found->parameters.get(), format->streams[track.index]->codecpar) < 0)
+                found->parameters.reset();
+            probe = std::move(found);
+        }
+        stream = format->streams[track.index];
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (static_cast<int>(i) != track.index) format->streams[i]->discard = AVDISCARD_ALL;
+        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!decoder) throw ReaderError(ReaderError::Kind::cannotDecode, "no decoder for " + track.codec);
+        codec.reset(avcodec_alloc_context3(decoder));
+        avcodec_parameters_to_context(codec.get(), stream->codecpar);
+        codec->pkt_timebase = stream->time_base;
+        codec->thread_count = std::max(0, options.threads);
+        codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        status = avcodec_open2(codec.get(), decoder, nullptr);
+        if (status < 0) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
+    }
 
     double timeOf(const AVFrame* frame) const
     {
@@ -109,38 +165,27 @@ struct VideoReader::Impl {
 
 VideoReader::VideoReader(const std::filesystem::path& path, Options options) : impl_(std::make_unique<Impl>())
 {
-    Impl& d = *impl_;
-    d.path = path;
-    d.options = options;
     const MediaReader info(path);
     if (options.track < 0 || options.track >= static_cast<int>(info.videoTracks().size()))
         throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
-    d.track = info.videoTracks()[options.track];
-    d.plan = Upright::plan(d.track, options.fitting);
+    auto probe = std::make_shared<Probe>();
+    probe->path = path;
+    probe->options = options;
+    probe->track = info.videoTracks()[options.track];
+    impl_->open(std::move(probe));
+}
 
-    int status = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
-    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
-    status = avformat_find_stream_info(d.format, nullptr);
-    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
-    d.stream = d.format->streams[d.track.index];
-    for (unsigned i = 0; i < d.format->nb_streams; ++i)
-        if (static_cast<int>(i) != d.track.index) d.format->streams[i]->discard = AVDISCARD_ALL;
-    const AVCodec* decoder = avcodec_find_decoder(d.stream->codecpar->codec_id);
-    if (!decoder) throw ReaderError(ReaderError::Kind::cannotDecode, "no decoder for " + d.track.codec);
-    d.codec.reset(avcodec_alloc_context3(decoder));
-    avcodec_parameters_to_context(d.codec.get(), d.stream->codecpar);
-    d.codec->pkt_timebase = d.stream->time_base;
-    d.codec->thread_count = std::max(0, options.threads);
-    d.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    status = avcodec_open2(d.codec.get(), decoder, nullptr);
-    if (status < 0) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
+VideoReader::VideoReader(std::shared_ptr<const Probe> probe) : impl_(std::make_unique<Impl>())
+{
+    impl_->open(std::move(probe));
 }
 
 VideoReader::VideoReader(const std::filesystem::path& path) : VideoReader(path, Options()) {}
 
 VideoReader::~VideoReader() = default;
 
-const std::filesystem::path& VideoReader::path() const { return impl_->path; }
+const std::filesystem::path& VideoReader::path() const { return impl_->probe->path; }
+const std::shared_ptr<const VideoReader::Probe>& VideoReader::probe() const { return impl_->probe; }
 const MediaReader::VideoTrack& VideoReader::track() const { return impl_->track; }
 const Upright::Plan& VideoReader::plan() const { return impl_->plan; }
 void VideoReader::setPlan(const Upright::Plan& plan) { impl_->plan = plan; }
@@ -158,6 +203,8 @@ std::optional<VideoReader::Sample> VideoReader::next()
     Impl& d = *impl_;
     for (;;) {
         if (d.drained) return std::nullopt;
+        // The range ends; the frame waits, decoded, for a range after it (decodeOnTo).
+        if (d.pending && d.pendingTime >= d.to) return std::nullopt;
         FramePtr frame = d.decode();
         FramePtr candidate;
         double time = 0, duration = 0;
@@ -225,32 +272,38 @@ std::optional<VideoReader::Sample> VideoReader::frame(double seconds, double tol
     return sample;
 }
 
-bool VideoReader::decodeOnTo(double seconds)
+bool VideoReader::decodeOnTo(double seconds, double to)
 {
     Impl& d = *impl_;
     if (!std::isfinite(seconds) || d.drained) return false;
     const double decoded = d.pending ? d.pendingTime : d.decodedUpTo;
-    if (!std::isfinite(decoded) || seconds < decoded) return false;
-    // A key frame after what was decoded and at or before the time means a seek would start nearer. The index
-    // lists packets by decoding time, which runs ahead of the shown time by the decoder's reordering delay.
+    if (!std::isfinite(decoded) || seconds < decoded || !decodesOnFrom(decoded, seconds)) return false;
+    d.from = seconds;
+    d.to = to;
+    d.skipBefore = seconds;
+    return true;
+}
+
+bool VideoReader::decodesOnFrom(double from, double seconds) const
+{
+    const Impl& d = *impl_;
+    if (!std::isfinite(from) || !std::isfinite(seconds) || seconds < from) return false;
+    // A key frame after `from` and at or before the time means a seek would start nearer. The index lists
+    // packets by decoding time, which runs ahead of the shown time by the decoder's reordering delay.
     const int entries = avformat_index_get_entries_count(d.stream);
     if (entries == 0) return false;
     const double frameDuration = d.track.minFrameDuration > 0 ? d.track.minFrameDuration : 1.0 / 30;
     const int64_t delay = timestampOf(d.codec->has_b_frames * frameDuration, d.stream->time_base);
-    const int64_t decodedAt = timestampOf(decoded, d.stream->time_base);
+    const int64_t fromAt = timestampOf(from, d.stream->time_base);
     const int64_t target = timestampOf(seconds, d.stream->time_base);
-    const int first = av_index_search_timestamp(d.stream, decodedAt - delay, AVSEEK_FLAG_ANY);
+    const int first = av_index_search_timestamp(d.stream, fromAt - delay, AVSEEK_FLAG_ANY);
     for (int i = first < 0 ? entries : first; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(d.stream, i);
         if (!entry || !(entry->flags & AVINDEX_KEYFRAME)) continue;
         const int64_t shown = entry->timestamp + delay;
-        if (shown <= decodedAt) continue;
-        if (shown <= target) return false;
-        break;
+        if (shown <= fromAt) continue;
+        return shown > target;
     }
-    d.from = seconds;
-    d.to = std::numeric_limits<double>::infinity();
-    d.skipBefore = seconds;
     return true;
 }
 

@@ -31,14 +31,21 @@ public:
         double duration = 0;  // until the next frame (the last: to the track's end)
     };
 
+    // What opening a file found (its track and how to decode it), so another reader of the same file and track
+    // opens without probing the file again. Immutable; any thread.
+    struct Probe;
+
     // Throws ReaderError.
     explicit VideoReader(const std::filesystem::path& path);
     VideoReader(const std::filesystem::path& path, Options options);
+    // Another reader as the probe's, with the same options. Throws ReaderError.
+    explicit VideoReader(std::shared_ptr<const Probe> probe);
     ~VideoReader();
     VideoReader(const VideoReader&) = delete;
     VideoReader& operator=(const VideoReader&) = delete;
 
     const std::filesystem::path& path() const;
+    const std::shared_ptr<const Probe>& probe() const;
     const MediaReader::VideoTrack& track() const;
     const Upright::Plan& plan() const;
     void setPlan(const Upright::Plan& plan);
@@ -49,10 +56,14 @@ public:
     std::optional<Sample> next();
     // The frame on screen at the time; with tolerances a key frame that close is taken without decoding on.
     std::optional<Sample> frame(double seconds, double toleranceBefore = 0, double toleranceAfter = 0);
-    // Moves the range start forward to the time without seeking, when the time lies at or after what was last
-    // decoded and no key frame comes before it: next() then decodes on to the frame on screen there, which is
-    // cheaper than seeking back to the key frame. False, with nothing changed, when a seek would be needed.
-    bool decodeOnTo(double seconds);
+    // Moves the range forward to [seconds, to) without seeking, when the time lies at or after what was last
+    // decoded (also once the range has ended) and no key frame comes before it: next() then decodes on to the
+    // frame on screen there, which is cheaper than seeking back to the key frame. False, with nothing changed,
+    // when a seek would be needed.
+    bool decodeOnTo(double seconds, double to = std::numeric_limits<double>::infinity());
+    // Whether reading from `from` could decode on to `seconds` without passing a key frame, so that
+    // decodeOnTo(seconds) would succeed once `from` is reached.
+    bool decodesOnFrom(double from, double seconds) const;
     // Seeks made so far (setRange and frame seek; decodeOnTo does not).
     int seekCount() const;
 

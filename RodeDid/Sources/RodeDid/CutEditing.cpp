@@ -1,6 +1,9 @@
 #include "RodeDid/Take.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace RodeDid {
 
@@ -14,11 +17,73 @@ constexpr double tolerance = 0.01;
 constexpr double shortestRange = 0.05;
 constexpr double nearEnd = 0.02;
 
+bool cutBefore(const Cut& a, const Cut& b)
+{
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+// Whether sorting would leave the cuts as they are; a time that is not a number orders nothing, so a list
+// holding one never counts as sorted.
+bool inOrder(const std::vector<Cut>& cuts)
+{
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
+        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
+    }
+    return true;
+}
+
 void sortCuts(std::vector<Cut>& cuts)
 {
-    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-        return a.start < b.start || (a.start == b.start && a.end < b.end);
+    if (!inOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
+}
+
+bool nestedIn(const std::vector<Cut>& all, const Cut& d)
+{
+    return std::any_of(all.begin(), all.end(), [&](const Cut& p) {
+        return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
     });
+}
+
+// For each cut, whether another starting no later ends no earlier: only such a cut can lie inside another.
+// One pass over the cuts in order of start, keeping the two greatest ends so far, so a long list of separate
+// cuts is tidied without comparing every cut with every other.
+std::vector<bool> mayBeNested(const std::vector<Cut>& all)
+{
+    const std::size_t n = all.size();
+    const bool unordered = std::any_of(all.begin(), all.end(), [](const Cut& c) {
+        return std::isnan(c.start) || std::isnan(c.end);
+    });
+    if (unordered) return std::vector<bool>(n, true);
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (!inOrder(all)) {
+        std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) { return all[a].start < all[b].start; });
+    }
+    std::vector<bool> maybe(n, false);
+    const double none = -std::numeric_limits<double>::infinity();
+    double best = none;
+    double second = none;
+    std::size_t bestIndex = n;
+    for (std::size_t group = 0; group < n;) {
+        std::size_t next = group;
+        while (next < n && all[order[next]].start == all[order[group]].start) {
+            const std::size_t i = order[next++];
+            if (bestIndex == n || all[i].end > best) {
+                second = best;
+                best = all[i].end;
+                bestIndex = i;
+            } else if (all[i].end > second) {
+                second = all[i].end;
+            }
+        }
+        for (std::size_t k = group; k < next; ++k) {
+            const std::size_t i = order[k];
+            maybe[i] = (i == bestIndex ? second : best) >= all[i].end;
+        }
+        group = next;
+    }
+    return maybe;
 }
 
 // Keeps the list sorted and free of cuts lying strictly inside longer ones, and drops trims that trim
@@ -27,12 +92,23 @@ void tidy(Take& take)
 {
     if (take.cuts) {
         const std::vector<Cut>& all = *take.cuts;
-        std::vector<Cut> kept;
-        for (const Cut& d : all) {
-            const bool nested = std::any_of(all.begin(), all.end(), [&](const Cut& p) {
-                return p.id != d.id && p.start <= d.start && d.end <= p.end && d.end - d.start < p.end - p.start;
-            });
-            if (!nested) kept.push_back(d);
+        const std::vector<bool> maybe = mayBeNested(all);
+        std::vector<bool> nested(all.size(), false);
+        bool anyNested = false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            nested[i] = maybe[i] && nestedIn(all, all[i]);
+            anyNested = anyNested || nested[i];
+        }
+        // Judged against the whole list before any is dropped; the rest keep their order.
+        std::vector<Cut> kept = std::move(*take.cuts);
+        if (anyNested) {
+            std::size_t to = 0;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                if (nested[i]) continue;
+                if (to != i) kept[to] = std::move(kept[i]);
+                ++to;
+            }
+            kept.resize(to);
         }
         sortCuts(kept);
         if (kept.empty()) {
@@ -62,7 +138,13 @@ bool Take::split(double at)
     const Reel::Piece& p = r.pieces()[*i];
     if (!(at - p.from >= shortest && p.to - at >= shortest)) return false;
     if (!cuts) cuts.emplace();
-    cuts->push_back(Cut{Uuid::random(), at, at, std::nullopt});
+    Cut split{Uuid::random(), at, at, std::nullopt};
+    // Where sorting would put it, when the list is in order: tidying then has nothing to sort.
+    if (inOrder(*cuts) && !std::isnan(at)) {
+        cuts->insert(std::upper_bound(cuts->begin(), cuts->end(), split, cutBefore), std::move(split));
+    } else {
+        cuts->push_back(std::move(split));
+    }
     tidy(*this);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "RodeDid/Take.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace RodeDid {
 
@@ -13,6 +14,22 @@ constexpr double heldLead = 0.01;
 // The largest share of the incoming piece a transition takes, and of the output an end fade takes.
 constexpr double transitionShare = 0.9;
 constexpr double edgeFadeShare = 0.45;
+
+bool cutBefore(const Cut& a, const Cut& b)
+{
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+// Whether sorting would leave the cuts as they are. A time that is not a number orders nothing, so a list
+// holding one is never taken as sorted.
+bool inOrder(const std::vector<Cut>& cuts)
+{
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
+        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
+    }
+    return true;
+}
 
 double smoothFall(double x)
 {
@@ -31,6 +48,8 @@ ClosedRange Take::kept() const
 
 Reel Take::reel() const
 {
+    // Edits keep the cuts in order, so a reel is almost always laid straight from the take's own list.
+    if (cuts && inOrder(*cuts)) return Reel(kept(), *cuts, Reel::InOrder{});
     return Reel(kept(), cuts.value_or(std::vector<Cut>{}));
 }
 
@@ -52,11 +71,21 @@ bool Take::isTrimmed() const
 
 Reel::Reel(ClosedRange kept, std::vector<Cut> cuts)
 {
+    if (!inOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
+    lay(kept, cuts);
+}
+
+Reel::Reel(ClosedRange kept, const std::vector<Cut>& cuts, InOrder)
+{
+    lay(kept, cuts);
+}
+
+void Reel::lay(ClosedRange kept, const std::vector<Cut>& cuts)
+{
     const double lower = kept.lower;
     const double upper = kept.upper;
-    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-        return a.start < b.start || (a.start == b.start && a.end < b.end);
-    });
+    // At most one piece more than there are cuts.
+    pieces_.reserve(cuts.size() + 1);
 
     double cursor = lower;
     double position = 0;

@@ -72,6 +72,13 @@ public:
     bool operator==(const Reel&) const = default;
 
 private:
+    friend struct Take;
+    struct InOrder {};
+
+    // For cuts known to be in order already, so they are neither copied nor sorted.
+    Reel(ClosedRange kept, const std::vector<Cut>& cuts, InOrder);
+    void lay(ClosedRange kept, const std::vector<Cut>& sorted);
+
     std::vector<Piece> pieces_;
 };
 

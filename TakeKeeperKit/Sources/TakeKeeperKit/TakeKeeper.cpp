@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 namespace fs = std::filesystem;
 using FoundationKit::Uuid;
@@ -160,16 +161,29 @@ std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(
     return takes_[index];
 }
 
-void TakeKeeper::restore(const Uuid& id, Take earlier)
+TakeKeeper::Replacement TakeKeeper::replace(const Uuid& id, Take take)
 {
-    change(id, [&earlier](Take& take) {
-        Take restored = std::move(earlier);
-        restored.name = std::move(take.name);
-        restored.folder = std::move(take.folder);
-        restored.original = std::move(take.original);
-        restored.cloudCopy = std::move(take.cloudCopy);
-        take = std::move(restored);
-    });
+    const int index = indexOf(id);
+    if (index < 0) return {};
+    Take& listed = takes_[std::size_t(index)];
+    if (listed == take) return {true, std::nullopt};
+    Replacement done{true, std::exchange(listed, std::move(take))};
+    if (std::size_t(index) < sharing_.size()) sharing_[std::size_t(index)].reset();
+    unsaved_.insert(id);
+    broadcast(true);
+    return done;
+}
+
+TakeKeeper::Replacement TakeKeeper::restore(const Uuid& id, Take earlier)
+{
+    const int index = indexOf(id);
+    if (index < 0) return {};
+    const Take& listed = takes_[std::size_t(index)];
+    earlier.name = listed.name;
+    earlier.folder = listed.folder;
+    earlier.original = listed.original;
+    earlier.cloudCopy = listed.cloudCopy;
+    return replace(id, std::move(earlier));
 }
 
 void TakeKeeper::rename(const Uuid& id, const std::string& name)

@@ -41,6 +41,14 @@ public:
     // the lists before, so telling the readers of a change copies only the changed take.
     using SharedTakes = std::vector<std::shared_ptr<const RodeDid::Take>>;
 
+    // What replacing a listed take did.
+    struct Replacement {
+        // The keeper lists a take with the id.
+        bool held = false;
+        // The take replaced, when the new one differed from it.
+        std::optional<RodeDid::Take> replaced;
+    };
+
     // `watchesLibrary` absent lets the environment decide: no watch under VANTREL_LIBRARY, VANTREL_SELFTEST,
     // VANTREL_SNAPSHOT, VANTREL_ANGLES or VANTREL_MATCH (any value, the empty one too).
     explicit TakeKeeper(const Environment& environment, Now now = &FoundationKit::Date::now,
@@ -73,8 +81,12 @@ public:
     // Edits the listed take in place; marks it unsaved and broadcasts only when it changed. None, without
     // calling the edit, when the id is not listed.
     std::optional<RodeDid::Take> change(const FoundationKit::Uuid& id, const std::function<void(RodeDid::Take&)>& edit);
-    // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
-    void restore(const FoundationKit::Uuid& id, RodeDid::Take earlier);
+    // Puts the take in place of the listed one with its id; marks it unsaved and broadcasts only when the two
+    // differ. The take it replaced is handed back, moved out rather than copied, so an undo history keeps it
+    // for nothing.
+    Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take);
+    // Puts an earlier state back, keeping the current name, folder, original and cloud copy, as replace does.
+    Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier);
     // Renames to the text without spaces and tabs at its ends; line breaks stay. Blank text does nothing.
     void rename(const FoundationKit::Uuid& id, const std::string& name);
     // Records where the take's cloud copy is and writes the take at once.

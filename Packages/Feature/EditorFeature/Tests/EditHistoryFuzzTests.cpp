@@ -1,7 +1,10 @@
 // Random applies, undos, redos and clock steps with fixed seeds, against a plain model of the history: after
-// every step the keeper's takes and both arrays must be the model's. On failure the seed and the operations so
-// far are printed.
+// every step the keeper's takes and both arrays must be the model's, and the last edited recording each reader
+// received must be the keeper's take with the history's undo and redo availability (no button left stale). On
+// failure the seed and the operations so far are printed.
 #include "EditsRepositoryFixture.h"
+
+#include <EditorFeature/Data/Mapper/EditorRecordingMapper.h>
 
 #include <FoundationKit/AtomicFile.h>
 
@@ -113,6 +116,16 @@ TEST_F(EditHistoryFuzz, RandomAppliesUndosAndRedosFollowThePlainModel)
         std::vector<std::string> firstJson = {encoded(first[0].id), encoded(first[1].id)};
         ModelHistory model;
         for (const Take& take : first) model.takes[take.id] = take;
+        // Two readers of the first recording and one of the second, as two open editors and another would be.
+        using Values = std::vector<std::optional<EditedRecording>>;
+        struct Reader {
+            Uuid id;
+            std::shared_ptr<Values> values = std::make_shared<Values>();
+            AsyncKit::TaskHandle<void> task;
+            std::size_t checked = 1;
+        };
+        std::vector<Reader> readers = {{first[0].id}, {first[0].id}, {first[1].id}};
+        for (Reader& reader : readers) reader.task = readInto(edits->recording(reader.id), reader.values);
         std::optional<Uuid> gesture;
         std::ostringstream trail;
         std::size_t deepest = 0;
@@ -157,7 +170,20 @@ TEST_F(EditHistoryFuzz, RandomAppliesUndosAndRedosFollowThePlainModel)
                 if (HasFatalFailure()) return;
             }
             ASSERT_EQ(edits->openStep().has_value(), model.open.has_value()) << "seed " << seed << "\n" << trail.str();
+            settle();
+            for (Reader& reader : readers) {
+                const Take take = current(reader.id);
+                const EditedRecording expected = EditorRecordingMapper::map(
+                    take, edits->summary(take), !edits->before(reader.id).empty(), !edits->after(reader.id).empty());
+                ASSERT_FALSE(reader.values->empty());
+                ASSERT_EQ(reader.values->back(), expected) << "seed " << seed << "\n" << trail.str();
+                for (; reader.checked < reader.values->size(); ++reader.checked) {
+                    ASSERT_NE((*reader.values)[reader.checked], (*reader.values)[reader.checked - 1])
+                        << "an equal value sent twice, seed " << seed;
+                }
+            }
         }
+        for (const Reader& reader : readers) stop(reader.task);
         EXPECT_EQ(deepest, EditsRepository::most) << "the run reached the cap, seed " << seed;
 
         edits->setBusy(EditWork::idle());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/RecordingsLocalDataSource.h>
 #include <EditorFeature/Data/Repository/EditsRepository.h>
 
@@ -159,6 +161,8 @@ protected:
     std::shared_ptr<LooksLog> looks;
     std::shared_ptr<AsyncKit::TestClock> clock;
     std::shared_ptr<EditorFeature::MediaLocalDataSourcing> media;
+    std::shared_ptr<EditorFeature::PointerTracksLocalDataSourcing> tracks;
+    std::shared_ptr<EditorFeature::PicturesLocalDataSourcing> pictures;
     std::shared_ptr<EditorFeature::EditsRepository> edits;
 
     // Also starts a row of a table afresh: a new library, keeper, clock and repository.
@@ -175,6 +179,8 @@ protected:
             TakeKeeperKit::TakeKeeper::Now{}, false, 1.5);
         recordings = std::make_shared<EditorFeature::RecordingsLocalDataSource>(*keeper);
         media = std::make_shared<EditorFeature::MediaLocalDataSource>();
+        tracks = std::make_shared<EditorFeature::PointerTracksLocalDataSource>();
+        pictures = std::make_shared<EditorFeature::PicturesLocalDataSource>();
         makeEdits(&toyCompute);
     }
 
@@ -188,7 +194,8 @@ protected:
 
     void makeEdits(EditorFeature::EditsRepository::Compute compute)
     {
-        edits = EditorFeature::EditsRepository::make(recordings, media, looks, clock, counting(), std::move(compute));
+        edits = EditorFeature::EditsRepository::make(recordings, media, looks, tracks, pictures, clock, counting(),
+                                                     std::move(compute));
     }
 
     Take add(const std::string& name, double seconds = 60) { return listedTake(*keeper, library, name, seconds); }

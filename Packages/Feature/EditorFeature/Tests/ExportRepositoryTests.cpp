@@ -28,7 +28,14 @@ public:
         return keeper_->takesStream();
     }
     bool change(const Uuid& id, Take take) override { return keeper_->change(id, std::move(take)); }
-    void restore(const Uuid& id, Take earlier) override { keeper_->restore(id, std::move(earlier)); }
+    TakeKeeperKit::TakeKeeper::Replacement replace(const Uuid& id, Take take) override
+    {
+        return keeper_->replace(id, std::move(take));
+    }
+    TakeKeeperKit::TakeKeeper::Replacement restore(const Uuid& id, Take earlier) override
+    {
+        return keeper_->restore(id, std::move(earlier));
+    }
     void rename(const Uuid& id, const std::string& name) override { keeper_->rename(id, name); }
     void add(Take take, bool broughtIn) override { keeper_->add(std::move(take), broughtIn); }
     void trash(const Uuid& id) override { keeper_->trash(id); }

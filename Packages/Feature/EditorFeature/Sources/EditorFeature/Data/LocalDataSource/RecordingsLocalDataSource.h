@@ -22,10 +22,17 @@ public:
     {
         return keeper.takesStream();
     }
-    bool change(const FoundationKit::Uuid& id, RodeDid::Take take) override;
-    void restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) override
+    bool change(const FoundationKit::Uuid& id, RodeDid::Take take) override
     {
-        keeper.restore(id, std::move(earlier));
+        return keeper.replace(id, std::move(take)).held;
+    }
+    TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take) override
+    {
+        return keeper.replace(id, std::move(take));
+    }
+    TakeKeeperKit::TakeKeeper::Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) override
+    {
+        return keeper.restore(id, std::move(earlier));
     }
     void rename(const FoundationKit::Uuid& id, const std::string& name) override { keeper.rename(id, name); }
     void add(RodeDid::Take take, bool broughtIn) override { keeper.add(std::move(take), broughtIn); }

@@ -27,8 +27,11 @@ public:
     virtual AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const = 0;
     // Puts the take in place of the stored one; false when the keeper holds no recording with the id.
     virtual bool change(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
-    // Puts an earlier state back, keeping the current name, folder, original and cloud copy.
-    virtual void restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) = 0;
+    // The same, handing back the stored take when the two differ (moved out, never copied).
+    virtual TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
+    // Puts an earlier state back, keeping the current name, folder, original and cloud copy; hands back the
+    // take it replaced as replace does.
+    virtual TakeKeeperKit::TakeKeeper::Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) = 0;
     virtual void rename(const FoundationKit::Uuid& id, const std::string& name) = 0;
     // Lists the take first, writes it at once and announces it (brought in from a file, or not).
     virtual void add(RodeDid::Take take, bool broughtIn) = 0;

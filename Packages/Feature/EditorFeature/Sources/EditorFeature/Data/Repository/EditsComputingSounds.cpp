@@ -22,10 +22,13 @@ struct Overloaded : Cases... {
 constexpr double clipEndRoom = 0.3;
 
 // A take without a mix gains one only when something changed.
-Computed stored(const Take& take, const Mix& mix)
+Computed stored(const Take& take, Mix mix)
 {
+    static const Mix none;
+    // Compared with the take's own mix, not a copy of it.
+    const bool same = mix == (take.mix ? *take.mix : none);
     Take copy = take;
-    if (mix != take.levels()) copy.mix = mix;
+    if (!same) copy.mix = std::move(mix);
     return Computed::changed(std::move(copy));
 }
 
@@ -60,7 +63,7 @@ Computed EditsComputing::soundChange(OwnSoundKind sound, const OwnSoundChange& c
                                  },
                                  change.value);
     if (!done) return Computed::refused(ChangeRefusal::nothingThere);
-    return stored(take, mix);
+    return stored(take, std::move(mix));
 }
 
 Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, const Take& take)
@@ -74,13 +77,18 @@ Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, co
     const std::size_t i = std::size_t(found - mix.clips.begin());
     const Mix::Clip clip = *found;
     const double d = take.duration;
-    const RodeDid::Reel reel = take.reel();
+    // Laid out only for the changes that need it: a long take's reel costs more than the rest of a move.
+    std::optional<RodeDid::Reel> laid;
+    const auto reelOf = [&]() -> const RodeDid::Reel& {
+        if (!laid) laid.emplace(take.reel());
+        return *laid;
+    };
     // How far into the clip a time lies, in the output's seconds: the cut-away time does not play.
-    const auto into = [&](double t) { return reel.output(t) - reel.output(clip.start); };
+    const auto into = [&](double t) { return reelOf().output(t) - reelOf().output(clip.start); };
 
     const bool done = std::visit(
         Overloaded{
-            [&](const ClipChange::Split& c) { return reel.holds(c.at) && mix.split(id, into(c.at), c.at); },
+            [&](const ClipChange::Split& c) { return reelOf().holds(c.at) && mix.split(id, into(c.at), c.at); },
             [&](const ClipChange::Move& c) {
                 mix.clips[i].start = std::min(std::max(0.0, d - clipEndRoom), std::max(0.0, c.to));
                 return true;
@@ -94,7 +102,7 @@ Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, co
                 // Earlier than the file's beginning nothing is revealed; later, the shortest piece stays heard.
                 const double lower = clip.from && *clip.from > 0 ? -std::min(*clip.from, clip.duration) : 0;
                 const double limited = std::min(clip.heard() - Mix::Level::shortest, std::max(by, lower));
-                const double at = limited == by ? c.to : reel.source(reel.output(clip.start) + limited);
+                const double at = limited == by ? c.to : reelOf().source(reelOf().output(clip.start) + limited);
                 mix.trim(id, true, limited, at);
                 return true;
             },
@@ -113,7 +121,7 @@ Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, co
         },
         change.value);
     if (!done) return Computed::refused(ChangeRefusal::nothingThere);
-    return stored(take, mix);
+    return stored(take, std::move(mix));
 }
 
 Computed EditsComputing::laneMuted(const RecordingChange::LaneMuted& change, const Take& take)
@@ -122,7 +130,7 @@ Computed EditsComputing::laneMuted(const RecordingChange::LaneMuted& change, con
     for (Mix::Clip& clip : mix.clips) {
         if (clip.lane() == change.lane) clip.level.muted = change.muted;
     }
-    return stored(take, mix);
+    return stored(take, std::move(mix));
 }
 
 } // namespace EditorFeature

@@ -41,11 +41,13 @@ double aimed(double value, double level)
 }
 
 // A take without zoom settings gains them only when something changed.
-Computed stored(const Take& take, const ZoomStyle& style, std::optional<Placed> placed = std::nullopt,
+Computed stored(const Take& take, ZoomStyle style, std::optional<Placed> placed = std::nullopt,
                 std::optional<double> lookAt = std::nullopt)
 {
+    // Compared with the take's own settings, not a copy of them.
+    const bool same = take.zoom ? style == *take.zoom : style == take.zooming();
     Take copy = take;
-    if (style != take.zooming()) copy.zoom = style;
+    if (!same) copy.zoom = std::move(style);
     return Computed::changed(std::move(copy), std::move(placed), lookAt);
 }
 
@@ -71,7 +73,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::PlaceZoom& change, co
         placed->x = 0.5;
         placed->y = 0.5;
     }
-    return stored(take, style, Placed{Placed::Zoom{zoom->id}});
+    return stored(take, std::move(style), Placed{Placed::Zoom{zoom->id}});
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::MoveZoom& change, const Take& take, const Pointer&)
@@ -103,7 +105,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::MoveZoom& change, con
         break;
     }
     RodeDid::move(style, change.zoom, start, end, take.duration);
-    return stored(take, style, std::nullopt, lookAt);
+    return stored(take, std::move(style), std::nullopt, lookAt);
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, const Take& take,
@@ -112,7 +114,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, c
     ZoomStyle style = take.zooming();
     if (const auto* placed = std::get_if<ZoomStretchID::Placed>(&change.zoom.value)) {
         std::erase_if(style.placed, [&](const ZoomStyle::Placed& p) { return p.id == placed->id; });
-        return stored(take, style);
+        return stored(take, std::move(style));
     }
     const double start = std::get<ZoomStretchID::Clicks>(change.zoom.value).start;
     // The stretches the player's camera makes, so a zoom switched off beside a cut really stops playing.
@@ -121,7 +123,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, c
         return std::fabs(s.start - start) < sameStart;
     });
     if (match != among.end()) RodeDid::toggle(style, *match, among);
-    return stored(take, style);
+    return stored(take, std::move(style));
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::ZoomStyle& change, const Take& take, const Pointer&)
@@ -132,7 +134,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::ZoomStyle& change, co
     } else {
         style.scale = level(std::get<ZoomStyleChange::Level>(change.change.value).level);
     }
-    return stored(take, style);
+    return stored(take, std::move(style));
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::PlacedZoom& change, const Take& take, const Pointer&)
@@ -154,7 +156,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::PlacedZoom& change, c
     } else {
         RodeDid::setFocus(*zoom, std::nullopt);
     }
-    return stored(take, style);
+    return stored(take, std::move(style));
 }
 
 } // namespace EditorFeature

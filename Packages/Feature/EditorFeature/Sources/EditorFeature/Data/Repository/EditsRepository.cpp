@@ -33,21 +33,27 @@ std::string trimmedName(const std::string& name)
 std::shared_ptr<EditsRepository> EditsRepository::make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
                                                        std::shared_ptr<MediaLocalDataSourcing> media,
                                                        std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                                       std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
+                                                       std::shared_ptr<PicturesLocalDataSourcing> pictures,
                                                        std::shared_ptr<AsyncKit::Clock> clock,
                                                        std::function<Uuid()> uuid, Compute compute)
 {
-    return std::shared_ptr<EditsRepository>(new EditsRepository(std::move(recordings), std::move(media),
-                                                                std::move(remembered), std::move(clock),
-                                                                std::move(uuid), std::move(compute)));
+    return std::shared_ptr<EditsRepository>(new EditsRepository(
+        std::move(recordings), std::move(media), std::move(remembered), std::move(tracks), std::move(pictures),
+        std::move(clock), std::move(uuid), std::move(compute)));
 }
 
 EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
                                  std::shared_ptr<MediaLocalDataSourcing> media,
                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                 std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
+                                 std::shared_ptr<PicturesLocalDataSourcing> pictures,
                                  std::shared_ptr<AsyncKit::Clock> clock, std::function<Uuid()> uuid, Compute compute)
     : recordings(std::move(recordings))
     , media(std::move(media))
     , remembered(std::move(remembered))
+    , tracks(std::move(tracks))
+    , pictures(std::move(pictures))
     , clock(std::move(clock))
     , uuid(std::move(uuid))
     , computing(std::move(compute))
@@ -56,19 +62,29 @@ EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> re
 
 ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& recording, const EditStep& step)
 {
-    std::optional<RodeDid::Take> current = recordings->take(recording);
+    // Computed on the keeper's own take: the only whole copy an apply makes is the computation's.
+    const RodeDid::Take* current = listed(recording);
     if (!current) return ChangeOutcome::refused(ChangeRefusal::nothingThere);
     Computed computed = computing(change, *current, summary(*current));
     if (auto* refused = std::get_if<Computed::Refused>(&computed.value)) return ChangeOutcome::refused(refused->refusal);
     auto& changed = std::get<Computed::Changed>(computed.value);
-    if (changed.take != *current) {
+    // An equal take is not replaced and hands nothing back: no step, nothing remembered.
+    TakeKeeperKit::TakeKeeper::Replacement replacement = recordings->replace(recording, std::move(changed.take));
+    if (replacement.replaced) {
         const EditKind changeKind = kind(change);
-        remember(std::move(*current), changeKind, isAlone(change), step);
-        // The writer settles its writes later, so telling it before the keeper changes nothing it sees.
-        rememberLook(changeKind, changed.take);
-        recordings->change(recording, std::move(changed.take));
+        // The keeper's readers are fed on the GUI thread after this returns, so they find the step recorded.
+        remember(std::move(*replacement.replaced), changeKind, isAlone(change), step);
+        if (const RodeDid::Take* now = listed(recording)) rememberLook(changeKind, *now);
     }
     return ChangeOutcome::done(std::move(changed.placed), changed.lookAt);
+}
+
+const RodeDid::Take* EditsRepository::listed(const Uuid& recording) const
+{
+    for (const RodeDid::Take& take : recordings->takes()) {
+        if (take.id == recording) return &take;
+    }
+    return nullptr;
 }
 
 void EditsRepository::rememberLook(EditKind kind, const RodeDid::Take& take) const
@@ -161,14 +177,20 @@ bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from,
 {
     // Putting in restores a take spliced from the host as it was; angle work does not.
     if (busy_.puttingIn) return false;
-    std::optional<RodeDid::Take> current = recordings->take(recording);
-    if (!current) return false;
+    if (!listed(recording)) return false;
     auto found = from.find(recording);
     if (found == from.end() || found->second.empty()) return false;
     RodeDid::Take earlier = std::move(found->second.back());
     found->second.pop_back();
-    keeping[recording].push_back(std::move(*current));
-    recordings->restore(recording, std::move(earlier));
+    TakeKeeperKit::TakeKeeper::Replacement replacement = recordings->restore(recording, std::move(earlier));
+    History& kept = keeping[recording];
+    if (replacement.replaced) {
+        kept.push_back(std::move(*replacement.replaced));
+    } else if (const RodeDid::Take* now = listed(recording)) {
+        // The earlier take equals the current one, so the keeper tells no reader; the arrays moved all the same.
+        kept.push_back(*now);
+        showAgain(recording);
+    }
     close();
     return true;
 }
@@ -177,7 +199,7 @@ void EditsRepository::rename(const Uuid& recording, const std::string& name)
 {
     const std::string trimmed = trimmedName(name);
     if (trimmed.empty()) return;
-    std::optional<RodeDid::Take> take = recordings->take(recording);
+    const RodeDid::Take* take = listed(recording);
     if (!take || take->name == trimmed) return;
     recordings->rename(recording, trimmed);
 }
@@ -198,13 +220,6 @@ void EditsRepository::setBusy(EditWork work)
     if (work == busy_) return;
     busy_ = std::move(work);
     workReaders.send(busy_);
-}
-
-std::optional<PointerTrackDataModel> EditsRepository::summary(const RodeDid::Take& take) const
-{
-    auto found = summaries_.find(take.trackURL());
-    if (found == summaries_.end()) return std::nullopt;
-    return found->second;
 }
 
 AsyncKit::AsyncStream<EditWork> EditsRepository::work() const

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "EditorFeature/Data/LocalDataSource/MediaLocalDataSourcing.h"
+#include "EditorFeature/Data/LocalDataSource/PicturesLocalDataSourcing.h"
+#include "EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RememberedLooksLocalDataSourcing.h"
 #include "EditorFeature/Data/Model/PointerTrackDataModel.h"
 #include "EditorFeature/Data/Repository/EditReaders.h"
 #include "EditorFeature/Data/Repository/EditsComputing.h"
+#include "EditorFeature/Domain/Model/Carrying.h"
 #include "EditorFeature/Domain/Model/EditOutcome.h"
 #include "EditorFeature/Domain/Model/EditWork.h"
+#include "EditorFeature/Domain/Model/EditedRecording.h"
+#include "EditorFeature/Domain/Model/PanelValues.h"
 #include "EditorFeature/Domain/Model/RecordingChange.h"
 
 #include <AsyncKit/AsyncStream.h>
@@ -25,7 +30,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace EditorFeature {
 
@@ -37,7 +44,12 @@ namespace EditorFeature {
 // one kind on one recording, each within `window` of the one before. A change that leaves the take as it was
 // records nothing. A refused change leaves the take, the history and the remembered looks untouched.
 //
-// GUI thread only, held in a shared_ptr (its expiry task holds it weakly).
+// Screens read from it too: the edited recording with its undo and redo availability, angle candidates,
+// stills, the work under way and notices. No reader ever waits on a file: pointer files are summarised once
+// each in the background, stills made once per video, both kept for the life of the process (a changed video
+// or pointer file gets a new name, so nothing kept goes stale).
+//
+// GUI thread only, held in a shared_ptr (its expiry task and its feeding tasks hold it weakly).
 class EditsRepository : public EditsComputing, public std::enable_shared_from_this<EditsRepository> {
 public:
     using Compute = std::function<Computed(const RecordingChange&, const RodeDid::Take&,
@@ -63,6 +75,8 @@ public:
     static std::shared_ptr<EditsRepository> make(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
                                                  std::shared_ptr<MediaLocalDataSourcing> media,
                                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                                                 std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
+                                                 std::shared_ptr<PicturesLocalDataSourcing> pictures,
                                                  std::shared_ptr<AsyncKit::Clock> clock,
                                                  std::function<FoundationKit::Uuid()> uuid = &FoundationKit::Uuid::random,
                                                  Compute compute = &EditsComputing::compute);
@@ -97,6 +111,15 @@ public:
     // Lines the host's angle in that file up again by sound; a failure becomes a notice.
     AsyncKit::Task<void> lineUp(std::string file, FoundationKit::Uuid host);
 
+    // The recording as the editor shows it, with its undo and redo availability: the value now, ready before
+    // the call returns, then each time it differs (none once the keeper no longer holds the recording). A slow
+    // reader finds only the newest; an equal value is never sent twice in a row.
+    AsyncKit::AsyncStream<std::optional<EditedRecording>> recording(const FoundationKit::Uuid& id);
+    // The other recordings of the library as angles of the open one: the list now, then each time it differs.
+    AsyncKit::AsyncStream<std::vector<AngleCandidate>> candidates(const FoundationKit::Uuid& open);
+    // A still of the recording's video, made once per video file and shared by every caller (none included).
+    AsyncKit::Task<std::optional<Picture>> picture(FoundationKit::Uuid id);
+
     // The cached summary of the take's pointer file, never read here.
     std::optional<PointerTrackDataModel> summary(const RodeDid::Take& take) const;
 
@@ -115,6 +138,8 @@ public:
     const std::shared_ptr<RecordingsLocalDataSourcing> recordings;
     const std::shared_ptr<MediaLocalDataSourcing> media;
     const std::shared_ptr<RememberedLooksLocalDataSourcing> remembered;
+    const std::shared_ptr<PointerTracksLocalDataSourcing> tracks;
+    const std::shared_ptr<PicturesLocalDataSourcing> pictures;
     const std::shared_ptr<AsyncKit::Clock> clock;
     const std::function<FoundationKit::Uuid()> uuid;
     const Compute computing;
@@ -123,11 +148,30 @@ public:
 
 protected:
     EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings, std::shared_ptr<MediaLocalDataSourcing> media,
-                    std::shared_ptr<RememberedLooksLocalDataSourcing> remembered, std::shared_ptr<AsyncKit::Clock> clock,
-                    std::function<FoundationKit::Uuid()> uuid, Compute compute);
+                    std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
+                    std::shared_ptr<PointerTracksLocalDataSourcing> tracks, std::shared_ptr<PicturesLocalDataSourcing> pictures,
+                    std::shared_ptr<AsyncKit::Clock> clock, std::function<FoundationKit::Uuid()> uuid, Compute compute);
 
 private:
     enum class Making { puttingIn, angling };
+
+    // One reader of recording(): what it was last shown and sent.
+    struct RecordingReader {
+        AsyncKit::AsyncStream<std::optional<EditedRecording>>::Continuation continuation;
+        // The take last shown; none before the first, or while the recording is gone.
+        std::optional<RodeDid::Take> latest;
+        // Outer none: nothing sent yet (the first show always sends); inner none: the recording was gone.
+        std::optional<std::optional<EditedRecording>> sent;
+    };
+
+    void show(std::optional<RodeDid::Take> take, std::uint64_t reader);
+    // Shows the keeper's take again to the readers of the recording, after its history moved without the take.
+    void showAgain(const FoundationKit::Uuid& recording);
+    // The keeper's take, without a copy; valid until the keeper next changes.
+    const RodeDid::Take* listed(const FoundationKit::Uuid& recording) const;
+    // Starts reading the take's pointer file unless it is read or being read.
+    void readPointer(const RodeDid::Take& take);
+    void summarised(const std::filesystem::path& file, std::optional<PointerTrackDataModel> summary);
 
     AsyncKit::Task<std::optional<RodeDid::Take>> make(std::filesystem::path file, Making making);
     void importProgress(double fraction, Making making);
@@ -151,8 +195,14 @@ private:
     std::optional<OpenStep> openStep_;
     AsyncKit::TaskHandle<void> expiry_;
     std::int64_t expiryNumber_ = 0;
-    // Filled by the pointer readers; keyed by pointer file.
+    // Keyed by pointer file; never emptied.
     std::map<std::filesystem::path, PointerTrackDataModel> summaries_;
+    std::set<std::filesystem::path> reading_;
+    // Keyed by a number of the reader's own, counting up.
+    std::map<std::uint64_t, RecordingReader> recordingReaders_;
+    std::uint64_t lastReader_ = 0;
+    // One still task per video file; never emptied.
+    std::map<std::filesystem::path, AsyncKit::TaskHandle<std::optional<Picture>>> pictureTasks_;
     EditWork busy_ = EditWork::idle();
 };
 

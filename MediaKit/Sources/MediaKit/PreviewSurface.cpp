@@ -1,0 +1,363 @@
+#include <MediaKit/PreviewSurface.h>
+
+#include <MediaKit/CursorImages.h>
+#include <MediaKit/PreviewBackdropView.h>
+#include <MediaKit/PreviewComposer.h>
+#include <MediaKit/TakePlayer.h>
+
+#include <AsyncKit/Clock.h>
+#include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/Task.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaKit {
+
+namespace {
+
+// Paused, a picture asked for by a change (a seek) is looked for this many refreshes after the last one.
+constexpr int pausedWatches = 120;
+
+RodeDid::WebcamLook facingOf(const RodeDid::Take& take)
+{
+    return take.webcamLook.value_or(RodeDid::WebcamLook());
+}
+
+} // namespace
+
+PreviewSurface::PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take take, QString cameraHelp,
+                               FacingMoved facingMoved, std::function<void()> facingLetGo, bool aims,
+                               PictureDragged pictureDragged, std::function<void()> pictureLetGo,
+                               LiveWebcam liveWebcam, QWidget* parent)
+    : QWidget(parent), player_(std::move(player)), take_(std::move(take)), cameraHelp_(std::move(cameraHelp)),
+      facingMoved_(std::move(facingMoved)), facingLetGo_(std::move(facingLetGo)), aims_(aims),
+      pictureDragged_(std::move(pictureDragged)), pictureLetGo_(std::move(pictureLetGo)),
+      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_),
+      renderImages_(std::make_shared<CursorImages>(take_.folder))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    clock_.setTimerType(Qt::PreciseTimer);
+    connect(&clock_, &QTimer::timeout, this, &PreviewSurface::tick);
+    watch_.setTimerType(Qt::PreciseTimer);
+    connect(&watch_, &QTimer::timeout, this, &PreviewSurface::watch);
+    pictures_ = std::make_shared<const std::map<std::string, RodeDid::CursorTrack::Picture>>(player_->track().images);
+    refreshPointer();
+    observePlayer();
+    playingChanged();
+}
+
+PreviewSurface::~PreviewSurface() { *alive_ = false; }
+
+void PreviewSurface::observePlayer()
+{
+    TakePlayer* p = player_.get();
+    connect(p, &TakePlayer::pathChanged, this, [this] {
+        refreshPointer();
+        changed();
+    });
+    connect(p, &TakePlayer::playingChanged, this, &PreviewSurface::playingChanged);
+    connect(p, &TakePlayer::timeChanged, this, [this] {
+        if (!player_->playing()) changed();
+    });
+    for (auto signal : {&TakePlayer::cameraChanged, &TakePlayer::reelChanged, &TakePlayer::holdsChanged,
+                        &TakePlayer::anglePlayersChanged})
+        connect(p, signal, this, [this] {
+            composer_.reset();
+            changed();
+        });
+    for (auto signal : {&TakePlayer::reelPlayerChanged, &TakePlayer::bridgeChanged, &TakePlayer::webcamChanged,
+                        &TakePlayer::webcamSpansChanged})
+        connect(p, signal, this, &PreviewSurface::changed);
+    connect(p, &TakePlayer::showsReelChanged, this, &PreviewSurface::changed);
+}
+
+void PreviewSurface::setTake(RodeDid::Take take)
+{
+    if (take == take_) return;
+    take_ = std::move(take);
+    composer_.reset();
+    changed();
+}
+
+void PreviewSurface::setAims(bool aims)
+{
+    aims_ = aims;
+    if (!aims_) {
+        picturePressedAt_.reset();
+        pictureDragging_ = false;
+    }
+}
+
+double PreviewSurface::refresh() const
+{
+    const QScreen* shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    return 1.0 / (rate > 0 ? rate : 60);
+}
+
+void PreviewSurface::refreshPointer()
+{
+    path_ = std::make_shared<const RodeDid::CursorPath>(player_->path());
+}
+
+// MARK: - Redraw clock
+
+void PreviewSurface::playingChanged()
+{
+    if (player_->playing()) {
+        watch_.stop();
+        clock_.start(std::max(1, int(std::lround(refresh() * 1000))));
+        tick();
+    } else {
+        clock_.stop();
+        changed();
+    }
+}
+
+void PreviewSurface::changed()
+{
+    if (player_->playing()) return;
+    watchesLeft_ = pausedWatches;
+    if (!watch_.isActive()) watch_.start(std::max(1, int(std::lround(refresh() * 1000))));
+    redraw(false);
+}
+
+void PreviewSurface::tick()
+{
+    ++ticks_;
+    redraw(true);
+}
+
+void PreviewSurface::watch()
+{
+    if (--watchesLeft_ <= 0 || player_->playing()) {
+        watch_.stop();
+        return;
+    }
+    // A picture that arrived since the last drawing (a seek landing) is drawn; otherwise nothing is.
+    const auto& shown = drawnSnapshot_;
+    const auto live = pictureOf(shownPlayer_.lock(), player_->clock().now());
+    if (again_ || !shown || (live && live->frame.data() != drawnPicture_)) {
+        // A picture on its way may be followed by others (a quick seek, then the exact one).
+        watchesLeft_ = pausedWatches;
+        redraw(false);
+    }
+}
+
+void PreviewSurface::redraw(bool playing)
+{
+    if (width() <= 0 || height() <= 0) return;
+    if (inFlight_) {
+        if (playing) ++skipped_;
+        else again_ = true;
+        return;
+    }
+    again_ = false;
+    inFlight_ = true;
+    Snapshot taken = snapshot(playing);
+    drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
+    // The main player's first picture of its item, hidden or not, is told to the player once it is on screen.
+    std::shared_ptr<EngineItem> firstPicture;
+    if (auto item = player_->player()->item(); item && item != toldItem_.lock() &&
+                                                player_->player()->frameAt(player_->clock().now()))
+        firstPicture = std::move(item);
+    AsyncKit::spawn(AsyncKit::mainExecutor(),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
+                     taken = std::move(taken), firstPicture]() mutable -> AsyncKit::Task<void> {
+                        co_await AsyncKit::onPool();
+                        QImage drawn = draw(taken, *images, kept.get());
+                        co_await AsyncKit::onMain();
+                        if (!*alive || !self) co_return;
+                        self->inFlight_ = false;
+                        ++self->finished_;
+                        if (!drawn.isNull()) {
+                            self->picture_ = std::move(drawn);
+                            self->drawnSnapshot_ = std::move(taken);
+                            self->update();
+                            emit self->pictureDrawn();
+                            if (firstPicture && firstPicture != self->toldItem_.lock()) {
+                                self->toldItem_ = firstPicture;
+                                self->player_->shown();
+                            }
+                        }
+                        if (self->again_ && !self->player_->playing()) self->redraw(false);
+                    });
+}
+
+// MARK: - Snapshots
+
+RodeDid::Placement PreviewSurface::framedPlace() const
+{
+    const FoundationKit::Size canvas{double(width()), double(height())};
+    const auto& source = take_.source;
+    const FoundationKit::Size recording{double(std::max<std::int64_t>(source.pixelWidth, 1)), double(std::max<std::int64_t>(source.pixelHeight, 1))};
+    const RodeDid::Backdrop backdrop = take_.framing();
+    if (!backdrop.isOn) return {{0, 0, canvas.width, canvas.height}, 0};
+    return backdrop.place(canvas, recording);
+}
+
+std::optional<EnginePlayer::Shown> PreviewSurface::pictureOf(const std::shared_ptr<EnginePlayer>& player,
+                                                             double hostTime)
+{
+    if (!player) return std::nullopt;
+    if (auto shown = player->frameAt(hostTime)) {
+        lastPictures_[player.get()] = *shown;
+        return shown;
+    }
+    if (const auto kept = lastPictures_.find(player.get()); kept != lastPictures_.end()) return kept->second;
+    return std::nullopt;
+}
+
+PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
+{
+    const TakePlayer& p = *player_;
+    Snapshot s;
+    const double host = p.clock().now() + (playing ? refresh() : 0);
+    s.time = playing ? p.now(host) : p.time();
+    s.canvas = {double(width()), double(height())};
+    const double device = std::max(devicePixelRatioF(), 1.0);
+    double pixels = device;
+    if (playing) pixels = std::min({pixels, playingWidth / s.canvas.width, playingHeight / s.canvas.height});
+    s.pixelWidth = std::max(1, int(std::lround(s.canvas.width * pixels)));
+    s.pixelHeight = std::max(1, int(std::lround(s.canvas.height * pixels)));
+    s.framed = framedPlace();
+
+    const RodeDid::Backdrop backdrop = take_.framing();
+    if (backdrop.isOn)
+        s.backdrop = PreviewBackdropView{backdrop, s.canvas, s.framed.frame, s.framed.radius, p.images().get(), device}
+                         .image();
+
+    if (!composer_) {
+        // Made again only when what it consults changes: the zoom camera and reel are large to copy.
+        composer_ = std::make_unique<PreviewComposer>();
+        composer_->reel = p.reel();
+        for (const auto& [id, hold] : p.holds()) composer_->holds[id] = {hold.at, hold.of, hold.image};
+        composer_->angles = take_.angleList();
+        for (const auto& [file, angle] : p.anglePlayers()) composer_->players.insert(file);
+        composer_->camera = p.camera();
+        composer_->introFade = take_.introFade;
+        composer_->outroFade = take_.outroFade;
+    }
+    const RodeDid::WebcamLook facing = facingOf(take_);
+    const bool sees = p.sees(s.time);
+    s.frame = composer_->frame(s.time, facing, sees, s.canvas);
+
+    // Hidden players are not drawn: only the one on screen is asked for its picture.
+    std::shared_ptr<EnginePlayer> shown = p.showsReel() && p.reelPlayer() ? p.reelPlayer() : p.player();
+    if (s.frame.showing)
+        if (const auto angle = p.anglePlayers().find(*s.frame.showing); angle != p.anglePlayers().end()) {
+            shown = angle->second;
+            s.liveIsAngle = true;
+        }
+    if (playing && shown->item()) {
+        // Tone-mapped pictures are made at the size they are drawn while playing (the item ignores a repeat).
+        const auto& f = s.framed.frame;
+        const double k = s.pixelWidth / s.canvas.width;
+        shown->item()->setPlaybackFitting(FoundationKit::Size{std::ceil(f.width() * k), std::ceil(f.height() * k)});
+    }
+    shownPlayer_ = shown;
+    if (auto picture = pictureOf(shown, host)) {
+        s.live = std::move(picture->frame);
+        s.liveTime = picture->time;
+    }
+    s.bridge = p.bridge();
+    s.pointer = {path_, pictures_, take_.style, std::max(take_.source.width, 1.0)};
+
+    spotShown_ = false;
+    if (liveWebcam_) {
+        s.spot = facing.place(s.canvas);
+        s.mirrored = false;
+        s.webcam = liveWebcam_();
+    } else if (p.webcam() && s.frame.webcam) {
+        s.spot = *s.frame.webcam;
+        s.mirrored = facing.mirrored;
+        if (auto picture = pictureOf(p.webcam(), host)) s.webcam = std::move(picture->frame);
+    }
+    if (s.spot) {
+        spotShown_ = true;
+        spot_.spot = *s.spot;
+        spot_.mirrored = s.mirrored;
+        spot_.help = cameraHelp_;
+        spot_.canvas = s.canvas;
+        spot_.moved = facingMoved_;
+        spot_.letGo = facingLetGo_;
+    }
+    return s;
+}
+
+// MARK: - Painting
+
+void PreviewSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (picture_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), picture_);
+}
+
+void PreviewSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!player_->playing()) changed();
+}
+
+// MARK: - Gestures
+
+void PreviewSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPointF at = event->position();
+    if (spotShown_ && spot_.press(at)) {
+        spotPressed_ = true;
+        return;
+    }
+    if (aims_) {
+        picturePressedAt_ = at;
+        pictureDragging_ = false;
+    }
+}
+
+void PreviewSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (spotPressed_) {
+        spot_.move(at);
+        return;
+    }
+    if (picturePressedAt_ && aims_) {
+        const QPointF moved = at - *picturePressedAt_;
+        if (!pictureDragging_ && std::hypot(moved.x(), moved.y()) < minimumPictureDrag) return;
+        pictureDragging_ = true;
+        const auto& f = framedPlace().frame;
+        if (pictureDragged_) pictureDragged_({moved.x(), moved.y()}, {f.width(), f.height()});
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton) && spotShown_)
+        spot_.showHelp(at, event->globalPosition().toPoint(), this);
+}
+
+void PreviewSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (spotPressed_) {
+        spotPressed_ = false;
+        spot_.release(event->position());
+        return;
+    }
+    const bool dragged = pictureDragging_;
+    picturePressedAt_.reset();
+    pictureDragging_ = false;
+    if (dragged && aims_ && pictureLetGo_) pictureLetGo_();
+}
+
+} // namespace MediaKit

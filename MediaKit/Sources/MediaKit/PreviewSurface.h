@@ -1,0 +1,191 @@
+#pragma once
+
+#include <MediaKit/EnginePlayer.h>
+#include <MediaKit/Frame.h>
+#include <MediaKit/PreviewFrame.h>
+#include <MediaKit/PreviewWebcamSpot.h>
+
+#include <RodeDid/CursorPath.h>
+#include <RodeDid/CursorStyle.h>
+#include <RodeDid/CursorTrack.h>
+#include <RodeDid/Placement.h>
+#include <RodeDid/Take.h>
+
+#include <FoundationKit/Geometry.h>
+
+#include <QImage>
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace MediaKit {
+
+class CursorImages;
+struct PreviewComposer;
+class TakePlayer;
+
+// The edited take on the editor's stage, drawn as the export will look: the backdrop; the recording in its
+// rounded frame, zoomed, with the restyled pointer; a transition's held picture and veils; the camera spot.
+// While the take plays it redraws once a display refresh, each picture for the refresh it will appear at;
+// paused, it redraws when something it shows changes. It carries the camera spot's drag and, while a zoom is
+// aimed, the drag over the picture; it changes neither the take nor the player.
+//
+// Pictures are drawn off the GUI thread: each redraw the GUI thread takes a snapshot (what the composer says,
+// the shown players' pictures, the pointer values, the cached backdrop), one pool job draws it in bands, and
+// the widget paints the newest one done. A redraw due while a job runs is skipped. GUI thread.
+class PreviewSurface : public QWidget {
+    Q_OBJECT
+public:
+    // The proposed centre of the camera spot and the canvas, in points.
+    using FacingMoved = std::function<void(FoundationKit::Point, FoundationKit::Size)>;
+    // The drag's whole translation and the framed picture's size, in points.
+    using PictureDragged = std::function<void(FoundationKit::Size, FoundationKit::Size)>;
+    // The newest picture of a live camera; asked on the GUI thread when a redraw is due.
+    using LiveWebcam = std::function<std::optional<Frame>()>;
+
+    // Playing, pictures are drawn at most this many device pixels and scaled up.
+    static constexpr int playingWidth = 1920;
+    static constexpr int playingHeight = 1080;
+    // Drags over the picture shorter than this (logical pixels) are no drag.
+    static constexpr double minimumPictureDrag = 3;
+
+    PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take take, QString cameraHelp,
+                   FacingMoved facingMoved, std::function<void()> facingLetGo, bool aims,
+                   PictureDragged pictureDragged, std::function<void()> pictureLetGo,
+                   LiveWebcam liveWebcam = {}, QWidget* parent = nullptr);
+    ~PreviewSurface() override;
+
+    void setTake(RodeDid::Take take);
+    void setAims(bool aims);
+    bool aims() const { return aims_; }
+
+    // What one picture is drawn from. Plain values and shared pictures: any thread may draw it.
+    struct Snapshot {
+        struct Pointer {
+            std::shared_ptr<const RodeDid::CursorPath> path;
+            std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures;
+            RodeDid::CursorStyle style;
+            // Points of the recorded screen across the picture.
+            double sourceWidth = 1;
+        };
+
+        // Points, and the drawn picture's device pixels.
+        FoundationKit::Size canvas;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        // The framed picture on the canvas (points) and its corner radius.
+        RodeDid::Placement framed;
+        // Null when the backdrop is off.
+        std::shared_ptr<const QImage> backdrop;
+        PreviewFrame frame;
+        // The shown player's picture; none draws the players' ground.
+        std::optional<Frame> live;
+        // The item time of that picture.
+        double liveTime = 0;
+        bool liveIsAngle = false;
+        std::shared_ptr<const QImage> bridge;
+        Pointer pointer;
+        // The camera spot, when one shows, and its picture.
+        std::optional<RodeDid::Placement> spot;
+        std::optional<Frame> webcam;
+        bool mirrored = false;
+        // The take time drawn.
+        double time = 0;
+    };
+
+    // What drawing keeps from one picture to the next: the camera spot's shadow, made again only when the spot
+    // moves or the scale changes. Used by one drawing at a time.
+    struct Kept {
+        std::optional<RodeDid::Placement> spot;
+        QSize pixels;
+        QImage shadow;
+        QPoint shadowAt;
+    };
+
+    // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).
+    static QImage draw(const Snapshot& snapshot, CursorImages& images, Kept* kept = nullptr);
+
+    // The newest drawn picture and the snapshot it was drawn from (none before the first).
+    const QImage& picture() const { return picture_; }
+    const std::optional<Snapshot>& drawn() const { return drawnSnapshot_; }
+    // Redraws of the refresh clock so far, pictures finished, and redraws skipped for a job still running.
+    int ticks() const { return ticks_; }
+    int finished() const { return finished_; }
+    int skipped() const { return skipped_; }
+    bool drawing() const { return inFlight_; }
+    // The refresh interval in seconds (the screen's rate; 0 counts as 60).
+    double refresh() const;
+
+signals:
+    // A drawn picture became the newest.
+    void pictureDrawn();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void observePlayer();
+    void playingChanged();
+    void changed();
+    void tick();
+    void watch();
+    void redraw(bool playing);
+    Snapshot snapshot(bool playing);
+    std::optional<EnginePlayer::Shown> pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime);
+    void refreshPointer();
+    RodeDid::Placement framedPlace() const;
+
+    std::shared_ptr<TakePlayer> player_;
+    RodeDid::Take take_;
+    QString cameraHelp_;
+    FacingMoved facingMoved_;
+    std::function<void()> facingLetGo_;
+    bool aims_ = false;
+    PictureDragged pictureDragged_;
+    std::function<void()> pictureLetGo_;
+    LiveWebcam liveWebcam_;
+    std::optional<FoundationKit::Point> heldFace_;
+    PreviewWebcamSpot spot_;
+    bool spotShown_ = false;
+    bool spotPressed_ = false;
+
+    std::optional<QPointF> picturePressedAt_;
+    bool pictureDragging_ = false;
+
+    QTimer clock_;
+    // Paused: looks for a picture that arrives after the change that asked for it.
+    QTimer watch_;
+    int watchesLeft_ = 0;
+    bool again_ = false;
+    bool inFlight_ = false;
+    std::shared_ptr<CursorImages> renderImages_;
+    std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
+    std::unique_ptr<PreviewComposer> composer_;
+    std::shared_ptr<const RodeDid::CursorPath> path_;
+    std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures_;
+    // The last picture of each shown player, kept while the engine has none (during a seek).
+    std::map<const EnginePlayer*, EnginePlayer::Shown> lastPictures_;
+    // The player on screen at the last snapshot, and the picture of it drawn then.
+    std::weak_ptr<EnginePlayer> shownPlayer_;
+    // The main player's item whose first picture the player was told of.
+    std::weak_ptr<EngineItem> toldItem_;
+    const void* drawnPicture_ = nullptr;
+    QImage picture_;
+    std::optional<Snapshot> drawnSnapshot_;
+    int ticks_ = 0;
+    int finished_ = 0;
+    int skipped_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace MediaKit

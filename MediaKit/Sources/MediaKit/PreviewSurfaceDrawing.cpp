@@ -1,0 +1,233 @@
+// Drawing one picture of the stage from a snapshot, on any thread.
+
+#include <MediaKit/PreviewSurface.h>
+
+#include <MediaKit/CursorRenderer.h>
+#include <MediaKit/ExportDrawing.h>
+#include <MediaKit/FrameComposer.h>
+#include <MediaKit/ImageKernels.h>
+#include <MediaKit/PlayerView.h>
+
+#include <AsyncKit/Cores.h>
+#include <DesignKit/AppColor.h>
+#include <DesignKit/Painting.h>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaKit {
+
+namespace {
+
+using Snapshot = PreviewSurface::Snapshot;
+
+// Paints a whole picture in bands of rows at once, each band through a painter of its own.
+void inBands(QImage& image, const std::function<void(QPainter&)>& paint)
+{
+    const int height = image.height();
+    const int bands = std::clamp(AsyncKit::usableCores(), 1, std::max(height / 64, 1));
+    uchar* bytes = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    ImageKernels::parallelRows(bands, int64_t(1) << 20, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b) {
+            const int y0 = height * b / bands, y1 = height * (b + 1) / bands;
+            QImage band(bytes + y0 * stride, image.width(), y1 - y0, stride, image.format());
+            QPainter painter(&band);
+            painter.translate(0, -y0);
+            paint(painter);
+        }
+    });
+}
+
+QRectF fitted(QSizeF picture, const QRectF& area)
+{
+    if (picture.isEmpty()) return area;
+    const double s = std::min(area.width() / picture.width(), area.height() / picture.height());
+    const QSizeF size = picture * s;
+    return {area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height()};
+}
+
+// One side of the framed picture: what its video shows, how it is zoomed and when its pointer is drawn.
+struct Scene {
+    const QImage* bridge = nullptr;
+    const QImage* held = nullptr;
+    bool whole = false;
+    const Frame* live = nullptr;
+    bool angle = false;
+    RodeDid::Camera::View view;
+    std::optional<double> pointer;
+};
+
+// The scene over `area` (device pixels): the video magnified by the view with its centre in the middle of the
+// area, then the pointer of the same placement.
+void drawScene(QPainter& p, const QRectF& area, const Scene& scene, const Snapshot& s, CursorImages& images)
+{
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
+    const double w = area.width(), h = area.height(), zoom = scene.view.scale;
+    const auto& c = scene.view.centre;
+    const QRectF video(area.center().x() + w * zoom * (0.5 - c.x) - w * zoom / 2,
+                       area.center().y() + h * zoom * (0.5 - c.y) - h * zoom / 2, w * zoom, h * zoom);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (scene.bridge || scene.held) {
+        p.fillRect(area, DesignKit::AppColor::shade());
+        const QImage& picture = scene.bridge ? *scene.bridge : *scene.held;
+        if (scene.bridge || scene.whole) p.drawImage(fitted(picture.size(), video), picture);
+        else FrameComposer::drawPlaced(p, picture, area, scene.view);
+    } else if (scene.live && !scene.live->isNull()) {
+        if (scene.angle) PlayerView::draw(p, video, *scene.live, false);
+        else FrameComposer::drawPlaced(p, scene.live->image(), area, scene.view);
+    } else {
+        p.fillRect(area, PlayerView::groundColour());
+    }
+    const auto& pointer = s.pointer;
+    if (scene.pointer && pointer.path && pointer.pictures) {
+        p.translate(area.topLeft());
+        p.translate(w / 2, h / 2);
+        p.scale(zoom, zoom);
+        p.translate(-c.x * w, -c.y * h);
+        CursorRenderer::draw(*pointer.path, *pointer.pictures, pointer.style, images, *scene.pointer, p,
+                             {{w, h}, w / std::max(pointer.sourceWidth, 1.0), zoom});
+    }
+    p.restore();
+}
+
+Scene liveScene(const Snapshot& s)
+{
+    Scene scene;
+    scene.bridge = s.bridge ? s.bridge.get() : nullptr;
+    scene.live = s.live ? &*s.live : nullptr;
+    scene.angle = s.liveIsAngle;
+    scene.view = s.frame.view;
+    scene.pointer = s.frame.pointer;
+    return scene;
+}
+
+// A scene drawn into a picture of its own, for a crossing.
+Frame sceneFrame(const Scene& scene, int width, int height, const Snapshot& s, CursorImages& images)
+{
+    Frame frame = Frame::unfilled(width, height);
+    if (frame.isNull()) return frame;
+    QImage canvas = frame.image();
+    inBands(canvas, [&](QPainter& p) { drawScene(p, QRectF(0, 0, width, height), scene, s, images); });
+    return frame;
+}
+
+} // namespace
+
+QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
+{
+    QImage out(s.pixelWidth, s.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
+    const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
+    const auto& f = s.framed.frame;
+    const QRect framed(int(std::lround(f.x() * kx)), int(std::lround(f.y() * ky)),
+                       std::max(1, int(std::lround(f.width() * kx))), std::max(1, int(std::lround(f.height() * ky))));
+    const double radius = s.framed.radius * kx;
+    const QRectF whole(0, 0, s.pixelWidth, s.pixelHeight);
+
+    // A crossing is drawn as the export draws it: both sides in pictures of their own, mixed by the look.
+    const RodeDid::Transition::Look& look = s.frame.look;
+    std::optional<Frame> crossed;
+    if (s.frame.held || look != RodeDid::Transition::Look{}) {
+        const Frame incoming = sceneFrame(liveScene(s), framed.width(), framed.height(), s, images);
+        Frame outgoing;
+        if (s.frame.held && s.frame.held->image) {
+            Scene held;
+            held.held = s.frame.held->image.get();
+            held.whole = s.frame.held->whole;
+            held.view = s.frame.held->view;
+            held.pointer = s.frame.held->pointer;
+            outgoing = sceneFrame(held, framed.width(), framed.height(), s, images);
+        }
+        crossed = Frame::unfilled(framed.width(), framed.height());
+        if (!crossed->isNull())
+            ExportDrawing::cross(outgoing, incoming, *crossed, {0, 0, double(framed.width()), double(framed.height())},
+                                 look);
+    }
+
+    // The rounded corners outside the framed picture show what lies beneath it.
+    QPainterPath corners;
+    if (radius > 0) {
+        corners.addRect(QRectF(framed));
+        corners = corners.subtracted(DesignKit::roundedPath(QRectF(framed), radius));
+    }
+    // The camera spot, drawn last in every band; its shadow is kept between pictures.
+    std::optional<FoundationKit::Point> held;
+    PreviewWebcamSpot spot(held);
+    Kept none;
+    const Kept* shadowOfSpot = nullptr;
+    if (s.spot) {
+        spot.spot = *s.spot;
+        spot.mirrored = s.mirrored;
+        spot.canvas = s.canvas;
+        if (s.webcam && !s.webcam->isNull()) {
+            const Frame& picture = *s.webcam;
+            spot.content = [&picture](QPainter& painter, const QRectF& box) {
+                PlayerView::draw(painter, box, picture, true);
+            };
+        }
+        Kept& shadow = kept ? *kept : none;
+        if (shadow.spot != s.spot || shadow.pixels != out.size()) {
+            // The shadow's blur is the costly part of the spot: drawn once into a picture of its reach.
+            const auto& f = s.spot->frame;
+            const double reach = PreviewWebcamSpot::shadow(f.width(), kx).reach() + 0.05 * f.width() * kx + 2;
+            const QRect area = QRectF(f.x() * kx - reach, f.y() * ky - reach, f.width() * kx + 2 * reach,
+                                      f.height() * ky + 2 * reach)
+                                   .toAlignedRect()
+                                   .intersected(out.rect());
+            shadow.spot = s.spot;
+            shadow.pixels = out.size();
+            shadow.shadowAt = area.topLeft();
+            shadow.shadow = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (!shadow.shadow.isNull()) {
+                shadow.shadow.fill(Qt::transparent);
+                QPainter p(&shadow.shadow);
+                p.translate(-area.topLeft());
+                p.scale(kx, ky);
+                spot.paintShadow(p);
+            }
+        }
+        shadowOfSpot = &shadow;
+    }
+    inBands(out, [&](QPainter& p) {
+        const auto ground = [&] {
+            if (s.backdrop && !s.backdrop->isNull()) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(whole, *s.backdrop);
+            } else {
+                p.fillRect(whole, DesignKit::AppColor::shade());
+            }
+        };
+        // The framed picture covers its rectangle: the ground is laid only around it.
+        p.save();
+        p.setClipRegion(QRegion(whole.toAlignedRect()).subtracted(QRegion(framed)));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        ground();
+        p.restore();
+        if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
+        else drawScene(p, QRectF(framed), liveScene(s), s, images);
+        if (!corners.isEmpty()) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(corners);
+            ground();
+            p.restore();
+        }
+        if (shadowOfSpot) {
+            if (!shadowOfSpot->shadow.isNull()) p.drawImage(shadowOfSpot->shadowAt, shadowOfSpot->shadow);
+            p.save();
+            p.scale(kx, ky);
+            spot.paintSpot(p);
+            p.restore();
+        }
+    });
+
+    return out;
+}
+
+} // namespace MediaKit

@@ -1,0 +1,371 @@
+#include "DrawingFixtures.h"
+#include "Probe.h"
+
+#include <MediaKit/PlayerView.h>
+#include <MediaKit/PreviewSurface.h>
+#include <MediaKit/ScriptedPlayer.h>
+#include <MediaKit/TakePlayer.h>
+#include <MediaKit/WipeMask.h>
+#include <TestSupport.h>
+
+#include <AsyncKit/TestClock.h>
+#include <RodeDid/TransitionLook.h>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace MediaKit;
+using RodeDid::Transition;
+
+namespace {
+
+constexpr int W = 320, H = 180;
+
+EnginePlayer::Shown flat(QColor colour, int w = W, int h = H) { return {DrawingFixtures::flat(w, h, colour), 0, 1}; }
+
+// A green movie of 4 s (the held pictures come from it), shown live by stand-in players.
+std::filesystem::path greenMovie()
+{
+    static const std::filesystem::path made = [] {
+        const auto file = TestSupport::makeTempFolder("surface") / "screen.mov";
+        EXPECT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "color=c=0x00ff00:size=320x180:rate=10:duration=4",
+                                           "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                                           QString::fromStdString(file.string())}));
+        return file;
+    }();
+    return made;
+}
+
+struct SurfaceRig {
+    AsyncKit::TestClock clock;
+    RodeDid::Take take;
+    std::vector<std::shared_ptr<ScriptedPlayer>> made;
+    std::shared_ptr<TakePlayer> player;
+    std::unique_ptr<PreviewSurface> surface;
+    std::vector<std::pair<FoundationKit::Size, FoundationKit::Size>> dragged;
+    int pictureLetGo = 0;
+    std::vector<FoundationKit::Point> facingMoved;
+    int facingLetGo = 0;
+
+    SurfaceRig()
+    {
+        take.folder = TestSupport::makeTempFolder("take");
+        std::filesystem::copy_file(greenMovie(), take.folder / "screen.mov");
+        take.duration = 4;
+        take.source.width = W;
+        take.source.height = H;
+        take.source.pixelWidth = W;
+        take.source.pixelHeight = H;
+    }
+
+    ScriptedPlayer& main() { return *made.front(); }
+
+    PreviewSurface& build(bool aims = false, PreviewSurface::LiveWebcam live = {},
+                          std::optional<TakePlayer::Legacy> after = std::nullopt)
+    {
+        player = TakePlayer::make(take, std::move(after), {&clock, [this] {
+                                                               auto p = std::make_shared<ScriptedPlayer>(clock);
+                                                               made.push_back(p);
+                                                               return p;
+                                                           }});
+        main().settleItem(EngineItem::Status::ready, take.duration);
+        main().show(flat(Qt::red));
+        surface = std::make_unique<PreviewSurface>(
+            player, take, "Drag the camera", [this](FoundationKit::Point at, FoundationKit::Size) { facingMoved.push_back(at); },
+            [this] { ++facingLetGo; }, aims,
+            [this](FoundationKit::Size by, FoundationKit::Size frame) { dragged.push_back({by, frame}); },
+            [this] { ++pictureLetGo; }, std::move(live));
+        surface->resize(W, H);
+        surface->show();
+        return *surface;
+    }
+
+    // The picture once every asked redraw is done.
+    const QImage& settled()
+    {
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return surface->finished() > 0 && !surface->drawing();
+            },
+            10000));
+        TestSupport::waitUntil([] { return false; }, 30);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !surface->drawing(); }, 10000));
+        return surface->picture();
+    }
+
+    bool heldReady()
+    {
+        return TestSupport::waitUntil([&] { return !player->holds().empty(); }, 20000);
+    }
+};
+
+QColor at(const QImage& image, double x, double y) { return image.pixelColor(int(x), int(y)); }
+
+bool near(QColor c, QColor want, int tolerance = 12)
+{
+    return std::abs(c.red() - want.red()) <= tolerance && std::abs(c.green() - want.green()) <= tolerance &&
+           std::abs(c.blue() - want.blue()) <= tolerance;
+}
+
+RodeDid::Cut crossing(Transition::Kind kind)
+{
+    RodeDid::Cut cut;
+    cut.start = 1.5;
+    cut.end = 2;
+    Transition t;
+    t.kind = kind;
+    t.duration = 0.5;
+    t.curve = Transition::Curve::linear;
+    cut.transition = t;
+    return cut;
+}
+
+} // namespace
+
+TEST(PreviewSurface, WithoutABackdropThePictureFillsTheSurfaceUnroundedAndWithOneItIsFramedAndRounded)
+{
+    SurfaceRig plain;
+    plain.build();
+    const QImage& picture = plain.settled();
+    ASSERT_EQ(picture.size(), QSize(W, H));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{W - 1, 0}, std::pair{0, H - 1}, std::pair{W - 1, H - 1},
+                               std::pair{W / 2, H / 2}})
+        EXPECT_TRUE(near(at(picture, x, y), Qt::red)) << x << "," << y;
+
+    SurfaceRig framed;
+    framed.take.backdrop = RodeDid::Backdrop{};
+    framed.take.backdrop->isOn = true;
+    framed.take.backdrop->ground = RodeDid::Backdrop::Ground::white;
+    framed.take.backdrop->rounding = 0.1;
+    framed.build();
+    const QImage& inFrame = framed.settled();
+    const auto place = framed.take.backdrop->place({W, H}, {W, H});
+    EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.midY()), Qt::red));
+    EXPECT_FALSE(near(at(inFrame, 2, 2), Qt::red)) << "the ground around it";
+    EXPECT_FALSE(near(at(inFrame, place.frame.minX() + 1, place.frame.minY() + 1), Qt::red)) << "a rounded corner";
+    EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.minY() + 2), Qt::red)) << "the straight edge";
+}
+
+TEST(PreviewSurface, PausedNothingTicksAndASeekRedraws)
+{
+    SurfaceRig rig;
+    auto& surface = rig.build();
+    rig.settled();
+    const int finished = surface.finished();
+    TestSupport::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(surface.ticks(), 0);
+    EXPECT_EQ(surface.finished(), finished) << "nothing changed, nothing drawn";
+
+    rig.player->scrub(1.25);
+    rig.main().show(flat(Qt::blue));
+    const QImage& after = rig.settled();
+    EXPECT_EQ(surface.ticks(), 0);
+    ASSERT_TRUE(surface.drawn());
+    EXPECT_EQ(surface.drawn()->time, 1.25);
+    EXPECT_TRUE(near(at(after, W / 2, H / 2), Qt::blue));
+}
+
+TEST(PreviewSurface, PlayingItRedrawsEveryRefreshForTheNextRefreshsTime)
+{
+    SurfaceRig rig;
+    auto& surface = rig.build();
+    rig.settled();
+    rig.player->play();
+    rig.main().mediaArrives();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return surface.ticks() >= 5 && surface.finished() >= 5; }, 10000));
+    rig.settled();
+    ASSERT_TRUE(surface.drawn());
+    EXPECT_NEAR(surface.drawn()->time, rig.player->now(rig.clock.now() + surface.refresh()), 1e-9);
+    rig.player->pause();
+    const int ticks = surface.ticks();
+    TestSupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(surface.ticks(), ticks) << "paused, the clock stops";
+}
+
+TEST(PreviewSurface, TheHeldPictureOfACrossingIsLaidAsTheLookSays)
+{
+    for (const auto kind : {Transition::Kind::dissolve, Transition::Kind::wipe, Transition::Kind::slide}) {
+        SCOPED_TRACE(int(kind));
+        SurfaceRig rig;
+        rig.take.cuts = std::vector<RodeDid::Cut>{crossing(kind)};
+        rig.build();
+        ASSERT_TRUE(rig.heldReady());
+        const double p = 0.5;
+        rig.player->scrub(2 + p * 0.5);
+        const QImage& picture = rig.settled();
+        const auto look = rig.take.cuts->front().transition->look(p);
+        const QColor centre = at(picture, W / 2, H / 2);
+        switch (kind) {
+        case Transition::Kind::dissolve:
+            EXPECT_NEAR(centre.greenF(), look.fades, 0.03);
+            EXPECT_NEAR(centre.redF(), 1 - look.fades, 0.03);
+            break;
+        case Transition::Kind::wipe: {
+            const auto kept = WipeMask{look.wipe, look.wipeDirection}.visible({0, 0, W, H});
+            ASSERT_GT(kept.width(), 10);
+            ASSERT_LT(kept.width(), W - 10);
+            EXPECT_TRUE(near(at(picture, kept.midX(), H / 2), Qt::green));
+            const double cutAway = kept.minX() > 5 ? kept.minX() / 2 : (kept.maxX() + W) / 2;
+            EXPECT_TRUE(near(at(picture, cutAway, H / 2), Qt::red));
+            break;
+        }
+        default: {
+            ASSERT_GT(look.slides, 0.1);
+            const double edge = W - look.slides * W;
+            EXPECT_TRUE(near(at(picture, edge - 4, H / 2), Qt::green, 30)) << "moved left by slides × w";
+            EXPECT_FALSE(near(at(picture, edge + 4, H / 2), Qt::green, 30));
+            EXPECT_TRUE(near(at(picture, 3, H / 2), Qt::green, 30));
+        }
+        }
+    }
+}
+
+TEST(PreviewSurface, AnAngleShowsItsOwnPlayerUnzoomedWithoutPointerAndItsHeldPictureFittedOnBlack)
+{
+    SurfaceRig rig;
+    RodeDid::CursorTrack track;
+    track.t = {0, 4};
+    track.x = {0.5, 0.5};
+    track.y = {0.5, 0.5};
+    track.write(rig.take.folder / "cursor.json");
+    RodeDid::Angle side;
+    side.file = side.name = "side.mov";
+    side.duration = 4;
+    side.spans = {{0, 4, 0}};
+    side.pieces = {{FoundationKit::Uuid::random(), 1, 1.6}};
+    rig.take.angles = std::vector<RodeDid::Angle>{side};
+    // A square angle picture, so fitting it leaves bands.
+    ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=90x90:rate=10:duration=4", "-c:v",
+                                       "libx264", "-pix_fmt", "yuv420p",
+                                       QString::fromStdString((rig.take.folder / "side.mov").string())}));
+    rig.take.cuts = std::vector<RodeDid::Cut>{crossing(Transition::Kind::dissolve)};
+    rig.build();
+    ASSERT_EQ(rig.made.size(), 2u);
+    rig.made[1]->show(flat(Qt::blue, 90, 90));
+
+    const auto differs = [](const QImage& picture, QColor from) {
+        int count = 0;
+        for (int y = H / 2 - 20; y < H / 2 + 20; ++y)
+            for (int x = W / 2 - 20; x < W / 2 + 20; ++x) count += !near(at(picture, x, y), from, 40);
+        return count;
+    };
+    rig.player->scrub(0.5);
+    EXPECT_GT(differs(rig.settled(), Qt::red), 20) << "the recording carries the pointer";
+    rig.player->scrub(1.2);
+    const QImage& angle = rig.settled();
+    EXPECT_TRUE(near(at(angle, W / 2, 10), Qt::blue));
+    EXPECT_EQ(differs(angle, Qt::blue), 0) << "no pointer over an angle";
+    EXPECT_TRUE(near(at(angle, 10, H / 2), PlayerView::groundColour())) << "fitted, never zoomed to fill";
+
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !rig.player->holds().empty() && rig.player->holds().begin()->second.of == "angle side.mov 1.49"; },
+        20000));
+    rig.player->scrub(2.01);
+    const QImage& held = rig.settled();
+    EXPECT_TRUE(near(at(held, W / 2, 10), Qt::blue, 30)) << "the held angle picture";
+    EXPECT_TRUE(near(at(held, 5, H / 2), Qt::black, 20)) << "fitted on black";
+}
+
+TEST(PreviewSurface, TheCameraSpot)
+{
+    // A live camera: shown at the look's place even with the look off, never mirrored.
+    SurfaceRig live;
+    live.take.webcamLook = RodeDid::WebcamLook{};
+    live.take.webcamLook->isOn = false;
+    live.take.webcamLook->shape = RodeDid::WebcamLook::Shape::square;
+    live.take.webcamLook->size = 0.4;
+    Frame halves = DrawingFixtures::flat(100, 100, Qt::yellow);
+    {
+        QImage image = halves.image();
+        QPainter(&image).fillRect(50, 0, 50, 100, Qt::blue);
+    }
+    live.build(false, [halves] { return halves; });
+    const QImage& withLive = live.settled();
+    const auto spot = live.take.webcamLook->place({W, H}).frame;
+    EXPECT_TRUE(near(at(withLive, spot.minX() + spot.width() * 0.25, spot.midY()), Qt::yellow, 30));
+    EXPECT_TRUE(near(at(withLive, spot.minX() + spot.width() * 0.75, spot.midY()), Qt::blue, 30));
+
+    // Without a live camera: a camera player whose file has no picture at the time shows no spot.
+    SurfaceRig recorded;
+    const auto camera = recorded.take.folder / "camera.mov";
+    std::filesystem::copy_file(greenMovie(), camera);
+    recorded.take.webcam = RodeDid::Webcam{"camera.mov", 3.5};
+    recorded.take.webcamLook = RodeDid::WebcamLook{};
+    recorded.take.webcamLook->shape = RodeDid::WebcamLook::Shape::square;
+    recorded.take.webcamLook->size = 0.4;
+    recorded.build();
+    ASSERT_TRUE(recorded.player->webcam());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorded.player->webcamSpans().empty(); }, 10000));
+    const auto place = recorded.take.webcamLook->place({W, H}).frame;
+    recorded.player->scrub(1);
+    EXPECT_TRUE(near(at(recorded.settled(), place.midX(), place.midY()), Qt::red)) << "no picture at 1 s: no spot";
+    recorded.made[1]->show(flat(Qt::yellow, 100, 100));
+    recorded.player->scrub(3.9);
+    EXPECT_TRUE(near(at(recorded.settled(), place.midX(), place.midY()), Qt::yellow, 30)) << "a picture at 3.9 s";
+}
+
+TEST(PreviewSurface, ThePictureDragSpeaksOnlyWhileAZoomIsAimedAndTheSpotAlwaysDrags)
+{
+    for (const bool aims : {false, true}) {
+        SCOPED_TRACE(aims);
+        SurfaceRig rig;
+        rig.build(aims, [] { return DrawingFixtures::flat(50, 50, Qt::yellow); });
+        rig.settled();
+        auto& surface = *rig.surface;
+        QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseMove(&surface, QPoint(41, 41));
+        QTest::mouseMove(&surface, QPoint(60, 50));
+        QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(60, 50));
+        if (aims) {
+            ASSERT_EQ(rig.dragged.size(), 1u) << "the first step was under 3 px";
+            EXPECT_EQ(rig.dragged[0].first, (FoundationKit::Size{20, 10}));
+            EXPECT_EQ(rig.dragged[0].second, (FoundationKit::Size{W, H}));
+            EXPECT_EQ(rig.pictureLetGo, 1);
+        } else {
+            EXPECT_TRUE(rig.dragged.empty());
+            EXPECT_EQ(rig.pictureLetGo, 0);
+        }
+        const auto spot = RodeDid::WebcamLook{}.place({W, H}).frame;
+        const QPoint from(int(spot.midX()), int(spot.midY()));
+        QTest::mousePress(&surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&surface, from - QPoint(30, 20));
+        QTest::mouseRelease(&surface, Qt::LeftButton, {}, from - QPoint(30, 20));
+        EXPECT_FALSE(rig.facingMoved.empty());
+        EXPECT_EQ(rig.facingLetGo, 1);
+        EXPECT_EQ(rig.dragged.size(), aims ? 1u : 0u) << "the spot's drag is not the picture's";
+    }
+}
+
+TEST(PreviewSurface, ABridgeCoversEveryPlayerFittedOnBlackUntilTheMainPictureIsShown)
+{
+    SurfaceRig rig;
+    TakePlayer::Legacy after;
+    after.picture = std::make_shared<const QImage>(DrawingFixtures::flat(90, 90, Qt::magenta).image());
+    rig.build(false, {}, after);
+    const QImage& picture = rig.settled();
+    EXPECT_TRUE(near(at(picture, W / 2, H / 2), Qt::magenta));
+    EXPECT_TRUE(near(at(picture, 5, H / 2), Qt::black));
+
+    // The main player's picture was on screen beneath it: the player lets the bridge go 0.08 s later.
+    rig.clock.advance(0.1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.player->bridge(); }, 5000));
+    EXPECT_TRUE(near(at(rig.settled(), W / 2, H / 2), Qt::red));
+}
+
+TEST(PreviewSurface, ASourcePixelSizeOfZeroCountsAsOne)
+{
+    SurfaceRig rig;
+    rig.take.source.pixelWidth = 0;
+    rig.take.source.pixelHeight = 0;
+    rig.take.backdrop = RodeDid::Backdrop{};
+    rig.take.backdrop->isOn = true;
+    rig.build();
+    const QImage& picture = rig.settled();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(rig.surface->drawn());
+    const auto& f = rig.surface->drawn()->framed.frame;
+    EXPECT_TRUE(std::isfinite(f.width()) && f.width() > 0 && std::isfinite(f.height()) && f.height() > 0);
+    EXPECT_TRUE(near(at(picture, f.midX(), f.midY()), Qt::red));
+}

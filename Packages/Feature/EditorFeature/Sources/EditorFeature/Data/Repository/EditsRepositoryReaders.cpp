@@ -1,0 +1,171 @@
+// What the edit engine streams and answers to the editor's screens.
+#include "EditorFeature/Data/Mapper/AngleCandidatesMapper.h"
+#include "EditorFeature/Data/Mapper/EditorRecordingMapper.h"
+#include "EditorFeature/Data/Repository/EditsRepository.h"
+
+#include <AsyncKit/Executor.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace EditorFeature {
+
+namespace fs = std::filesystem;
+using FoundationKit::Uuid;
+
+namespace {
+
+// The candidates of a list of takes (the keeper's own list or its shared one) for the open recording.
+template <class List, class Get>
+std::vector<AngleCandidate> candidatesIn(const List& takes, const Uuid& open, Get get)
+{
+    auto found = std::find_if(takes.begin(), takes.end(), [&](const auto& take) { return get(take).id == open; });
+    if (found == takes.end()) return {};
+    return AngleCandidatesMapper::map(takes, get(*found));
+}
+
+// The still task shared by every caller asking for the video.
+AsyncKit::Task<std::optional<Picture>> making(std::shared_ptr<PicturesLocalDataSourcing> pictures, fs::path video,
+                                              double moment)
+{
+    co_return co_await pictures->picture(std::move(video), moment);
+}
+
+} // namespace
+
+AsyncKit::AsyncStream<std::optional<EditedRecording>> EditsRepository::recording(const Uuid& id)
+{
+    auto [stream, continuation] =
+        AsyncKit::AsyncStream<std::optional<EditedRecording>>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+    const std::uint64_t key = ++lastReader_;
+    recordingReaders_.emplace(key, RecordingReader{continuation, std::nullopt, std::nullopt});
+    show(recordings->take(id), key);
+
+    // The keeper's stream starts with the take just shown, which then maps to the value sent and is not sent again.
+    std::weak_ptr<EditsRepository> weak = weak_from_this();
+    auto feeding = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                   [weak, key, takes = recordings->takeStream(id)]() mutable -> AsyncKit::Task<void> {
+                                       while (auto take = co_await takes.next()) {
+                                           auto self = weak.lock();
+                                           if (!self) co_return;
+                                           self->show(std::move(*take), key);
+                                       }
+                                   });
+    continuation.onTermination([feeding, weak, key] {
+        feeding.cancel();
+        // Any thread may end the stream; the table is the GUI thread's.
+        AsyncKit::mainExecutor().post([weak, key] {
+            if (auto self = weak.lock()) self->recordingReaders_.erase(key);
+        });
+    });
+    return std::move(stream);
+}
+
+void EditsRepository::show(std::optional<RodeDid::Take> take, std::uint64_t key)
+{
+    auto found = recordingReaders_.find(key);
+    if (found == recordingReaders_.end()) return;
+    RecordingReader& reader = found->second;
+    reader.latest = std::move(take);
+    std::optional<EditedRecording> value;
+    if (reader.latest) {
+        const RodeDid::Take& shown = *reader.latest;
+        value = EditorRecordingMapper::map(shown, summary(shown), !before(shown.id).empty(), !after(shown.id).empty());
+    }
+    if (reader.sent && *reader.sent == value) return;
+    reader.sent = value;
+    reader.continuation.yield(std::move(value));
+    if (reader.latest) readPointer(*reader.latest);
+}
+
+void EditsRepository::showAgain(const Uuid& recording)
+{
+    std::vector<std::uint64_t> keys;
+    for (const auto& [key, reader] : recordingReaders_) {
+        if (reader.latest && reader.latest->id == recording) keys.push_back(key);
+    }
+    if (keys.empty()) return;
+    const std::optional<RodeDid::Take> now = recordings->take(recording);
+    for (std::uint64_t key : keys) show(now, key);
+}
+
+std::optional<PointerTrackDataModel> EditsRepository::summary(const RodeDid::Take& take) const
+{
+    auto found = summaries_.find(take.trackURL());
+    if (found == summaries_.end()) return std::nullopt;
+    return found->second;
+}
+
+void EditsRepository::readPointer(const RodeDid::Take& take)
+{
+    fs::path file = take.trackURL();
+    if (summaries_.contains(file) || reading_.contains(file)) return;
+    reading_.insert(file);
+    // Holds the repository until the summary is stored, so no read is wasted.
+    AsyncKit::spawn(AsyncKit::mainExecutor(), [self = shared_from_this(), file]() -> AsyncKit::Task<void> {
+        std::optional<PointerTrackDataModel> read = co_await self->tracks->pointer(file);
+        self->summarised(file, std::move(read));
+    });
+}
+
+void EditsRepository::summarised(const fs::path& file, std::optional<PointerTrackDataModel> read)
+{
+    // An unreadable file stays summarised as empty.
+    summaries_[file] = read.value_or(PointerTrackDataModel{});
+    reading_.erase(file);
+    std::vector<std::uint64_t> keys;
+    for (const auto& [key, reader] : recordingReaders_) {
+        if (reader.latest && reader.latest->trackURL() == file) keys.push_back(key);
+    }
+    for (std::uint64_t key : keys) {
+        auto found = recordingReaders_.find(key);
+        if (found != recordingReaders_.end()) show(found->second.latest, key);
+    }
+}
+
+AsyncKit::AsyncStream<std::vector<AngleCandidate>> EditsRepository::candidates(const Uuid& open)
+{
+    auto [stream, continuation] =
+        AsyncKit::AsyncStream<std::vector<AngleCandidate>>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+    std::vector<AngleCandidate> sent =
+        candidatesIn(recordings->takes(), open, [](const RodeDid::Take& take) -> const RodeDid::Take& { return take; });
+    continuation.yield(sent);
+
+    std::weak_ptr<EditsRepository> weak = weak_from_this();
+    auto feeding = AsyncKit::spawn(
+        AsyncKit::mainExecutor(),
+        [weak, open, continuation, sent = std::move(sent), lists = recordings->takesStream()]() mutable
+        -> AsyncKit::Task<void> {
+            while (auto list = co_await lists.next()) {
+                if (weak.expired()) co_return;
+                auto next = candidatesIn(**list, open, [](const auto& take) -> const RodeDid::Take& { return *take; });
+                // The keeper's list changes far more often than the candidates.
+                if (next == sent) continue;
+                sent = next;
+                continuation.yield(std::move(next));
+            }
+        });
+    continuation.onTermination([feeding] { feeding.cancel(); });
+    return std::move(stream);
+}
+
+AsyncKit::Task<std::optional<Picture>> EditsRepository::picture(Uuid id)
+{
+    AsyncKit::TaskHandle<std::optional<Picture>> shared;
+    {
+        auto self = shared_from_this();
+        std::optional<RodeDid::Take> take = self->recordings->take(id);
+        if (!take) co_return std::nullopt;
+        fs::path video = take->videoURL();
+        auto found = self->pictureTasks_.find(video);
+        if (found == self->pictureTasks_.end()) {
+            const double moment = std::min(take->duration / 2, 1.0);
+            auto still = AsyncKit::spawn(AsyncKit::mainExecutor(), making(self->pictures, video, moment));
+            found = self->pictureTasks_.emplace(std::move(video), std::move(still)).first;
+        }
+        shared = found->second;
+    }
+    co_return co_await shared;
+}
+
+} // namespace EditorFeature

@@ -1,0 +1,2 @@
+add_executable(PreviewPlaybackBench ${CMAKE_CURRENT_LIST_DIR}/PreviewPlaybackBench.cpp)
+target_link_libraries(PreviewPlaybackBench PRIVATE MediaKit)

@@ -1,0 +1,267 @@
+// The stage playing a take: a 1920 × 1080 preview surface shows 20 s of a 1080p60 take with a frame counter in its
+// picture, zoom on clicks, a dotted backdrop with margin, rounding and shadow, pointer ripples, a circle camera
+// from a 720p30 file, the movie's sound and a cut crossed by a blur dissolve. Run under an X server with a
+// window manager and a sound server (the test command's, or Xvfb, openbox and PulseAudio with a null sink).
+// The same take is first played with nothing drawn, as the reference for the process's CPU.
+//
+//   PreviewPlaybackBench [seconds]   (20 unless given)
+//
+// Printed: pictures presented a second ÷ 60 (goal ≥ 0.98); source pictures never presented ÷ played (goal
+// ≤ 0.01, none outside the first 0.5 s and the cut); 99th-percentile gap between presented pictures ÷ one
+// refresh (goal ≤ 1.5); GUI-thread CPU ÷ wall (goal ≤ 0.35); resident growth ÷ one 1080p picture (goal ≤ 64);
+// process CPU ÷ the reference's (goal ≤ 2). With fewer than 8 usable cores the figures are printed only.
+
+#include "PlayerBenchSupport.h"
+
+#include <MediaKit/CursorImages.h>
+#include <MediaKit/DecodingPlayer.h>
+#include <MediaKit/PreviewSurface.h>
+#include <MediaKit/TakePlayer.h>
+
+#include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Cores.h>
+#include <RodeDid/CursorTrack.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <set>
+#include <vector>
+
+using namespace MediaKit;
+
+namespace {
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+bool ffmpeg(const QStringList& arguments)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Runs the event loop (sleeping while there is nothing to do) for the time, or until `until` holds when looked
+// at every 10 ms.
+void runFor(double seconds, const std::function<bool()>& until = {}, const std::function<void()>& every = {})
+{
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(int(seconds * 1000));
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (every) every();
+        if (until && until()) loop.quit();
+    });
+    look.start(10);
+    loop.exec();
+}
+
+RodeDid::Take makeTake(const std::filesystem::path& folder, double length)
+{
+    std::printf("making a %.0f s 1080p60 take with a 720p30 camera...\n", length);
+    std::fflush(stdout);
+    const QString seconds = QString::number(length + 1);
+    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60:duration=" + seconds, "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v", "libx264",
+                 "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-c:a", "aac", "-shortest",
+                 QString::fromStdString((folder / "screen.mov").string())}) ||
+        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=" + seconds, "-c:v", "libx264",
+                 "-preset", "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())}))
+        return {};
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= int(length * 30); ++i) {
+        const double t = i / 30.0;
+        track.t.push_back(t);
+        track.x.push_back(0.5 + 0.3 * std::sin(t * 0.7));
+        track.y.push_back(0.5 + 0.3 * std::cos(t * 0.5));
+    }
+    for (double at = 1; at < length - 1; at += 3)
+        track.clicks.push_back({at, at + 0.1, 0, 0.5 + 0.3 * std::sin(at * 0.7), 0.5 + 0.3 * std::cos(at * 0.5)});
+    track.write(folder / "cursor.json");
+
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = length;
+    take.fps = 60;
+    take.source.width = 1920;
+    take.source.height = 1080;
+    take.source.pixelWidth = 1920;
+    take.source.pixelHeight = 1080;
+    take.sound = RodeDid::Sound{true, false};
+    RodeDid::Backdrop backdrop;
+    backdrop.isOn = true;
+    backdrop.ground = RodeDid::Backdrop::Ground::dots;
+    take.backdrop = backdrop;
+    take.zoom = RodeDid::ZoomStyle{};
+    take.webcam = RodeDid::Webcam{"camera.mov", 0};
+    take.webcamLook = RodeDid::WebcamLook{};
+    RodeDid::Cut cut;
+    cut.start = length / 2;
+    cut.end = length / 2 + 0.5;
+    RodeDid::Transition blur;
+    blur.kind = RodeDid::Transition::Kind::blurDissolve;
+    blur.duration = 0.5;
+    cut.transition = blur;
+    take.cuts = std::vector<RodeDid::Cut>{cut};
+    return take;
+}
+
+std::shared_ptr<TakePlayer> playerOf(const RodeDid::Take& take, AsyncKit::ContinuousClock& clock)
+{
+    auto player = TakePlayer::make(take, std::nullopt,
+                                   {&clock, [&clock] { return std::make_shared<DecodingPlayer>(clock); }});
+    runFor(30, [&] {
+        return player->player()->item() && player->player()->item()->status() == EngineItem::Status::ready &&
+               !player->holds().empty();
+    });
+    return player;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 20;
+    QTemporaryDir folder;
+    const RodeDid::Take take = makeTake(folder.path().toStdString(), length);
+    if (take.folder.empty()) {
+        std::fprintf(stderr, "ffmpeg could not make the take\n");
+        return 1;
+    }
+    AsyncKit::ContinuousClock clock;
+
+    // The reference: the engine plays the take, nothing drawn.
+    double referenceCpu = 0;
+    {
+        auto player = playerOf(take, clock);
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        player->play();
+        runFor(length);
+        referenceCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+        player->close();
+    }
+
+    auto player = playerOf(take, clock);
+    PreviewSurface surface(player, take, {}, {}, {}, false, {}, {});
+    surface.resize(1920, 1080);
+    surface.show();
+    runFor(1);
+    const double refresh = surface.refresh();
+
+    const RodeDid::Reel reel = take.reel();
+    std::vector<double> presented;
+    std::set<long> shownIndices;
+    QObject::connect(&surface, &PreviewSurface::pictureDrawn, [&] {
+        presented.push_back(clock.now());
+        // Rolling through the bed, the reel player's pictures carry output times.
+        if (surface.drawn() && surface.drawn()->live) {
+            const double t = surface.drawn()->liveTime;
+            shownIndices.insert(std::lround((player->showsReel() ? reel.source(t) : t) * 60));
+        }
+    });
+    const double before = PlayerBench::residentMegabytes();
+    double peak = before;
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), guiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double start = clock.now();
+    player->play();
+    int polls = 0;
+    runFor(
+        length + 1, [&] { return !player->playing(); },
+        [&] {
+            if (++polls % 20 == 0) peak = std::max(peak, PlayerBench::residentMegabytes());
+        });
+    const double wall = clock.now() - start;
+    const double usedCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu, usedGui = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - guiCpu;
+    peak = std::max(peak, PlayerBench::residentMegabytes());
+    const double played = std::min(player->now(), length);
+    player->pause();
+
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < presented.size(); ++i) gaps.push_back(presented[i] - presented[i - 1]);
+    // Source pictures passed while playing, never presented; outside the first 0.5 s and the cut.
+    const long first = std::lround(0.0), last = std::lround(played * 60) - 1;
+    int dropped = 0, droppedElsewhere = 0;
+    long passed = 0;
+    for (long i = first; i <= last; ++i) {
+        if (!reel.holds(i / 60.0)) continue;  // cut out: never played
+        ++passed;
+        if (shownIndices.count(i)) continue;
+        ++dropped;
+        const double t = i / 60.0;
+        if (t >= 0.5 && !(t >= length / 2 - 0.1 && t < length / 2 + 1.1)) ++droppedElsewhere;
+    }
+    const double picture = 1920.0 * 1080 * 4 / (1024.0 * 1024.0);
+    const int cores = AsyncKit::usableCores();
+    std::printf("%d usable cores; played %.2f s in %.2f s; refresh %.4f s; %zu pictures presented, %d redraws skipped\n",
+                cores, played, wall, refresh, presented.size(), surface.skipped());
+    std::printf("load average when done: %s", [] {
+        static char text[64] = "";
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (!std::fgets(text, sizeof text, f)) text[0] = 0;
+            std::fclose(f);
+        }
+        return text;
+    }());
+    const char* goals = cores >= 8 ? "" : " (printed only: fewer than 8 cores)";
+    std::printf("(a) presented a second / 60: %.3f (goal >= 0.98)%s\n", presented.size() / wall / 60, goals);
+    std::printf("(b) dropped / played: %d / %ld = %.4f (goal <= 0.01), %d outside the first 0.5 s and the cut "
+                "(goal 0)%s\n",
+                dropped, passed, double(dropped) / double(std::max(1L, passed)), droppedElsewhere, goals);
+    std::printf("(c) 99th-percentile gap / refresh: %.2f (goal <= 1.5)%s\n", percentile(gaps, 0.99) / refresh, goals);
+    std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, goals);
+    std::printf("(e) resident growth %.1f MiB / one 1080p picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before,
+                picture, (peak - before) / picture, goals);
+    std::printf("(f) process CPU %.2f s / engine alone %.2f s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
+                usedCpu / std::max(referenceCpu, 1e-9), goals);
+    // Where a picture's time goes: the last snapshot drawn again, whole and without some of its layers.
+    if (surface.drawn()) {
+        CursorImages images(take.folder);
+        const auto timed = [&](PreviewSurface::Snapshot snapshot) {
+            PreviewSurface::Kept kept;
+            PreviewSurface::draw(snapshot, images, &kept);
+            const double from = clock.now(), fromCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            for (int i = 0; i < 30; ++i) PreviewSurface::draw(snapshot, images, &kept);
+            return std::pair{(clock.now() - from) / 30 * 1000, (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - fromCpu) / 30 * 1000};
+        };
+        auto whole = *surface.drawn();
+        auto noCamera = whole;
+        noCamera.webcam.reset();
+        auto noSpot = whole;
+        noSpot.spot.reset();
+        auto noBackdrop = noSpot;
+        noBackdrop.backdrop.reset();
+        noBackdrop.framed = {{0, 0, whole.canvas.width, whole.canvas.height}, 0};
+        for (const auto& [name, snapshot] : {std::pair{"whole", whole}, std::pair{"without the camera's picture", noCamera},
+                                             std::pair{"without the camera spot", noSpot},
+                                             std::pair{"only the picture", noBackdrop}}) {
+            const auto [wallMs, cpuMs] = timed(snapshot);
+            std::printf("drawing one picture, %s: %.2f ms (process CPU %.2f ms)\n", name, wallMs, cpuMs);
+        }
+    }
+    player->close();
+    return 0;
+}
