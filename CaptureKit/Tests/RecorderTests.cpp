@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 using namespace CaptureKit;
@@ -19,6 +20,7 @@ struct OutputLog {
     std::optional<double> session;
     std::vector<double> frames;
     std::vector<std::pair<int, double>> sounds;  // track, time
+    std::vector<int> soundFrames;                 // beside sounds
     std::optional<double> end;
     bool finished = false;
     bool cancelled = false;
@@ -37,10 +39,11 @@ public:
         log_->frames.push_back(seconds);
         return true;
     }
-    bool appendSound(int track, const float*, int, double seconds) override
+    bool appendSound(int track, const float*, int frames, double seconds) override
     {
         std::lock_guard l(log_->mutex);
         log_->sounds.emplace_back(track, seconds);
+        log_->soundFrames.push_back(frames);
         return true;
     }
     void endSession(double seconds) override { std::lock_guard l(log_->mutex); log_->end = seconds; }
@@ -61,6 +64,7 @@ struct StreamLog {
     bool failStart = false;
     bool started = false;
     bool stopped = false;
+    std::function<void()> whileStopping;  // what the capture still delivers as it stops
 };
 
 class FakeStream : public CaptureStream {
@@ -73,7 +77,16 @@ public:
         log_->handlers = std::move(handlers);
         log_->started = true;
     }
-    void stopCapture() override { std::lock_guard l(log_->mutex); log_->stopped = true; }
+    void stopCapture() override
+    {
+        std::function<void()> last;
+        {
+            std::lock_guard l(log_->mutex);
+            log_->stopped = true;
+            last = log_->whileStopping;
+        }
+        if (last) last();
+    }
     std::vector<StreamOutputType> outputs() const override { return log_->outputs; }
 
 private:
@@ -336,6 +349,25 @@ TEST(Recorder, SoundBeforeTheFirstFrameIsLeftOutAndTracksFollowWhatWasMade)
     bool systemPadded = false;
     for (auto [track, time] : rig.output->sounds) systemPadded = systemPadded || (track == 0 && time > 102.9);
     EXPECT_TRUE(systemPadded);
+}
+
+TEST(Recorder, SoundDeliveredWhileStoppingEndsAtTheStop)
+{
+    Rig rig;
+    rig.recorder->start(Rig::display(), std::nullopt, 60, {false, true}, rig.file);
+    rig.frame(100.0);
+    rig.clock = 101;
+    // 0.1 s stamped 20 ms before the stop, and one wholly after it.
+    rig.stream->whileStopping = [&] {
+        rig.sound(StreamOutputType::microphone, 100.98, 4800);
+        rig.sound(StreamOutputType::microphone, 101.08, 4800);
+    };
+    auto summary = rig.recorder->stop();
+    EXPECT_DOUBLE_EQ(summary.duration, 1.0);
+    ASSERT_FALSE(rig.output->sounds.empty());
+    EXPECT_EQ(rig.output->sounds.front(), std::make_pair(0, 100.98));
+    EXPECT_EQ(rig.output->soundFrames.front(), 960);
+    for (auto [track, time] : rig.output->sounds) EXPECT_LT(time, 101.0);
 }
 
 TEST(Recorder, ASoundTheServerCannotGiveGetsNoTrackAndTheMicrophoneKeepsItsPlace)

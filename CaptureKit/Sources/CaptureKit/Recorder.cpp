@@ -158,6 +158,7 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
         first_.reset();
         last_.reset();
         interrupted_.reset();
+        stoppedAt_ = 0;
         frames_ = 0;
         dropped_ = 0;
     });
@@ -211,10 +212,18 @@ void Recorder::take(const SoundBuffer& buffer, StreamOutputType type)
     if (!output_ || output_->failure() || !first_ || buffer.frames() <= 0) return;
     auto track = sounds_.find(type);
     if (track == sounds_.end() || buffer.channels != channelsOf(type)) return;
-    const double end = buffer.time + double(buffer.frames()) / soundRate;
+    int frames = buffer.frames();
+    // Sound delivered while the capture stops can reach past the stop, and so past the last picture: the
+    // movie ends with its picture, so only what was heard before the stop (or the break) is kept.
+    const double cutoff = interrupted_ ? *interrupted_ : stoppedAt_.load();
+    if (cutoff > 0) {
+        if (buffer.time >= cutoff) return;
+        frames = std::min(frames, int(std::ceil((cutoff - buffer.time) * soundRate)));
+    }
+    const double end = buffer.time + double(frames) / soundRate;
     // The writer cuts off what lies before the first frame; a buffer wholly before it is left out.
     if (end <= *first_) return;
-    if (output_->appendSound(track->second, buffer.samples.data(), buffer.frames(), buffer.time)) {
+    if (output_->appendSound(track->second, buffer.samples.data(), frames, buffer.time)) {
         ++heard_[type];
         soundEnds_[type] = std::max(soundEnds_.count(type) ? soundEnds_[type] : 0.0, end);
     }
@@ -246,6 +255,7 @@ Recorder::Summary Recorder::stop()
     const double stopMoment = environment_.now();
     // A stop that comes while a start is under way waits for it, so no capture is left running.
     std::lock_guard lock(lifecycle_);
+    stoppedAt_ = stopMoment;
     if (stream_) {
         auto stream = std::move(stream_);
         stream->stopCapture();

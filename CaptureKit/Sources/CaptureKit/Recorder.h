@@ -105,6 +105,8 @@ private:
     Environment environment_;
     std::mutex lifecycle_;  // a stop waits for a start under way
     std::unique_ptr<CaptureStream> stream_;
+    // Set when a stop begins: sound still arriving is kept only up to that moment.
+    std::atomic<double> stoppedAt_{0};
 
     // On queue_ only.
     std::unique_ptr<MovieOutput> output_;
