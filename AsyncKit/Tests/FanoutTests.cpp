@@ -1,5 +1,8 @@
 #include "AsyncTestSupport.h"
 
+#include <future>
+#include <thread>
+
 using namespace AsyncKit;
 
 namespace {
@@ -89,4 +92,43 @@ TEST(Fanout, ADeliveryMaySendOnTheSameFanoutAndEndItsOwnStream)
     fanout.send(1);
     fanout.finish();
     EXPECT_EQ(finishOf(reader), (std::vector<int>{3, 2, 1}));
+}
+
+TEST(Fanout, AReaderThatLeavesLetsGoOfItsTieAtOnceEvenMidDelivery)
+{
+    Fanout<int> fanout;
+    std::promise<void> delivering;
+    std::promise<void> resume;
+    auto resumed = resume.get_future().share();
+    auto tie = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = tie;
+    auto stream = fanout.stream<int>(
+        BufferingPolicy::unbounded(), std::nullopt,
+        [&delivering, resumed](const int& value) {
+            delivering.set_value();
+            resumed.wait();
+            return std::optional<int>(value);
+        },
+        std::move(tie));
+
+    // Another thread is inside a delivery to this reader, holding its pick, when the reader drops its stream.
+    std::thread sender([&fanout] { fanout.send(1); });
+    delivering.get_future().wait();
+    stream = AsyncStream<int>();
+    EXPECT_TRUE(watched.expired()) << "the tie is held until the delivery under way ends";
+    EXPECT_EQ(fanout.readerCount(), 0u);
+    resume.set_value();
+    sender.join();
+}
+
+TEST(Fanout, AReaderOfAFinishedFanoutLetsGoOfItsTieAtOnce)
+{
+    Fanout<int> fanout;
+    fanout.finish();
+    auto tie = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = tie;
+    auto stream = fanout.stream<int>(
+        BufferingPolicy::unbounded(), 1, [](const int& value) { return std::optional<int>(value); }, std::move(tie));
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(finishOf(readAll(std::move(stream))), (std::vector<int>{1}));
 }

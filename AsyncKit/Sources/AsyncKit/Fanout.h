@@ -55,9 +55,12 @@ public:
     }
 
     // A new reader of picked values. `starting`, when given, is its first element, ahead of any value sent.
+    // `tie`, when given, is let go the moment the reader leaves, on the thread that ends its stream; what the
+    // pick holds may live on a little longer, in a delivery under way.
     template <class U>
     AsyncStream<U> stream(BufferingPolicy buffering, std::optional<U> starting,
-                          std::function<std::optional<U>(const T&)> pick) const
+                          std::function<std::optional<U>(const T&)> pick,
+                          std::shared_ptr<const void> tie = nullptr) const
     {
         auto [stream, continuation] = AsyncStream<U>::makeStream(buffering);
         if (starting) continuation.yield(std::move(*starting));
@@ -80,7 +83,7 @@ public:
             return std::move(stream);
         }
         std::weak_ptr<Table> weak = table_;
-        continuation.onTermination([weak, id] {
+        continuation.onTermination([weak, id, tie = std::move(tie)] {
             if (auto table = weak.lock()) table->remove(id);
         });
         return std::move(stream);

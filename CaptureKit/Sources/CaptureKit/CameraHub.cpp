@@ -51,7 +51,9 @@ struct CameraHub::Impl : std::enable_shared_from_this<Impl> {
         std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
     };
 
-    // Held by each reader's stream; its end is the reader leaving.
+    // Tied to each reader's stream; its end is the reader leaving. Never held by the pick: a frame being
+    // delivered on the camera thread keeps the pick alive after the reader has gone, and a camera must close
+    // the moment its last reader drops its stream, before a newcomer opens it again.
     struct Lease {
         std::weak_ptr<Impl> hub;
         std::string id;
@@ -237,9 +239,9 @@ AsyncKit::AsyncStream<CameraFrame> CameraHub::open(const std::string& id, Camera
         std::rethrow_exception(failure);
     }
     // Outside the lock: a reader of a camera that has just ended lets go of its lease at once.
-    return fanout->stream<CameraFrame>(AsyncKit::BufferingPolicy::newest(std::max<std::size_t>(newest, 1)),
-                                       std::nullopt,
-                                       [lease](const CameraFrame& frame) { return std::optional<CameraFrame>(frame); });
+    return fanout->stream<CameraFrame>(
+        AsyncKit::BufferingPolicy::newest(std::max<std::size_t>(newest, 1)), std::nullopt,
+        [](const CameraFrame& frame) { return std::optional<CameraFrame>(frame); }, lease);
 }
 
 std::optional<CameraMode> CameraHub::openMode(const std::string& id) const
