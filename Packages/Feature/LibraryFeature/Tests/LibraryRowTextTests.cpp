@@ -58,6 +58,43 @@ TEST(Locale_LibraryRowTexts, WhenTextIsTheTimeTodayElseMonthAndDayWithoutYear)
     }
 }
 
+// Rows of a long list reuse the day of the row before; each must still read as it does alone, across both
+// changes of summer time, in either order and out of order.
+TEST(Locale_LibraryRowTexts, EachRowOfALongListReadsAsItDoesAlone)
+{
+    BerlinTime berlin;
+    const QLocale locale = QLocale::system();
+    // The 23-hour day, the 25-hour day and a plain one as today.
+    for (const auto now : {localDate(2024, 3, 31, 22), localDate(2024, 10, 27, 22), localDate(2024, 6, 12, 22)}) {
+        std::vector<FoundationKit::Date> moments;
+        for (double at = now.secondsSince1970 - 4 * 86400; at < now.secondsSince1970 + 86400; at += 1499.5)
+            moments.push_back({at});
+        std::vector<std::vector<FoundationKit::Date>> orders{moments, {moments.rbegin(), moments.rend()}, {}};
+        for (std::size_t i = 0; i < moments.size(); ++i) orders[2].push_back(moments[(i * 37) % moments.size()]);
+
+        for (const auto& order : orders) {
+            std::vector<ShelfEntry> entries;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                auto made = madeAt(1, order[i]);
+                made.id.bytes[14] = static_cast<std::uint8_t>(i >> 8);
+                made.id.bytes[15] = static_cast<std::uint8_t>(i);
+                entries.push_back(entry(made));
+            }
+            const auto list = mapList(shelfOf(std::move(entries)), LibraryScope::all(), LibraryGrouping::byDate, now);
+            ASSERT_EQ(list.entries->size(), order.size());
+            const QDate today = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now.secondsSince1970)).date();
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const QDateTime local =
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(order[i].secondsSince1970 * 1000)));
+                const QString expected = local.date() == today
+                                             ? "Screen \u00B7 " + locale.toString(local.time(), QLocale::ShortFormat)
+                                             : mainRow(madeAt(1, order[i]), now).subtitle;
+                ASSERT_EQ((*list.entries)[i].main().subtitle, expected) << local.toString(Qt::ISODate).toStdString();
+            }
+        }
+    }
+}
+
 TEST(LibraryRowTexts, DurationKindHelpAndFields)
 {
     const auto now = LibraryViewModelMapper::previewReferenceDate();

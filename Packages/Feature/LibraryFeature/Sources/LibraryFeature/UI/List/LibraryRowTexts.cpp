@@ -52,26 +52,59 @@ LibraryRowTexts::LibraryRowTexts(FoundationKit::Date now)
 {
 }
 
-LibraryRowTexts::Day& LibraryRowTexts::dayOf(double seconds)
+std::optional<qint64> LibraryRowTexts::midnight(const QDate& date)
 {
-    if (lastDay_ && seconds >= lastDay_->start && seconds < lastDay_->end) return *lastDay_;
-    const QDate date = localTime({seconds}).date();
+    const auto [found, added] = midnights_.try_emplace(date.toJulianDay());
+    if (added) {
+        const QDateTime start = date.startOfDay();
+        if (start.isValid()) found->second = start.toMSecsSinceEpoch();
+    }
+    return found->second;
+}
+
+LibraryRowTexts::Day& LibraryRowTexts::day(const QDate& date)
+{
     Day& day = days_[date.toJulianDay()];
     if (!day.date.isValid()) {
         day.date = date;
-        const QDateTime start = date.startOfDay();
-        const QDateTime end = date.addDays(1).startOfDay();
-        // A moment no day can be computed for is still given its text, just not remembered as a span.
-        day.start = start.isValid() ? static_cast<double>(start.toMSecsSinceEpoch()) / 1000.0 : seconds;
-        day.end = end.isValid() ? static_cast<double>(end.toMSecsSinceEpoch()) / 1000.0 : seconds;
+        const auto start = midnight(date);
+        const auto end = midnight(date.addDays(1));
+        day.spanned = start && end;
+        if (day.spanned) {
+            day.startMs = *start;
+            day.start = static_cast<double>(*start) / 1000.0;
+            day.end = static_cast<double>(*end) / 1000.0;
+        }
         if (date != today_) {
             const QString month = locale_.monthName(date.month(), QLocale::ShortFormat);
             const QString number = locale_.toString(date.day());
             day.when = dayFirst_ ? number + QLatin1Char(' ') + month : month + QLatin1Char(' ') + number;
         }
     }
-    lastDay_ = &day;
     return day;
+}
+
+LibraryRowTexts::Day& LibraryRowTexts::dayOf(double seconds)
+{
+    const auto holds = [seconds](const Day& day) { return day.spanned && seconds >= day.start && seconds < day.end; };
+    if (lastDay_ && holds(*lastDay_)) return *lastDay_;
+    if (lastDay_ && lastDay_->spanned) {
+        Day& beside = day(lastDay_->date.addDays(seconds < lastDay_->start ? -1 : 1));
+        if (holds(beside)) return *(lastDay_ = &beside);
+    }
+    return *(lastDay_ = &day(localTime({seconds}).date()));
+}
+
+QTime LibraryRowTexts::timeOfDay(const Day& day, FoundationKit::Date date) const
+{
+    // On a day of 24 hours the clock runs evenly from midnight, so the zone need not be asked again.
+    const double ms = std::floor(date.secondsSince1970 * 1000.0);
+    if (day.spanned && day.end - day.start == 86400 && std::isfinite(ms)) {
+        const double sinceMidnight = ms - static_cast<double>(day.startMs);
+        if (sinceMidnight >= 0 && sinceMidnight < 86'400'000)
+            return QTime::fromMSecsSinceStartOfDay(static_cast<int>(sinceMidnight));
+    }
+    return localTime(date).time();
 }
 
 const QString& LibraryRowTexts::duration(double seconds)
@@ -89,7 +122,7 @@ QString LibraryRowTexts::when(FoundationKit::Date date)
 {
     const Day& day = dayOf(date.secondsSince1970);
     if (day.date != today_) return day.when;
-    return locale_.toString(localTime(date).time(), QLocale::ShortFormat);
+    return locale_.toString(timeOfDay(day, date), QLocale::ShortFormat);
 }
 
 QString LibraryRowTexts::subtitle(RecordingKind kind, FoundationKit::Date date)

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <optional>
@@ -38,20 +39,28 @@ private:
     struct Day {
         double start = 0;
         double end = 0;
+        qint64 startMs = 0;
+        bool spanned = false; // both midnights exist; a day without them is found by converting each moment
         QDate date;
         QString when;
         std::array<QString, 6> subtitles; // by kind, made when first asked for
     };
 
     Day& dayOf(double seconds);
+    Day& day(const QDate& date);
+    // The local midnight that starts a day, in milliseconds since 1970; absent where the zone skips the day.
+    std::optional<qint64> midnight(const QDate& date);
+    QTime timeOfDay(const Day& day, FoundationKit::Date date) const;
     const QString& duration(double seconds);
 
     QLocale locale_;
     QDate today_;
     bool dayFirst_ = false;
-    // Converting a moment to local time reads the time zone each time; a list is mostly in date order, so the
-    // day of the previous row is usually the day of the next.
+    // Converting a moment to local time reads the time zone each time (with TZ unset, glibc looks at
+    // /etc/localtime on every call); a list is mostly in date order, so the day of the previous row is usually
+    // the day of the next, and otherwise the day beside it, one of whose midnights is known already.
     std::unordered_map<qint64, Day> days_; // by Julian day
+    std::unordered_map<qint64, std::optional<qint64>> midnights_; // by Julian day
     Day* lastDay_ = nullptr;
     std::unordered_map<std::int64_t, QString> durations_; // by whole seconds
     QString scratch_;
