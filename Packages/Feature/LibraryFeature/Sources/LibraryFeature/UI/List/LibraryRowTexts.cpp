@@ -118,6 +118,15 @@ const QString& LibraryRowTexts::duration(double seconds)
     return found->second;
 }
 
+const QString& LibraryRowTexts::sourceTitle(const std::string& title)
+{
+    if (title != lastSourceTitle_) {
+        lastSourceTitle_ = title;
+        lastSourceTitleText_ = QString::fromStdString(title);
+    }
+    return lastSourceTitleText_;
+}
+
 QString LibraryRowTexts::when(FoundationKit::Date date)
 {
     const Day& day = dayOf(date.secondsSince1970);
@@ -145,7 +154,7 @@ RecordingRowViewModel LibraryRowTexts::row(const ShelfRecording& shelfRecording,
     row.durationText = duration(recording.seconds);
     row.subtitle = subtitle(recording.kind, recording.created);
     row.visibleProjectName = std::move(visibleProjectName);
-    row.help = LibraryStrings::Row::help(row.name, QString::fromStdString(recording.sourceTitle));
+    row.help = LibraryStrings::Row::help(row.name, sourceTitle(recording.sourceTitle));
     if (shelfRecording.picture) row.picture = PictureViewModel{shelfRecording.picture->image};
     if (shelfRecording.mark) row.mark = markMapper.map(*shelfRecording.mark);
     row.folderPath = QString::fromStdString(recording.folderPath);

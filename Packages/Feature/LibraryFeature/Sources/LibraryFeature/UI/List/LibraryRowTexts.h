@@ -14,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace LibraryFeature {
@@ -52,6 +53,7 @@ private:
     std::optional<qint64> midnight(const QDate& date);
     QTime timeOfDay(const Day& day, FoundationKit::Date date) const;
     const QString& duration(double seconds);
+    const QString& sourceTitle(const std::string& title);
 
     QLocale locale_;
     QDate today_;
@@ -64,6 +66,9 @@ private:
     Day* lastDay_ = nullptr;
     std::unordered_map<std::int64_t, QString> durations_; // by whole seconds
     QString scratch_;
+    // Most recordings of a list come from a few sources.
+    std::string lastSourceTitle_;
+    QString lastSourceTitleText_;
 };
 
 } // namespace LibraryFeature

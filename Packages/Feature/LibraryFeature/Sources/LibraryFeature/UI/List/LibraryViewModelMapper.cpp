@@ -1,6 +1,7 @@
 #include "LibraryViewModelMapper.h"
 
 #include <LibraryFeature/UI/LibraryStrings.h>
+#include <LibraryFeature/UI/List/IdHash.h>
 #include <LibraryFeature/UI/List/LibraryGroups.h>
 #include <LibraryFeature/UI/List/LibraryRowTexts.h>
 
@@ -59,7 +60,7 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
     ProjectsViewModel projects = projectsMapper.map(shelf);
 
     // The first of two projects sharing an identity names them.
-    std::unordered_map<FoundationKit::Uuid, QString> projectNames;
+    std::unordered_map<FoundationKit::Uuid, QString, IdHash> projectNames;
     for (const auto& project : shelf.catalog.projects)
         projectNames.try_emplace(project.id, QString::fromStdString(project.name));
 
@@ -68,9 +69,14 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
     const bool showsProjectNames = isAll && inEffect == LibraryGrouping::byDate;
     const bool searching = !shelf.search.empty();
 
+    // Looked up once per entry: a cheaper hash than the standard one.
+    const std::unordered_set<FoundationKit::Uuid, IdHash> expandedIDs(expandedEntries.begin(), expandedEntries.end());
+
     LibraryRowTexts texts(now);
-    std::vector<KeptEntry> kept;
-    kept.reserve(shelf.entries.size());
+    std::vector<EntryViewModel> entries;
+    std::vector<FoundationKit::Date> created; // for the date bands
+    entries.reserve(shelf.entries.size());
+    created.reserve(shelf.entries.size());
     for (const auto& entry : shelf.entries) {
         const auto& mainRecording = entry.main.recording;
         std::optional<FoundationKit::Uuid> project;
@@ -89,20 +95,17 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
         auto visible = showsProjectNames ? projectName : std::nullopt;
         EntryViewModel::Content content{texts.row(entry.main, std::move(visible), markMapper), std::move(under), project,
                                         std::move(projectName), LibraryRowTexts::camerasShort(mainRecording)};
-        const bool expanded = searching || (!expandedEntries.empty() && expandedEntries.contains(mainRecording.id));
-        kept.push_back({&entry, EntryViewModel{std::move(content), expanded}});
+        const bool isExpanded = searching || (!expandedIDs.empty() && expandedIDs.contains(mainRecording.id));
+        entries.push_back(EntryViewModel{std::move(content), isExpanded});
+        created.push_back(mainRecording.created);
     }
-
-    std::vector<EntryViewModel> entries;
-    entries.reserve(kept.size());
-    for (const auto& pair : kept) entries.push_back(pair.view);
 
     const std::unordered_set<QString> noneFolded;
     const auto& folded = searching ? noneFolded : collapsedGroups;
     std::vector<RecordingGroupViewModel> groups;
-    if (!kept.empty()) {
-        groups = inEffect == LibraryGrouping::byProject ? projectGroups(kept, projects.projects, folded)
-                                                        : dateGroups(kept, now, folded);
+    if (!entries.empty()) {
+        groups = inEffect == LibraryGrouping::byProject ? projectGroups(entries, projects.projects, folded)
+                                                        : dateGroups(entries, created, now, folded);
     }
 
     std::vector<IncomingRowViewModel> incoming;
@@ -110,8 +113,8 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
     for (const auto& file : shelf.incoming) incoming.push_back(LibraryRowTexts::incoming(file));
 
     LibraryViewModel list;
-    list.note = note(!kept.empty(), searching, scope, shelf);
-    list.countText = LibraryStrings::count(static_cast<std::int64_t>(kept.size()));
+    list.note = note(!entries.empty(), searching, scope, shelf);
+    list.countText = LibraryStrings::count(static_cast<std::int64_t>(entries.size()));
     const ProjectRowViewModel& titleRow = scopeRow(scope, projects);
     list.scopeTitle = titleRow.title;
     list.scopeSymbol = titleRow.symbol;
