@@ -251,9 +251,9 @@ TEST(LibraryListView, NamesShowAsTypedInRowsTooltipsAndMenuItems)
 
     const auto row = (*harness.view.list().entries)[3].main();
     QTextDocument tooltip;
-    tooltip.setHtml(plainToolTip(row.help));
-    EXPECT_EQ(tooltip.toPlainText(), row.help);
-    EXPECT_TRUE(row.help.startsWith("R&D <b>x</b>. "));
+    tooltip.setHtml(plainToolTip(row.help()));
+    EXPECT_EQ(tooltip.toPlainText(), row.help());
+    EXPECT_TRUE(row.help().startsWith("R&D <b>x</b>. "));
 
     QAction item(menuItemText("R&D <b>x</b>"));
     EXPECT_EQ(item.iconText(), "R&D <b>x</b>") << "the text a menu shows";

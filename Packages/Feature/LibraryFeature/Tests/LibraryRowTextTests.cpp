@@ -123,7 +123,7 @@ TEST(LibraryRowTexts, DurationKindHelpAndFields)
     auto made = madeAt(1, now, "Demo");
     made.sourceTitle = "Editor";
     const auto row = mainRow(made, now);
-    EXPECT_EQ(row.help, "Demo. Editor. Drag it onto the tracks of the recording that is open to put it in there: "
+    EXPECT_EQ(row.help(), "Demo. Editor. Drag it onto the tracks of the recording that is open to put it in there: "
                         "any recording, the open one too.");
     EXPECT_EQ(row.id, id(1));
     EXPECT_EQ(row.name, "Demo");
@@ -131,7 +131,7 @@ TEST(LibraryRowTexts, DurationKindHelpAndFields)
     EXPECT_EQ(row.picture, std::nullopt);
     EXPECT_EQ(row.mark, std::nullopt);
     made.sourceTitle.clear();
-    EXPECT_EQ(mainRow(made, now).help, "Demo. . Drag it onto the tracks of the recording that is open to put it in "
+    EXPECT_EQ(mainRow(made, now).help(), "Demo. . Drag it onto the tracks of the recording that is open to put it in "
                                        "there: any recording, the open one too.");
 }
 

@@ -407,7 +407,7 @@ void LibraryRecordingsView::showToolTip(QHelpEvent* event)
                 text = Texts::actions;
                 area = parts.actions;
                 break;
-            default: text = row->help; break;
+            default: text = row->help(); break;
             }
         } else if (hit.part == Part::giveUp) {
             text = Texts::giveUpHelp;

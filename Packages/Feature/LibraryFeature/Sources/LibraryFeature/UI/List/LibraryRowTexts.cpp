@@ -154,7 +154,7 @@ RecordingRowViewModel LibraryRowTexts::row(const ShelfRecording& shelfRecording,
     row.durationText = duration(recording.seconds);
     row.subtitle = subtitle(recording.kind, recording.created);
     row.visibleProjectName = std::move(visibleProjectName);
-    row.help = LibraryStrings::Row::help(row.name, sourceTitle(recording.sourceTitle));
+    row.sourceTitle = sourceTitle(recording.sourceTitle);
     if (shelfRecording.picture) row.picture = PictureViewModel{shelfRecording.picture->image};
     if (shelfRecording.mark) row.mark = markMapper.map(*shelfRecording.mark);
     row.folderPath = QString::fromStdString(recording.folderPath);

@@ -1,5 +1,6 @@
 #include "LibraryViewModel.h"
 
+#include <LibraryFeature/UI/LibraryStrings.h>
 #include <LibraryFeature/UI/List/IdHash.h>
 
 #include <algorithm>
@@ -36,6 +37,11 @@ bool alreadyFolded(const std::vector<EntryViewModel>& entries, const IdSet& expa
 }
 
 } // namespace
+
+QString RecordingRowViewModel::help() const
+{
+    return LibraryStrings::Row::help(name, sourceTitle);
+}
 
 LibraryViewModel LibraryViewModel::applying(const std::unordered_set<QString>& collapsedGroups,
                                             const std::unordered_set<FoundationKit::Uuid>& expandedEntries,

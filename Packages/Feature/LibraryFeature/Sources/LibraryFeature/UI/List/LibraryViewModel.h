@@ -33,10 +33,14 @@ struct RecordingRowViewModel {
     QString durationText;
     QString subtitle; // kind, separator, when it was made
     std::optional<QString> visibleProjectName; // main rows of all recordings by date only
-    QString help;
+    QString sourceTitle; // what it was recorded from, for the help text; shared by the rows of one source
     std::optional<PictureViewModel> picture;
     std::optional<CopyMarkViewModel> mark;
     QString folderPath;
+
+    // The tooltip. Made when asked for: a long list would otherwise hold a long text per row that is read only
+    // for the row under the pointer.
+    QString help() const;
 
     bool operator==(const RecordingRowViewModel&) const = default;
 };
