@@ -96,6 +96,11 @@ TEST(LibraryListFolding, ApplyingSharesTheRowsInsteadOfCopyingThem)
         EXPECT_TRUE((*applied.entries)[i].content.isSameObject((*list.entries)[i].content));
     EXPECT_TRUE(applied.projects.isSameObject(list.projects));
     EXPECT_TRUE(applied.incoming.isSameObject(list.incoming));
+    // Already folded as wanted: the very same lists.
+    const auto again = applied.applying({}, {id(3)}, false);
+    EXPECT_TRUE(again.entries.isSameObject(applied.entries));
+    EXPECT_TRUE(again.groups.isSameObject(applied.groups));
+    EXPECT_FALSE(applied.applying({"date.earlier"}, {id(3)}, false).groups.isSameObject(applied.groups));
 }
 
 TEST(LibraryListFolding, PicturesCompareByTheirImageObject)
