@@ -1,5 +1,7 @@
 #include "RodeDid/Cut.h"
 
+#include <cmath>
+
 namespace RodeDid {
 
 namespace Json = FoundationKit::Json;
@@ -23,6 +25,20 @@ Json::Value Cut::toJson() const
     Json::put(v, "end", end);
     Json::put(v, "transition", transition);
     return v;
+}
+
+bool cutBefore(const Cut& a, const Cut& b)
+{
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+bool cutsInOrder(const std::vector<Cut>& cuts)
+{
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
+        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
+    }
+    return true;
 }
 
 } // namespace RodeDid

@@ -6,6 +6,7 @@
 #include <FoundationKit/Uuid.h>
 
 #include <optional>
+#include <vector>
 
 namespace RodeDid {
 
@@ -22,5 +23,11 @@ struct Cut {
     static Cut fromJson(const FoundationKit::Json::Value& value);
     FoundationKit::Json::Value toJson() const;
 };
+
+// The order cuts are kept in: by start, then by end.
+bool cutBefore(const Cut& a, const Cut& b);
+// Whether sorting would leave the cuts as they are. A time that is not a number orders nothing, so a list
+// holding one is never taken as sorted.
+bool cutsInOrder(const std::vector<Cut>& cuts);
 
 } // namespace RodeDid

@@ -17,25 +17,9 @@ constexpr double tolerance = 0.01;
 constexpr double shortestRange = 0.05;
 constexpr double nearEnd = 0.02;
 
-bool cutBefore(const Cut& a, const Cut& b)
-{
-    return a.start < b.start || (a.start == b.start && a.end < b.end);
-}
-
-// Whether sorting would leave the cuts as they are; a time that is not a number orders nothing, so a list
-// holding one never counts as sorted.
-bool inOrder(const std::vector<Cut>& cuts)
-{
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
-        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
-    }
-    return true;
-}
-
 void sortCuts(std::vector<Cut>& cuts)
 {
-    if (!inOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
+    if (!cutsInOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
 }
 
 bool nestedIn(const std::vector<Cut>& all, const Cut& d)
@@ -57,7 +41,7 @@ std::vector<bool> mayBeNested(const std::vector<Cut>& all)
     if (unordered) return std::vector<bool>(n, true);
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!inOrder(all)) {
+    if (!cutsInOrder(all)) {
         std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) { return all[a].start < all[b].start; });
     }
     std::vector<bool> maybe(n, false);
@@ -140,7 +124,7 @@ bool Take::split(double at)
     if (!cuts) cuts.emplace();
     Cut split{Uuid::random(), at, at, std::nullopt};
     // Where sorting would put it, when the list is in order: tidying then has nothing to sort.
-    if (inOrder(*cuts) && !std::isnan(at)) {
+    if (cutsInOrder(*cuts) && !std::isnan(at)) {
         cuts->insert(std::upper_bound(cuts->begin(), cuts->end(), split, cutBefore), std::move(split));
     } else {
         cuts->push_back(std::move(split));

@@ -15,22 +15,6 @@ constexpr double heldLead = 0.01;
 constexpr double transitionShare = 0.9;
 constexpr double edgeFadeShare = 0.45;
 
-bool cutBefore(const Cut& a, const Cut& b)
-{
-    return a.start < b.start || (a.start == b.start && a.end < b.end);
-}
-
-// Whether sorting would leave the cuts as they are. A time that is not a number orders nothing, so a list
-// holding one is never taken as sorted.
-bool inOrder(const std::vector<Cut>& cuts)
-{
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
-        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
-    }
-    return true;
-}
-
 double smoothFall(double x)
 {
     x = std::clamp(x, 0.0, 1.0);
@@ -49,7 +33,7 @@ ClosedRange Take::kept() const
 Reel Take::reel() const
 {
     // Edits keep the cuts in order, so a reel is almost always laid straight from the take's own list.
-    if (cuts && inOrder(*cuts)) return Reel(kept(), *cuts, Reel::InOrder{});
+    if (cuts && cutsInOrder(*cuts)) return Reel(kept(), *cuts, Reel::InOrder{});
     return Reel(kept(), cuts.value_or(std::vector<Cut>{}));
 }
 
@@ -71,7 +55,7 @@ bool Take::isTrimmed() const
 
 Reel::Reel(ClosedRange kept, std::vector<Cut> cuts)
 {
-    if (!inOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
+    if (!cutsInOrder(cuts)) std::stable_sort(cuts.begin(), cuts.end(), cutBefore);
     lay(kept, cuts);
 }
 
