@@ -1,5 +1,6 @@
 #include <MediaKit/Waveform.h>
 
+#include <MediaKit/AacMovieReader.h>
 #include <MediaKit/SoundReader.h>
 
 #include <algorithm>
@@ -30,7 +31,9 @@ public:
     void add(const SoundReader::Chunk& chunk)
     {
         if (chunk.bytes.size() < 4) return;
-        const double p = rate * chunk.time;  // where its first sample lies on the span
+        // Where its first sample lies on the span: a whole sample, which 8000 × its time in seconds can miss by a
+        // hair, enough for ceil() below to move a sample at a slot's edge into the next slot.
+        const double p = std::round(rate * chunk.time);
         const auto n = int64_t(chunk.bytes.size() / 4);
         const double last = double(values_.size()) - 1;
         const double a = std::max(0.0, std::floor(perSample_ * p));
@@ -59,11 +62,30 @@ private:
     double perSample_ = 0;
 };
 
+// The peaks through AacMovieReader, for the common AAC movie; none when the file is not one, or its tables
+// prove damaged on the way, so that the demuxer reads it instead.
+std::optional<std::vector<float>> peaksWithoutDemuxer(const std::filesystem::path& file, int track, double duration,
+                                                      int count)
+{
+    try {
+        const auto reader = AacMovieReader::open(file, track, rate);
+        if (!reader) return std::nullopt;
+        Slots slots(duration, count);
+        while (auto chunk = reader->next()) slots.add(*chunk);
+        return slots.take();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::vector<float> peaks(const std::filesystem::path& file, int track, double duration, int count)
 {
     if (!(duration > 0) || !std::isfinite(duration) || count < 1) return {};
+    // A demuxer indexes every packet on opening, which grows with the track: the usual recording is read
+    // from its own tables instead.
+    if (auto found = peaksWithoutDemuxer(file, track, duration, count)) return std::move(*found);
     std::unique_ptr<SoundReader> reader;
     std::optional<Slots> slots;
     try {
