@@ -107,6 +107,7 @@ protected:
               "-c:v", "libx264", "-c:a", "aac", out}},
             {"fragmented.mp4",
              {"-f", "lavfi", "-i", stereo, "-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", out}},
+            {"noedits.m4a", {"-f", "lavfi", "-i", stereo, "-c:a", "aac", "-use_editlist", "0", out}},
             {"alac.m4a", {"-f", "lavfi", "-i", stereo, "-c:a", "alac", out}},
             {"pcm.mov", {"-f", "lavfi", "-i", stereo, "-c:a", "pcm_s16le", out}},
         };
@@ -180,18 +181,29 @@ TEST_F(AacMovieReading, GivesTheSamplesTheDemuxerGivesFromTheEndOfThePriming)
 {
     const struct {
         const char* name;
+        fs::path file;
         int track;
-    } cases[] = {{"tone.m4a", 0}, {"tone.mov", 0}, {"mono.m4a", 0}, {"two.mp4", 0}, {"two.mp4", 1}};
+        int64_t priming;
+    } cases[] = {
+        {"tone.m4a", file("tone.m4a"), 0, 1024},
+        {"tone.mov", file("tone.mov"), 0, 1024},
+        {"mono.m4a", file("mono.m4a"), 0, 1024},
+        {"two.mp4", file("two.mp4"), 0, 1024},
+        {"two.mp4", file("two.mp4"), 1, 1024},
+        {"no edit list", file("noedits.m4a"), 0, 0},
+        // An edit starting inside a packet, as other encoders' priming does.
+        {"edit inside a packet", patched("inside.m4a", {"moov", "trak", "edts", "elst"}, 12, 1500), 0, 1500},
+    };
     for (const auto& c : cases) {
         const std::string name = std::string(c.name) + " track " + std::to_string(c.track);
-        const auto tables = MovieSampleTables::open(file(c.name), c.track);
+        const auto tables = MovieSampleTables::open(c.file, c.track);
         ASSERT_TRUE(tables) << name;
-        EXPECT_EQ(tables->priming(), 1024) << name;
+        EXPECT_EQ(tables->priming(), c.priming) << name;
 
-        const auto own = AacMovieReader::open(file(c.name), c.track, rate);
+        const auto own = AacMovieReader::open(c.file, c.track, rate);
         ASSERT_TRUE(own) << name;
         const Samples ours = collect(*own);
-        SoundReader demuxer(file(c.name), {c.track, rate, 1, SoundReader::SampleFormat::f32});
+        SoundReader demuxer(c.file, {c.track, rate, 1, SoundReader::SampleFormat::f32});
         const Samples theirs = collect(demuxer);
         EXPECT_EQ(ours.time, 0) << name;
         EXPECT_EQ(theirs.time, 0) << name;
@@ -205,7 +217,7 @@ TEST_F(AacMovieReading, GivesTheSamplesTheDemuxerGivesFromTheEndOfThePriming)
 
         // And so the same peaks, fine and coarse, and past the track's end.
         for (const auto& [duration, count] : {std::pair{3.0, 300}, std::pair{4.0, 7}, std::pair{1.0, 1600}})
-            expectNear(Waveform::peaks(file(c.name), c.track, duration, count), demuxerPeaks(file(c.name), c.track, duration, count),
+            expectNear(Waveform::peaks(c.file, c.track, duration, count), demuxerPeaks(c.file, c.track, duration, count),
                        name + ", " + std::to_string(count) + " slots");
     }
 }
