@@ -440,13 +440,18 @@ std::unique_ptr<MovieSampleTables> MovieSampleTables::open(const std::filesystem
     int sounds = 0;
     for (const auto& trak : movie->list) {
         if (trak.type() != "trak") continue;
+        // A track without a handler is no sound track; one that cannot be read might be, and would shift the count.
         const auto parts = children(file, trak);
-        const Box* mdia = parts ? parts->find("mdia") : nullptr;
-        const auto media = mdia ? children(file, *mdia) : std::nullopt;
-        const Box* hdlr = media ? media->find("hdlr") : nullptr;
-        const auto handler = hdlr ? head(file, *hdlr, 12) : std::nullopt;
-        if (!handler || typeOf(handler->data() + 8) != "soun") continue;
-        if (sounds++ != track) continue;
+        if (!parts) return nullptr;
+        const Box* mdia = parts->find("mdia");
+        if (!mdia) continue;
+        const auto media = children(file, *mdia);
+        if (!media) return nullptr;
+        const Box* hdlr = media->find("hdlr");
+        if (!hdlr) continue;
+        const auto handler = head(file, *hdlr, 12);
+        if (!handler) return nullptr;
+        if (typeOf(handler->data() + 8) != "soun" || sounds++ != track) continue;
 
         const Box* mdhd = media->find("mdhd");
         const Box* minf = media->find("minf");
