@@ -1,6 +1,7 @@
 #include "DrawingFixtures.h"
 #include "Probe.h"
 
+#include <MediaKit/CursorImages.h>
 #include <MediaKit/PlayerView.h>
 #include <MediaKit/PreviewSurface.h>
 #include <MediaKit/ScriptedPlayer.h>
@@ -11,9 +12,12 @@
 #include <AsyncKit/TestClock.h>
 #include <RodeDid/TransitionLook.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace MediaKit;
 using RodeDid::Transition;
@@ -368,4 +372,91 @@ TEST(PreviewSurface, ASourcePixelSizeOfZeroCountsAsOne)
     const auto& f = rig.surface->drawn()->framed.frame;
     EXPECT_TRUE(std::isfinite(f.width()) && f.width() > 0 && std::isfinite(f.height()) && f.height() > 0);
     EXPECT_TRUE(near(at(picture, f.midX(), f.midY()), Qt::red));
+}
+
+// The spot is drawn once into a kept picture that every band lays: it must look as the spot drawn straight onto
+// the stage (edge, border, mirroring, a scale that is not whole), and be made again when the camera's picture,
+// the mirroring or the spot changes.
+TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
+{
+    // Left half yellow, right half blue, a red diagonal: scaling and mirroring both show.
+    const auto camera = [](QColor left, QColor right) {
+        Frame frame = DrawingFixtures::flat(160, 90, right);
+        QImage image = frame.image();
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, 80, 90), left);
+        p.setPen(QPen(Qt::red, 6));
+        p.drawLine(0, 0, 160, 90);
+        return frame;
+    };
+    const Frame first = camera(Qt::yellow, Qt::blue), second = camera(Qt::green, Qt::magenta);
+    CursorImages images;
+    const auto stage = [&](RodeDid::WebcamLook::Shape shape, double scale, bool mirrored, const Frame& picture) {
+        RodeDid::WebcamLook look;
+        look.shape = shape;
+        look.size = 0.35;
+        PreviewSurface::Snapshot s;
+        s.canvas = {W, H};
+        s.pixelWidth = int(W * scale);
+        s.pixelHeight = int(H * scale);
+        s.framed = {{20, 10, W - 40, H - 20}, 8};
+        s.spot = look.place({W, H});
+        s.webcam = picture;
+        s.mirrored = mirrored;
+        return s;
+    };
+    // The stage without the spot, the kept shadow (as before), then the spot painted straight over it.
+    const auto straight = [&](const PreviewSurface::Snapshot& s, const PreviewSurface::Kept& kept) {
+        auto bare = s;
+        bare.spot.reset();
+        QImage image = PreviewSurface::draw(bare, images);
+        std::optional<FoundationKit::Point> held;
+        PreviewWebcamSpot spot(held);
+        spot.spot = *s.spot;
+        spot.mirrored = s.mirrored;
+        if (s.webcam) spot.content = [&](QPainter& p, const QRectF& box) { PlayerView::draw(p, box, *s.webcam, true); };
+        QPainter p(&image);
+        p.drawImage(kept.shadowAt, kept.shadow);
+        p.scale(s.pixelWidth / s.canvas.width, s.pixelHeight / s.canvas.height);
+        spot.paintSpot(p);
+        return image;
+    };
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return 255;
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return largest;
+    };
+    using Shape = RodeDid::WebcamLook::Shape;
+    for (const auto& [shape, scale, mirrored] : {std::tuple{Shape::circle, 1.0, false}, std::tuple{Shape::circle, 2.0, true},
+                                                 std::tuple{Shape::squircle, 1.5, true}, std::tuple{Shape::wide, 1.25, false}}) {
+        SCOPED_TRACE(testing::Message() << "shape " << int(shape) << ", scale " << scale << ", mirrored " << mirrored);
+        PreviewSurface::Kept layers;
+        // The largest difference of a channel between the stage drawn with the kept layers and straight; layers
+        // kept from an earlier picture give the very pixels of layers made afresh.
+        const auto kept = [&](const PreviewSurface::Snapshot& s) {
+            const QImage drawn = PreviewSurface::draw(s, images, &layers);
+            EXPECT_EQ(drawn, PreviewSurface::draw(s, images));
+            return largestDifference(drawn, straight(s, layers));
+        };
+        const auto s = stage(shape, scale, mirrored, first);
+        EXPECT_LE(kept(s), 2);
+        // Kept: drawn again from the same pictures, and after each change that must make it again.
+        EXPECT_LE(kept(s), 2);
+        const auto changed = stage(shape, scale, mirrored, second);
+        EXPECT_LE(kept(changed), 2);
+        const auto flipped = stage(shape, scale, !mirrored, second);
+        EXPECT_LE(kept(flipped), 2);
+        auto moved = flipped;
+        moved.spot->frame.origin.x -= 30;
+        EXPECT_LE(kept(moved), 2);
+        auto blank = moved;
+        blank.webcam.reset();
+        EXPECT_LE(kept(blank), 2);
+    }
 }

@@ -100,12 +100,20 @@ public:
     };
 
     // What drawing keeps from one picture to the next: the camera spot's shadow, made again only when the spot
-    // moves or the scale changes. Used by one drawing at a time.
+    // moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to the
+    // spot's shape once, with its border), made again also when the camera's picture changes. Used by one
+    // drawing at a time.
     struct Kept {
         std::optional<RodeDid::Placement> spot;
         QSize pixels;
+        FoundationKit::Size canvas;
         QImage shadow;
         QPoint shadowAt;
+        // The camera picture the spot was made from: held, so that its pixels are not handed out again.
+        std::optional<Frame> webcam;
+        bool mirrored = false;
+        QImage face;
+        QPoint faceAt;
     };
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).

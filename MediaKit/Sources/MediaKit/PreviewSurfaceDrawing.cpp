@@ -121,7 +121,8 @@ Frame sceneFrame(const Scene& scene, int width, int height, const Snapshot& s, C
 
 QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
 {
-    QImage out(s.pixelWidth, s.pixelHeight, QImage::Format_ARGB32_Premultiplied);
+    // From the frames' kept memory: a picture of the stage's size is let go about as often as one is made.
+    QImage out = Frame::unfilled(s.pixelWidth, s.pixelHeight).image();
     if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
     const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
     const auto& f = s.framed.frame;
@@ -156,43 +157,57 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         corners.addRect(QRectF(framed));
         corners = corners.subtracted(DesignKit::roundedPath(QRectF(framed), radius));
     }
-    // The camera spot, drawn last in every band; its shadow is kept between pictures.
-    std::optional<FoundationKit::Point> held;
-    PreviewWebcamSpot spot(held);
+    // The camera spot, drawn last in every band: its shadow and the spot itself are drawn once into pictures of
+    // their own, kept between pictures, so that a band only lays its rows of them.
     Kept none;
-    const Kept* shadowOfSpot = nullptr;
+    const Kept* spotLayers = nullptr;
     if (s.spot) {
+        std::optional<FoundationKit::Point> held;
+        PreviewWebcamSpot spot(held);
         spot.spot = *s.spot;
         spot.mirrored = s.mirrored;
         spot.canvas = s.canvas;
-        if (s.webcam && !s.webcam->isNull()) {
-            const Frame& picture = *s.webcam;
-            spot.content = [&picture](QPainter& painter, const QRectF& box) {
-                PlayerView::draw(painter, box, picture, true);
+        const Frame* camera = s.webcam && !s.webcam->isNull() ? &*s.webcam : nullptr;
+        if (camera)
+            spot.content = [camera](QPainter& painter, const QRectF& box) {
+                PlayerView::draw(painter, box, *camera, true);
             };
-        }
-        Kept& shadow = kept ? *kept : none;
-        if (shadow.spot != s.spot || shadow.pixels != out.size()) {
-            // The shadow's blur is the costly part of the spot: drawn once into a picture of its reach.
-            const auto& f = s.spot->frame;
+        Kept& k = kept ? *kept : none;
+        const auto& f = s.spot->frame;
+        const QRectF box(f.x() * kx, f.y() * ky, f.width() * kx, f.height() * ky);
+        // Drawn at whole-pixel offsets, so the kept layers land on the pixels a direct drawing would cover.
+        const auto layer = [&](double reach, QImage& image, QPoint& at, const std::function<void(QPainter&)>& paint) {
+            const QRect area = box.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(out.rect());
+            at = area.topLeft();
+            image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull()) return;
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(-area.topLeft());
+            p.scale(kx, ky);
+            paint(p);
+        };
+        const bool placed = k.spot == s.spot && k.pixels == out.size() && k.canvas == s.canvas;
+        if (!placed) {
+            // The shadow's blur is the costly part of the spot's frame.
             const double reach = PreviewWebcamSpot::shadow(f.width(), kx).reach() + 0.05 * f.width() * kx + 2;
-            const QRect area = QRectF(f.x() * kx - reach, f.y() * ky - reach, f.width() * kx + 2 * reach,
-                                      f.height() * ky + 2 * reach)
-                                   .toAlignedRect()
-                                   .intersected(out.rect());
-            shadow.spot = s.spot;
-            shadow.pixels = out.size();
-            shadow.shadowAt = area.topLeft();
-            shadow.shadow = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            if (!shadow.shadow.isNull()) {
-                shadow.shadow.fill(Qt::transparent);
-                QPainter p(&shadow.shadow);
-                p.translate(-area.topLeft());
-                p.scale(kx, ky);
-                spot.paintShadow(p);
-            }
+            layer(reach, k.shadow, k.shadowAt, [&](QPainter& p) { spot.paintShadow(p); });
         }
-        shadowOfSpot = &shadow;
+        const bool samePicture = camera ? k.webcam && k.webcam->data() == camera->data() &&
+                                              k.webcam->width() == camera->width() &&
+                                              k.webcam->height() == camera->height() &&
+                                              k.webcam->stride() == camera->stride()
+                                        : !k.webcam;
+        if (!placed || !samePicture || k.mirrored != s.mirrored) {
+            // One pixel more on each side for the antialiased edge and border.
+            layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintSpot(p); });
+            k.webcam = camera ? std::optional<Frame>(*camera) : std::nullopt;
+            k.mirrored = s.mirrored;
+        }
+        k.spot = s.spot;
+        k.pixels = out.size();
+        k.canvas = s.canvas;
+        spotLayers = &k;
     }
     inBands(out, [&](QPainter& p) {
         const auto ground = [&] {
@@ -218,12 +233,9 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
             ground();
             p.restore();
         }
-        if (shadowOfSpot) {
-            if (!shadowOfSpot->shadow.isNull()) p.drawImage(shadowOfSpot->shadowAt, shadowOfSpot->shadow);
-            p.save();
-            p.scale(kx, ky);
-            spot.paintSpot(p);
-            p.restore();
+        if (spotLayers) {
+            if (!spotLayers->shadow.isNull()) p.drawImage(spotLayers->shadowAt, spotLayers->shadow);
+            if (!spotLayers->face.isNull()) p.drawImage(spotLayers->faceAt, spotLayers->face);
         }
     });
 
