@@ -44,6 +44,7 @@ PreviewSurface::PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     clock_.setTimerType(Qt::PreciseTimer);
+    clock_.setSingleShot(true);
     connect(&clock_, &QTimer::timeout, this, &PreviewSurface::tick);
     watch_.setTimerType(Qt::PreciseTimer);
     connect(&watch_, &QTimer::timeout, this, &PreviewSurface::watch);
@@ -113,7 +114,7 @@ void PreviewSurface::playingChanged()
 {
     if (player_->playing()) {
         watch_.stop();
-        clock_.start(std::max(1, int(std::lround(refresh() * 1000))));
+        due_ = std::chrono::steady_clock::now();
         tick();
     } else {
         clock_.stop();
@@ -132,6 +133,15 @@ void PreviewSurface::changed()
 void PreviewSurface::tick()
 {
     ++ticks_;
+    // Each tick is set for the refresh after the last one's, not one interval after it fired: a timer counts in
+    // whole milliseconds, and a repeating 17 ms would miss a refresh about every second at 60 Hz. A tick that
+    // came late leaves out the refreshes it missed instead of bunching the next ones.
+    using namespace std::chrono;
+    const auto interval = duration_cast<steady_clock::duration>(duration<double>(refresh()));
+    const auto now = steady_clock::now();
+    due_ += interval;
+    while (due_ < now + interval / 4) due_ += interval;
+    clock_.start(std::max(1, int(duration_cast<milliseconds>(due_ - now + microseconds(500)).count())));
     redraw(true);
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -171,6 +172,8 @@ private:
     bool pictureDragging_ = false;
 
     QTimer clock_;
+    // The refresh the clock's next tick is for.
+    std::chrono::steady_clock::time_point due_;
     // Paused: looks for a picture that arrives after the change that asked for it.
     QTimer watch_;
     int watchesLeft_ = 0;
