@@ -8,7 +8,6 @@
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/PlayerView.h>
 
-#include <AsyncKit/Cores.h>
 #include <DesignKit/AppColor.h>
 #include <DesignKit/Painting.h>
 
@@ -25,11 +24,16 @@ namespace {
 
 using Snapshot = PreviewSurface::Snapshot;
 
+// Qt's raster engine hands a fill of 96 spans or more to a thread pool of its own and waits for it; inside a band
+// that only adds wake-ups. In bands of fewer rows than half that (a row may hold two spans beside a clip) every
+// fill stays on the band's thread, and more bands than cores also share the work out more evenly.
+constexpr int bandRows = 47;
+
 // Paints a whole picture in bands of rows at once, each band through a painter of its own.
 void inBands(QImage& image, const std::function<void(QPainter&)>& paint)
 {
     const int height = image.height();
-    const int bands = std::clamp(AsyncKit::usableCores(), 1, std::max(height / 64, 1));
+    const int bands = std::max(1, (height + bandRows - 1) / bandRows);
     uchar* bytes = image.bits();
     const qsizetype stride = image.bytesPerLine();
     ImageKernels::parallelRows(bands, int64_t(1) << 20, [&](int b0, int b1) {
@@ -179,7 +183,9 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         const auto layer = [&](double reach, QImage& image, QPoint& at, const std::function<void(QPainter&)>& paint) {
             const QRect area = box.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(out.rect());
             at = area.topLeft();
-            image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            // The spot's picture is made again some 30 times a second: its memory is kept while its size stays.
+            if (area.isEmpty()) image = QImage();
+            else if (image.size() != area.size()) image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             if (image.isNull()) return;
             image.fill(Qt::transparent);
             QPainter p(&image);
