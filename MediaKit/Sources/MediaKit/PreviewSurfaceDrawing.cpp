@@ -233,9 +233,13 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
         else drawScene(p, QRectF(framed), liveScene(s), s, images);
         if (!corners.isEmpty()) {
+            // A path of the band's own: a shared one fills its caches lazily, from every band at once.
+            QPainterPath own;
+            own.setFillRule(corners.fillRule());
+            own.addPath(corners);
             p.save();
             p.setRenderHint(QPainter::Antialiasing);
-            p.setClipPath(corners);
+            p.setClipPath(own);
             ground();
             p.restore();
         }
