@@ -311,7 +311,10 @@ void PreviewSurface::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A picture drawn at the widget's device size lands pixel for pixel: without the smoothing hint Qt copies it
+    // as it stands instead of filtering it (and handing its rows to a thread pool) for nothing.
+    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture_.size() != device);
     painter.drawImage(QRectF(rect()), picture_);
 }
 

@@ -218,7 +218,8 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
     inBands(out, [&](QPainter& p) {
         const auto ground = [&] {
             if (s.backdrop && !s.backdrop->isNull()) {
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                // Smoothing a picture that lands pixel for pixel would only cost Qt's filtering path.
+                p.setRenderHint(QPainter::SmoothPixmapTransform, s.backdrop->size() != out.size());
                 p.drawImage(whole, *s.backdrop);
             } else {
                 p.fillRect(whole, DesignKit::AppColor::shade());
