@@ -290,8 +290,11 @@ TEST(CutEditing, TidyingKeepsWhatTheFullNestingCheckKeeps)
         take.join(Uuid{});
         ASSERT_EQ(take.cuts.value_or(std::vector<Cut>{}), expected) << "round " << round;
 
-        // A split puts its new cut where sorting would, in a tidy list and in one read out of order alike.
-        for (Take splitting : {take, takeOf(100, cuts)}) {
+        // A split puts its new cut where sorting would, in a tidy list, in one read out of order and in one read
+        // in order but untidy alike.
+        std::vector<Cut> sorted = cuts;
+        std::stable_sort(sorted.begin(), sorted.end(), cutBefore);
+        for (Take splitting : {take, takeOf(100, cuts), takeOf(100, sorted)}) {
             const double at = pick(20) * 0.25 + 0.1;
             const std::vector<Cut> before = splitting.cuts.value_or(std::vector<Cut>{});
             if (!splitting.split(at)) continue;

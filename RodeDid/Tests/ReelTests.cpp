@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
+#include <tuple>
 
 using namespace RodeDid;
 using FoundationKit::Uuid;
@@ -208,5 +211,80 @@ TEST(Reel, EdgeFadeDarkensBothEnds)
     const Reel shortReel({0, 1}, {});
     for (double at : {0.0, 0.1, 0.44, 0.5, 0.56, 0.9, 1.0}) {
         EXPECT_EQ(shortReel.edgeFade(at, 5, 5), std::max(shortReel.edgeFade(at, 5, {}), shortReel.edgeFade(at, {}, 5)));
+    }
+}
+
+// Edits ask for one piece and stop laying out the reel there; the piece must be the very one the whole reel
+// holds, on takes in and out of order, with joints merging, cuts outside the kept range and times not numbers.
+TEST(Reel, APieceFoundAloneIsTheOneTheWholeReelHolds)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Uuid shared = Uuid::random();
+    Cut sharedA = cut(3, 4);
+    Cut sharedB = cut(6, 6, dissolve(0.5));
+    sharedA.id = shared;
+    sharedB.id = shared;
+    struct Case {
+        double duration;
+        std::optional<double> trimStart, trimEnd;
+        std::vector<Cut> cuts;
+    };
+    std::vector<Case> cases = {
+        {10, {}, {}, {}},
+        {10, {}, {}, {cut(4, 6, dissolve(0.5))}},
+        {10, 1, 9, {cut(0, 0.5), cut(2, 3), cut(3.01, 4, dissolve(1)), cut(5, 5), cut(9.5, 10)}},
+        {10, {}, {}, {cut(2, 3), cut(2.5, 2.8, dissolve(0.5)), cut(2.9, 3.5, dissolve(1))}},
+        {10, {}, {}, {cut(7, 8), cut(1, 2), cut(5, 3), cut(4, 4.01), cut(4, 6)}},
+        {10, {}, {}, {cut(5, 10), cut(0, 5)}},
+        {10, 2, {}, {cut(0, 3, dissolve(0.5)), cut(3.01, 3.02), cut(8, 8)}},
+        {10, {}, {}, {sharedA, sharedB}},
+        {10, {}, {}, {cut(2, nan), cut(nan, 5), cut(7, 7)}},
+        {0.1, {}, {}, {cut(0.05, 0.05)}},
+    };
+    std::mt19937 random(11);
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int round = 0; round < 300; ++round) {
+        Case c{20, {}, {}, {}};
+        if (pick(3) == 0) c.trimStart = pick(10) * 0.5;
+        if (pick(3) == 0) c.trimEnd = 20 - pick(10) * 0.5;
+        for (int i = pick(10); i > 0; --i) {
+            const double start = pick(40) * 0.5 + pick(3) * 0.01;
+            c.cuts.push_back(cut(start, start + pick(4) * 0.5 + pick(3) * 0.01, pick(2) ? dissolve(0.5) : Transition{}));
+            if (pick(4) == 0) c.cuts.back().transition.reset();
+        }
+        if (pick(2)) std::stable_sort(c.cuts.begin(), c.cuts.end(), cutBefore);
+        cases.push_back(c);
+    }
+
+    // A cut holding a time that is not a number equals nothing, itself included: its identity stands for it.
+    using Seen = std::optional<std::tuple<double, double, double, std::optional<Uuid>, std::optional<Transition>>>;
+    auto seen = [](const std::optional<Reel::Piece>& p) -> Seen {
+        if (!p) return std::nullopt;
+        if (!p->after) return std::tuple{p->from, p->to, p->at, std::optional<Uuid>{}, std::optional<Transition>{}};
+        return std::tuple{p->from, p->to, p->at, std::optional(p->after->id), p->after->transition};
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        Take take = takeOf(cases[n].duration, cases[n].trimStart, cases[n].trimEnd);
+        if (!cases[n].cuts.empty()) take.cuts = cases[n].cuts;
+        const Reel reel = take.reel();
+        std::vector<double> times{-1, nan, take.duration + 1};
+        for (const Reel::Piece& p : reel.pieces()) {
+            for (double t : {p.from, p.to, (p.from + p.to) / 2}) {
+                times.insert(times.end(), {t, std::nextafter(t, -1e9), std::nextafter(t, 1e9)});
+            }
+        }
+        for (const Cut& c : cases[n].cuts) times.insert(times.end(), {c.start, c.end});
+        for (double t : times) {
+            const auto i = reel.index(t);
+            EXPECT_EQ(seen(take.pieceHolding(t)), seen(i ? std::optional(reel.pieces()[*i]) : std::nullopt)) << t;
+        }
+        std::vector<Uuid> ids{Uuid::random()};
+        for (const Cut& c : cases[n].cuts) ids.push_back(c.id);
+        for (const Uuid& id : ids) {
+            const auto found = std::find_if(reel.pieces().begin(), reel.pieces().end(),
+                                            [&](const Reel::Piece& p) { return p.after && p.after->id == id; });
+            EXPECT_EQ(seen(take.pieceAfter(id)), seen(found == reel.pieces().end() ? std::nullopt : std::optional(*found)));
+        }
     }
 }

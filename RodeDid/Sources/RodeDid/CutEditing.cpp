@@ -31,19 +31,21 @@ bool nestedIn(const std::vector<Cut>& all, const Cut& d)
 
 // For each cut, whether another starting no later ends no earlier: only such a cut can lie inside another.
 // One pass over the cuts in order of start, keeping the two greatest ends so far, so a long list of separate
-// cuts is tidied without comparing every cut with every other.
-std::vector<bool> mayBeNested(const std::vector<Cut>& all)
+// cuts is tidied without comparing every cut with every other. inOrder: the list is known to be in order.
+std::vector<bool> mayBeNested(const std::vector<Cut>& all, bool inOrder)
 {
     const std::size_t n = all.size();
-    const bool unordered = std::any_of(all.begin(), all.end(), [](const Cut& c) {
-        return std::isnan(c.start) || std::isnan(c.end);
-    });
-    if (unordered) return std::vector<bool>(n, true);
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!cutsInOrder(all)) {
+    std::vector<std::size_t> order;
+    if (!inOrder) {
+        const bool unordered = std::any_of(all.begin(), all.end(), [](const Cut& c) {
+            return std::isnan(c.start) || std::isnan(c.end);
+        });
+        if (unordered) return std::vector<bool>(n, true);
+        order.resize(n);
+        std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) { return all[a].start < all[b].start; });
     }
+    const auto at = [&](std::size_t k) { return inOrder ? k : order[k]; };
     std::vector<bool> maybe(n, false);
     const double none = -std::numeric_limits<double>::infinity();
     double best = none;
@@ -51,8 +53,8 @@ std::vector<bool> mayBeNested(const std::vector<Cut>& all)
     std::size_t bestIndex = n;
     for (std::size_t group = 0; group < n;) {
         std::size_t next = group;
-        while (next < n && all[order[next]].start == all[order[group]].start) {
-            const std::size_t i = order[next++];
+        while (next < n && all[at(next)].start == all[at(group)].start) {
+            const std::size_t i = at(next++);
             if (bestIndex == n || all[i].end > best) {
                 second = best;
                 best = all[i].end;
@@ -62,7 +64,7 @@ std::vector<bool> mayBeNested(const std::vector<Cut>& all)
             }
         }
         for (std::size_t k = group; k < next; ++k) {
-            const std::size_t i = order[k];
+            const std::size_t i = at(k);
             maybe[i] = (i == bestIndex ? second : best) >= all[i].end;
         }
         group = next;
@@ -70,20 +72,35 @@ std::vector<bool> mayBeNested(const std::vector<Cut>& all)
     return maybe;
 }
 
-// Keeps the list sorted and free of cuts lying strictly inside longer ones, and drops trims that trim
-// nothing. Nested cuts are judged against the list as it was, so only the outermost remains.
-void tidy(Take& take)
+// Whether a cut of a list in order may lie inside another, as mayBeNested finds: one before it reaches as far,
+// or the next starts where it does (and so ends no earlier). A list of separate cuts needs nothing more.
+bool anyMayBeNested(const std::vector<Cut>& sorted)
 {
-    if (take.cuts) {
+    double reach = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (reach >= sorted[i].end) return true;
+        if (i + 1 < sorted.size() && sorted[i + 1].start == sorted[i].start) return true;
+        reach = std::max(reach, sorted[i].end);
+    }
+    return false;
+}
+
+// Keeps the list sorted and free of cuts lying strictly inside longer ones, and drops trims that trim
+// nothing. Nested cuts are judged against the list as it was, so only the outermost remains. inOrder: the
+// list is known to be in order, as an edit that keeps it so can say.
+void tidy(Take& take, bool inOrder)
+{
+    if (take.cuts && take.cuts->empty()) {
+        take.cuts.reset();
+    } else if (take.cuts && (!inOrder || anyMayBeNested(*take.cuts))) {
         const std::vector<Cut>& all = *take.cuts;
-        const std::vector<bool> maybe = mayBeNested(all);
-        std::vector<bool> nested(all.size(), false);
+        // Judged against the whole list before any is dropped; the rest keep their order.
+        std::vector<bool> nested = mayBeNested(all, inOrder);
         bool anyNested = false;
         for (std::size_t i = 0; i < all.size(); ++i) {
-            nested[i] = maybe[i] && nestedIn(all, all[i]);
+            nested[i] = nested[i] && nestedIn(all, all[i]);
             anyNested = anyNested || nested[i];
         }
-        // Judged against the whole list before any is dropped; the rest keep their order.
         std::vector<Cut> kept = std::move(*take.cuts);
         if (anyNested) {
             std::size_t to = 0;
@@ -94,7 +111,8 @@ void tidy(Take& take)
             }
             kept.resize(to);
         }
-        sortCuts(kept);
+        // Dropping cuts from a list in order leaves it in order.
+        if (!inOrder) sortCuts(kept);
         if (kept.empty()) {
             take.cuts.reset();
         } else {
@@ -103,6 +121,11 @@ void tidy(Take& take)
     }
     if (take.trimStart && *take.trimStart <= tolerance) take.trimStart.reset();
     if (take.trimEnd && *take.trimEnd >= take.duration - tolerance) take.trimEnd.reset();
+}
+
+void tidy(Take& take)
+{
+    tidy(take, take.cuts && cutsInOrder(*take.cuts));
 }
 
 Cut* findCut(std::optional<std::vector<Cut>>& cuts, const Uuid& id)
@@ -116,20 +139,19 @@ Cut* findCut(std::optional<std::vector<Cut>>& cuts, const Uuid& id)
 
 bool Take::split(double at)
 {
-    const Reel r = reel();
-    const auto i = r.index(at);
-    if (!i) return false;
-    const Reel::Piece& p = r.pieces()[*i];
-    if (!(at - p.from >= shortest && p.to - at >= shortest)) return false;
+    const std::optional<Reel::Piece> p = pieceHolding(at);
+    if (!p) return false;
+    if (!(at - p->from >= shortest && p->to - at >= shortest)) return false;
     if (!cuts) cuts.emplace();
     Cut split{Uuid::random(), at, at, std::nullopt};
     // Where sorting would put it, when the list is in order: tidying then has nothing to sort.
     if (cutsInOrder(*cuts) && !std::isnan(at)) {
         cuts->insert(std::upper_bound(cuts->begin(), cuts->end(), split, cutBefore), std::move(split));
+        tidy(*this, true);
     } else {
         cuts->push_back(std::move(split));
+        tidy(*this);
     }
-    tidy(*this);
     return true;
 }
 

@@ -21,6 +21,68 @@ double smoothFall(double x)
     return 1 - x * x * (3 - 2 * x);
 }
 
+// One piece as the layout finds it; the cut at its joint is pointed to, not copied.
+struct Laid {
+    double from;
+    double to;
+    double at;
+    const Cut* after;
+
+    Reel::Piece piece() const { return {from, to, at, after ? std::optional<Cut>(*after) : std::nullopt}; }
+};
+
+// Lays out the pieces of cuts in order, handing each to see until it answers false. A reel keeps every piece;
+// a question about one piece stops at it, having met exactly the pieces the whole layout makes before it.
+template <class See>
+void layOut(ClosedRange kept, const std::vector<Cut>& cuts, See&& see)
+{
+    const double lower = kept.lower;
+    const double upper = kept.upper;
+    double cursor = lower;
+    double position = 0;
+    bool any = false;
+    const Cut* pending = nullptr;
+    for (const Cut& cut : cuts) {
+        double s = cut.start <= lower ? lower : cut.start;
+        if (upper < s) s = upper;
+        const double e = std::min(std::max(cut.end, s), upper);
+        if (s - cursor >= Reel::shortestPiece) {
+            if (!see(Laid{cursor, s, position, pending})) return;
+            any = true;
+            position += s - cursor;
+            pending = &cut;
+            cursor = std::max(cursor, e);
+        } else if (e > cursor) {
+            // The cut reaches past what is already left out: it joins the open joint, whose transition is
+            // the first one found there.
+            if (!any) {
+                pending = nullptr;
+            } else if (!pending || (!pending->transition && cut.transition)) {
+                pending = &cut;
+            }
+            cursor = std::max(cursor, e);
+        }
+    }
+    if (upper - cursor >= Reel::shortestPiece) {
+        see(Laid{cursor, upper, position, any ? pending : nullptr});
+    } else if (!any) {
+        // Cuts that leave nothing worth showing are disregarded as a whole.
+        see(Laid{lower, upper, 0, nullptr});
+    }
+}
+
+// The take's cuts in order: its own list when it is in order already, as the reel takes them.
+template <class See>
+void layOut(const Take& take, See&& see)
+{
+    static const std::vector<Cut> none;
+    if (!take.cuts) return layOut(take.kept(), none, see);
+    if (cutsInOrder(*take.cuts)) return layOut(take.kept(), *take.cuts, see);
+    std::vector<Cut> sorted = *take.cuts;
+    std::stable_sort(sorted.begin(), sorted.end(), cutBefore);
+    layOut(take.kept(), sorted, see);
+}
+
 } // namespace
 
 ClosedRange Take::kept() const
@@ -35,6 +97,34 @@ Reel Take::reel() const
     // Edits keep the cuts in order, so a reel is almost always laid straight from the take's own list.
     if (cuts && cutsInOrder(*cuts)) return Reel(kept(), *cuts, Reel::InOrder{});
     return Reel(kept(), cuts.value_or(std::vector<Cut>{}));
+}
+
+std::optional<Reel::Piece> Take::pieceHolding(double at) const
+{
+    // As the reel's index finds it: the last piece starting no later, when it reaches that far. A piece is
+    // kept as it is met: the cuts it points to may be a sorted copy that is gone once the layout returns.
+    std::optional<Reel::Piece> found;
+    layOut(*this, [&](const Laid& p) {
+        if (p.from > at) return false;
+        if (at <= p.to) {
+            found = p.piece();
+        } else {
+            found.reset();
+        }
+        return true;
+    });
+    return found;
+}
+
+std::optional<Reel::Piece> Take::pieceAfter(const FoundationKit::Uuid& cut) const
+{
+    std::optional<Reel::Piece> found;
+    layOut(*this, [&](const Laid& p) {
+        if (!p.after || p.after->id != cut) return true;
+        found = p.piece();
+        return false;
+    });
+    return found;
 }
 
 double Take::length() const
@@ -66,41 +156,12 @@ Reel::Reel(ClosedRange kept, const std::vector<Cut>& cuts, InOrder)
 
 void Reel::lay(ClosedRange kept, const std::vector<Cut>& cuts)
 {
-    const double lower = kept.lower;
-    const double upper = kept.upper;
     // At most one piece more than there are cuts.
     pieces_.reserve(cuts.size() + 1);
-
-    double cursor = lower;
-    double position = 0;
-    std::optional<Cut> pending;
-    for (const Cut& cut : cuts) {
-        double s = cut.start <= lower ? lower : cut.start;
-        if (upper < s) s = upper;
-        const double e = std::min(std::max(cut.end, s), upper);
-        if (s - cursor >= shortestPiece) {
-            pieces_.push_back({cursor, s, position, pending});
-            position += s - cursor;
-            pending = cut;
-            cursor = std::max(cursor, e);
-        } else if (e > cursor) {
-            // The cut reaches past what is already left out: it joins the open joint, whose transition is
-            // the first one found there.
-            if (pieces_.empty()) {
-                pending.reset();
-            } else if (!pending || (!pending->transition && cut.transition)) {
-                pending = cut;
-            }
-            cursor = std::max(cursor, e);
-        }
-    }
-    if (upper - cursor >= shortestPiece) {
-        pieces_.push_back({cursor, upper, position, pieces_.empty() ? std::nullopt : pending});
-    }
-    if (pieces_.empty()) {
-        // Cuts that leave nothing worth showing are disregarded as a whole.
-        pieces_.push_back({lower, upper, 0, std::nullopt});
-    }
+    layOut(kept, cuts, [this](const Laid& p) {
+        pieces_.push_back(p.piece());
+        return true;
+    });
 }
 
 double Reel::length() const

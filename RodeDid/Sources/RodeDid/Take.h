@@ -117,6 +117,10 @@ struct Take {
     // What is kept of the source, and the kept pieces laid end to end (Reel.cpp).
     ClosedRange kept() const;
     Reel reel() const;
+    // The piece holding a source time, and the piece after a cut's joint, as the reel lays them out; the
+    // layout stops at the piece asked for.
+    std::optional<Reel::Piece> pieceHolding(double at) const;
+    std::optional<Reel::Piece> pieceAfter(const FoundationKit::Uuid& cut) const;
     double length() const;
     bool isCut() const;
     bool isTrimmed() const;

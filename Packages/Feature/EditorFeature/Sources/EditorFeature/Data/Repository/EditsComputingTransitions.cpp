@@ -36,12 +36,9 @@ double transitionLength(double requested)
 
 std::optional<double> EditsComputing::midpoint(const Uuid& cut, const Take& take)
 {
-    for (const RodeDid::Reel::Piece& p : take.reel().pieces()) {
-        if (!p.after || p.after->id != cut) continue;
-        // The middle of the stretch over which the transition plays at the start of the piece after the cut.
-        if (p.after->transition) return p.from + p.after->transition->length(p.length()) * 0.5;
-        return std::nullopt;
-    }
+    const std::optional<RodeDid::Reel::Piece> p = take.pieceAfter(cut);
+    // The middle of the stretch over which the transition plays at the start of the piece after the cut.
+    if (p && p->after->transition) return p->from + p->after->transition->length(p->length()) * 0.5;
     return std::nullopt;
 }
 
