@@ -3,6 +3,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,7 +23,16 @@ struct Uuid {
     std::string toString() const;
     bool isNull() const;
 
-    bool operator==(const Uuid&) const = default;
+    // Two words at a time: identities are compared in long runs (cut lists, placed zooms, whole takes), and the
+    // byte-wise comparison calls memcmp for every pair.
+    bool operator==(const Uuid& other) const
+    {
+        std::uint64_t mine[2];
+        std::uint64_t theirs[2];
+        std::memcpy(mine, bytes.data(), sizeof mine);
+        std::memcpy(theirs, other.bytes.data(), sizeof theirs);
+        return ((mine[0] ^ theirs[0]) | (mine[1] ^ theirs[1])) == 0;
+    }
     auto operator<=>(const Uuid&) const = default;
 };
 
