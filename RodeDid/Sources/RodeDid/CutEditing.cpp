@@ -139,13 +139,16 @@ Cut* findCut(std::optional<std::vector<Cut>>& cuts, const Uuid& id)
 
 bool Take::split(double at)
 {
-    const std::optional<Reel::Piece> p = pieceHolding(at);
+    // Edits keep the cuts in order, so the piece is almost always found in the take's own list.
+    static const std::vector<Cut> none;
+    const bool inOrder = !cuts || cutsInOrder(*cuts);
+    const std::optional<Reel::Piece> p = inOrder ? Reel::holding(kept(), cuts ? *cuts : none, at) : pieceHolding(at);
     if (!p) return false;
     if (!(at - p->from >= shortest && p->to - at >= shortest)) return false;
     if (!cuts) cuts.emplace();
     Cut split{Uuid::random(), at, at, std::nullopt};
     // Where sorting would put it, when the list is in order: tidying then has nothing to sort.
-    if (cutsInOrder(*cuts) && !std::isnan(at)) {
+    if (inOrder && !std::isnan(at)) {
         cuts->insert(std::upper_bound(cuts->begin(), cuts->end(), split, cutBefore), std::move(split));
         tidy(*this, true);
     } else {

@@ -99,14 +99,13 @@ Reel Take::reel() const
     return Reel(kept(), cuts.value_or(std::vector<Cut>{}));
 }
 
-std::optional<Reel::Piece> Take::pieceHolding(double at) const
+std::optional<Reel::Piece> Reel::holding(ClosedRange kept, const std::vector<Cut>& sorted, double source)
 {
-    // As the reel's index finds it: the last piece starting no later, when it reaches that far. A piece is
-    // kept as it is met: the cuts it points to may be a sorted copy that is gone once the layout returns.
-    std::optional<Reel::Piece> found;
-    layOut(*this, [&](const Laid& p) {
-        if (p.from > at) return false;
-        if (at <= p.to) {
+    // As index finds it: the last piece starting no later, when it reaches that far.
+    std::optional<Piece> found;
+    layOut(kept, sorted, [&](const Laid& p) {
+        if (p.from > source) return false;
+        if (source <= p.to) {
             found = p.piece();
         } else {
             found.reset();
@@ -114,6 +113,16 @@ std::optional<Reel::Piece> Take::pieceHolding(double at) const
         return true;
     });
     return found;
+}
+
+std::optional<Reel::Piece> Take::pieceHolding(double at) const
+{
+    static const std::vector<Cut> none;
+    if (!cuts || cutsInOrder(*cuts)) return Reel::holding(kept(), cuts ? *cuts : none, at);
+    const Reel r = reel();
+    const auto i = r.index(at);
+    if (!i) return std::nullopt;
+    return r.pieces()[*i];
 }
 
 std::optional<Reel::Piece> Take::pieceAfter(const FoundationKit::Uuid& cut) const

@@ -49,6 +49,10 @@ public:
     // The cuts may be in any order, overlap, touch or lie outside the kept range.
     Reel(ClosedRange kept, std::vector<Cut> cuts);
 
+    // The piece of the reel of cuts in order (cutsInOrder) holding a source time, as index finds it; the layout
+    // stops there.
+    static std::optional<Piece> holding(ClosedRange kept, const std::vector<Cut>& sorted, double source);
+
     const std::vector<Piece>& pieces() const& { return pieces_; }
     // A reel made on the spot (take.reel().pieces()) hands its pieces over rather than a dangling reference.
     std::vector<Piece> pieces() && { return std::move(pieces_); }
