@@ -27,16 +27,26 @@ Json::Value Cut::toJson() const
     return v;
 }
 
-bool cutBefore(const Cut& a, const Cut& b)
+namespace {
+
+// Kept here so the in-order check, run on every edit of a long list, compares without a call per pair.
+inline bool before(const Cut& a, const Cut& b)
 {
     return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+} // namespace
+
+bool cutBefore(const Cut& a, const Cut& b)
+{
+    return before(a, b);
 }
 
 bool cutsInOrder(const std::vector<Cut>& cuts)
 {
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         if (std::isnan(cuts[i].start) || std::isnan(cuts[i].end)) return false;
-        if (i > 0 && cutBefore(cuts[i], cuts[i - 1])) return false;
+        if (i > 0 && before(cuts[i], cuts[i - 1])) return false;
     }
     return true;
 }
