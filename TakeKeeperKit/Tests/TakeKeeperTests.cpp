@@ -171,6 +171,17 @@ TEST_F(TakeKeeperTests, ReplacingHandsBackTheReplacedTakeAndAnEqualOneChangesNot
     EXPECT_TRUE(keeper->saveNow().empty());
     EXPECT_TRUE(std::filesystem::exists(first.folder / "take.json")) << "marked unsaved";
 
+    // A caller that knows whether the takes differ is taken at its word.
+    const auto told = keeper->replace(first.id, first, false);
+    EXPECT_TRUE(told.held);
+    EXPECT_FALSE(told.replaced);
+    EXPECT_EQ(*keeper->take(first.id), trimmed);
+    Take faded = trimmed;
+    faded.introFade = 1;
+    EXPECT_EQ(keeper->replace(first.id, faded, true).replaced, trimmed);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(keeper->replace(first.id, trimmed, std::nullopt).replaced, faded);
+
     const auto unknown = keeper->replace(Uuid::random(), trimmed);
     EXPECT_FALSE(unknown.held);
     EXPECT_FALSE(unknown.replaced);

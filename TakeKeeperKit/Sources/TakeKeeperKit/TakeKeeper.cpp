@@ -161,12 +161,12 @@ std::optional<Take> TakeKeeper::change(const Uuid& id, const std::function<void(
     return takes_[index];
 }
 
-TakeKeeper::Replacement TakeKeeper::replace(const Uuid& id, Take take)
+TakeKeeper::Replacement TakeKeeper::replace(const Uuid& id, Take take, std::optional<bool> differs)
 {
     const int index = indexOf(id);
     if (index < 0) return {};
     Take& listed = takes_[std::size_t(index)];
-    if (listed == take) return {true, std::nullopt};
+    if (!(differs ? *differs : !(listed == take))) return {true, std::nullopt};
     Replacement done{true, std::exchange(listed, std::move(take))};
     if (std::size_t(index) < sharing_.size()) sharing_[std::size_t(index)].reset();
     unsaved_.insert(id);

@@ -83,8 +83,9 @@ public:
     std::optional<RodeDid::Take> change(const FoundationKit::Uuid& id, const std::function<void(RodeDid::Take&)>& edit);
     // Puts the take in place of the listed one with its id; marks it unsaved and broadcasts only when the two
     // differ. The take it replaced is handed back, moved out rather than copied, so an undo history keeps it
-    // for nothing.
-    Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take);
+    // for nothing. `differs` says whether the two differ when the caller knows (an edit that compared the part
+    // it changed); absent, they are compared.
+    Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take, std::optional<bool> differs = std::nullopt);
     // Puts an earlier state back, keeping the current name, folder, original and cloud copy, as replace does.
     Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier);
     // Renames to the text without spaces and tabs at its ends; line breaks stay. Blank text does nothing.

@@ -52,7 +52,10 @@ struct StandInRecordings final : RecordingsLocalDataSourcing {
         return lists.stream(AsyncKit::BufferingPolicy::newest(1), shared());
     }
     bool change(const Uuid&, RodeDid::Take) override { return false; }
-    TakeKeeperKit::TakeKeeper::Replacement replace(const Uuid&, RodeDid::Take) override { return {}; }
+    TakeKeeperKit::TakeKeeper::Replacement replace(const Uuid&, RodeDid::Take, std::optional<bool>) override
+    {
+        return {};
+    }
     TakeKeeperKit::TakeKeeper::Replacement restore(const Uuid&, RodeDid::Take) override { return {}; }
     void add(RodeDid::Take, bool) override {}
     void rename(const Uuid&, const std::string&) override {}

@@ -28,9 +28,9 @@ public:
         return keeper_->takesStream();
     }
     bool change(const Uuid& id, Take take) override { return keeper_->change(id, std::move(take)); }
-    TakeKeeperKit::TakeKeeper::Replacement replace(const Uuid& id, Take take) override
+    TakeKeeperKit::TakeKeeper::Replacement replace(const Uuid& id, Take take, std::optional<bool> differs) override
     {
-        return keeper_->replace(id, std::move(take));
+        return keeper_->replace(id, std::move(take), differs);
     }
     TakeKeeperKit::TakeKeeper::Replacement restore(const Uuid& id, Take earlier) override
     {

@@ -305,6 +305,8 @@ TEST(RecordingChangeFuzz, EveryAnsweredTakeKeepsItsPromisesAndSavesWhole)
         }
         const Take& next = changed->take;
         if (!(next == take)) ++changedCases[std::size_t(change.value.index())];
+        // A change that tells whether its take differs spares the keeper comparing the two: it must be right.
+        if (changed->differs) EXPECT_EQ(*changed->differs, !(next == take)) << "step " << step;
 
         TakeInvariants::expectTidy(next);
         TakeInvariants::expectSoundReel(next, draw.random());

@@ -26,9 +26,10 @@ public:
     {
         return keeper.replace(id, std::move(take)).held;
     }
-    TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take) override
+    TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take,
+                                                   std::optional<bool> differs) override
     {
-        return keeper.replace(id, std::move(take));
+        return keeper.replace(id, std::move(take), differs);
     }
     TakeKeeperKit::TakeKeeper::Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) override
     {

@@ -27,8 +27,10 @@ public:
     virtual AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>> takesStream() const = 0;
     // Puts the take in place of the stored one; false when the keeper holds no recording with the id.
     virtual bool change(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
-    // The same, handing back the stored take when the two differ (moved out, never copied).
-    virtual TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take) = 0;
+    // The same, handing back the stored take when the two differ (moved out, never copied); `differs` as the
+    // keeper takes it.
+    virtual TakeKeeperKit::TakeKeeper::Replacement replace(const FoundationKit::Uuid& id, RodeDid::Take take,
+                                                           std::optional<bool> differs) = 0;
     // Puts an earlier state back, keeping the current name, folder, original and cloud copy; hands back the
     // take it replaced as replace does.
     virtual TakeKeeperKit::TakeKeeper::Replacement restore(const FoundationKit::Uuid& id, RodeDid::Take earlier) = 0;

@@ -19,6 +19,9 @@ struct EditsComputing {
             RodeDid::Take take;
             std::optional<Placed> placed;
             std::optional<double> lookAt;
+            // Whether take differs from the take computed on, where the change itself tells (it compared the
+            // part it changed, or added a cut); absent, whoever stores the take compares the two.
+            std::optional<bool> differs;
             bool operator==(const Changed&) const = default;
         };
         struct Refused {
@@ -31,7 +34,12 @@ struct EditsComputing {
         static Computed changed(RodeDid::Take take, std::optional<Placed> placed = std::nullopt,
                                 std::optional<double> lookAt = std::nullopt)
         {
-            return {Changed{std::move(take), std::move(placed), lookAt}};
+            return {Changed{std::move(take), std::move(placed), lookAt, std::nullopt}};
+        }
+        static Computed changed(RodeDid::Take take, bool differs, std::optional<Placed> placed,
+                                std::optional<double> lookAt)
+        {
+            return {Changed{std::move(take), std::move(placed), lookAt, differs}};
         }
         static Computed refused(ChangeRefusal refusal) { return {Refused{refusal}}; }
 

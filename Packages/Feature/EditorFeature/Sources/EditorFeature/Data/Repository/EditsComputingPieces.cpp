@@ -19,7 +19,8 @@ Computed EditsComputing::split(const RecordingChange::Split& change, const Take&
 {
     Take copy = take;
     if (!copy.split(change.at)) return Computed::refused(ChangeRefusal::nothingThere);
-    return Computed::changed(std::move(copy));
+    // The new cut's identity is fresh, so the list differs.
+    return Computed::changed(std::move(copy), true, std::nullopt, std::nullopt);
 }
 
 Computed EditsComputing::removePiece(int piece, const Take& take)

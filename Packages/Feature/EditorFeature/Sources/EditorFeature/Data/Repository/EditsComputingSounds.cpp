@@ -29,7 +29,7 @@ Computed stored(const Take& take, Mix mix)
     const bool same = mix == (take.mix ? *take.mix : none);
     Take copy = take;
     if (!same) copy.mix = std::move(mix);
-    return Computed::changed(std::move(copy));
+    return Computed::changed(std::move(copy), !same, std::nullopt, std::nullopt);
 }
 
 } // namespace

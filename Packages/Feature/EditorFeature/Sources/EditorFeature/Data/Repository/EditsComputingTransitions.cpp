@@ -88,10 +88,12 @@ Computed changedField(const Take& take, const Uuid& on, const std::function<void
     if (!cut || !cut->transition) return Computed::changed(take);
     Transition transition = *cut->transition;
     set(transition);
+    // Only this cut's transition is set.
+    const bool differs = transition != *cut->transition;
     Take copy = take;
     copy.cross(on, transition, std::nullopt);
     const std::optional<double> look = lookAt(copy);
-    return Computed::changed(std::move(copy), std::nullopt, look);
+    return Computed::changed(std::move(copy), differs, std::nullopt, look);
 }
 
 } // namespace

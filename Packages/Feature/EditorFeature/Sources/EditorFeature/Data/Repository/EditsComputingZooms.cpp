@@ -48,7 +48,7 @@ Computed stored(const Take& take, ZoomStyle style, std::optional<Placed> placed 
     const bool same = take.zoom ? style == *take.zoom : style == take.zooming();
     Take copy = take;
     if (!same) copy.zoom = std::move(style);
-    return Computed::changed(std::move(copy), std::move(placed), lookAt);
+    return Computed::changed(std::move(copy), !same, std::move(placed), lookAt);
 }
 
 // Whether a new zoom has nothing to follow and so aims at the middle. A brought-in or camera-only take has a

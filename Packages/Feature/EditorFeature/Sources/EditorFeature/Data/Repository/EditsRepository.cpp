@@ -69,7 +69,8 @@ ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& 
     if (auto* refused = std::get_if<Computed::Refused>(&computed.value)) return ChangeOutcome::refused(refused->refusal);
     auto& changed = std::get<Computed::Changed>(computed.value);
     // An equal take is not replaced and hands nothing back: no step, nothing remembered.
-    TakeKeeperKit::TakeKeeper::Replacement replacement = recordings->replace(recording, std::move(changed.take));
+    TakeKeeperKit::TakeKeeper::Replacement replacement =
+        recordings->replace(recording, std::move(changed.take), changed.differs);
     if (replacement.replaced) {
         const EditKind changeKind = kind(change);
         // The keeper's readers are fed on the GUI thread after this returns, so they find the step recorded.
