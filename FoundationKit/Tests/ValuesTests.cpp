@@ -43,6 +43,23 @@ TEST(Uuid, ParsingAcceptsOnlyTheHyphenatedFormInEitherCase)
     }
 }
 
+// Identities are compared a word at a time: a difference in any one byte, or any one bit, still counts.
+TEST(Uuid, EqualOnlyWhenEveryByteIs)
+{
+    const Uuid id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    EXPECT_EQ(id, Uuid(id));
+    EXPECT_NE(id, Uuid{});
+    static_assert(Uuid{} == Uuid{});
+    for (std::size_t byte = 0; byte < 16; ++byte) {
+        for (int bit : {0, 7}) {
+            Uuid other = id;
+            other.bytes[byte] ^= std::uint8_t(1u << bit);
+            EXPECT_NE(id, other) << byte << " " << bit;
+            EXPECT_FALSE(id == other);
+        }
+    }
+}
+
 TEST(Date, WritesWholeSecondsInUtc)
 {
     struct Case {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,12 +25,10 @@ struct Uuid {
 
     // Two words at a time: identities are compared in long runs (cut lists, placed zooms, whole takes), and the
     // byte-wise comparison calls memcmp for every pair.
-    bool operator==(const Uuid& other) const
+    constexpr bool operator==(const Uuid& other) const
     {
-        std::uint64_t mine[2];
-        std::uint64_t theirs[2];
-        std::memcpy(mine, bytes.data(), sizeof mine);
-        std::memcpy(theirs, other.bytes.data(), sizeof theirs);
+        const auto mine = std::bit_cast<std::array<std::uint64_t, 2>>(bytes);
+        const auto theirs = std::bit_cast<std::array<std::uint64_t, 2>>(other.bytes);
         return ((mine[0] ^ theirs[0]) | (mine[1] ^ theirs[1])) == 0;
     }
     auto operator<=>(const Uuid&) const = default;
