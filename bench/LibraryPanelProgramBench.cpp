@@ -81,6 +81,26 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// For profiling: with LIBRARY_PANEL_BENCH_TRACE set, each measured interval of (a) and (c) is printed to stderr
+// as "interval <figure> <start> <end>" in seconds of CLOCK_MONOTONIC (cut a `perf record -k CLOCK_MONOTONIC`
+// to them); with LIBRARY_PANEL_BENCH_PERF_CONTROL naming perf's control fifo (`perf record -D -1 --control
+// fifo:<path>`), recording starts after the start-up, at (a).
+void trace(const char* figure, double start, double end)
+{
+    if (qEnvironmentVariableIsSet("LIBRARY_PANEL_BENCH_TRACE"))
+        std::fprintf(stderr, "interval %s %.6f %.6f\n", figure, start, end);
+}
+
+void startProfiling()
+{
+    const QByteArray control = qgetenv("LIBRARY_PANEL_BENCH_PERF_CONTROL");
+    if (control.isEmpty()) return;
+    if (FILE* fifo = std::fopen(control.constData(), "w")) {
+        std::fputs("enable\n", fifo);
+        std::fclose(fifo);
+    }
+}
+
 std::atomic<int> picturesOnGui{0};
 QtMessageHandler previousHandler = nullptr;
 
@@ -146,25 +166,45 @@ LibraryView* mainPanel(const VantrelApp::Launcher::Running& running)
     return qobject_cast<LibraryView*>(side->scene()->content());
 }
 
-// Stamps the end of the first paint of a list view's rows that comes once `ready` holds.
+// Stamps the end of the first paint of a list view's rows that comes once `ready` holds: the rows of `viewport`,
+// or of any list view inside `within` (armed before the view exists, so its first paint is never missed).
 class PaintStamp : public QObject {
 public:
     std::function<bool()> ready;
     QWidget* viewport = nullptr;
+    QWidget* within = nullptr;
     double at = 0;
     double cpu = 0;
 
     void arm(QWidget* target, std::function<bool()> condition)
     {
         viewport = target;
+        within = nullptr;
         ready = std::move(condition);
         at = 0;
     }
 
+    void armWithin(QWidget* window)
+    {
+        viewport = nullptr;
+        within = window;
+        ready = [] { return true; };
+        at = 0;
+    }
+
 protected:
+    bool isTarget(QObject* watched) const
+    {
+        if (viewport) return watched == viewport;
+        return within && watched->isWidgetType() && watched->objectName() == "qt_scrollarea_viewport"
+               && watched->parent() && watched->parent()->objectName() == "libraryRecordings"
+               && within->isAncestorOf(static_cast<QWidget*>(watched))
+               && !static_cast<LibraryRecordingsView*>(watched->parent())->list().entries->empty();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (at == 0 && viewport && watched == viewport && event->type() == QEvent::Paint && ready && ready()) {
+        if (at == 0 && event->type() == QEvent::Paint && isTarget(watched) && ready && ready()) {
             // The paint runs after this filter: stamp once the event is done.
             QTimer::singleShot(0, this, [this] {
                 if (at != 0) return;
@@ -261,6 +301,7 @@ int main(int argc, char** argv)
     auto* recordings = list->recordings();
 
     // (a): a second panel placed in a window of its own.
+    startProfiling();
     std::vector<double> placeGui, placeLatency;
     auto module = std::dynamic_pointer_cast<LibraryModule>(
         IntegrationKit::ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>());
@@ -283,23 +324,18 @@ int main(int argc, char** argv)
                 return std::move(stream);
             },
             [](FoundationKit::Uuid) {}, [] {}};
-        stamp.viewport = nullptr;
-        stamp.at = 0;
+        stamp.armWithin(&window);
         const double wall0 = now();
         const double cpu0 = threadCpu();
         auto coordinator = module->getLibraryCoordinator(place, host);
         coordinator->start();
-        auto* second = qobject_cast<LibraryView*>(place->scene()->content());
-        bool painted = waitFor([&] {
-            if (second->listView() && !stamp.viewport)
-                stamp.arm(second->listView()->recordings()->viewport(), [] { return true; });
-            return stamp.at != 0;
-        }, 20000);
+        bool painted = waitFor([&] { return stamp.at != 0; }, 20000);
         if (painted) {
+            trace("a", wall0, stamp.at);
             placeGui.push_back(stamp.cpu - cpu0);
             placeLatency.push_back(stamp.at - wall0);
         }
-        stamp.viewport = nullptr;
+        stamp.within = nullptr;
         coordinator->finish(false);
         waitFor([] { return false; }, 300);
     }
@@ -364,6 +400,7 @@ int main(int argc, char** argv)
         const double cpu0 = threadCpu();
         QTest::keyClick(rename, Qt::Key_Return);
         if (waitFor([&] { return stamp.at != 0; }, 10000)) {
+            trace("c", wall0, stamp.at);
             renameGui.push_back(stamp.cpu - cpu0);
             renameLatency.push_back(stamp.at - wall0);
         }

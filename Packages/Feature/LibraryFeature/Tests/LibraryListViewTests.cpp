@@ -424,3 +424,90 @@ TEST(LibraryListView, RowsInViewAreReadableByNameWithTheirActionsButton)
     ASSERT_EQ(list->childCount(), int(later.size()));
     EXPECT_EQ(list->child(int(later.size()) - 1)->text(QAccessible::Name), later.back().first);
 }
+
+namespace {
+
+// 200 entries, every third with a name that takes two lines, a few with rows under them.
+LibraryViewModel longList()
+{
+    std::vector<ShelfEntry> entries;
+    for (int i = 1; i <= 200; i += 4) {
+        const auto name = [&](int n) {
+            return n % 3 == 0 ? "A recording with a name long enough for two lines, number " + std::to_string(n)
+                              : std::string();
+        };
+        entries.push_back(entry(madeAt(std::uint8_t(i), plus(now, -60.0 * i), name(i)),
+                                {madeAt(std::uint8_t(i + 1), now, name(i + 1))}));
+        entries.push_back(entry(madeAt(std::uint8_t(i + 2), plus(now, -60.0 * i - 1), name(i + 2))));
+        entries.push_back(entry(madeAt(std::uint8_t(i + 3), plus(now, -60.0 * i - 2), name(i + 3))));
+    }
+    std::unordered_set<FoundationKit::Uuid> expanded;
+    for (int i = 1; i <= 200; i += 16) expanded.insert(id(std::uint8_t(i)));
+    return mapList(shelfOf(entries), LibraryScope::all(), LibraryGrouping::byDate, now, {}, expanded);
+}
+
+// The list as laid out with every name measured at once.
+LibraryListLayout measuredLayout(const LibraryRecordingsView& view, const std::optional<FoundationKit::Uuid>& marked = {})
+{
+    LibraryListMetrics metrics;
+    return LibraryListLayout::make(view.list(), view.viewport()->width(), metrics, marked);
+}
+
+std::vector<QRectF> rectsOf(const LibraryListLayout& layout, double until = 1e12)
+{
+    std::vector<QRectF> rects;
+    for (const auto& item : layout.items) {
+        if (item.rect.top() < until) rects.push_back(item.rect);
+    }
+    return rects;
+}
+
+void settle(const LibraryRecordingsView& view)
+{
+    for (int i = 0; i < 200 && !view.listLayout().isExact(); ++i) QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(LibraryListView, ALongListShowsItsRowsAsMeasuredAtOnceAndEndsUpExactlyAsLaidOutAtOnce)
+{
+    ListHarness harness(longList(), {300, 400});
+    auto* bar = harness.view.verticalScrollBar();
+    // Everything in sight, and a page below it, is where a layout measuring every name puts it.
+    const auto expected = measuredLayout(harness.view);
+    ASSERT_EQ(harness.view.listLayout().items.size(), expected.items.size());
+    EXPECT_EQ(rectsOf(harness.view.listLayout(), 800), rectsOf(expected, 800));
+
+    // Once the view has been painted and the loop has run, the rest too, and the scroll range with it.
+    harness.viewport()->repaint();
+    settle(harness.view);
+    const auto settled = measuredLayout(harness.view); // the scroll bar may have taken its width since
+    EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(settled));
+    EXPECT_EQ(harness.view.listLayout().height, settled.height);
+    EXPECT_EQ(bar->maximum(), int(std::ceil(settled.height)) - harness.viewport()->height());
+
+    // Another width and a marked row: laid out again from what is known, still exactly.
+    harness.view.resize(260, 400);
+    harness.view.setRowStates({id(9), std::nullopt, std::nullopt, {}});
+    settle(harness.view);
+    EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(measuredLayout(harness.view, id(9))));
+}
+
+TEST(LibraryListView, ALongListScrolledToItsEndBeforeItsNamesAreMeasuredStaysAtTheEnd)
+{
+    ListHarness harness(longList(), {300, 400});
+    auto* bar = harness.view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto expected = measuredLayout(harness.view);
+    EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(expected));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum(), int(std::ceil(expected.height)) - harness.viewport()->height());
+    EXPECT_EQ(harness.view.rowIdsInView().back(), (*harness.view.list().groups).back().entries.back().id());
+
+    // Halfway down, then a new list of the same scope: the same position, and what is in sight is exact.
+    bar->setValue(bar->maximum() / 2);
+    const int middle = bar->value();
+    harness.view.setList(longList());
+    EXPECT_EQ(bar->value(), middle);
+    EXPECT_EQ(rectsOf(harness.view.listLayout(), middle + 400), rectsOf(measuredLayout(harness.view), middle + 400));
+}

@@ -61,23 +61,49 @@ double LibraryListMetrics::textWidth(double rowWidth, bool hasMark)
     return rowWidth - 2 * rowInsetX - pictureWidth - 2 * rowSpacing - trailing - 2;
 }
 
+const LibraryListMetrics::NameWidth* LibraryListMetrics::knownName(const RecordingRowViewModel& row, bool marked) const
+{
+    const auto found = nameWidths_.find(row.id);
+    if (found == nameWidths_.end() || found->second.marked != marked || found->second.name != row.name) return nullptr;
+    return &found->second;
+}
+
+double LibraryListMetrics::nameWidth(const RecordingRowViewModel& row, bool marked)
+{
+    if (const NameWidth* known = knownName(row, marked)) return known->width;
+    ++measured_;
+    const double width = QFontMetricsF(name(marked)).horizontalAdvance(row.name);
+    nameWidths_.insert_or_assign(row.id, NameWidth{row.name, marked, width});
+    return width;
+}
+
+std::optional<double> LibraryListMetrics::knownNameWidth(const RecordingRowViewModel& row, bool marked) const
+{
+    const NameWidth* known = knownName(row, marked);
+    return known ? std::optional(known->width) : std::nullopt;
+}
+
 int LibraryListMetrics::nameLines(const RecordingRowViewModel& row, double width, bool marked)
 {
-    const int whole = static_cast<int>(std::floor(width));
-    auto& lines = lines_[row.id];
-    if (lines.width == whole && lines.marked == marked && lines.name == row.name && !lines.name.isNull()) return lines.count;
     // Two lines at most, so a name takes one line exactly when it fits on one.
-    const int count = QFontMetricsF(name(marked)).horizontalAdvance(row.name) <= whole ? 1 : 2;
-    lines = {row.name.isNull() ? QStringLiteral("") : row.name, whole, marked, count};
-    return count;
+    return nameWidth(row, marked) <= std::floor(width) ? 1 : 2;
+}
+
+double LibraryListMetrics::heightFor(int nameLines) const
+{
+    using namespace ListSize;
+    const double content = nameLines * nameLine_ + textSpacing + metaLine_;
+    return std::max(rowMinHeight, content + 2 * rowInsetY);
+}
+
+double LibraryListMetrics::rowHeightFor(double nameWidth, double textWidth) const
+{
+    return heightFor(nameWidth <= std::floor(textWidth) ? 1 : 2);
 }
 
 double LibraryListMetrics::rowHeight(const RecordingRowViewModel& row, double rowWidth, bool marked)
 {
-    using namespace ListSize;
-    const int lines = nameLines(row, textWidth(rowWidth, row.mark.has_value()), marked);
-    const double content = lines * nameLine_ + textSpacing + metaLine_;
-    return std::max(rowMinHeight, content + 2 * rowInsetY);
+    return heightFor(nameLines(row, textWidth(rowWidth, row.mark.has_value()), marked));
 }
 
 double LibraryListMetrics::noteHeight(const QString& note, double width) const
@@ -190,7 +216,8 @@ const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QIma
 }
 
 LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
-                                          const std::optional<FoundationKit::Uuid>& marked)
+                                          const std::optional<FoundationKit::Uuid>& marked, double measuredUntil,
+                                          const LibraryListLayout* previous)
 {
     using namespace ListSize;
     using Kind = LibraryListItem::Kind;
@@ -203,6 +230,37 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
     auto nextChild = [&] {
         if (!first) y += stackSpacing;
         first = false;
+    };
+    // Names the previous layout did not know are looked up only when some name was measured since (and names
+    // at all only when some were ever measured): a lookup reads the row, and a long list's rows lie all over
+    // memory.
+    const bool mayKnowMore = previous ? previous->measuredAt != metrics.measuredCount() : metrics.measuredCount() > 0;
+    auto placeRow = [&](const RecordingRowViewModel& row, double rowX, double rowWidth, int g, int e, int u) {
+        LibraryListItem item{Kind::row, {}, -1, g, e, u};
+        item.nameMarked = marked == row.id;
+        const std::size_t index = layout.items.size();
+        const LibraryListItem* before = previous && index < previous->items.size() ? &previous->items[index] : nullptr;
+        if (before && before->nameWidth >= 0 && before->nameMarked == item.nameMarked) {
+            item.nameWidth = before->nameWidth;
+            item.hasMark = before->hasMark;
+        } else if (y < measuredUntil) {
+            item.nameWidth = metrics.nameWidth(row, item.nameMarked);
+            item.hasMark = row.mark.has_value();
+        } else if (mayKnowMore || (before && before->nameMarked != item.nameMarked)) {
+            if (const auto known = metrics.knownNameWidth(row, item.nameMarked)) {
+                item.nameWidth = *known;
+                item.hasMark = row.mark.has_value();
+            }
+        }
+        double height = metrics.leastRowHeight();
+        if (item.nameWidth >= 0) {
+            height = metrics.rowHeightFor(item.nameWidth, LibraryListMetrics::textWidth(rowWidth, item.hasMark));
+        } else {
+            layout.estimatedFrom = std::min(layout.estimatedFrom, y);
+        }
+        item.rect = QRectF(rowX, y, rowWidth, height);
+        layout.items.push_back(item);
+        y += height;
     };
 
     for (int i = 0; i < int(list.incoming->size()); ++i) {
@@ -225,21 +283,16 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
         for (int e = 0; e < int(group.entries.size()); ++e) {
             const auto& entry = group.entries[e];
             y += sectionSpacing;
-            const double mainHeight = metrics.rowHeight(entry.main(), inner, marked == entry.id());
-            layout.items.push_back({Kind::row, QRectF(x, y, inner, mainHeight), -1, g, e, -1});
-            y += mainHeight;
+            placeRow(entry.main(), x, inner, g, e, -1);
             if (!entry.isExpanded) continue;
             for (int u = 0; u < int(entry.under().size()); ++u) {
-                const auto& row = entry.under()[u];
-                const double rowWidth = inner - underIndent;
-                const double height = metrics.rowHeight(row, rowWidth, marked == row.id);
                 y += sectionSpacing;
-                layout.items.push_back({Kind::row, QRectF(x + underIndent, y, rowWidth, height), -1, g, e, u});
-                y += height;
+                placeRow(entry.under()[u], x + underIndent, inner - underIndent, g, e, u);
             }
         }
     }
     layout.height = y + bottomInset;
+    layout.measuredAt = metrics.measuredCount();
     return layout;
 }
 

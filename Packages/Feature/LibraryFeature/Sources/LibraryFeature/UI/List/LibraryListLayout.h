@@ -10,7 +10,9 @@
 #include <QStaticText>
 #include <QString>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -45,8 +47,8 @@ inline constexpr double noteInset = 8;
 inline constexpr double noteLineSpacing = 2;
 } // namespace ListSize
 
-// Fonts and measures of the list's texts, and the number of lines each name takes, remembered by row, name,
-// width and weight so a new list of the same rows measures nothing again. GUI thread only.
+// Fonts and measures of the list's texts, and the width of each row's name, remembered by row, name and weight
+// so a new list of the same rows, or the same list at another width, measures nothing again. GUI thread only.
 class LibraryListMetrics {
 public:
     LibraryListMetrics();
@@ -65,6 +67,16 @@ public:
     // 1 or 2: a longer name is cut at the end of its second line.
     int nameLines(const RecordingRowViewModel& row, double width, bool marked);
     double rowHeight(const RecordingRowViewModel& row, double rowWidth, bool marked);
+    // The width of the row's name on one line, measured once per name and weight.
+    double nameWidth(const RecordingRowViewModel& row, bool marked);
+    // The same when it was measured already, else none.
+    std::optional<double> knownNameWidth(const RecordingRowViewModel& row, bool marked) const;
+    // How many names were measured so far: while it stays, no unknown name became known.
+    std::size_t measuredCount() const { return measured_; }
+    // The height of a row whose name, `nameWidth` wide, is set in a text column of `textWidth`.
+    double rowHeightFor(double nameWidth, double textWidth) const;
+    // The height of a row whose name takes one line: the least a row takes.
+    double leastRowHeight() const { return heightFor(1); }
     double noteHeight(const QString& note, double width) const;
 
     // The width left for the name and the line under it in a row of `rowWidth`.
@@ -86,15 +98,15 @@ public:
     const QImage& scaledPicture(const std::shared_ptr<const QImage>& image, QSizeF size, double ratio);
 
 private:
+    double heightFor(int nameLines) const;
     // One line laid out once: whole when `width` is negative, else cut to it.
     const QStaticText& staticLine(const QString& text, const QFont& font, double width, Qt::TextElideMode elide);
 
-    // The lines of each row's name, kept by its identity while its name, the width and the weight stay.
-    struct Lines {
+    // The width of each row's name on one line, kept by its identity while its name and weight stay.
+    struct NameWidth {
         QString name;
-        int width = 0;
         bool marked = false;
-        int count = 1;
+        double width = 0;
     };
 
     QFont name_;
@@ -107,7 +119,9 @@ private:
     double nameLine_ = 0;
     double metaLine_ = 0;
     double header_ = 0;
-    std::unordered_map<FoundationKit::Uuid, Lines, IdHash> lines_;
+    const NameWidth* knownName(const RecordingRowViewModel& row, bool marked) const;
+    std::unordered_map<FoundationKit::Uuid, NameWidth, IdHash> nameWidths_;
+    std::size_t measured_ = 0;
     std::unordered_map<QString, QImage> symbols_;
     std::unordered_map<QString, QStaticText> lineTexts_;
     std::unordered_map<QString, std::pair<QString, QString>> splits_;
@@ -130,16 +144,34 @@ struct LibraryListItem {
     int group = -1;    // index in list.groups
     int entry = -1;    // index in the group's entries
     int under = -1;    // index in the entry's under rows; -1 for its main row
+    // Rows: the name's width on one line (negative while unmeasured), whether it is set in the marked weight,
+    // and whether the row has a copy mark. Kept so the same list is laid out again without reading its rows.
+    double nameWidth = -1;
+    bool nameMarked = false;
+    bool hasMark = false;
 };
 
 // The flat layout of a list at a width: incoming rows, the note, and each group's header, entries and open
 // under rows, with the list's spacings and insets.
+//
+// Measuring names is what costs: rows whose top lies at `measuredUntil` or below and whose names were never
+// measured are given the least height of a row instead, so a long list lays out at the cost of the rows in
+// sight. Everything above `measuredUntil` is exact, and the whole is exact once those names are measured.
+// `previous`, a layout of the very same list (at any width, with any row marked), gives what it knew of the
+// names, so laying out the same list again reads none of its rows.
 struct LibraryListLayout {
     std::vector<LibraryListItem> items;
     double height = 0;
+    // The top of the first row given the least height unmeasured; infinity when every row is exact.
+    double estimatedFrom = std::numeric_limits<double>::infinity();
+    // The metrics' count of measured names when this layout was made.
+    std::size_t measuredAt = 0;
 
     static LibraryListLayout make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
-                                  const std::optional<FoundationKit::Uuid>& marked);
+                                  const std::optional<FoundationKit::Uuid>& marked,
+                                  double measuredUntil = std::numeric_limits<double>::infinity(),
+                                  const LibraryListLayout* previous = nullptr);
+    bool isExact() const { return estimatedFrom == std::numeric_limits<double>::infinity(); }
     // The first item whose bottom is below `y` (items.size() when none).
     std::size_t firstBelow(double y) const;
     // The item under a point, or -1.

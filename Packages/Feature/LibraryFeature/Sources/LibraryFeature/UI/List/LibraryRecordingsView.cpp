@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -85,17 +86,60 @@ void LibraryRecordingsView::setRowStates(const LibraryRowStates& states)
     const bool markChanged = states.marked != states_.marked;
     states_ = states;
     // A marked name is set in a bolder face and may take another line.
-    if (markChanged) relayout();
+    if (markChanged) relayout(true);
     placeRenameField();
     viewport()->update();
 }
 
-void LibraryRecordingsView::relayout()
+void LibraryRecordingsView::relayout(bool sameList)
 {
     laidOutWidth_ = viewport()->width();
-    layout_ = LibraryListLayout::make(list_, laidOutWidth_, metrics_, states_.marked);
+    layout_ = LibraryListLayout::make(list_, laidOutWidth_, metrics_, states_.marked, measuredUntil(),
+                                      sameList ? &layout_ : nullptr);
+    nextToMeasure_ = layout_.firstBelow(layout_.estimatedFrom);
     if (hovered_ >= int(layout_.items.size())) hovered_ = -1;
     updateScrollBar();
+}
+
+double LibraryRecordingsView::measuredUntil() const
+{
+    return verticalScrollBar()->value() + 2.0 * viewport()->height();
+}
+
+void LibraryRecordingsView::measureInView()
+{
+    if (layout_.estimatedFrom >= measuredUntil()) return;
+    // Rows given the least height are about to come into sight: they are measured first. A view at the end of
+    // the list stays at its end.
+    auto* bar = verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() == bar->maximum();
+    relayout(true);
+    if (atEnd) bar->setValue(bar->maximum());
+}
+
+void LibraryRecordingsView::measureLater()
+{
+    if (measuring_ || layout_.isExact()) return;
+    measuring_ = true;
+    QTimer::singleShot(0, this, [this] { measureSome(); });
+}
+
+void LibraryRecordingsView::measureSome()
+{
+    measuring_ = false;
+    if (layout_.isExact()) return;
+    // A few hundred names a step, so the list answers in between; the rows laid out are kept until all are
+    // measured, then laid out once more, exactly. Only rows below the view change, so nothing in sight moves.
+    int left = 400;
+    for (; nextToMeasure_ < layout_.items.size() && left > 0; ++nextToMeasure_) {
+        const auto& item = layout_.items[nextToMeasure_];
+        if (item.kind != Kind::row || item.nameWidth >= 0) continue;
+        metrics_.nameWidth(*rowOf(item), item.nameMarked);
+        --left;
+    }
+    if (nextToMeasure_ < layout_.items.size()) return measureLater();
+    relayout(true);
+    placeRenameField();
 }
 
 void LibraryRecordingsView::updateScrollBar()
@@ -174,21 +218,24 @@ void LibraryRecordingsView::paintEvent(QPaintEvent* event)
             break;
         }
     }
+    measureLater();
 }
 
 void LibraryRecordingsView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (viewport()->width() != laidOutWidth_) {
-        relayout();
+        relayout(true);
     } else {
         updateScrollBar();
+        measureInView();
     }
     placeRenameField();
 }
 
 void LibraryRecordingsView::scrollContentsBy(int, int)
 {
+    measureInView();
     if (viewport()->underMouse()) setHovered(itemAt(viewport()->mapFromGlobal(QCursor::pos())));
     placeRenameField();
     viewport()->update();

@@ -84,7 +84,13 @@ public:
     struct Hit;
 
 private:
-    void relayout();
+    // `sameList`: the list is the one laid out last, so what that layout knew of its names serves again.
+    void relayout(bool sameList = false);
+    // Names are measured down to a page below the view when laid out; the rest a few at a time after a paint.
+    double measuredUntil() const;
+    void measureInView();
+    void measureLater();
+    void measureSome();
     void updateScrollBar();
     void placeRenameField();
     QRectF viewRect(const QRectF& listRect) const;
@@ -108,6 +114,8 @@ private:
     LibraryListMetrics metrics_;
     LibraryListLayout layout_;
     double laidOutWidth_ = -1;
+    std::size_t nextToMeasure_ = 0;
+    bool measuring_ = false;
 
     int hovered_ = -1;
     int dropTarget_ = -1;
