@@ -13,6 +13,7 @@
 
 #include <QEasingCurve>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -258,10 +259,20 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindowView::paintEvent(QPaintEvent*)
+void MainWindowView::paintEvent(QPaintEvent* event)
 {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (ground_.size() != pixels || ground_.devicePixelRatio() != ratio) {
+        ground_ = QPixmap(pixels);
+        ground_.setDevicePixelRatio(ratio);
+        QPainter ground(&ground_);
+        DesignKit::DotGround::paint(ground, QRectF(rect()), 14);
+    }
     QPainter painter(this);
-    DesignKit::DotGround::paint(painter, QRectF(rect()), 14);
+    const QRect dirty = event->rect();
+    painter.drawPixmap(QRectF(dirty), ground_,
+                       QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 }
 
 } // namespace VantrelApp

@@ -3,6 +3,7 @@
 #include "VantrelApp/CornerNotice.h"
 #include "VantrelApp/MainWindowNotices.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -95,6 +96,9 @@ private:
     QVariantAnimation* sliding_;
     QPointer<CornerNotice> notice_;
     std::optional<MainWindowNotices::Shown> noticeShown_;
+    // The dotted ground at the view's size, drawn once per size: a repaint of a child that is not opaque
+    // copies the few pixels behind it instead of building thousands of dots.
+    QPixmap ground_;
 };
 
 } // namespace VantrelApp
