@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace DesignKit::Symbols {
 
@@ -190,10 +191,30 @@ QImage image(const QString& name, double pixelSize, const QColor& color, double 
     return result;
 }
 
+namespace {
+
+// Views draw their symbols on every paint: each is rendered from its drawing once per size, colour and pixel
+// ratio and kept. Per thread, as a painter may work off the GUI thread; the few kinds in use stay well under
+// the bound.
+const QImage& keptImage(const QString& name, double pixelSize, const QColor& color, double ratio)
+{
+    thread_local std::unordered_map<QString, QImage> kept;
+    const QString key = name + QLatin1Char('/') + QString::number(pixelSize) + QLatin1Char('/')
+                        + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(ratio);
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= 512) kept.clear();
+        found = kept.emplace(key, image(name, pixelSize, color, ratio)).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
 void paint(QPainter& painter, const QRectF& rect, const QString& name, double pixelSize, const QColor& color)
 {
     double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage picture = image(name, pixelSize, color, ratio);
+    const QImage& picture = keptImage(name, pixelSize, color, ratio);
     if (picture.isNull()) return;
     QRectF target(rect.center().x() - pixelSize / 2, rect.center().y() - pixelSize / 2, pixelSize, pixelSize);
     painter.save();
