@@ -8,6 +8,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QShortcut>
 #include <QTextDocument>
 
@@ -428,7 +430,7 @@ TEST(LibraryListView, RowsInViewAreReadableByNameWithTheirActionsButton)
 namespace {
 
 // 200 entries, every third with a name that takes two lines, a few with rows under them.
-LibraryViewModel longList()
+Shelf longShelf()
 {
     std::vector<ShelfEntry> entries;
     for (int i = 1; i <= 200; i += 4) {
@@ -441,9 +443,13 @@ LibraryViewModel longList()
         entries.push_back(entry(madeAt(std::uint8_t(i + 2), plus(now, -60.0 * i - 1), name(i + 2))));
         entries.push_back(entry(madeAt(std::uint8_t(i + 3), plus(now, -60.0 * i - 2), name(i + 3))));
     }
-    std::unordered_set<FoundationKit::Uuid> expanded;
+    return shelfOf(entries);
+}
+
+LibraryViewModel longList(const Shelf& shelf = longShelf(), std::unordered_set<FoundationKit::Uuid> expanded = {})
+{
     for (int i = 1; i <= 200; i += 16) expanded.insert(id(std::uint8_t(i)));
-    return mapList(shelfOf(entries), LibraryScope::all(), LibraryGrouping::byDate, now, {}, expanded);
+    return mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, now, {}, expanded);
 }
 
 // The list as laid out with every name measured at once.
@@ -510,4 +516,75 @@ TEST(LibraryListView, ALongListScrolledToItsEndBeforeItsNamesAreMeasuredStaysAtT
     harness.view.setList(longList());
     EXPECT_EQ(bar->value(), middle);
     EXPECT_EQ(rectsOf(harness.view.listLayout(), middle + 400), rectsOf(measuredLayout(harness.view), middle + 400));
+}
+
+namespace {
+
+// The regions of the viewport painted while the loop runs.
+struct PaintedRegions : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+Shelf renamed(Shelf shelf, const FoundationKit::Uuid& recording, const std::string& name)
+{
+    for (auto& made : shelf.entries) {
+        if (made.main.recording.id == recording) made.main.recording.name = name;
+    }
+    return shelf;
+}
+
+} // namespace
+
+TEST(LibraryListView, ANewListRepaintsOnlyWhatLooksDifferentInSight)
+{
+    ListHarness harness(longList(), {300, 400});
+    harness.viewport()->repaint();
+    settle(harness.view);
+    // In sight: main rows with a one-line name, and closed entries with a row under them.
+    std::vector<FoundationKit::Uuid> renamable, openable;
+    for (const auto& shown : harness.view.rowIdsInView()) {
+        const int n = shown.bytes[15];
+        if (n % 4 != 2 && n % 3 != 0) renamable.push_back(shown);
+        if (n % 4 == 1 && n % 16 != 1) openable.push_back(shown);
+    }
+    ASSERT_GE(renamable.size(), 2u);
+    ASSERT_GE(openable.size(), 1u);
+    const auto second = renamable[1];
+    const auto below = (*harness.view.list().entries).back().id();
+    ASSERT_TRUE(harness.view.rowRect(below).bottom() > 400);
+
+    PaintedRegions regions;
+    harness.viewport()->installEventFilter(&regions);
+    const auto paintsAfter = [&](const LibraryViewModel& list) {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        regions.painted = {};
+        regions.paints = 0;
+        harness.view.setList(list);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return regions.painted;
+    };
+
+    // The same rows mapped anew: nothing to paint.
+    // The same rows mapped anew: nothing to paint (once the pointer's hover has settled).
+    paintsAfter(longList());
+    EXPECT_TRUE(paintsAfter(longList()).isEmpty());
+    // A row in sight renamed to a name of the same lines: that row alone.
+    const Shelf one = renamed(longShelf(), second, "Renamed");
+    const QRegion painted = paintsAfter(longList(one));
+    EXPECT_TRUE(painted.contains(harness.view.rowRect(second)));
+    EXPECT_LE(painted.boundingRect().height(), harness.view.rowRect(second).height() + 2);
+    // A row below the view renamed: nothing in sight changes.
+    EXPECT_TRUE(paintsAfter(longList(renamed(one, below, "Renamed"))).isEmpty());
+    // An entry in sight opened: the rows below it move, so all of the view.
+    const QRegion all = paintsAfter(longList(longShelf(), {openable[0]}));
+    EXPECT_TRUE(all.contains(harness.viewport()->rect()));
 }

@@ -70,6 +70,10 @@ void LibraryRecordingsView::setList(const LibraryViewModel& list)
     // A new list is laid out without first comparing its thousands of rows with the last one's.
     if (list.isSameList(list_)) return;
     const bool scopeChanged = !(list.scope == list_.scope);
+    const LibraryViewModel before = list_;
+    const std::vector<LibraryListItem> drawn = itemsInSight();
+    const int drawnAt = verticalScrollBar()->value();
+    const bool wasDropTarget = dropTarget_ >= 0;
     list_ = list;
     dropTarget_ = -1;
     relayout();
@@ -77,7 +81,67 @@ void LibraryRecordingsView::setList(const LibraryViewModel& list)
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
     setHovered(viewport()->underMouse() ? itemAt(pointer) : -1);
     placeRenameField();
-    viewport()->update();
+    if (wasDropTarget || verticalScrollBar()->value() != drawnAt) return viewport()->update();
+    updateChanged(before, drawn);
+}
+
+std::vector<LibraryListItem> LibraryRecordingsView::itemsInSight() const
+{
+    std::vector<LibraryListItem> items;
+    const double top = verticalScrollBar()->value();
+    const double bottom = top + viewport()->height();
+    for (std::size_t i = layout_.firstBelow(top); i < layout_.items.size() && layout_.items[i].rect.top() < bottom; ++i)
+        items.push_back(layout_.items[i]);
+    return items;
+}
+
+namespace {
+
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// Whether an item of one list is drawn exactly as an item, in the same place, of another: each kind compared
+// on everything its view reads.
+bool drawnAlike(const LibraryViewModel& one, const LibraryListItem& a, const LibraryViewModel& other,
+                const LibraryListItem& b)
+{
+    if (a.kind != b.kind || !sameRect(a.rect, b.rect)) return false;
+    switch (a.kind) {
+    case Kind::incoming: return (*one.incoming)[a.incoming] == (*other.incoming)[b.incoming];
+    case Kind::note: return one.note == other.note;
+    case Kind::header: {
+        const auto& x = (*one.groups)[a.group];
+        const auto& y = (*other.groups)[b.group];
+        return one.grouping == other.grouping && x.id == y.id && x.title == y.title && x.countText == y.countText
+               && x.projectID == y.projectID && x.isCollapsed == y.isCollapsed;
+    }
+    case Kind::row: {
+        const auto& x = (*one.groups)[a.group].entries[a.entry];
+        const auto& y = (*other.groups)[b.group].entries[b.entry];
+        if (a.under != b.under) return false;
+        // A main row draws from its whole entry (its badge and chevron); a row under it from itself alone.
+        return a.under < 0 ? x == y : x.under()[a.under] == y.under()[b.under];
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+void LibraryRecordingsView::updateChanged(const LibraryViewModel& before, const std::vector<LibraryListItem>& drawn)
+{
+    // Only what looks different is painted again: a rename or a picture coming in repaints its row alone.
+    const auto now = itemsInSight();
+    if (now.size() != drawn.size()) return viewport()->update();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i].kind != drawn[i].kind || !sameRect(now[i].rect, drawn[i].rect)) return viewport()->update();
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!drawnAlike(before, drawn[i], list_, now[i]))
+            viewport()->update(viewRect(now[i].rect).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
 }
 
 void LibraryRecordingsView::setRowStates(const LibraryRowStates& states)

@@ -92,6 +92,8 @@ private:
     void measureLater();
     void measureSome();
     void updateScrollBar();
+    std::vector<LibraryListItem> itemsInSight() const;
+    void updateChanged(const LibraryViewModel& before, const std::vector<LibraryListItem>& drawn);
     void placeRenameField();
     QRectF viewRect(const QRectF& listRect) const;
     QPointF listPoint(QPoint viewportPoint) const;
