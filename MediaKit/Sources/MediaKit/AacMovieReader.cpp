@@ -31,19 +31,7 @@ struct AacMovieReader::Impl {
 
     ~Impl() { swr_free(&resampler); }
 
-    // As SoundReader mixes: two sides become their mean, more go through the resampler's own downmix.
-    void makeResampler(const AVFrame* f)
-    {
-        if (swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, sampleRate, const_cast<AVChannelLayout*>(&f->ch_layout),
-                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr) < 0)
-            throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
-        const int in = f->ch_layout.nb_channels;
-        if (in == 1 || in == 2) {
-            const double matrix[2] = {in == 1 ? 1.0 : 0.5, 0.5};
-            swr_set_matrix(resampler, matrix, in);
-        }
-        if (swr_init(resampler) < 0) throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
-    }
+    void makeResampler(const AVFrame* f) { resampler = detail::makeResampler(*f, mono, AV_SAMPLE_FMT_FLT, sampleRate); }
 
     // Converts one decoded frame (or flushes with null) into output samples, leaving out the priming first.
     std::optional<SoundReader::Chunk> convert(const AVFrame* f)

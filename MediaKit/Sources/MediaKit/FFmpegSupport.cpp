@@ -1,13 +1,17 @@
 #include <MediaKit/FFmpegSupport.h>
 
+#include <MediaKit/MediaReader.h>
+
 #include <cmath>
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <mutex>
+#include <vector>
 
 namespace MediaKit::detail {
 
@@ -89,6 +93,27 @@ int64_t timestampOf(double seconds, AVRational timeBase)
     if (!(ticks < limit)) return int64_t(limit);
     if (!(ticks > -limit)) return -int64_t(limit);
     return static_cast<int64_t>(ticks);
+}
+
+SwrContext* makeResampler(const AVFrame& frame, const AVChannelLayout& layout, AVSampleFormat format, int rate)
+{
+    SwrContext* resampler = nullptr;
+    if (swr_alloc_set_opts2(&resampler, const_cast<AVChannelLayout*>(&layout), format, rate,
+                            const_cast<AVChannelLayout*>(&frame.ch_layout), static_cast<AVSampleFormat>(frame.format),
+                            frame.sample_rate, 0, nullptr) < 0)
+        throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
+    const int in = frame.ch_layout.nb_channels, out = layout.nb_channels;
+    if (in == 1 || (in == 2 && out == 1)) {
+        std::vector<double> matrix(static_cast<std::size_t>(in) * out);
+        for (int o = 0; o < out; ++o)
+            for (int i = 0; i < in; ++i) matrix[o * in + i] = in == 1 ? 1.0 : 0.5;
+        swr_set_matrix(resampler, matrix.data(), in);
+    }
+    if (swr_init(resampler) < 0) {
+        swr_free(&resampler);
+        throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
+    }
+    return resampler;
 }
 
 } // namespace MediaKit::detail

@@ -14,6 +14,8 @@ extern "C" {
 #include <memory>
 #include <string>
 
+struct SwrContext;
+
 namespace MediaKit::detail {
 
 // FFmpeg's text for an error code.
@@ -43,5 +45,10 @@ FramePtr wrap(const Frame& frame);
 // Seconds as a timestamp in the time base, rounded down. Seconds that do not fit (infinite, or beyond what
 // 62 bits hold) are clamped; not-a-number is 0. A bare cast of such seconds is undefined.
 int64_t timestampOf(double seconds, AVRational timeBase);
+
+// A resampler from the frame's sound to `layout`, `format` and `rate`, mixing as every sound reader does: mono
+// keeps its level on every side, two sides going to one become their mean; others use the resampler's own mix.
+// The caller frees it with swr_free. Throws ReaderError when it cannot be made.
+SwrContext* makeResampler(const AVFrame& frame, const AVChannelLayout& layout, AVSampleFormat format, int rate);
 
 } // namespace MediaKit::detail

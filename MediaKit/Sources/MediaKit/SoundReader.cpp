@@ -40,19 +40,9 @@ struct SoundReader::Impl {
     void makeResampler(const AVFrame* frame)
     {
         swr_free(&resampler);
-        const AVSampleFormat out = options.format == SampleFormat::s16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT;
-        if (swr_alloc_set_opts2(&resampler, &outLayout, out, options.sampleRate, const_cast<AVChannelLayout*>(&frame->ch_layout),
-                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0)
-            throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
-        const int in = frame->ch_layout.nb_channels, outChannels = options.channels;
-        if (in == 1 || (in == 2 && outChannels == 1)) {
-            // Explicit mixing: mono keeps its level on every side; two sides become their mean.
-            std::vector<double> matrix(static_cast<std::size_t>(in) * outChannels);
-            for (int o = 0; o < outChannels; ++o)
-                for (int i = 0; i < in; ++i) matrix[o * in + i] = in == 1 ? 1.0 : 0.5;
-            swr_set_matrix(resampler, matrix.data(), in);
-        }
-        if (swr_init(resampler) < 0) throw ReaderError(ReaderError::Kind::cannotDecode, "the sound cannot be converted");
+        resampler = detail::makeResampler(*frame, outLayout,
+                                          options.format == SampleFormat::s16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT,
+                                          options.sampleRate);
     }
 
     // Converts one decoded frame (or flushes with null) into output samples.
