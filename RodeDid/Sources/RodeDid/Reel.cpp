@@ -99,11 +99,12 @@ Reel Take::reel() const
     return Reel(kept(), cuts.value_or(std::vector<Cut>{}));
 }
 
-std::optional<Reel::Piece> Reel::holding(ClosedRange kept, const std::vector<Cut>& sorted, double source)
+namespace {
+
+// As index finds it: the last piece starting no later, when it reaches that far.
+auto holder(double source, std::optional<Reel::Piece>& found)
 {
-    // As index finds it: the last piece starting no later, when it reaches that far.
-    std::optional<Piece> found;
-    layOut(kept, sorted, [&](const Laid& p) {
+    return [source, &found](const Laid& p) {
         if (p.from > source) return false;
         if (source <= p.to) {
             found = p.piece();
@@ -111,18 +112,23 @@ std::optional<Reel::Piece> Reel::holding(ClosedRange kept, const std::vector<Cut
             found.reset();
         }
         return true;
-    });
+    };
+}
+
+} // namespace
+
+std::optional<Reel::Piece> Reel::holding(ClosedRange kept, const std::vector<Cut>& sorted, double source)
+{
+    std::optional<Piece> found;
+    layOut(kept, sorted, holder(source, found));
     return found;
 }
 
 std::optional<Reel::Piece> Take::pieceHolding(double at) const
 {
-    static const std::vector<Cut> none;
-    if (!cuts || cutsInOrder(*cuts)) return Reel::holding(kept(), cuts ? *cuts : none, at);
-    const Reel r = reel();
-    const auto i = r.index(at);
-    if (!i) return std::nullopt;
-    return r.pieces()[*i];
+    std::optional<Reel::Piece> found;
+    layOut(*this, holder(at, found));
+    return found;
 }
 
 std::optional<Reel::Piece> Take::pieceAfter(const FoundationKit::Uuid& cut) const
