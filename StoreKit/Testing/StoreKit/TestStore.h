@@ -107,7 +107,10 @@ public:
     {
         if (finished_) return;
         finished_ = true;
-        detail::drainMainExecutor();
+        // An effect working on the pool may have sent its last action and not yet told the GUI thread it
+        // ended; one asleep on the test clock will not end by waiting.
+        detail::settle([this] { return core_->runningEffects().size() <= clock_->sleeperCount(); },
+                       [this] { return !core_->runningEffects().empty(); }, timeoutMs);
         if (!received_.empty()) {
             detail::failAt(where, "The store received " + std::to_string(received_.size()) +
                                       " action(s) that the test did not check:" + receivedList());
