@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     auto reading = AsyncKit::spawn(AsyncKit::poolExecutor(), [&, streamShelf = module->useCases().streamShelf]() -> AsyncKit::Task<void> {
         auto stream = co_await streamShelf.execute("");
         while (auto shelf = co_await stream.next()) {
-            if (shelf->entries.size() != std::size_t(takeCount)) continue;
+            if ((*shelf)->entries.size() != std::size_t(takeCount)) continue;
             arrived = now();
             ++shelves;
             if (waiting.exchange(false)) QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);

@@ -113,12 +113,12 @@ struct Library {
 
     StreamShelfUseCase streamShelf() const
     {
-        return {[shelf = shelf](std::string search) -> Task<AsyncStream<Shelf>> {
-            auto [stream, feed] = AsyncStream<Shelf>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+        return {[shelf = shelf](std::string search) -> Task<AsyncStream<std::shared_ptr<const Shelf>>> {
+            auto [stream, feed] = AsyncStream<std::shared_ptr<const Shelf>>::makeStream(AsyncKit::BufferingPolicy::newest(1));
             // Every entry matches; the shelf says what it was narrowed by.
             AsyncKit::poolExecutor().post([shelf, feed = feed, search = QString::fromStdString(search).trimmed().toStdString()] {
-                Shelf narrowed = *shelf;
-                narrowed.search = search;
+                auto narrowed = std::make_shared<Shelf>(*shelf);
+                narrowed->search = search;
                 feed.yield(std::move(narrowed));
             });
             co_return std::move(stream);

@@ -53,7 +53,7 @@ TEST(LibraryPanel, TheMainWindowShowsTheLibrarysOwnPanelOverTheKeepersRecordings
         auto shelves = co_await streamShelf.execute("");
         while (auto shelf = co_await shelves.next()) {
             names->clear();
-            for (const auto& entry : shelf->entries) names->push_back(entry.main.recording.name);
+            for (const auto& entry : (*shelf)->entries) names->push_back(entry.main.recording.name);
         }
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return names->size() == 3; }, 20000));

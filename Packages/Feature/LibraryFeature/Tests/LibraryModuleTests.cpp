@@ -112,7 +112,7 @@ TEST(LibraryUseCases, TwoReadersAreNarrowedApartAndBlankTextNarrowsNothing)
         auto shelves = std::make_shared<std::vector<Shelf>>();
         auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [streamShelf = bed.useCases.streamShelf, text, shelves]() -> Task<void> {
             auto stream = co_await streamShelf.execute(text);
-            while (auto shelf = co_await stream.next()) shelves->push_back(std::move(*shelf));
+            while (auto shelf = co_await stream.next()) shelves->push_back(**shelf);
         });
         return std::pair{shelves, task};
     };
@@ -267,7 +267,7 @@ TEST(LibraryCoordinator, TwoPanelsAreIndependentOverOneRepository)
         auto streamShelf = coordinator->store().dependencies().get<StreamShelfUseCase>();
         tasks.push_back(AsyncKit::spawn(AsyncKit::mainExecutor(), [streamShelf, shelves]() -> Task<void> {
             auto stream = co_await streamShelf.execute("");
-            while (auto shelf = co_await stream.next()) shelves->push_back(std::move(*shelf));
+            while (auto shelf = co_await stream.next()) shelves->push_back(**shelf);
         }));
     }
     bed.recordings->lists.feed.yield(recordings(2));

@@ -54,7 +54,7 @@ Panel::Action projectsDelegate(ProjectsReducer::Delegate action)
 struct LibraryReducerTest : testing::Test {
     const FoundationKit::Date now = LibraryViewModelMapper::previewReferenceDate();
     std::vector<std::string> searches;
-    Feeds<Shelf> shelves;
+    Feeds<std::shared_ptr<const Shelf>> shelves;
     Feeds<std::optional<Uuid>> marked;
     Feeds<std::optional<Uuid>> carried;
     LibraryGrouping stored = LibraryGrouping::byDate;
@@ -78,7 +78,7 @@ struct LibraryReducerTest : testing::Test {
                 EXPECT_TRUE(AsyncKit::isMainThread());
                 outputs.push_back(output);
             }});
-            values.set(StreamShelfUseCase{[this](std::string search) -> Task<AsyncKit::AsyncStream<Shelf>> {
+            values.set(StreamShelfUseCase{[this](std::string search) -> Task<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>> {
                 searches.push_back(search);
                 co_return shelves.make();
             }});
@@ -128,7 +128,7 @@ struct LibraryReducerTest : testing::Test {
                             std::unordered_set<Uuid> expanded = {})
     {
         store.clock().advance(0); // the restart has subscribed
-        shelves.yield(shelf);
+        shelves.yield(std::make_shared<const Shelf>(shelf));
         const auto model = mapList(shelf, scope, grouping, now, collapsed, expanded);
         store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
             state.list = model.applying(state.collapsedGroups, state.expandedEntries, !state.search.isEmpty());
@@ -238,7 +238,7 @@ TEST_F(LibraryReducerTest, EverySearchChangeRestartsAtOnceAndTheReplacedStreamIs
     EXPECT_EQ(*shelves.ended, 2);
 
     // A late shelf of a replaced subscription never arrives.
-    shelves.feeds[1].yield(shelfOf({entry(recording(9, "Stale"))}));
+    shelves.feeds[1].yield(std::make_shared<const Shelf>(shelfOf({entry(recording(9, "Stale"))})));
     arrive(store, shelfOf({entry(recording(4, "Talk"))}, {}, "Ta"));
     EXPECT_EQ(store.state().list->entries->size(), 1u);
     finishScene(store);
@@ -329,7 +329,7 @@ TEST_F(LibraryReducerTest, AListWithoutTheSelectedProjectSelectsAllUnlessProject
         appear(store);
         arrive(store, shelfOf(demoShelf().entries, catalog), LibraryScope::project(id(50)));
         // The project was removed elsewhere.
-        shelves.yield(demoShelf());
+        shelves.yield(std::make_shared<const Shelf>(demoShelf()));
         const auto model = mapList(demoShelf(), LibraryScope::project(id(50)), LibraryGrouping::byDate, now);
         store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
             state.list = model.applying({}, {}, false);
@@ -502,7 +502,7 @@ TEST_F(LibraryReducerTest, ARowThatLeavesTheListEndsItsEditingUnsent)
     startRenaming(store, 4, "Talk");
     type(store, "Talk 2");
     // Its folder vanished: the next list lacks it.
-    shelves.yield(shelfOf({entry(recording(1, "Demo"))}));
+    shelves.yield(std::make_shared<const Shelf>(shelfOf({entry(recording(1, "Demo"))})));
     const auto model = mapList(shelfOf({entry(recording(1, "Demo"))}), LibraryScope::all(), LibraryGrouping::byDate, now);
     store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
         state.list = model.applying({}, {}, false);

@@ -84,15 +84,20 @@ Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile>
     IdSet beingMade;
     for (const auto& file : incoming) beingMade.insert(file.made.begin(), file.made.end());
 
-    // Present recordings in order; by identity the first of each, which also answers what is present.
+    // Present recordings in order; by identity the first of each, which also answers what is present. Only
+    // recordings made of others ask that: without any, thousands of identities are not hashed.
     std::vector<const Recording*> present;
     present.reserve(recordings.size());
-    IdMap<const Recording*> byId;
-    byId.reserve(recordings.size());
+    bool namesSources = false;
     for (const auto& recording : recordings) {
         if (!beingMade.empty() && beingMade.contains(recording.id)) continue;
         present.push_back(&recording);
-        byId.try_emplace(recording.id, &recording);
+        namesSources = namesSources || !recording.madeOf.empty();
+    }
+    IdMap<const Recording*> byId;
+    if (namesSources) {
+        byId.reserve(present.size());
+        for (const Recording* recording : present) byId.try_emplace(recording->id, recording);
     }
     const auto isPresent = [&](const Uuid& id) { return byId.contains(id); };
 
@@ -123,7 +128,7 @@ Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile>
     entries.reserve(present.size() - std::min(present.size(), owners.size()));
     for (std::size_t i = 0; i < present.size(); ++i) {
         const Recording& recording = *present[i];
-        if (owners.contains(recording.id)) continue;
+        if (!owners.empty() && owners.contains(recording.id)) continue;
         ShelfEntry entry{row(recording, pictures, marks), {}};
         for (const auto& source : sourcesOf[i]) {
             const auto owner = owners.find(source);

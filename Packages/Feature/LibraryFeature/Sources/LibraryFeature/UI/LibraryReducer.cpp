@@ -157,7 +157,7 @@ auto LibraryReducer::listing(const State& state, const LibraryScope& scope) cons
                    if (send.isCancelled()) co_return; // a newer restart took over: no mapping for nothing
                    const auto now = date();
                    co_await AsyncKit::onPool();
-                   auto list = mapper.map(*shelf, scope, grouping, now, collapsed, expanded);
+                   auto list = mapper.map(**shelf, scope, grouping, now, collapsed, expanded);
                    shelf.reset(); // thousands of recordings are let go here, not on the GUI thread
                    co_await AsyncKit::onMain();
                    send(Internal{ListUpdated{std::move(list)}});

@@ -5,6 +5,7 @@
 #include <AsyncKit/Executor.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace LibraryFeature {
 
@@ -153,7 +154,8 @@ void LibraryRepository::takeRecordings(std::vector<Recording> recordings)
     // thousands of recordings the sweep is worth skipping.
     const bool sameVideos = std::equal(recordings.begin(), recordings.end(), recordings_.begin(), recordings_.end(),
                                        [](const Recording& a, const Recording& b) { return a.video.path == b.video.path; });
-    recordings_ = std::move(recordings);
+    // The list replaced is let go once the readers have their shelf.
+    const auto replaced = std::exchange(recordings_, std::move(recordings));
     if (!sameVideos || !knowsRecordings_) keepPictures();
     if (!knowsRecordings_) {
         knowsRecordings_ = true;
@@ -244,7 +246,8 @@ void LibraryRepository::publish()
     if (!knowsRecordings_) return;
     auto shelf = std::make_shared<const Shelf>(assemble());
     if (lastSaid_ && *lastSaid_ == *shelf) return;
-    lastSaid_ = std::move(shelf);
+    // The shelf replaced is let go after the readers have the new one.
+    const auto replaced = std::exchange(lastSaid_, std::move(shelf));
     for (const auto& [id, continuation] : subscribers_) continuation.yield(lastSaid_);
 }
 

@@ -5,6 +5,8 @@
 #include "LibraryFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
 #include "LibraryFeature/Data/Repository/LibraryRepositoring.h"
 
+#include "LibraryFeature/Domain/FoldedText.h"
+
 #include <MappingKit/StreamMapping.h>
 #include <StoreKit/DependencyValues.h>
 
@@ -19,12 +21,15 @@ namespace {
 
 // Coroutines of their own with their inputs by value: the lambdas that call them may go before they end.
 
-Task<AsyncStream<Shelf>> narrowedShelves(std::shared_ptr<LibraryRepositoring> repository, std::string search)
+// Without a search the repository's own shelf goes on as it is: thousands of recordings are not copied.
+Task<AsyncStream<std::shared_ptr<const Shelf>>> narrowedShelves(std::shared_ptr<LibraryRepositoring> repository,
+                                                                std::string search)
 {
     auto shelves = co_await repository->shelves();
+    if (trimmedText(search).empty()) co_return std::move(shelves);
     co_return MappingKit::mapped(std::move(shelves), BufferingPolicy::newest(1),
                                  [search = std::move(search)](const std::shared_ptr<const Shelf>& shelf) {
-                                     return shelf->narrowed(search);
+                                     return std::make_shared<const Shelf>(shelf->narrowed(search));
                                  });
 }
 

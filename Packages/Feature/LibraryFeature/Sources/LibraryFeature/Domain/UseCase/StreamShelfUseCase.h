@@ -7,22 +7,24 @@
 #include <AsyncKit/Task.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace LibraryFeature {
 
 // A dependency key. Only the library's coordinator sets it; read without it, the program stops.
-// Every call is a reader of its own, each shelf narrowed by the given text (blank text narrows nothing).
+// Every call is a reader of its own, each shelf narrowed by the given text (blank text narrows nothing, and
+// the readers then share the repository's shelf).
 struct StreamShelfUseCase {
-    std::function<AsyncKit::Task<AsyncKit::AsyncStream<Shelf>>(std::string search)> execute;
+    std::function<AsyncKit::Task<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>>(std::string search)> execute;
 
     static StreamShelfUseCase liveValue() { UseCaseDefaults::stopUninjected("StreamShelfUseCase"); }
     static StreamShelfUseCase previewValue() { return liveValue(); }
     static StreamShelfUseCase testValue()
     {
         return {[](auto&&...) {
-            return UseCaseDefaults::reportedTask<AsyncKit::AsyncStream<Shelf>>(
-                "StreamShelfUseCase", UseCaseDefaults::finished<Shelf>());
+            return UseCaseDefaults::reportedTask<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>>(
+                "StreamShelfUseCase", UseCaseDefaults::finished<std::shared_ptr<const Shelf>>());
         }};
     }
 };
