@@ -85,6 +85,16 @@ TEST(LibraryEnvironment, ListFollowsTheKeeperAndRenamesAreSaved)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rows.seen->size() == 3; }));
     EXPECT_EQ(rows.seen->back().at(0).name, "Renamed");
     EXPECT_NE(FoundationKit::readFile(take.folder / "take.json").find("Renamed"), std::string::npos);
+
+    // With several takes, a rename remakes the one row: every row is as made afresh from the keeper's takes.
+    library.keeper->add(library.take("Second"), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows.seen->size() == 4; }));
+    finish(environment.rename(take.id, "Again"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rows.seen->size() == 5; }));
+    std::vector<LibraryRecording> expected;
+    for (const auto& kept : library.keeper->takes()) expected.push_back(LibraryEnvironment::recording(kept));
+    EXPECT_EQ(rows.seen->back(), expected);
+    EXPECT_EQ(rows.seen->back().at(1).name, "Again");
 }
 
 TEST(LibraryEnvironment, EveryTrashedStreamHearsOnlyLaterReceipts)

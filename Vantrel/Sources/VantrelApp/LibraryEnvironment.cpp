@@ -78,16 +78,26 @@ AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<Take
     auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [keeper, continuation = continuation]() -> AsyncKit::Task<void> {
         auto takes = keeper->takesStream();
         co_await AsyncKit::onPool();
-        std::optional<std::vector<LibraryRecording>> last;
+        // The keeper shares an unchanged take as the same object from list to list: only the takes it shares
+        // anew are made into rows again (a rename remakes one row of thousands).
+        std::shared_ptr<const TakeKeeper::SharedTakes> lastTakes;
+        std::vector<LibraryRecording> last;
         while (auto list = co_await takes.next()) {
             const auto& shared = **list;
-            std::vector<LibraryRecording> rows;
-            rows.reserve(shared.size());
-            for (const auto& take : shared) rows.push_back(LibraryEnvironment::recording(*take));
+            const bool sameLength = lastTakes && lastTakes->size() == shared.size();
+            if (!sameLength) last.resize(shared.size());
+            bool changed = !lastTakes || !sameLength;
+            for (std::size_t index = 0; index < shared.size(); ++index) {
+                if (sameLength && (*lastTakes)[index] == shared[index]) continue;
+                LibraryRecording row = LibraryEnvironment::recording(*shared[index]);
+                if (sameLength && row == last[index]) continue;
+                last[index] = std::move(row);
+                changed = true;
+            }
+            lastTakes = *list;
             // Saves broadcast the same list again: the library hears only changes.
-            if (last && *last == rows) continue;
-            last = rows;
-            if (continuation.yield(std::move(rows)) == AsyncKit::YieldResult::terminated) break;
+            if (!changed) continue;
+            if (continuation.yield(last) == AsyncKit::YieldResult::terminated) break;
         }
         continuation.finish();
     });
