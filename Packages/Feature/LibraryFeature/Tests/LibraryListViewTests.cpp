@@ -588,3 +588,41 @@ TEST(LibraryListView, ANewListRepaintsOnlyWhatLooksDifferentInSight)
     const QRegion all = paintsAfter(longList(longShelf(), {openable[0]}));
     EXPECT_TRUE(all.contains(harness.viewport()->rect()));
 }
+
+TEST(LibraryListView, ANewListSharingEntriesWithTheLastIsLaidOutAsIfMeasuredAtOnce)
+{
+    // Mapped as the panel maps each shelf: the entries a shelf did not change are the last list's objects.
+    const LibraryViewModelMapper mapper;
+    LibraryViewModelMapper::Memory memory;
+    std::unordered_set<FoundationKit::Uuid> expanded;
+    for (int i = 1; i <= 200; i += 16) expanded.insert(id(std::uint8_t(i)));
+    const auto mapped = [&](const Shelf& shelf) {
+        return mapper.map(std::make_shared<const Shelf>(shelf), LibraryScope::all(), LibraryGrouping::byDate, now, {},
+                          expanded, memory);
+    };
+    Shelf shelf = longShelf();
+    ListHarness harness(mapped(shelf), {300, 400});
+    harness.viewport()->repaint();
+    settle(harness.view);
+    const auto before = harness.view.list();
+
+    // In sight, a name of one line grows to two and one of two shrinks to one; far below, one grows.
+    const std::string longName = "A recording renamed to a name long enough for two lines";
+    shelf = renamed(renamed(renamed(shelf, id(5), longName), id(3), "Short"), id(199), longName);
+    harness.view.setList(mapped(shelf));
+    const auto sameEntry = [&](int n) {
+        const auto of = [n](const LibraryViewModel& list) {
+            return *std::find_if(list.entries->begin(), list.entries->end(),
+                                 [n](const EntryViewModel& entry) { return entry.id() == id(std::uint8_t(n)); });
+        };
+        return of(harness.view.list()).content.isSameObject(of(before).content);
+    };
+    ASSERT_TRUE(sameEntry(1) && sameEntry(4) && sameEntry(197));
+    ASSERT_FALSE(sameEntry(3) || sameEntry(5) || sameEntry(199));
+    ASSERT_LT(harness.view.rowRect(id(5)).top(), 400);
+    EXPECT_EQ(rectsOf(harness.view.listLayout(), 800), rectsOf(measuredLayout(harness.view), 800));
+    harness.viewport()->repaint();
+    settle(harness.view);
+    EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(measuredLayout(harness.view)));
+    EXPECT_EQ(harness.view.listLayout().height, measuredLayout(harness.view).height);
+}

@@ -306,3 +306,69 @@ TEST(LibraryListMapper, MapsOffTheGuiThreadAlikeOnSeveralThreadsAtOnce)
     for (const auto& result : results) EXPECT_EQ(result, expected);
     EXPECT_EQ((*expected.groups)[0].title, "project 2");
 }
+
+TEST(LibraryListMapper, MappingWithTheLastMappingsMemoryGivesAFreshMappingAndKeepsOnlyUnchangedEntries)
+{
+    const BerlinTime zone; // the moment is 23:13 there
+    const auto now = LibraryViewModelMapper::previewReferenceDate();
+    // 1 has 7 under it; 3 is in project 100; 2 and 4 are unassigned.
+    const ProjectCatalog catalog{{{id(100), "P"}}, {{id(3), id(100)}}};
+    const auto base = shelfOf({entry(madeAt(1, now), {madeAt(7, now)}), entry(madeAt(2, now)), entry(madeAt(3, now)),
+                               entry(madeAt(4, plus(now, -86400 * 3)))},
+                              catalog);
+    const auto picture = std::make_shared<const QImage>(2, 2, QImage::Format_ARGB32_Premultiplied);
+
+    struct Case {
+        const char* name;
+        std::function<void(Shelf&)> change;
+        LibraryScope scope = LibraryScope::all();
+        LibraryGrouping grouping = LibraryGrouping::byDate;
+        double later = 0; // seconds after the first mapping's moment
+        std::vector<int> remade; // entries (main numbers) that are not the very objects of the first mapping
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](Shelf&) {}, LibraryScope::all(), LibraryGrouping::byDate, 0, {}},
+        {"a rename", [](Shelf& s) { s.entries[1].main.recording.name = "Renamed"; }, LibraryScope::all(),
+         LibraryGrouping::byDate, 0, {2}},
+        {"a picture for a row under another",
+         [&](Shelf& s) { s.entries[0].under[0].picture = Thumbnail{picture}; }, LibraryScope::all(),
+         LibraryGrouping::byDate, 0, {1}},
+        {"a project renamed", [](Shelf& s) { s.catalog.projects[0].name = "Q"; }, LibraryScope::all(),
+         LibraryGrouping::byDate, 0, {3}},
+        {"a recording moved to a project", [](Shelf& s) { s.catalog.assignments[id(2)] = id(100); },
+         LibraryScope::all(), LibraryGrouping::byDate, 0, {2}},
+        {"minutes later, the same day", [](Shelf&) {}, LibraryScope::all(), LibraryGrouping::byDate, 600, {}},
+        {"the next day", [](Shelf&) {}, LibraryScope::all(), LibraryGrouping::byDate, 86400, {1, 2, 3, 4}},
+        {"grouped by project", [](Shelf&) {}, LibraryScope::all(), LibraryGrouping::byProject, 0, {1, 2, 3, 4}},
+        {"another scope", [](Shelf&) {}, LibraryScope::unassigned(), LibraryGrouping::byDate, 0, {1, 2, 4}},
+        {"an entry added", [](Shelf& s) { s.entries.push_back(entry(madeAt(5, s.entries[0].main.recording.created))); },
+         LibraryScope::all(), LibraryGrouping::byDate, 0, {1, 2, 3, 4, 5}},
+    };
+    const LibraryViewModelMapper mapper;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryViewModelMapper::Memory memory;
+        const auto first = mapper.map(std::make_shared<const Shelf>(base), LibraryScope::all(), LibraryGrouping::byDate,
+                                      now, {}, {id(1)}, memory);
+        ASSERT_EQ(first, mapList(base, LibraryScope::all(), LibraryGrouping::byDate, now, {}, {id(1)}));
+        Shelf changed = base;
+        c.change(changed);
+        changed.counts = ShelfCounts(changed.entries, changed.catalog.assignments);
+        const auto at = plus(now, c.later);
+        const auto second = mapper.map(std::make_shared<const Shelf>(changed), c.scope, c.grouping, at, {}, {id(1)}, memory);
+        EXPECT_EQ(second, mapList(changed, c.scope, c.grouping, at, {}, {id(1)})) << "differs from a fresh mapping";
+        std::vector<int> remade;
+        for (const auto& made : *second.entries) {
+            const auto kept = std::find_if(first.entries->begin(), first.entries->end(),
+                                           [&](const EntryViewModel& e) { return e.id() == made.id(); });
+            if (kept == first.entries->end() || !kept->content.isSameObject(made.content))
+                remade.push_back(made.id().bytes[15]);
+        }
+        EXPECT_EQ(remade, c.remade);
+        // The grouped copies are the flat ones.
+        for (const auto& group : *second.groups)
+            for (const auto& inGroup : group.entries)
+                for (const auto& flat : *second.entries)
+                    if (flat.id() == inGroup.id()) EXPECT_TRUE(flat.content.isSameObject(inGroup.content));
+    }
+}

@@ -153,12 +153,18 @@ auto LibraryReducer::listing(const State& state, const LibraryScope& scope) cons
                         collapsed = state.collapsedGroups,
                         expanded = state.expandedEntries](Send<Action> send) -> Task<> {
                auto shelves = co_await streamShelf.execute(search);
+               // The last shelf and what was made of it, for the next one. Thousands of recordings are let go on
+               // the pool, also when the effect ends on the GUI thread.
+               const std::shared_ptr<LibraryViewModelMapper::Memory> memory(
+                   new LibraryViewModelMapper::Memory, [](LibraryViewModelMapper::Memory* held) {
+                       AsyncKit::poolExecutor().post([held] { delete held; });
+                   });
                while (auto shelf = co_await shelves.next()) {
                    if (send.isCancelled()) co_return; // a newer restart took over: no mapping for nothing
                    const auto now = date();
                    co_await AsyncKit::onPool();
-                   auto list = mapper.map(**shelf, scope, grouping, now, collapsed, expanded);
-                   shelf.reset(); // thousands of recordings are let go here, not on the GUI thread
+                   auto list = mapper.map(*shelf, scope, grouping, now, collapsed, expanded, *memory);
+                   shelf.reset();
                    co_await AsyncKit::onMain();
                    send(Internal{ListUpdated{std::move(list)}});
                }

@@ -217,7 +217,7 @@ const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QIma
 
 LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
                                           const std::optional<FoundationKit::Uuid>& marked, double measuredUntil,
-                                          const LibraryListLayout* previous)
+                                          const LibraryListLayout* previous, const LibraryViewModel* previousList)
 {
     using namespace ListSize;
     using Kind = LibraryListItem::Kind;
@@ -234,13 +234,26 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
     // Names the previous layout did not know are looked up only when some name was measured since (and names
     // at all only when some were ever measured): a lookup reads the row, and a long list's rows lie all over
     // memory.
-    const bool mayKnowMore = previous ? previous->measuredAt != metrics.measuredCount() : metrics.measuredCount() > 0;
-    auto placeRow = [&](const RecordingRowViewModel& row, double rowX, double rowWidth, int g, int e, int u) {
+    const bool mayKnowMore = previous && !previousList ? previous->measuredAt != metrics.measuredCount()
+                                                       : metrics.measuredCount() > 0;
+    // Whether the previous layout's item shows the very row placed: always for the same list; for another
+    // list, when both lists hold the same entry object there (and so the same rows).
+    const auto showsSame = [&](const LibraryListItem& before, const EntryViewModel& entry, int u) {
+        if (!previousList) return true;
+        if (before.kind != Kind::row || before.under != u || before.group < 0 ||
+            before.group >= int(previousList->groups->size()))
+            return false;
+        const auto& entries = (*previousList->groups)[before.group].entries;
+        return before.entry >= 0 && before.entry < int(entries.size()) &&
+               entries[before.entry].content.isSameObject(entry.content);
+    };
+    auto placeRow = [&](const EntryViewModel& entry, const RecordingRowViewModel& row, double rowX, double rowWidth,
+                        int g, int e, int u) {
         LibraryListItem item{Kind::row, {}, -1, g, e, u};
         item.nameMarked = marked == row.id;
         const std::size_t index = layout.items.size();
         const LibraryListItem* before = previous && index < previous->items.size() ? &previous->items[index] : nullptr;
-        if (before && before->nameWidth >= 0 && before->nameMarked == item.nameMarked) {
+        if (before && before->nameWidth >= 0 && before->nameMarked == item.nameMarked && showsSame(*before, entry, u)) {
             item.nameWidth = before->nameWidth;
             item.hasMark = before->hasMark;
         } else if (y < measuredUntil) {
@@ -283,11 +296,11 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
         for (int e = 0; e < int(group.entries.size()); ++e) {
             const auto& entry = group.entries[e];
             y += sectionSpacing;
-            placeRow(entry.main(), x, inner, g, e, -1);
+            placeRow(entry, entry.main(), x, inner, g, e, -1);
             if (!entry.isExpanded) continue;
             for (int u = 0; u < int(entry.under().size()); ++u) {
                 y += sectionSpacing;
-                placeRow(entry.under()[u], x + underIndent, inner - underIndent, g, e, u);
+                placeRow(entry, entry.under()[u], x + underIndent, inner - underIndent, g, e, u);
             }
         }
     }

@@ -158,7 +158,9 @@ struct LibraryListItem {
 // measured are given the least height of a row instead, so a long list lays out at the cost of the rows in
 // sight. Everything above `measuredUntil` is exact, and the whole is exact once those names are measured.
 // `previous`, a layout of the very same list (at any width, with any row marked), gives what it knew of the
-// names, so laying out the same list again reads none of its rows.
+// names, so laying out the same list again reads none of its rows. With `previousList`, `previous` is a layout
+// of that other list: what it knew counts for the rows whose entry is the very same object in both lists (a
+// list mapped anew after a rename shares all its entries but one with the last).
 struct LibraryListLayout {
     std::vector<LibraryListItem> items;
     double height = 0;
@@ -170,7 +172,8 @@ struct LibraryListLayout {
     static LibraryListLayout make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
                                   const std::optional<FoundationKit::Uuid>& marked,
                                   double measuredUntil = std::numeric_limits<double>::infinity(),
-                                  const LibraryListLayout* previous = nullptr);
+                                  const LibraryListLayout* previous = nullptr,
+                                  const LibraryViewModel* previousList = nullptr);
     bool isExact() const { return estimatedFrom == std::numeric_limits<double>::infinity(); }
     // The first item whose bottom is below `y` (items.size() when none).
     std::size_t firstBelow(double y) const;

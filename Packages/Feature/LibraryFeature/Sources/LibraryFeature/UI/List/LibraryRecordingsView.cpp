@@ -76,7 +76,7 @@ void LibraryRecordingsView::setList(const LibraryViewModel& list)
     const bool wasDropTarget = dropTarget_ >= 0;
     list_ = list;
     dropTarget_ = -1;
-    relayout();
+    relayout(false, &before);
     if (scopeChanged) verticalScrollBar()->setValue(0);
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
     setHovered(viewport()->underMouse() ? itemAt(pointer) : -1);
@@ -155,11 +155,11 @@ void LibraryRecordingsView::setRowStates(const LibraryRowStates& states)
     viewport()->update();
 }
 
-void LibraryRecordingsView::relayout(bool sameList)
+void LibraryRecordingsView::relayout(bool sameList, const LibraryViewModel* previous)
 {
     laidOutWidth_ = viewport()->width();
     layout_ = LibraryListLayout::make(list_, laidOutWidth_, metrics_, states_.marked, measuredUntil(),
-                                      sameList ? &layout_ : nullptr);
+                                      sameList || previous ? &layout_ : nullptr, sameList ? nullptr : previous);
     nextToMeasure_ = layout_.firstBelow(layout_.estimatedFrom);
     if (hovered_ >= int(layout_.items.size())) hovered_ = -1;
     updateScrollBar();

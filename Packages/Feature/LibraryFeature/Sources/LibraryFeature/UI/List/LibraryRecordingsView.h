@@ -85,7 +85,8 @@ public:
 
 private:
     // `sameList`: the list is the one laid out last, so what that layout knew of its names serves again.
-    void relayout(bool sameList = false);
+    // `sameList`: the list is the one laid out last; else `previous`, when given, is the list laid out last.
+    void relayout(bool sameList = false, const LibraryViewModel* previous = nullptr);
     // Names are measured down to a page below the view when laid out; the rest a few at a time after a paint.
     double measuredUntil() const;
     void measureInView();

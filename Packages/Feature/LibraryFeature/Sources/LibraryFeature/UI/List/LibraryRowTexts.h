@@ -30,6 +30,9 @@ public:
     static std::optional<QString> camerasShort(const Recording& recording);
     static IncomingRowViewModel incoming(const IncomingFile& file);
 
+    // The local day of `now`: the texts of any other moment depend on it.
+    const QDate& today() const { return today_; }
+
     // The time alone for a moment on the day of `now`, else the abbreviated month and the day, without a year.
     QString when(FoundationKit::Date date);
     // The kind, the separator and the when-text.

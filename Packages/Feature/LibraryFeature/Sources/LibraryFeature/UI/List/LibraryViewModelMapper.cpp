@@ -57,6 +57,28 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
                                              const std::unordered_set<QString>& collapsedGroups,
                                              const std::unordered_set<FoundationKit::Uuid>& expandedEntries) const
 {
+    return mapping(shelf, scope, grouping, now, collapsedGroups, expandedEntries, nullptr);
+}
+
+LibraryViewModel LibraryViewModelMapper::map(const std::shared_ptr<const Shelf>& shelf, const LibraryScope& scope,
+                                             LibraryGrouping grouping, FoundationKit::Date now,
+                                             const std::unordered_set<QString>& collapsedGroups,
+                                             const std::unordered_set<FoundationKit::Uuid>& expandedEntries,
+                                             Memory& memory) const
+{
+    auto list = mapping(*shelf, scope, grouping, now, collapsedGroups, expandedEntries, &memory);
+    memory.shelf = shelf;
+    memory.scope = scope;
+    memory.grouping = grouping;
+    return list;
+}
+
+LibraryViewModel LibraryViewModelMapper::mapping(const Shelf& shelf, const LibraryScope& scope,
+                                                 LibraryGrouping grouping, FoundationKit::Date now,
+                                                 const std::unordered_set<QString>& collapsedGroups,
+                                                 const std::unordered_set<FoundationKit::Uuid>& expandedEntries,
+                                                 Memory* memory) const
+{
     ProjectsViewModel projects = projectsMapper.map(shelf);
 
     // The first of two projects sharing an identity names them.
@@ -77,7 +99,17 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
     std::vector<FoundationKit::Date> created; // for the date bands
     entries.reserve(shelf.entries.size());
     created.reserve(shelf.entries.size());
-    for (const auto& entry : shelf.entries) {
+    // The texts of a row depend on the day it is mapped on, the visible project name on the scope and grouping.
+    const Shelf* remembered = memory && memory->shelf && memory->shelf->entries.size() == shelf.entries.size() &&
+                                      memory->contents.size() == shelf.entries.size() &&
+                                      memory->today == texts.today() && memory->scope == scope &&
+                                      memory->grouping == grouping
+                                  ? memory->shelf.get()
+                                  : nullptr;
+    std::vector<std::optional<Shared<EntryViewModel::Content>>> made;
+    if (memory) made.resize(shelf.entries.size());
+    for (std::size_t index = 0; index < shelf.entries.size(); ++index) {
+        const auto& entry = shelf.entries[index];
         const auto& mainRecording = entry.main.recording;
         std::optional<FoundationKit::Uuid> project;
         if (auto assigned = shelf.catalog.assignments.find(mainRecording.id);
@@ -89,14 +121,24 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
         if (project) {
             if (auto named = projectNames.find(*project); named != projectNames.end()) projectName = named->second;
         }
-        std::vector<RecordingRowViewModel> under;
-        under.reserve(entry.under.size());
-        for (const auto& recording : entry.under) under.push_back(texts.row(recording, std::nullopt, markMapper));
-        auto visible = showsProjectNames ? projectName : std::nullopt;
-        EntryViewModel::Content content{texts.row(entry.main, std::move(visible), markMapper), std::move(under), project,
-                                        std::move(projectName), LibraryRowTexts::camerasShort(mainRecording)};
+        const auto* kept = remembered && memory->contents[index] ? &*memory->contents[index] : nullptr;
+        if (kept && !((*kept)->projectID == project && (*kept)->projectName == projectName &&
+                      remembered->entries[index] == entry))
+            kept = nullptr;
         const bool isExpanded = searching || (!expandedIDs.empty() && expandedIDs.contains(mainRecording.id));
-        entries.push_back(EntryViewModel{std::move(content), isExpanded});
+        if (kept) {
+            entries.push_back(EntryViewModel{*kept, isExpanded});
+        } else {
+            std::vector<RecordingRowViewModel> under;
+            under.reserve(entry.under.size());
+            for (const auto& recording : entry.under) under.push_back(texts.row(recording, std::nullopt, markMapper));
+            auto visible = showsProjectNames ? projectName : std::nullopt;
+            EntryViewModel::Content content{texts.row(entry.main, std::move(visible), markMapper), std::move(under),
+                                            project, std::move(projectName),
+                                            LibraryRowTexts::camerasShort(mainRecording)};
+            entries.push_back(EntryViewModel{std::move(content), isExpanded});
+        }
+        if (memory) made[index] = entries.back().content;
         created.push_back(mainRecording.created);
     }
 
@@ -127,6 +169,10 @@ LibraryViewModel LibraryViewModelMapper::map(const Shelf& shelf, const LibrarySc
     list.groups = std::move(groups);
     list.projects = std::move(projects);
     if (shelf.copies) list.foot = footMapper.map(*shelf.copies);
+    if (memory) {
+        memory->contents = std::move(made);
+        memory->today = texts.today();
+    }
     return list;
 }
 

@@ -10,9 +10,13 @@
 #include <FoundationKit/Date.h>
 #include <FoundationKit/Uuid.h>
 
+#include <QDate>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace LibraryFeature {
 
@@ -37,6 +41,27 @@ struct LibraryViewModelMapper {
                          const std::unordered_set<FoundationKit::Uuid>& expandedEntries) const;
     // All recordings by date at the reference moment, nothing folded or opened.
     LibraryViewModel map(const Shelf& shelf) const;
+
+    // What one mapping made, kept for the next mapping of the same reader.
+    struct Memory {
+        std::shared_ptr<const Shelf> shelf;
+        std::vector<std::optional<Shared<EntryViewModel::Content>>> contents; // by shelf entry, where let through
+        QDate today;
+        LibraryScope scope;
+        LibraryGrouping grouping = LibraryGrouping::byDate;
+    };
+    // As above; an entry the same as in the remembered shelf, at the same place, with the same project and on
+    // the same day, keeps the very content made then. A list mapped again after a rename shares all its rows
+    // but one with the last, so it is mapped at the cost of comparing, and what draws it can tell the
+    // unchanged rows by identity. `memory` then holds this mapping.
+    LibraryViewModel map(const std::shared_ptr<const Shelf>& shelf, const LibraryScope& scope, LibraryGrouping grouping,
+                         FoundationKit::Date now, const std::unordered_set<QString>& collapsedGroups,
+                         const std::unordered_set<FoundationKit::Uuid>& expandedEntries, Memory& memory) const;
+
+private:
+    LibraryViewModel mapping(const Shelf& shelf, const LibraryScope& scope, LibraryGrouping grouping,
+                             FoundationKit::Date now, const std::unordered_set<QString>& collapsedGroups,
+                             const std::unordered_set<FoundationKit::Uuid>& expandedEntries, Memory* memory) const;
 };
 
 } // namespace LibraryFeature
