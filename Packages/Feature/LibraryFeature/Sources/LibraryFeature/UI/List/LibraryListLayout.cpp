@@ -39,18 +39,32 @@ int wrappedLines(const QString& text, const QFont& font, double width, int most)
 
 } // namespace
 
-LibraryListMetrics::LibraryListMetrics()
-    : name_(DesignKit::textStyle(AppTextStyle::body, QFont::Normal))
-    , nameMarked_(DesignKit::textStyle(AppTextStyle::body, QFont::DemiBold))
-    , detail_(DesignKit::textStyle(AppTextStyle::detail))
-    , small_(DesignKit::textStyle(AppTextStyle::small))
-    , label_(DesignKit::textStyle(AppTextStyle::label, QFont::DemiBold))
-    , tag_(DesignKit::textStyle(AppTextStyle::tag, QFont::Medium))
-    , tagSemibold_(DesignKit::textStyle(AppTextStyle::tag, QFont::DemiBold))
+bool LibraryListMetrics::Kept::hasFontsOf(const Kept& other) const
 {
-    nameLine_ = std::ceil(std::max(QFontMetricsF(name_).lineSpacing(), QFontMetricsF(nameMarked_).lineSpacing()));
-    metaLine_ = std::ceil(std::max(QFontMetricsF(detail_).lineSpacing(), QFontMetricsF(tag_).lineSpacing() + 2));
-    header_ = std::ceil(std::max({QFontMetricsF(label_).lineSpacing(), QFontMetricsF(small_).lineSpacing(), 10.0}))
+    return name == other.name && nameMarked == other.nameMarked && detail == other.detail && small == other.small
+           && label == other.label && tag == other.tag && tagSemibold == other.tagSemibold;
+}
+
+LibraryListMetrics::LibraryListMetrics()
+{
+    auto made = std::make_shared<Kept>();
+    made->name = DesignKit::textStyle(AppTextStyle::body, QFont::Normal);
+    made->nameMarked = DesignKit::textStyle(AppTextStyle::body, QFont::DemiBold);
+    made->detail = DesignKit::textStyle(AppTextStyle::detail);
+    made->small = DesignKit::textStyle(AppTextStyle::small);
+    made->label = DesignKit::textStyle(AppTextStyle::label, QFont::DemiBold);
+    made->tag = DesignKit::textStyle(AppTextStyle::tag, QFont::Medium);
+    made->tagSemibold = DesignKit::textStyle(AppTextStyle::tag, QFont::DemiBold);
+    thread_local std::weak_ptr<Kept> latest;
+    kept_ = latest.lock();
+    if (!kept_ || !kept_->hasFontsOf(*made)) {
+        kept_ = std::move(made);
+        latest = kept_;
+    }
+    const Kept& k = *kept_;
+    nameLine_ = std::ceil(std::max(QFontMetricsF(k.name).lineSpacing(), QFontMetricsF(k.nameMarked).lineSpacing()));
+    metaLine_ = std::ceil(std::max(QFontMetricsF(k.detail).lineSpacing(), QFontMetricsF(k.tag).lineSpacing() + 2));
+    header_ = std::ceil(std::max({QFontMetricsF(k.label).lineSpacing(), QFontMetricsF(k.small).lineSpacing(), 10.0}))
               + 2 * ListSize::headerInsetY;
 }
 
@@ -63,17 +77,17 @@ double LibraryListMetrics::textWidth(double rowWidth, bool hasMark)
 
 const LibraryListMetrics::NameWidth* LibraryListMetrics::knownName(const RecordingRowViewModel& row, bool marked) const
 {
-    const auto found = nameWidths_.find(row.id);
-    if (found == nameWidths_.end() || found->second.marked != marked || found->second.name != row.name) return nullptr;
+    const auto found = kept_->nameWidths.find(row.id);
+    if (found == kept_->nameWidths.end() || found->second.marked != marked || found->second.name != row.name) return nullptr;
     return &found->second;
 }
 
 double LibraryListMetrics::nameWidth(const RecordingRowViewModel& row, bool marked)
 {
     if (const NameWidth* known = knownName(row, marked)) return known->width;
-    ++measured_;
+    ++kept_->measured;
     const double width = QFontMetricsF(name(marked)).horizontalAdvance(row.name);
-    nameWidths_.insert_or_assign(row.id, NameWidth{row.name, marked, width});
+    kept_->nameWidths.insert_or_assign(row.id, NameWidth{row.name, marked, width});
     return width;
 }
 
@@ -109,8 +123,8 @@ double LibraryListMetrics::rowHeight(const RecordingRowViewModel& row, double ro
 double LibraryListMetrics::noteHeight(const QString& note, double width) const
 {
     using namespace ListSize;
-    const int lines = wrappedLines(note, detail_, width - 2 * noteInset, 1000);
-    const double lineHeight = QFontMetricsF(detail_).lineSpacing();
+    const int lines = wrappedLines(note, kept_->detail, width - 2 * noteInset, 1000);
+    const double lineHeight = QFontMetricsF(kept_->detail).lineSpacing();
     return std::ceil(lines * lineHeight + (lines - 1) * noteLineSpacing) + 2 * noteInset;
 }
 
@@ -120,8 +134,8 @@ void LibraryListMetrics::paintSymbol(QPainter& painter, const QRectF& rect, cons
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QString key = name + QLatin1Char('/') + QString::number(size) + QLatin1Char('/')
                         + QString::number(color.rgba(), 16) + QLatin1Char('/') + QString::number(ratio);
-    auto found = symbols_.find(key);
-    if (found == symbols_.end()) found = symbols_.emplace(key, DesignKit::Symbols::image(name, size, color, ratio)).first;
+    auto found = kept_->symbols.find(key);
+    if (found == kept_->symbols.end()) found = kept_->symbols.emplace(key, DesignKit::Symbols::image(name, size, color, ratio)).first;
     if (found->second.isNull()) return;
     painter.drawImage(QRectF(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size), found->second);
 }
@@ -140,14 +154,14 @@ const QStaticText& LibraryListMetrics::staticLine(const QString& text, const QFo
                                                   Qt::TextElideMode elide)
 {
     const QString key = cacheKey(text, font, width, int(elide));
-    auto found = lineTexts_.find(key);
-    if (found == lineTexts_.end()) {
-        if (lineTexts_.size() > 8000) lineTexts_.clear();
+    auto found = kept_->lineTexts.find(key);
+    if (found == kept_->lineTexts.end()) {
+        if (kept_->lineTexts.size() > 8000) kept_->lineTexts.clear();
         QStaticText line(width < 0 ? text : QFontMetricsF(font).elidedText(text, elide, width));
         line.setTextFormat(Qt::PlainText);
         line.setPerformanceHint(QStaticText::AggressiveCaching);
         line.prepare(QTransform(), font);
-        found = lineTexts_.emplace(key, std::move(line)).first;
+        found = kept_->lineTexts.emplace(key, std::move(line)).first;
     }
     return found->second;
 }
@@ -177,9 +191,9 @@ double LibraryListMetrics::lineWidth(const QString& text, const QFont& font)
 const std::pair<QString, QString>& LibraryListMetrics::twoLines(const QString& text, const QFont& font, double width)
 {
     const QString key = cacheKey(text, font, width, 0);
-    auto found = splits_.find(key);
-    if (found != splits_.end()) return found->second;
-    if (splits_.size() > 6000) splits_.clear();
+    auto found = kept_->splits.find(key);
+    if (found != kept_->splits.end()) return found->second;
+    if (kept_->splits.size() > 6000) kept_->splits.clear();
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -189,16 +203,16 @@ const std::pair<QString, QString>& LibraryListMetrics::twoLines(const QString& t
     first.setLineWidth(std::max(1.0, width));
     layout.endLayout();
     const int end = first.textStart() + first.textLength();
-    return splits_.emplace(key, std::pair(text.left(end).trimmed(), text.mid(end))).first->second;
+    return kept_->splits.emplace(key, std::pair(text.left(end).trimmed(), text.mid(end))).first->second;
 }
 
 const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QImage>& image, QSizeF size, double ratio)
 {
-    auto& scaled = pictures_[image.get()];
+    auto& scaled = kept_->pictures[image.get()];
     if (scaled.source.lock() != image || scaled.size != size || scaled.ratio != ratio) {
         // Pictures of rows long gone are let go now and then.
-        if (pictures_.size() > 4000) {
-            std::erase_if(pictures_, [](const auto& pair) { return pair.second.source.expired(); });
+        if (kept_->pictures.size() > 4000) {
+            std::erase_if(kept_->pictures, [](const auto& pair) { return pair.second.source.expired(); });
         }
         const QSize pixels = (size * ratio).toSize();
         const QImage& source = *image;
@@ -208,7 +222,7 @@ const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QIma
                          shown.height());
         QImage made = source.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         made.setDevicePixelRatio(ratio);
-        auto& slot = pictures_[image.get()];
+        auto& slot = kept_->pictures[image.get()];
         slot = {image, size, ratio, std::move(made)};
         return slot.image;
     }

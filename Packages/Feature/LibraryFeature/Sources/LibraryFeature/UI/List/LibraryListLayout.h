@@ -48,17 +48,18 @@ inline constexpr double noteLineSpacing = 2;
 } // namespace ListSize
 
 // Fonts and measures of the list's texts, and the width of each row's name, remembered by row, name and weight
-// so a new list of the same rows, or the same list at another width, measures nothing again. GUI thread only.
+// so a new list of the same rows, or the same list at another width, measures nothing again. What is remembered
+// is shared with the other metrics of the thread that have the same fonts. GUI thread only.
 class LibraryListMetrics {
 public:
     LibraryListMetrics();
 
-    const QFont& name(bool marked) const { return marked ? nameMarked_ : name_; }
-    const QFont& detail() const { return detail_; }
-    const QFont& small() const { return small_; }
-    const QFont& label() const { return label_; }
-    const QFont& tag() const { return tag_; }
-    const QFont& tagSemibold() const { return tagSemibold_; }
+    const QFont& name(bool marked) const { return marked ? kept_->nameMarked : kept_->name; }
+    const QFont& detail() const { return kept_->detail; }
+    const QFont& small() const { return kept_->small; }
+    const QFont& label() const { return kept_->label; }
+    const QFont& tag() const { return kept_->tag; }
+    const QFont& tagSemibold() const { return kept_->tagSemibold; }
 
     double nameLineHeight() const { return nameLine_; }
     double metaHeight() const { return metaLine_; }
@@ -72,7 +73,7 @@ public:
     // The same when it was measured already, else none.
     std::optional<double> knownNameWidth(const RecordingRowViewModel& row, bool marked) const;
     // How many names were measured so far: while it stays, no unknown name became known.
-    std::size_t measuredCount() const { return measured_; }
+    std::size_t measuredCount() const { return kept_->measured; }
     // The height of a row whose name, `nameWidth` wide, is set in a text column of `textWidth`.
     double rowHeightFor(double nameWidth, double textWidth) const;
     // The height of a row whose name takes one line: the least a row takes.
@@ -108,31 +109,38 @@ private:
         bool marked = false;
         double width = 0;
     };
-
-    QFont name_;
-    QFont nameMarked_;
-    QFont detail_;
-    QFont small_;
-    QFont label_;
-    QFont tag_;
-    QFont tagSemibold_;
-    double nameLine_ = 0;
-    double metaLine_ = 0;
-    double header_ = 0;
-    const NameWidth* knownName(const RecordingRowViewModel& row, bool marked) const;
-    std::unordered_map<FoundationKit::Uuid, NameWidth, IdHash> nameWidths_;
-    std::size_t measured_ = 0;
-    std::unordered_map<QString, QImage> symbols_;
-    std::unordered_map<QString, QStaticText> lineTexts_;
-    std::unordered_map<QString, std::pair<QString, QString>> splits_;
-
     struct Scaled {
         std::weak_ptr<const QImage> source;
         QSizeF size;
         double ratio = 1;
         QImage image;
     };
-    std::unordered_map<const QImage*, Scaled> pictures_;
+    // The fonts and everything measured, laid out, drawn or scaled in them. Shared by the metrics of one thread
+    // while their fonts are the same, so a second panel shapes, measures and scales nothing the first one did.
+    struct Kept {
+        QFont name;
+        QFont nameMarked;
+        QFont detail;
+        QFont small;
+        QFont label;
+        QFont tag;
+        QFont tagSemibold;
+        std::unordered_map<FoundationKit::Uuid, NameWidth, IdHash> nameWidths;
+        std::size_t measured = 0;
+        std::unordered_map<QString, QImage> symbols;
+        std::unordered_map<QString, QStaticText> lineTexts;
+        std::unordered_map<QString, std::pair<QString, QString>> splits;
+        std::unordered_map<const QImage*, Scaled> pictures;
+
+        bool hasFontsOf(const Kept& other) const;
+    };
+
+    const NameWidth* knownName(const RecordingRowViewModel& row, bool marked) const;
+
+    std::shared_ptr<Kept> kept_;
+    double nameLine_ = 0;
+    double metaLine_ = 0;
+    double header_ = 0;
 };
 
 // One drawn thing of the list, top to bottom.
