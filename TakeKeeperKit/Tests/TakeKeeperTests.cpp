@@ -236,6 +236,55 @@ TEST_F(TakeKeeperTests, AFailedSaveStaysUnsavedIsLoggedAndIsTriedAgain)
     EXPECT_FALSE(std::filesystem::exists(take.folder / "take.json"));
 }
 
+TEST_F(TakeKeeperTests, ASaveOnThePoolLandsInOrderAndClearsTheMarkOnlyForWhatItWrote)
+{
+    const Take take = savedTake(library, "a", 100, "Take");
+    auto keeper = makeKeeper();
+    const auto settled = [](const AsyncKit::TaskHandle<void>& handle) {
+        return TestSupport::waitUntil([&] { return handle.isFinished(); }, 20000);
+    };
+
+    // Written, synced, and the mark gone: nothing is written again.
+    keeper->rename(take.id, "First");
+    ASSERT_TRUE(settled(keeper->saveSoon(take.id)));
+    EXPECT_EQ(onDisk(take.folder)->name, "First");
+    std::filesystem::remove(take.folder / "take.json");
+    EXPECT_TRUE(keeper->saveNow().empty());
+    EXPECT_FALSE(std::filesystem::exists(take.folder / "take.json"));
+
+    // Changed again while being written: the mark stays for the newer name.
+    keeper->rename(take.id, "Second");
+    const auto second = keeper->saveSoon(take.id);
+    keeper->rename(take.id, "Third");
+    ASSERT_TRUE(settled(second));
+    EXPECT_EQ(keeper->saveNow(), std::vector<Uuid>{});
+    EXPECT_EQ(onDisk(take.folder)->name, "Third");
+
+    // A write on the pool still waiting never lands over a later one made here.
+    for (int round = 0; round < 20; ++round) {
+        keeper->rename(take.id, "Pool " + std::to_string(round));
+        const auto waiting = keeper->saveSoon(take.id);
+        keeper->rename(take.id, "Here " + std::to_string(round));
+        keeper->save(take.id);
+        ASSERT_TRUE(settled(waiting));
+        EXPECT_EQ(onDisk(take.folder)->name, "Here " + std::to_string(round));
+    }
+
+    // A failed write is logged and leaves the mark for the next save.
+    keeper->rename(take.id, "Away");
+    const auto away = library.parent_path() / "away";
+    std::filesystem::rename(take.folder, away);
+    {
+        FoundationKit::LogCapture log;
+        ASSERT_TRUE(settled(keeper->saveSoon(take.id)));
+        EXPECT_TRUE(log.contains("app.vantrel.Vantrel.keeper", "could not be saved"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(take.folder)) << "the folder is not made again";
+    std::filesystem::rename(away, take.folder);
+    EXPECT_EQ(keeper->saveNow(), std::vector<Uuid>{});
+    EXPECT_EQ(onDisk(take.folder)->name, "Away");
+}
+
 TEST_F(TakeKeeperTests, SaveWritesOnlyMarkedTakes)
 {
     const Take take = savedTake(library, "a", 100, "Take");

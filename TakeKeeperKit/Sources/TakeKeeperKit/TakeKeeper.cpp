@@ -263,6 +263,32 @@ void TakeKeeper::save(const Uuid& id)
     if (index < 0 || write(takes_[index])) unsaved_.erase(id);
 }
 
+AsyncKit::TaskHandle<void> TakeKeeper::saveSoon(const Uuid& id)
+{
+    const int index = indexOf(id);
+    std::optional<Take> taken;
+    std::uint64_t turn = 0;
+    if (index >= 0 && unsaved_.contains(id)) {
+        taken = takes_[index];
+        std::lock_guard lock(writes_->mutex);
+        turn = writes_->latest[id] = ++writes_->count;
+    }
+    return AsyncKit::spawn(AsyncKit::poolExecutor(), [self = QPointer<TakeKeeper>(this), writes = writes_,
+                                                      taken = std::move(taken), turn]() -> AsyncKit::Task<void> {
+        if (!taken) co_return;
+        bool written = false;
+        {
+            std::lock_guard lock(writes->mutex);
+            if (writes->latest[taken->id] != turn) co_return; // a later write of the take came first
+            written = writeNow(*taken);
+        }
+        co_await AsyncKit::onMain();
+        if (!self || !written) co_return;
+        const int now = self->indexOf(taken->id);
+        if (now >= 0 && self->takes_[now] == *taken) self->unsaved_.erase(taken->id);
+    });
+}
+
 std::vector<Uuid> TakeKeeper::saveNow()
 {
     std::vector<Uuid> failed;
@@ -341,6 +367,14 @@ std::vector<Take> TakeKeeper::loadLibrary()
 }
 
 bool TakeKeeper::write(const Take& take)
+{
+    // Asked for now and written now: a write of the take still waiting on the pool is dropped.
+    std::lock_guard lock(writes_->mutex);
+    writes_->latest[take.id] = ++writes_->count;
+    return writeNow(take);
+}
+
+bool TakeKeeper::writeNow(const Take& take)
 {
     try {
         TakeLibrary::save(take);

@@ -9,6 +9,7 @@
 #include "TakeKeeperKit/TrashReceipt.h"
 
 #include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/TaskHandle.h>
 #include <FoundationKit/Date.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Take.h>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,6 +100,11 @@ public:
     void putBack(const FoundationKit::Uuid& id);
     // Writes the take when it is marked unsaved.
     void save(const FoundationKit::Uuid& id);
+    // The same write done on the pool: the GUI thread only copies the take. The mark goes once the write has
+    // landed (synced) and the take is still as written; a failed write is logged and leaves the mark for the
+    // next save. Writes of one take land in the order asked for: one still waiting when any later write of the
+    // take is asked for is dropped. The handle ends when the mark is settled. Keep the keeper until then.
+    AsyncKit::TaskHandle<void> saveSoon(const FoundationKit::Uuid& id);
     // Writes every marked listed take; answers the ids that could not be written (they stay marked).
     std::vector<FoundationKit::Uuid> saveNow();
     // Reads the whole library folder again, unless held.
@@ -115,9 +122,17 @@ private:
         std::filesystem::path folder;
     };
 
+    // Which write of each take was asked for last; a write holds the mutex while it reaches the disk.
+    struct Writes {
+        std::mutex mutex;
+        std::map<FoundationKit::Uuid, std::uint64_t> latest;
+        std::uint64_t count = 0;
+    };
+
     void newcomers();
     std::vector<RodeDid::Take> loadLibrary();
     bool write(const RodeDid::Take& take);
+    static bool writeNow(const RodeDid::Take& take);
     int indexOf(const FoundationKit::Uuid& id) const;
     // True when the list differs from the one it replaces.
     bool replaceTakes(std::vector<RodeDid::Take> takes);
@@ -132,6 +147,7 @@ private:
     Now now_;
     std::shared_ptr<HoldCounter> holds_ = std::make_shared<HoldCounter>();
     std::set<FoundationKit::Uuid> unsaved_;
+    std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
     std::optional<FoundationKit::Date> trashedAt_;
     std::optional<FoundationKit::Uuid> lastTrashedId_;
     std::map<FoundationKit::Uuid, TrashedPlace> inTrash_;

@@ -52,7 +52,8 @@ AsyncKit::Task<void> renameTake(std::shared_ptr<TakeKeeper> keeper, FoundationKi
 {
     co_await AsyncKit::onMain();
     keeper->rename(id, name);
-    keeper->save(id);
+    // Written on the pool, so the window draws the new name meanwhile.
+    co_await keeper->saveSoon(id);
 }
 
 // Moves the take to the Trash (`toTrash`) or back; a failure is told, never thrown.
