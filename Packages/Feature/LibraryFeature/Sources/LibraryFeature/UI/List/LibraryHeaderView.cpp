@@ -115,7 +115,7 @@ protected:
 };
 
 LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend, QWidget* parent)
-    : QWidget(parent), send_(std::move(send))
+    : QWidget(parent), send_(std::move(send)), projectsSend_(std::move(projectsSend))
 {
     setObjectName(QStringLiteral("libraryHeader"));
     auto* stack = hStack(AppSpacing::xs, this);
@@ -132,7 +132,16 @@ LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend,
     connect(pill_, &QAbstractButton::clicked, this,
             [this] { send_({LibraryListAction::ScopePopoverToggled{!state_.isScopePopoverOpen}}); });
     connect(add_, &QAbstractButton::clicked, this, [this] { send_({LibraryListAction::AddTapped{}}); });
+}
 
+LibraryHeaderView::~LibraryHeaderView()
+{
+    closing_ = true;
+}
+
+QFrame* LibraryHeaderView::popover()
+{
+    if (popover_) return popover_;
     popover_ = new QFrame(this, Qt::Popup);
     popover_->setObjectName(QStringLiteral("scopePopover"));
     // A click outside closes the popover and goes no further (see followPopover): on the pill it must not open
@@ -150,14 +159,19 @@ LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend,
     const int margin = int(rawValue(AppSpacing::lg)) - 1;
     content->setContentsMargins(margin, margin, margin, margin);
     content->setSizeConstraint(QLayout::SetFixedSize);
-    projects_ = new ProjectsView(std::move(projectsSend), popover_);
+    projects_ = new ProjectsView(projectsSend_, popover_);
     content->addWidget(projects_);
     popover_->installEventFilter(this);
+    projects_->setList(*list_.projects);
+    if (projectsState_) projects_->setState(*projectsState_);
+    projectsState_.reset();
+    return popover_;
 }
 
-LibraryHeaderView::~LibraryHeaderView()
+ProjectsView* LibraryHeaderView::projectsView()
 {
-    closing_ = true;
+    popover();
+    return projects_;
 }
 
 QAbstractButton* LibraryHeaderView::scopeButton() const
@@ -182,7 +196,7 @@ void LibraryHeaderView::setList(const LibraryViewModel& list)
         delete search_;
         search_ = nullptr;
     }
-    if (list.projects != list_.projects) projects_->setList(*list.projects);
+    if (projects_ && list.projects != list_.projects) projects_->setList(*list.projects);
     list_ = list;
 }
 
@@ -195,15 +209,20 @@ void LibraryHeaderView::setState(const LibraryHeaderState& state)
 
 void LibraryHeaderView::setProjectsState(const ProjectsViewState& state)
 {
-    projects_->setState(state);
+    if (projects_) {
+        projects_->setState(state);
+    } else {
+        projectsState_ = state;
+    }
 }
 
 void LibraryHeaderView::followPopover()
 {
-    if (state_.isScopePopoverOpen == popover_->isVisible()) return;
+    if (state_.isScopePopoverOpen == (popover_ && popover_->isVisible())) return;
     if (state_.isScopePopoverOpen) {
         // Only from a header on screen: a hidden panel has nothing to hang it on.
         if (!isVisible()) return;
+        popover();
         // Qt may clear it when a popup closes, so it is set for each showing.
         popover_->setAttribute(Qt::WA_NoMouseReplay);
         popover_->adjustSize();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 
@@ -36,8 +37,9 @@ public:
     // Null while the list offers no search.
     DesignKit::RoundSymbol* searchButton() const { return search_; }
     DesignKit::RoundSymbol* addButton() const { return add_; }
-    QFrame* popover() const { return popover_; }
-    ProjectsView* projectsView() const { return projects_; }
+    // Built when first asked for or opened: most panels never open it.
+    QFrame* popover();
+    ProjectsView* projectsView();
 
     static constexpr int popoverWidth = 248;
 
@@ -56,8 +58,10 @@ private:
     ScopePill* pill_;
     DesignKit::RoundSymbol* search_ = nullptr;
     DesignKit::RoundSymbol* add_;
-    QFrame* popover_;
-    ProjectsView* projects_;
+    ProjectsView::Send projectsSend_;
+    std::optional<ProjectsViewState> projectsState_;
+    QFrame* popover_ = nullptr;
+    ProjectsView* projects_ = nullptr;
     bool closing_ = false;
 };
 
