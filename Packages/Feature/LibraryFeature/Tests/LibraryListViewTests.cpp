@@ -626,3 +626,20 @@ TEST(LibraryListView, ANewListSharingEntriesWithTheLastIsLaidOutAsIfMeasuredAtOn
     EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(measuredLayout(harness.view)));
     EXPECT_EQ(harness.view.listLayout().height, measuredLayout(harness.view).height);
 }
+
+TEST(LibraryListView, ASecondViewOfNamesAnotherViewMeasuredEndsUpExactlyAsLaidOutAtOnce)
+{
+    ListHarness first(longList(), {300, 400});
+    first.viewport()->repaint();
+    settle(first.view);
+    ASSERT_TRUE(first.view.listLayout().isExact());
+
+    // Every name is known already; the second view still lays out only what comes in sight before its paint.
+    ListHarness second(longList(), {300, 400});
+    EXPECT_EQ(rectsOf(second.view.listLayout(), 800), rectsOf(measuredLayout(second.view), 800));
+    second.viewport()->repaint();
+    settle(second.view);
+    EXPECT_TRUE(second.view.listLayout().isExact());
+    EXPECT_EQ(rectsOf(second.view.listLayout()), rectsOf(measuredLayout(second.view)));
+    EXPECT_EQ(second.view.verticalScrollBar()->maximum(), first.view.verticalScrollBar()->maximum());
+}

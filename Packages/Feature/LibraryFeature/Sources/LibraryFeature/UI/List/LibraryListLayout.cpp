@@ -231,7 +231,8 @@ const QImage& LibraryListMetrics::scaledPicture(const std::shared_ptr<const QIma
 
 LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
                                           const std::optional<FoundationKit::Uuid>& marked, double measuredUntil,
-                                          const LibraryListLayout* previous, const LibraryViewModel* previousList)
+                                          const LibraryListLayout* previous, const LibraryViewModel* previousList,
+                                          bool knownBelow)
 {
     using namespace ListSize;
     using Kind = LibraryListItem::Kind;
@@ -248,8 +249,8 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
     // Names the previous layout did not know are looked up only when some name was measured since (and names
     // at all only when some were ever measured): a lookup reads the row, and a long list's rows lie all over
     // memory.
-    const bool mayKnowMore = previous && !previousList ? previous->measuredAt != metrics.measuredCount()
-                                                       : metrics.measuredCount() > 0;
+    const bool mayKnowMore = knownBelow && (previous && !previousList ? previous->measuredAt != metrics.measuredCount()
+                                                                      : metrics.measuredCount() > 0);
     // Whether the previous layout's item shows the very row placed: always for the same list; for another
     // list, when both lists hold the same entry object there (and so the same rows).
     const auto showsSame = [&](const LibraryListItem& before, const EntryViewModel& entry, int u) {

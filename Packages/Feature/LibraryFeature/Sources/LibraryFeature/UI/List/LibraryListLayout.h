@@ -168,7 +168,9 @@ struct LibraryListItem {
 // `previous`, a layout of the very same list (at any width, with any row marked), gives what it knew of the
 // names, so laying out the same list again reads none of its rows. With `previousList`, `previous` is a layout
 // of that other list: what it knew counts for the rows whose entry is the very same object in both lists (a
-// list mapped anew after a rename shares all its entries but one with the last).
+// list mapped anew after a rename shares all its entries but one with the last). Rows below `measuredUntil`
+// take widths known from before only with `knownBelow`: a view yet to show its first list needs only what
+// comes in sight.
 struct LibraryListLayout {
     std::vector<LibraryListItem> items;
     double height = 0;
@@ -181,7 +183,7 @@ struct LibraryListLayout {
                                   const std::optional<FoundationKit::Uuid>& marked,
                                   double measuredUntil = std::numeric_limits<double>::infinity(),
                                   const LibraryListLayout* previous = nullptr,
-                                  const LibraryViewModel* previousList = nullptr);
+                                  const LibraryViewModel* previousList = nullptr, bool knownBelow = true);
     bool isExact() const { return estimatedFrom == std::numeric_limits<double>::infinity(); }
     // The first item whose bottom is below `y` (items.size() when none).
     std::size_t firstBelow(double y) const;

@@ -159,7 +159,8 @@ void LibraryRecordingsView::relayout(bool sameList, const LibraryViewModel* prev
 {
     laidOutWidth_ = viewport()->width();
     layout_ = LibraryListLayout::make(list_, laidOutWidth_, metrics_, states_.marked, measuredUntil(),
-                                      sameList || previous ? &layout_ : nullptr, sameList ? nullptr : previous);
+                                      sameList || previous ? &layout_ : nullptr, sameList ? nullptr : previous,
+                                      painted_);
     nextToMeasure_ = layout_.firstBelow(layout_.estimatedFrom);
     if (hovered_ >= int(layout_.items.size())) hovered_ = -1;
     updateScrollBar();
@@ -195,10 +196,13 @@ void LibraryRecordingsView::measureSome()
     // A few hundred names a step, so the list answers in between; the rows laid out are kept until all are
     // measured, then laid out once more, exactly. Only rows below the view change, so nothing in sight moves.
     int left = 400;
+    // Each width is kept in its item, so the last layout gives it whether it was measured here or known.
     for (; nextToMeasure_ < layout_.items.size() && left > 0; ++nextToMeasure_) {
-        const auto& item = layout_.items[nextToMeasure_];
+        auto& item = layout_.items[nextToMeasure_];
         if (item.kind != Kind::row || item.nameWidth >= 0) continue;
-        metrics_.nameWidth(*rowOf(item), item.nameMarked);
+        const auto& row = *rowOf(item);
+        item.nameWidth = metrics_.nameWidth(row, item.nameMarked);
+        item.hasMark = row.mark.has_value();
         --left;
     }
     if (nextToMeasure_ < layout_.items.size()) return measureLater();
@@ -258,6 +262,7 @@ RowLook LibraryRecordingsView::lookOf(int item) const
 
 void LibraryRecordingsView::paintEvent(QPaintEvent* event)
 {
+    painted_ = true;
     QPainter painter(viewport());
     painter.fillRect(event->rect(), DesignKit::AppColor::canvas());
     const double top = verticalScrollBar()->value();

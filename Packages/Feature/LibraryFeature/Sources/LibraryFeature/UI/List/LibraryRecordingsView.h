@@ -127,6 +127,9 @@ private:
     bool pressConsumed_ = false;
     QPointer<QMenu> menu_;
     RenameFieldView* renameField_ = nullptr;
+    // Until the first paint, rows below the view are laid out from what is in sight alone, whatever other
+    // panels measured: the rest follows a few hundred a turn after the paint.
+    bool painted_ = false;
     std::optional<FoundationKit::Uuid> fieldRow_;
 };
 
