@@ -2,7 +2,10 @@
 
 #include <AsyncKit/Cores.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <atomic>
 
 namespace AsyncKit {
 
@@ -18,8 +21,14 @@ PoolExecutor::PoolExecutor(unsigned threads)
 
 PoolExecutor::~PoolExecutor()
 {
+    stop();
+}
+
+void PoolExecutor::stop()
+{
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;
         stopping_ = true;
     }
     wake_.notify_all();
@@ -29,6 +38,13 @@ PoolExecutor::~PoolExecutor()
 PoolExecutor& PoolExecutor::shared()
 {
     static PoolExecutor pool(unsigned(std::max(2, usableCores())));
+    // Jobs use Qt (image writers load plugins, paths, fonts): they must be done before the application object
+    // is torn down, not later among the process's exit handlers.
+    static std::atomic<bool> stopsWithApplication{false};
+    if (!stopsWithApplication.load(std::memory_order_acquire) && QCoreApplication::instance() &&
+        !stopsWithApplication.exchange(true)) {
+        qAddPostRoutine([] { shared().stop(); });
+    }
     return pool;
 }
 
@@ -36,6 +52,7 @@ void PoolExecutor::post(Job job)
 {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();

@@ -22,6 +22,9 @@ public:
     bool isCurrent() const override;
     unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
+    // Lets the jobs running now finish, drops the queued ones and ends the threads; later posts are dropped.
+    void stop();
+
     // The shared pool: as many threads as cores, at least two.
     static PoolExecutor& shared();
 
