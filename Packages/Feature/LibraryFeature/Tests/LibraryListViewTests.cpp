@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 using namespace LibraryFeature;
 using namespace LibraryFeatureTests;
 using Action = LibraryListAction;
@@ -642,4 +646,46 @@ TEST(LibraryListView, ASecondViewOfNamesAnotherViewMeasuredEndsUpExactlyAsLaidOu
     EXPECT_TRUE(second.view.listLayout().isExact());
     EXPECT_EQ(rectsOf(second.view.listLayout()), rectsOf(measuredLayout(second.view)));
     EXPECT_EQ(second.view.verticalScrollBar()->maximum(), first.view.verticalScrollBar()->maximum());
+}
+
+TEST(LibraryListView, TheScrollBarLooksAsAPlainOneAtEveryPlaceAndAgainFromWhatItKept)
+{
+    ListHarness first(longList(), {300, 400});
+    ListHarness second(longList(), {300, 400});
+    for (auto* harness : {&first, &second}) {
+        harness->viewport()->repaint();
+        settle(harness->view);
+    }
+    auto* bar = first.view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_GT(bar->height(), 300);
+    QWidget holder;
+    QScrollBar plain(Qt::Vertical, &holder);
+    plain.setPalette(bar->palette());
+    plain.setGeometry(bar->geometry());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    // The largest step between two pictures' channels.
+    const auto apart = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return 256;
+        int most = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return most;
+    };
+    for (const int value : {0, bar->maximum() / 3, bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        plain.setValue(value);
+        second.view.verticalScrollBar()->setValue(value);
+        const QImage expected = plain.grab().toImage();
+        EXPECT_LE(apart(bar->grab().toImage(), expected), 2);
+        // Painted again from the kept picture, in this view and in another one.
+        EXPECT_LE(apart(bar->grab().toImage(), expected), 2);
+        EXPECT_LE(apart(second.view.verticalScrollBar()->grab().toImage(), expected), 2);
+    }
 }

@@ -17,10 +17,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace LibraryFeature {
 
@@ -46,11 +49,83 @@ struct LibraryRecordingsView::Hit {
     }
 };
 
+namespace {
+
+// A scroll bar that keeps what it painted at rest and paints it again from the kept picture: the style fills the
+// whole height of a tall bar in bands spread over threads, and a new panel, or the list repainting, would pay
+// that each time. The kept pictures are shared by the bars of the thread; under the pointer, or pressed, the
+// bar paints as any other.
+class KeptScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return QScrollBar::paintEvent(event);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        const Look look{option.rect.size(), devicePixelRatioF(), int(option.state), option.direction,
+                        option.minimum, option.maximum, option.pageStep, option.sliderPosition,
+                        option.sliderValue, option.upsideDown, option.palette, style()};
+        auto& kept = keptPictures();
+        auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
+        if (found == kept.end()) {
+            QPixmap picture((QSizeF(look.size) * look.ratio).toSize());
+            picture.setDevicePixelRatio(look.ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setPen(palette().color(foregroundRole()));
+            painter.setBrush(palette().brush(backgroundRole()));
+            painter.setFont(font());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            painter.end();
+            if (kept.size() >= 8) kept.pop_back();
+            kept.emplace_front(look, std::move(picture));
+            found = kept.begin();
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, found->second);
+    }
+
+private:
+    struct Look {
+        QSize size;
+        double ratio;
+        int state;
+        Qt::LayoutDirection direction;
+        int minimum, maximum, pageStep, position, value;
+        bool upsideDown;
+        QPalette palette;
+        const QStyle* style;
+
+        bool operator==(const Look& other) const
+        {
+            return size == other.size && ratio == other.ratio && state == other.state
+                   && direction == other.direction && minimum == other.minimum && maximum == other.maximum
+                   && pageStep == other.pageStep && position == other.position && value == other.value
+                   && upsideDown == other.upsideDown && style == other.style
+                   && (palette.cacheKey() == other.palette.cacheKey() || palette == other.palette);
+        }
+    };
+
+    static std::deque<std::pair<Look, QPixmap>>& keptPictures()
+    {
+        thread_local std::deque<std::pair<Look, QPixmap>> kept;
+        return kept;
+    }
+};
+
+} // namespace
+
 LibraryRecordingsView::LibraryRecordingsView(Send send, QWidget* parent)
     : QAbstractScrollArea(parent)
     , send_(std::move(send))
 {
     setObjectName(QStringLiteral("libraryRecordings"));
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
