@@ -272,6 +272,40 @@ TEST(LibraryList, TheGroupingChoiceShowsByDateThenByProject)
     EXPECT_EQ(harness.sent.take(), (std::vector<Action>{{Action::GroupingChanged{LibraryGrouping::byProject}}}));
 }
 
+TEST(LibraryList, TheSearchFieldAndTheGroupingChoiceStandUnderTheHeaderInOrderWhicheverShowsFirst)
+{
+    auto list = someList();
+    list.grouping = LibraryGrouping::byProject;
+    // The choice first, then the search opened with a text.
+    ListHarnessView harness(list);
+    ASSERT_NE(harness.view.groupingChoice(), nullptr);
+    EXPECT_EQ(harness.view.groupingChoice()->selectedIndex(), 1);
+    ASSERT_EQ(harness.view.searchField(), nullptr);
+    harness.view.setHeaderState({true, "ab", false});
+    ASSERT_NE(harness.view.searchField(), nullptr);
+    QApplication::processEvents();
+    const auto below = [](QWidget* upper, QWidget* lower) {
+        return upper->mapTo(upper->window(), QPoint(0, upper->height())).y()
+               <= lower->mapTo(lower->window(), QPoint()).y();
+    };
+    EXPECT_TRUE(below(harness.view.header(), harness.view.searchField()));
+    EXPECT_TRUE(below(harness.view.searchField(), harness.view.groupingChoice()));
+    EXPECT_EQ(harness.view.searchField()->field()->text(), "ab");
+    // The search closed and the choice hidden: both are kept and shown again as they were.
+    harness.view.setHeaderState({false, "", false});
+    EXPECT_EQ(harness.view.searchField(), nullptr);
+    auto hidden = list;
+    hidden.showsGroupingToggle = false;
+    harness.view.setList(hidden);
+    EXPECT_EQ(harness.view.groupingChoice(), nullptr);
+    harness.view.setList(list);
+    harness.view.setHeaderState({true, "", false});
+    ASSERT_NE(harness.view.searchField(), nullptr);
+    EXPECT_TRUE(harness.view.searchField()->isVisible());
+    EXPECT_EQ(harness.view.searchField()->field()->text(), "");
+    EXPECT_TRUE(below(harness.view.searchField(), harness.view.groupingChoice()));
+}
+
 TEST(LibraryList, FilesDraggedOverTheListAreOutlinedAndDroppedOnce)
 {
     ListHarnessView harness(someList());

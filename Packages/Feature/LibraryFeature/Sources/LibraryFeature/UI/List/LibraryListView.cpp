@@ -70,24 +70,11 @@ LibraryListView::LibraryListView(Send send, ProjectsSend projectsSend, QWidget* 
 
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("libraryHeaderBlock"));
-    auto* blockStack = vStack(AppSpacing::sm, block);
-    blockStack->setContentsMargins(int(rawValue(AppSpacing::md)), int(rawValue(AppSpacing::lg)),
-                                   int(rawValue(AppSpacing::md)), int(rawValue(AppSpacing::md)));
+    headerBlock_ = vStack(AppSpacing::sm, block);
+    headerBlock_->setContentsMargins(int(rawValue(AppSpacing::md)), int(rawValue(AppSpacing::lg)),
+                                     int(rawValue(AppSpacing::md)), int(rawValue(AppSpacing::md)));
     headerView_ = new LibraryHeaderView(send_, projectsSend_);
-    blockStack->addWidget(headerView_);
-    search_ = new SearchFieldView([this](const QString& text) { send_({LibraryListAction::SearchChanged{text}}); });
-    search_->hide();
-    blockStack->addWidget(search_);
-    grouping_ = new SegmentedPill<LibraryGrouping>(
-        {LibraryGrouping::byDate, LibraryGrouping::byProject}, LibraryGrouping::byDate, AppControlHeight::small,
-        [](const LibraryGrouping& grouping) {
-            return grouping == LibraryGrouping::byDate ? LibraryStrings::Grouping::byDate
-                                                       : LibraryStrings::Grouping::byProject;
-        },
-        [this](const LibraryGrouping& grouping) { send_({LibraryListAction::GroupingChanged{grouping}}); });
-    grouping_->setObjectName(QStringLiteral("groupingChoice"));
-    grouping_->hide();
-    blockStack->addWidget(grouping_);
+    headerBlock_->addWidget(headerView_);
     stack->addWidget(block);
 
     stack->addWidget(new Hairline(false));
@@ -104,11 +91,33 @@ LibraryListView::LibraryListView(Send send, ProjectsSend projectsSend, QWidget* 
     outline_ = new Outline(this);
 }
 
+// The search field and the grouping choice are hidden in most panels: a new panel does not build them until
+// they are first shown.
+void LibraryListView::makeSearchField()
+{
+    search_ = new SearchFieldView([this](const QString& text) { send_({LibraryListAction::SearchChanged{text}}); });
+    search_->setText(header_.search);
+    headerBlock_->insertWidget(headerBlock_->indexOf(headerView_) + 1, search_);
+}
+
+void LibraryListView::makeGroupingChoice()
+{
+    grouping_ = new SegmentedPill<LibraryGrouping>(
+        {LibraryGrouping::byDate, LibraryGrouping::byProject}, list_.grouping, AppControlHeight::small,
+        [](const LibraryGrouping& grouping) {
+            return grouping == LibraryGrouping::byDate ? LibraryStrings::Grouping::byDate
+                                                       : LibraryStrings::Grouping::byProject;
+        },
+        [this](const LibraryGrouping& grouping) { send_({LibraryListAction::GroupingChanged{grouping}}); });
+    grouping_->setObjectName(QStringLiteral("groupingChoice"));
+    headerBlock_->addWidget(grouping_);
+}
+
 void LibraryListView::setList(const LibraryViewModel& list)
 {
     list_ = list;
     headerView_->setList(list_);
-    grouping_->setSelection(list_.grouping);
+    if (grouping_) grouping_->setSelection(list_.grouping);
     recordings_->setList(list_);
     showHeaderBlock();
 }
@@ -117,7 +126,7 @@ void LibraryListView::setHeaderState(const LibraryHeaderState& state)
 {
     header_ = state;
     headerView_->setState(state);
-    search_->setText(state.search);
+    if (search_) search_->setText(state.search);
     showHeaderBlock();
 }
 
@@ -135,8 +144,10 @@ void LibraryListView::setProjectsState(const ProjectsViewState& state)
 
 void LibraryListView::showHeaderBlock()
 {
-    search_->setVisible(showsSearchField());
-    grouping_->setVisible(list_.showsGroupingToggle);
+    if (!search_ && showsSearchField()) makeSearchField();
+    if (search_) search_->setVisible(showsSearchField());
+    if (!grouping_ && list_.showsGroupingToggle) makeGroupingChoice();
+    if (grouping_) grouping_->setVisible(list_.showsGroupingToggle);
 }
 
 void LibraryListView::setTargeted(bool targeted)

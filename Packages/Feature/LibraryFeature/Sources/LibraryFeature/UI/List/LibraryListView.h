@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace LibraryFeature {
 
 class LibraryHeaderView;
@@ -61,6 +63,8 @@ private:
     class Outline;
     void setTargeted(bool targeted);
     void showHeaderBlock();
+    void makeSearchField();
+    void makeGroupingChoice();
 
     Send send_;
     ProjectsSend projectsSend_;
@@ -69,8 +73,10 @@ private:
     ProjectsViewState projects_;
     bool isTargeted_ = false;
     LibraryHeaderView* headerView_;
-    SearchFieldView* search_;
-    DesignKit::SegmentedPill<LibraryGrouping>* grouping_;
+    QVBoxLayout* headerBlock_;
+    // Made when first shown.
+    SearchFieldView* search_ = nullptr;
+    DesignKit::SegmentedPill<LibraryGrouping>* grouping_ = nullptr;
     LibraryRecordingsView* recordings_;
     QWidget* outline_;
     QPointer<RecordingProjectMenu> moveMenu_;
