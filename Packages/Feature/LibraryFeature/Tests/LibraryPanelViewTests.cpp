@@ -183,6 +183,15 @@ TEST(LibraryHeader, ALongScopeTitleIsCutAndTheCountKeepsThePillSteady)
     list.countText = "88";
     harness.header->setList(list);
     EXPECT_EQ(harness.header->scopeButton()->sizeHint().width(), eleven);
+    // Another count or title is measured anew: the pill is as wide as one made with them.
+    for (const auto& [title, count] : {std::pair{"Design", "1234"}, std::pair{"Design and more", "1234"}}) {
+        list.scopeTitle = title;
+        list.countText = count;
+        harness.header->setList(list);
+        HeaderHarness fresh(list);
+        EXPECT_EQ(harness.header->scopeButton()->sizeHint(), fresh.header->scopeButton()->sizeHint()) << title;
+        EXPECT_EQ(harness.header->scopeButton()->minimumSizeHint(), fresh.header->scopeButton()->minimumSizeHint());
+    }
 }
 
 namespace {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace LibraryFeature {
 
@@ -74,11 +75,11 @@ public:
 
     double fixedWidth() const
     {
-        return inset * 2 + symbolBox + spacing * 3 + QFontMetricsF(countFont()).horizontalAdvance(count) + chevronBox;
+        return inset * 2 + symbolBox + spacing * 3 + countWidth_.of(countFont(), count) + chevronBox;
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(fixedWidth() + QFontMetricsF(titleFont()).horizontalAdvance(title))),
+        return {int(std::ceil(fixedWidth() + titleWidth_.of(titleFont(), title))),
                 int(rawValue(AppControlHeight::regular))};
     }
     QSize minimumSizeHint() const override { return {int(std::ceil(fixedWidth())), sizeHint().height()}; }
@@ -98,12 +99,14 @@ protected:
         double x = inset;
         Symbols::paint(painter, QRectF(x, 0, symbolBox, bounds.height()), symbol, 11, AppColor::secondary());
         x += symbolBox + spacing;
-        const double countWidth = QFontMetricsF(countFont()).horizontalAdvance(count);
+        const double countWidth = countWidth_.of(countFont(), count);
         const double titleWidth = std::max(0.0, bounds.width() - fixedWidth());
-        painter.setFont(titleFont());
+        const QFont font = titleFont();
+        if (!(elided_.font == font && elided_.text == title && elided_.width == titleWidth))
+            elided_ = {font, title, titleWidth, QFontMetricsF(font).elidedText(title, Qt::ElideRight, titleWidth)};
+        painter.setFont(font);
         painter.setPen(AppColor::ink());
-        painter.drawText(QRectF(x, 0, titleWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleWidth));
+        painter.drawText(QRectF(x, 0, titleWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, elided_.shown);
         x += titleWidth + spacing;
         painter.setFont(countFont());
         painter.setPen(AppColor::note());
@@ -112,6 +115,33 @@ protected:
         Symbols::paint(painter, QRectF(x, 0, chevronBox, bounds.height()), QStringLiteral("chevron.down"), 8,
                        AppColor::secondary());
     }
+
+private:
+    // The last text measured in a font: layouts ask for the size hints many times over, and each measuring
+    // shapes the text anew.
+    struct Measured {
+        QFont font;
+        QString text;
+        std::optional<double> width;
+
+        double of(const QFont& font, const QString& text)
+        {
+            if (!width || !(this->font == font && this->text == text)) {
+                this->font = font;
+                this->text = text;
+                width = QFontMetricsF(font).horizontalAdvance(text);
+            }
+            return *width;
+        }
+    };
+    struct Elided {
+        QFont font;
+        QString text;
+        double width = -1;
+        QString shown;
+    };
+    mutable Measured titleWidth_, countWidth_;
+    Elided elided_;
 };
 
 LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend, QWidget* parent)
