@@ -2,6 +2,7 @@
 #include <MediaKit/BackdropSurfaceCache.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/PreviewBackdropView.h>
+#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,7 @@ TEST(BackdropSurfaceCache, TheBandsMakeTheWholeBackdrop)
         painter.scale(2, 2);
         BackdropRenderer::draw(b, canvas, framed, 24, images, 2, false, painter);
     }
-    int worst = 0;
-    for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb p = banded->pixel(x, y), q = whole.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(TestSupport::largestChannelDifference(*banded, whole), 2);
 }
 
 TEST(BackdropSurfaceCache, RemembersOnePictureByItsKey)

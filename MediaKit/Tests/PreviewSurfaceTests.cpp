@@ -421,17 +421,6 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
         spot.paintSpot(p);
         return image;
     };
-    const auto largestDifference = [](const QImage& a, const QImage& b) {
-        if (a.size() != b.size()) return 255;
-        int largest = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            }
-        return largest;
-    };
     using Shape = RodeDid::WebcamLook::Shape;
     for (const auto& [shape, scale, mirrored] : {std::tuple{Shape::circle, 1.0, false}, std::tuple{Shape::circle, 2.0, true},
                                                  std::tuple{Shape::squircle, 1.5, true}, std::tuple{Shape::wide, 1.25, false}}) {
@@ -442,7 +431,7 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
         const auto kept = [&](const PreviewSurface::Snapshot& s) {
             const QImage drawn = PreviewSurface::draw(s, images, &layers);
             EXPECT_EQ(drawn, PreviewSurface::draw(s, images));
-            return largestDifference(drawn, straight(s, layers));
+            return TestSupport::largestChannelDifference(drawn, straight(s, layers));
         };
         const auto s = stage(shape, scale, mirrored, first);
         EXPECT_LE(kept(s), 2);

@@ -2,6 +2,7 @@
 
 #include <LibraryFeature/UI/List/CopyMarkView.h>
 #include <LibraryFeature/UI/List/RenameFieldView.h>
+#include <TestSupport.h>
 
 #include <QAccessible>
 #include <QAction>
@@ -665,27 +666,15 @@ TEST(LibraryListView, TheScrollBarLooksAsAPlainOneAtEveryPlaceAndAgainFromWhatIt
     plain.setGeometry(bar->geometry());
     plain.setRange(bar->minimum(), bar->maximum());
     plain.setPageStep(bar->pageStep());
-    // The largest step between two pictures' channels.
-    const auto apart = [](const QImage& a, const QImage& b) {
-        if (a.size() != b.size()) return 256;
-        int most = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            }
-        return most;
-    };
     for (const int value : {0, bar->maximum() / 3, bar->maximum()}) {
         SCOPED_TRACE(value);
         bar->setValue(value);
         plain.setValue(value);
         second.view.verticalScrollBar()->setValue(value);
         const QImage expected = plain.grab().toImage();
-        EXPECT_LE(apart(bar->grab().toImage(), expected), 2);
+        EXPECT_LE(TestSupport::largestChannelDifference(bar->grab().toImage(), expected), 2);
         // Painted again from the kept picture, in this view and in another one.
-        EXPECT_LE(apart(bar->grab().toImage(), expected), 2);
-        EXPECT_LE(apart(second.view.verticalScrollBar()->grab().toImage(), expected), 2);
+        EXPECT_LE(TestSupport::largestChannelDifference(bar->grab().toImage(), expected), 2);
+        EXPECT_LE(TestSupport::largestChannelDifference(second.view.verticalScrollBar()->grab().toImage(), expected), 2);
     }
 }
