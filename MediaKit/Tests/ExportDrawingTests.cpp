@@ -1,10 +1,15 @@
 #include "DrawingFixtures.h"
 
 #include <MediaKit/ExportDrawing.h>
+#include <MediaKit/ImageKernels.h>
+
+#include <TestSupport.h>
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace MediaKit;
 using namespace DrawingFixtures;
@@ -97,6 +102,52 @@ TEST(ExportCross, BlurSoftensEdgesOnlyAboveTheThreshold)
     EXPECT_GT(at(out, 97, 20)[0], 20);
     EXPECT_EQ(at(out, 2, 20)[2], 255) << "edges repeat outwards, no dark rim";
     EXPECT_EQ(at(out, 2, 20)[3], 255);
+}
+
+// A blur dissolve inside a frame of a larger picture, against each side blurred on a layer of its own and the
+// two then laid over black: opaque sides may be mixed before the blur (rounding apart: 2 of 255 at worst, on
+// noise), others may not.
+TEST(ExportCross, BlurDissolveMatchesEachSideBlurredThenMixed)
+{
+    std::mt19937 random(3);
+    const auto noise = [&](bool opaque) {
+        Frame f(120, 70);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 120; ++x) {
+                uint8_t* p = f.row(y) + x * 4;
+                p[3] = opaque ? 255 : uint8_t(128 + random() % 128);
+                for (int c = 0; c < 3; ++c) p[c] = uint8_t(random() % (p[3] + 1));
+            }
+        return f;
+    };
+    const FoundationKit::Rect frame{11, 7, 90, 50};
+    const QRect area(11, 7, 90, 50);
+    for (const bool opaque : {true, false})
+        for (const double fades : {0.0, 0.3, 1.0}) {
+            const Frame outgoing = noise(opaque), incoming = noise(true);
+            Look look;
+            look.fades = fades;
+            look.blur = 0.8;
+            const double sigma = 0.8 * 90 * 0.018;
+            Frame expected(120, 70);
+            expected.fill(0, 0, 0, 255);
+            {
+                QImage target = expected.image();
+                QPainter p(&target);
+                p.setClipRect(area);
+                for (const auto& [side, opacity] : {std::pair{&incoming, 1.0}, std::pair{&outgoing, fades}}) {
+                    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+                    layer.fill(Qt::transparent);
+                    QPainter(&layer).drawImage(QPoint(0, 0), side->image(), area);
+                    p.setOpacity(opacity);
+                    p.drawImage(area.topLeft(), ImageKernels::blurred(Frame::fromImage(layer), sigma).image());
+                }
+            }
+            Frame out(120, 70);
+            ExportDrawing::cross(outgoing, incoming, out, frame, look);
+            EXPECT_LE(TestSupport::largestChannelDifference(out.image(), expected.image()), opaque ? 2 : 0)
+                << "opaque " << opaque << ", fades " << fades;
+        }
 }
 
 TEST(ExportFit, KeepsProportionsOnBlack)

@@ -68,11 +68,11 @@ TEST(ImageKernels, BlurSpreadsAnEdgeAndKeepsFlatAreas)
 }
 
 // Against the definition, on pictures wider than one band of columns and narrower than the blur: three
-// horizontal and vertical passes of a rounded box mean, the edge values repeated.
+// horizontal passes of a rounded box mean, then three vertical ones, the edge values repeated.
 TEST(ImageKernels, BlurMatchesThreeBoxPassesEverywhere)
 {
     std::mt19937 random(7);
-    for (auto [w, h, sigma] : {std::tuple{150, 37, 3.0}, {5, 90, 8.0}, {70, 3, 2.0}}) {
+    for (auto [w, h, sigma] : {std::tuple{150, 37, 3.0}, {5, 90, 8.0}, {70, 3, 2.0}, {97, 61, 40.0}}) {
         Frame picture(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w * 4; ++x) picture.row(y)[x] = uint8_t(random());
@@ -96,13 +96,26 @@ TEST(ImageKernels, BlurMatchesThreeBoxPassesEverywhere)
         };
         for (int round = 0; round < 3; ++round) {
             pass(a, b, false);
-            pass(b, a, true);
+            std::swap(a, b);
         }
-        const Frame soft = ImageKernels::blurred(picture, sigma);
-        int differing = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w * 4; ++x) differing += soft.row(y)[x] != a[std::size_t(y) * w * 4 + x];
-        EXPECT_EQ(differing, 0) << w << "x" << h;
+        for (int round = 0; round < 3; ++round) {
+            pass(a, b, true);
+            std::swap(a, b);
+        }
+        // The same picture inside a larger one, blurred within its own bounds.
+        Frame larger(w + 9, h + 5);
+        for (int y = 0; y < h + 5; ++y)
+            for (int x = 0; x < (w + 9) * 4; ++x) larger.row(y)[x] = uint8_t(random());
+        for (int y = 0; y < h; ++y) std::copy_n(picture.row(y), w * 4, larger.row(y + 2) + 7 * 4);
+        for (const Frame& soft : {ImageKernels::blurred(picture, sigma),
+                                  ImageKernels::blurred(larger, sigma, QRect(7, 2, w, h))}) {
+            ASSERT_EQ(soft.width(), w);
+            ASSERT_EQ(soft.height(), h);
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w * 4; ++x) differing += soft.row(y)[x] != a[std::size_t(y) * w * 4 + x];
+            EXPECT_EQ(differing, 0) << w << "x" << h;
+        }
     }
 }
 

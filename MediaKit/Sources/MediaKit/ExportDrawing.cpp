@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace MediaKit::ExportDrawing {
@@ -33,7 +34,30 @@ void transform(QPainter& p, const QRectF& r, const Side& side)
     }
 }
 
-void drawSide(QPainter& p, const QImage& picture, const QRectF& r, const Side& side)
+// Where a side lands on its own pixels: unscaled and unmoved, on whole pixels inside its picture.
+bool inPlace(const Frame& picture, const QRectF& r, const Side& side)
+{
+    const QRect area = r.toAlignedRect();
+    return side.scale == 1 && side.shift.isNull() && QRectF(area) == r &&
+           QRect(0, 0, picture.width(), picture.height()).contains(area);
+}
+
+bool opaqueWithin(const Frame& picture, const QRect& area)
+{
+    uint32_t all = 0xffffffffu;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uint8_t* row = picture.row(y) + area.x() * 4;
+        for (int x = 0; x < area.width(); ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + x * 4, 4);
+            all &= pixel;
+        }
+        if (all >> 24 != 0xff) return false;
+    }
+    return true;
+}
+
+void drawSide(QPainter& p, const Frame& picture, const QRectF& r, const Side& side)
 {
     if (side.opacity <= 0) return;
     p.save();
@@ -43,23 +67,53 @@ void drawSide(QPainter& p, const QImage& picture, const QRectF& r, const Side& s
     if (side.sigma > 0) {
         // Blurred inside the frame alone: the picture's edges repeat outwards, as if it went on.
         const QRect area = r.toAlignedRect();
-        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        {
-            QPainter lp(&layer);
-            lp.setRenderHint(QPainter::SmoothPixmapTransform);
-            lp.translate(-area.topLeft());
-            transform(lp, r, side);
-            lp.drawImage(r, picture, r);
+        Frame soft;
+        if (inPlace(picture, r, side)) {
+            // The frame's pixels are blurred where they are, with no layer drawn first.
+            soft = ImageKernels::blurred(picture, side.sigma, area);
+        } else {
+            QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            {
+                QPainter lp(&layer);
+                lp.setRenderHint(QPainter::SmoothPixmapTransform);
+                lp.translate(-area.topLeft());
+                transform(lp, r, side);
+                lp.drawImage(r, picture.image(), r);
+            }
+            soft = ImageKernels::blurred(Frame::fromImage(layer), side.sigma);
         }
-        const Frame soft = ImageKernels::blurred(Frame::fromImage(layer), side.sigma);
         p.drawImage(area.topLeft(), soft.image());
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         transform(p, r, side);
-        p.drawImage(r, picture, r);
+        p.drawImage(r, picture.image(), r);
     }
     p.restore();
+}
+
+// Two opaque sides blurred alike where they stand: a blur is linear, so the pictures are mixed first and the
+// mix blurred once, which is the two blurred and then mixed but for rounding.
+bool blurMixed(QPainter& p, const Frame& outgoing, const Frame& incoming, const QRectF& r, const Side& out,
+               const Side& in)
+{
+    if (!(in.sigma > 0) || in.sigma != out.sigma || in.opacity != 1 || out.keep || !inPlace(incoming, r, in) ||
+        !inPlace(outgoing, r, out))
+        return false;
+    const QRect area = r.toAlignedRect();
+    if (!opaqueWithin(incoming, area) || !opaqueWithin(outgoing, area)) return false;
+    Frame mixed = Frame::unfilled(area.width(), area.height());
+    if (mixed.isNull()) return false;
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(mixed.row(y), incoming.row(area.y() + y) + area.x() * 4, std::size_t(area.width()) * 4);
+    if (out.opacity > 0) {
+        QImage canvas = mixed.image();
+        QPainter mp(&canvas);
+        mp.setOpacity(out.opacity);
+        mp.drawImage(QPoint(0, 0), outgoing.image(), area);
+    }
+    p.drawImage(area.topLeft(), ImageKernels::blurred(mixed, in.sigma).image());
+    return true;
 }
 
 QRectF qrect(const FoundationKit::Rect& r)
@@ -94,8 +148,10 @@ void cross(const Frame& outgoing, const Frame& incoming, Frame& onto, Foundation
 
     QImage target = onto.image();
     QPainter p(&target);
-    if (!incoming.isNull()) drawSide(p, incoming.image(), r, in);
-    if (!outgoing.isNull() && !(out.keep && out.keep->isEmpty())) drawSide(p, outgoing.image(), r, out);
+    if (incoming.isNull() || outgoing.isNull() || !blurMixed(p, outgoing, incoming, r, out, in)) {
+        if (!incoming.isNull()) drawSide(p, incoming, r, in);
+        if (!outgoing.isNull() && !(out.keep && out.keep->isEmpty())) drawSide(p, outgoing, r, out);
+    }
     if (look.dark > 0) p.fillRect(r, QColor::fromRgbF(0, 0, 0, float(std::min(look.dark, 1.0))));
     if (look.veilWhite > 0) p.fillRect(r, QColor::fromRgbF(1, 1, 1, float(std::min(look.veilWhite, 1.0))));
 }

@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -228,73 +230,147 @@ Frame scaled(const Frame& frame, int width, int height)
 
 namespace {
 
-// One box pass along rows (or columns when `vertical`) with radius r, 8-bit BGRA: each value becomes the
-// rounded mean of the 2r + 1 values around it, the edge values repeated beyond the picture.
-void boxPass(const Frame& in, Frame& out, int r, bool vertical)
-{
-    const int w = in.width(), h = in.height();
-    const int span = 2 * r + 1;
-    // The rounded means, looked up by sum: dividing every value costs more.
-    std::vector<uint8_t> mean(std::size_t(255) * span + 1);
-    for (std::size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = uint8_t((int(sum) + span / 2) / span);
-    if (!vertical) {
-        parallelRows(h, w, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
-                const uint8_t* row = in.row(y);
-                uint8_t* d = out.row(y);
-                const auto at = [&](int x) { return row + std::clamp(x, 0, w - 1) * 4; };
-                int sums[4] = {};
-                for (int i = -r; i <= r; ++i)
-                    for (int c = 0; c < 4; ++c) sums[c] += at(i)[c];
-                for (int x = 0; x < w; ++x, d += 4) {
-                    for (int c = 0; c < 4; ++c) d[c] = mean[sums[c]];
-                    const uint8_t* add = at(x + r + 1);
-                    const uint8_t* drop = at(x - r);
-                    for (int c = 0; c < 4; ++c) sums[c] += add[c] - drop[c];
-                }
-            }
-        });
-        return;
+// The rounded mean of a box's sum, (sum + span / 2) / span, four at a time: in floats, (n + 0.5) / span lies at
+// least 0.5 / span from the next whole number while the product's error stays far below that (sums under 2^23).
+struct Mean {
+    __m128i half;
+    __m128 scale;
+
+    explicit Mean(int span) : half(_mm_set1_epi32(span / 2)), scale(_mm_set1_ps(1.f / float(span))) {}
+
+    __m128i operator()(__m128i sums) const
+    {
+        const __m128 n = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(sums, half)), _mm_set1_ps(0.5f));
+        return _mm_cvttps_epi32(_mm_mul_ps(n, scale));
     }
-    // Down the columns a band at a time, row after row: walking one column at a time would touch a new
-    // stretch of memory for every value.
-    constexpr int band = 64;
-    const int bands = (w + band - 1) / band;
-    parallelRows(bands, int64_t(h) * band, [&](int b0, int b1) {
-        std::vector<int> sums(std::size_t(band) * 4);
-        for (int b = b0; b < b1; ++b) {
-            const int x0 = b * band, n = std::min(band, w - x0) * 4;
-            const auto at = [&](int y) { return in.row(std::clamp(y, 0, h - 1)) + x0 * 4; };
-            std::fill(sums.begin(), sums.end(), 0);
-            for (int i = -r; i <= r; ++i) {
-                const uint8_t* row = at(i);
-                for (int k = 0; k < n; ++k) sums[k] += row[k];
-            }
-            for (int y = 0; y < h; ++y) {
-                uint8_t* d = out.row(y) + x0 * 4;
-                for (int k = 0; k < n; ++k) d[k] = mean[sums[k]];
-                const uint8_t* add = at(y + r + 1);
-                const uint8_t* drop = at(y - r);
-                for (int k = 0; k < n; ++k) sums[k] += add[k] - drop[k];
-            }
+};
+
+inline __m128i widened(const uint8_t* pixel)
+{
+    int32_t bytes;
+    std::memcpy(&bytes, pixel, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+
+inline void narrowed(__m128i values, uint8_t* pixel)
+{
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(values, values), values);
+    const int32_t bytes = _mm_cvtsi128_si32(packed);
+    std::memcpy(pixel, &bytes, 4);
+}
+
+// The passes are built twice: where the processor has AVX, its encoding of the same instructions is taken. The
+// older one was measured three times slower here whenever the wide registers' upper halves were left in use.
+// One box pass along a row of w BGRA pixels with radius r, the edge pixels repeated beyond it.
+[[gnu::target_clones("avx", "default")]] void boxRow(const uint8_t* in, uint8_t* out, int w, int r, const Mean& mean)
+{
+    const auto at = [&](int x) { return in + std::clamp(x, 0, w - 1) * 4; };
+    __m128i sums = _mm_setzero_si128();
+    for (int i = -r; i <= r; ++i) sums = _mm_add_epi32(sums, widened(at(i)));
+    for (int x = 0; x < w; ++x, out += 4) {
+        narrowed(mean(sums), out);
+        sums = _mm_sub_epi32(_mm_add_epi32(sums, widened(at(x + r + 1))), widened(at(x - r)));
+    }
+}
+
+constexpr int downBytes = 128;
+
+// One box pass down the columns of a band `bytes` wide (a multiple of 16, at most downBytes) and h rows high,
+// row after row, so that memory is read in order.
+[[gnu::target_clones("avx", "default")]] void boxDown(const uint8_t* in, uint8_t* out, std::ptrdiff_t stride,
+                                                      int bytes, int h, int r, const Mean& mean)
+{
+    __m128i sums[downBytes / 4];
+    const auto at = [&](int y) { return in + std::clamp(y, 0, h - 1) * stride; };
+    const int chunks = bytes / 16;
+    const __m128i zero = _mm_setzero_si128();
+    // Sixteen bytes become four registers of four 32-bit values.
+    const auto widen = [&](const uint8_t* p, __m128i (&v)[4]) {
+        const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = _mm_unpacklo_epi8(bytes16, zero), high = _mm_unpackhi_epi8(bytes16, zero);
+        v[0] = _mm_unpacklo_epi16(low, zero);
+        v[1] = _mm_unpackhi_epi16(low, zero);
+        v[2] = _mm_unpacklo_epi16(high, zero);
+        v[3] = _mm_unpackhi_epi16(high, zero);
+    };
+    for (int k = 0; k < chunks * 4; ++k) sums[k] = zero;
+    for (int i = -r; i <= r; ++i) {
+        const uint8_t* row = at(i);
+        for (int c = 0; c < chunks; ++c) {
+            __m128i v[4];
+            widen(row + c * 16, v);
+            for (int k = 0; k < 4; ++k) sums[c * 4 + k] = _mm_add_epi32(sums[c * 4 + k], v[k]);
         }
-    });
+    }
+    for (int y = 0; y < h; ++y, out += stride) {
+        const uint8_t* add = at(y + r + 1);
+        const uint8_t* drop = at(y - r);
+        for (int c = 0; c < chunks; ++c) {
+            __m128i* s = sums + c * 4;
+            const __m128i low = _mm_packs_epi32(mean(s[0]), mean(s[1]));
+            const __m128i high = _mm_packs_epi32(mean(s[2]), mean(s[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c * 16), _mm_packus_epi16(low, high));
+            __m128i a[4], d[4];
+            widen(add + c * 16, a);
+            widen(drop + c * 16, d);
+            for (int k = 0; k < 4; ++k) s[k] = _mm_sub_epi32(_mm_add_epi32(s[k], a[k]), d[k]);
+        }
+    }
 }
 
 } // namespace
 
 Frame blurred(const Frame& frame, double sigma)
 {
-    if (frame.isNull() || frame.format() != Frame::Format::bgra8 || !(sigma > 0.3)) return frame.copy();
+    return blurred(frame, sigma, QRect(0, 0, frame.width(), frame.height()));
+}
+
+Frame blurred(const Frame& frame, double sigma, const QRect& within)
+{
+    const QRect part = within.intersected(QRect(0, 0, frame.width(), frame.height()));
+    if (frame.isNull() || part.isEmpty()) return {};
+    if (frame.format() != Frame::Format::bgra8 || !(sigma > 0.3)) {
+        if (part.size() == QSize(frame.width(), frame.height())) return frame.copy();
+        Frame copy = Frame::fromImage(frame.image().copy(part));
+        copy.tags = frame.tags;
+        return copy;
+    }
     // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
     const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    Frame a = frame.copy(), b = Frame::unfilled(frame.width(), frame.height());  // every pixel is written
-    b.tags = frame.tags;
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(a, b, r, false);
-        boxPass(b, a, r, true);
-    }
-    return a;
+    const Mean mean(2 * r + 1);
+    const int w = part.width(), h = part.height();
+    // The three passes along each row, then the three down each band of columns, are done on one row or band
+    // at a time in buffers that stay in the cache: the picture itself is read and written once each way.
+    Frame across = Frame::unfilled(w, h), out = Frame::unfilled(w, h);  // every pixel is written
+    out.tags = frame.tags;
+    parallelRows(h, int64_t(w) * 3, [&](int y0, int y1) {
+        std::vector<uint8_t> a(std::size_t(w) * 4), b(a.size());
+        for (int y = y0; y < y1; ++y) {
+            boxRow(frame.row(part.y() + y) + part.x() * 4, a.data(), w, r, mean);
+            boxRow(a.data(), b.data(), w, r, mean);
+            boxRow(b.data(), across.row(y), w, r, mean);
+        }
+    });
+    // Down the columns a band at a time, copied into a buffer of its own: walking the picture itself, every row
+    // would be on another page.
+    constexpr int band = downBytes / 4;
+    constexpr std::ptrdiff_t stride = downBytes;
+    const int bands = (w + band - 1) / band;
+    parallelRows(bands, int64_t(h) * band * 3, [&](int b0, int b1) {
+        std::vector<uint8_t> a(std::size_t(h) * stride), b(a.size());
+        for (int i = b0; i < b1; ++i) {
+            const int x0 = i * band, n = std::min(band, w - x0);
+            // Columns past the picture's edge are summed too, each on its own, and never copied out.
+            const int bytes = (n * 4 + 15) / 16 * 16;
+            for (int y = 0; y < h; ++y) std::memcpy(a.data() + y * stride, across.row(y) + x0 * 4, std::size_t(n) * 4);
+            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
+            boxDown(b.data(), a.data(), stride, bytes, h, r, mean);
+            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
+            for (int y = 0; y < h; ++y) std::memcpy(out.row(y) + x0 * 4, b.data() + y * stride, std::size_t(n) * 4);
+        }
+    });
+    return out;
 }
 
 void applyColourMatrix(Frame& frame, const ColourMatrix& m)

@@ -30,6 +30,8 @@ Frame halved(const Frame& frame);
 
 // A Gaussian-like blur (three box passes each way) of about the given standard deviation in pixels.
 Frame blurred(const Frame& frame, double sigma);
+// The part of the frame inside `within` blurred alike, as a picture of its own: the part's edges repeat outwards.
+Frame blurred(const Frame& frame, double sigma, const QRect& within);
 
 // Each pixel's premultiplied (r, g, b, a) in 0 ... 1 becomes rows × (r, g, b, a, 1), clamped; 8-bit only.
 using ColourMatrix = std::array<std::array<float, 5>, 4>;
