@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -44,17 +45,20 @@ bool inPlace(const Frame& picture, const QRectF& r, const Side& side)
 
 bool opaqueWithin(const Frame& picture, const QRect& area)
 {
-    uint32_t all = 0xffffffffu;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uint8_t* row = picture.row(y) + area.x() * 4;
-        for (int x = 0; x < area.width(); ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            all &= pixel;
+    std::atomic<bool> opaque = true;
+    ImageKernels::parallelRows(area.height(), area.width(), [&](int y0, int y1) {
+        uint32_t all = 0xffffffffu;
+        for (int y = area.top() + y0; y < area.top() + y1; ++y) {
+            const uint8_t* row = picture.row(y) + area.x() * 4;
+            for (int x = 0; x < area.width(); ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + x * 4, 4);
+                all &= pixel;
+            }
         }
-        if (all >> 24 != 0xff) return false;
-    }
-    return true;
+        if (all >> 24 != 0xff) opaque = false;
+    });
+    return opaque;
 }
 
 void drawSide(QPainter& p, const Frame& picture, const QRectF& r, const Side& side)
@@ -102,17 +106,7 @@ bool blurMixed(QPainter& p, const Frame& outgoing, const Frame& incoming, const 
         return false;
     const QRect area = r.toAlignedRect();
     if (!opaqueWithin(incoming, area) || !opaqueWithin(outgoing, area)) return false;
-    Frame mixed = Frame::unfilled(area.width(), area.height());
-    if (mixed.isNull()) return false;
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(mixed.row(y), incoming.row(area.y() + y) + area.x() * 4, std::size_t(area.width()) * 4);
-    if (out.opacity > 0) {
-        QImage canvas = mixed.image();
-        QPainter mp(&canvas);
-        mp.setOpacity(out.opacity);
-        mp.drawImage(QPoint(0, 0), outgoing.image(), area);
-    }
-    p.drawImage(area.topLeft(), ImageKernels::blurred(mixed, in.sigma).image());
+    p.drawImage(area.topLeft(), ImageKernels::blurredMix(incoming, outgoing, out.opacity, in.sigma, area).image());
     return true;
 }
 

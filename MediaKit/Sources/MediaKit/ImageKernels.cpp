@@ -263,7 +263,7 @@ inline void narrowed(__m128i values, uint8_t* pixel)
 // The passes are built twice: where the processor has AVX, its encoding of the same instructions is taken. The
 // older one was measured three times slower here whenever the wide registers' upper halves were left in use.
 // One box pass along a row of w BGRA pixels with radius r, the edge pixels repeated beyond it.
-[[gnu::target_clones("avx", "default")]] void boxRow(const uint8_t* in, uint8_t* out, int w, int r, const Mean& mean)
+[[gnu::target_clones("avx2", "default")]] void boxRow(const uint8_t* in, uint8_t* out, int w, int r, const Mean& mean)
 {
     const auto at = [&](int x) { return in + std::clamp(x, 0, w - 1) * 4; };
     __m128i sums = _mm_setzero_si128();
@@ -274,11 +274,30 @@ inline void narrowed(__m128i values, uint8_t* pixel)
     }
 }
 
+// Two rows of w BGRA pixels mixed, b weighted k / 256: (a × (256 − k) + b × k + 128) / 256 for each value.
+[[gnu::target_clones("avx2", "default")]] void mixRow(const uint8_t* a, const uint8_t* b, uint8_t* out, int w, int k)
+{
+    const __m128i zero = _mm_setzero_si128(), ka = _mm_set1_epi16(int16_t(256 - k)), kb = _mm_set1_epi16(int16_t(k));
+    const __m128i half = _mm_set1_epi16(128);
+    const auto mix = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, ka), _mm_mullo_epi16(y, kb)), half), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x * 4));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x * 4));
+        const __m128i low = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_packus_epi16(low, high));
+    }
+    for (int i = x * 4; i < w * 4; ++i) out[i] = uint8_t((a[i] * (256 - k) + b[i] * k + 128) >> 8);
+}
+
 constexpr int downBytes = 128;
 
 // One box pass down the columns of a band `bytes` wide (a multiple of 16, at most downBytes) and h rows high,
 // row after row, so that memory is read in order.
-[[gnu::target_clones("avx", "default")]] void boxDown(const uint8_t* in, uint8_t* out, std::ptrdiff_t stride,
+[[gnu::target_clones("avx2", "default")]] void boxDown(const uint8_t* in, uint8_t* out, std::ptrdiff_t stride,
                                                       int bytes, int h, int r, const Mean& mean)
 {
     __m128i sums[downBytes / 4];
@@ -328,12 +347,26 @@ Frame blurred(const Frame& frame, double sigma)
 
 Frame blurred(const Frame& frame, double sigma, const QRect& within)
 {
+    return blurredMix(frame, Frame(), 0, sigma, within);
+}
+
+Frame blurredMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within)
+{
     const QRect part = within.intersected(QRect(0, 0, frame.width(), frame.height()));
     if (frame.isNull() || part.isEmpty()) return {};
+    // Weighed in 256ths; the second picture must hold the part too.
+    const int k = over.isNull() || !QRect(0, 0, over.width(), over.height()).contains(part) ||
+                          over.format() != Frame::Format::bgra8
+                      ? 0
+                      : std::clamp(int(std::lround(weight * 256)), 0, 256);
     if (frame.format() != Frame::Format::bgra8 || !(sigma > 0.3)) {
-        if (part.size() == QSize(frame.width(), frame.height())) return frame.copy();
-        Frame copy = Frame::fromImage(frame.image().copy(part));
+        Frame copy;
+        if (part.size() == QSize(frame.width(), frame.height())) copy = frame.copy();
+        else copy = Frame::fromImage(frame.image().copy(part));
         copy.tags = frame.tags;
+        if (k > 0)
+            for (int y = 0; y < part.height(); ++y)
+                mixRow(copy.row(y), over.row(part.y() + y) + part.x() * 4, copy.row(y), part.width(), k);
         return copy;
     }
     // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
@@ -347,7 +380,12 @@ Frame blurred(const Frame& frame, double sigma, const QRect& within)
     parallelRows(h, int64_t(w) * 3, [&](int y0, int y1) {
         std::vector<uint8_t> a(std::size_t(w) * 4), b(a.size());
         for (int y = y0; y < y1; ++y) {
-            boxRow(frame.row(part.y() + y) + part.x() * 4, a.data(), w, r, mean);
+            const uint8_t* row = frame.row(part.y() + y) + part.x() * 4;
+            if (k > 0) {
+                mixRow(row, over.row(part.y() + y) + part.x() * 4, b.data(), w, k);
+                row = b.data();
+            }
+            boxRow(row, a.data(), w, r, mean);
             boxRow(a.data(), b.data(), w, r, mean);
             boxRow(b.data(), across.row(y), w, r, mean);
         }

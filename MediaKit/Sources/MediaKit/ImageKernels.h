@@ -32,6 +32,9 @@ Frame halved(const Frame& frame);
 Frame blurred(const Frame& frame, double sigma);
 // The part of the frame inside `within` blurred alike, as a picture of its own: the part's edges repeat outwards.
 Frame blurred(const Frame& frame, double sigma, const QRect& within);
+// The same of the frame mixed with `over` (which holds the part too) at the weight 0 ... 1 before the blur, each
+// value frame × (1 − weight) + over × weight (in 256ths): mixing is linear, so the same as blurring each, then mixing.
+Frame blurredMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within);
 
 // Each pixel's premultiplied (r, g, b, a) in 0 ... 1 becomes rows × (r, g, b, a, 1), clamped; 8-bit only.
 using ColourMatrix = std::array<std::array<float, 5>, 4>;
