@@ -405,21 +405,33 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
         s.mirrored = mirrored;
         return s;
     };
-    // The stage without the spot, the kept shadow (as before), then the spot painted straight over it.
-    const auto straight = [&](const PreviewSurface::Snapshot& s, const PreviewSurface::Kept& kept) {
-        auto bare = s;
-        bare.spot.reset();
-        QImage image = PreviewSurface::draw(bare, images);
+    const auto paintSpot = [](QPainter& p, const PreviewSurface::Snapshot& s) {
         std::optional<FoundationKit::Point> held;
         PreviewWebcamSpot spot(held);
         spot.spot = *s.spot;
         spot.mirrored = s.mirrored;
         if (s.webcam) spot.content = [&](QPainter& p, const QRectF& box) { PlayerView::draw(p, box, *s.webcam, true); };
-        QPainter p(&image);
-        p.drawImage(kept.shadowAt, kept.shadow);
         p.scale(s.pixelWidth / s.canvas.width, s.pixelHeight / s.canvas.height);
         spot.paintSpot(p);
+    };
+    // The stage without the spot, the kept shadow (as before), then the spot painted straight over it.
+    const auto straight = [&](const PreviewSurface::Snapshot& s, const PreviewSurface::Kept& kept) {
+        auto bare = s;
+        bare.spot.reset();
+        QImage image = PreviewSurface::draw(bare, images);
+        QPainter p(&image);
+        p.drawImage(kept.shadowAt, kept.shadow);
+        paintSpot(p, s);
         return image;
+    };
+    // The kept spot, picture and kept border, is the spot painted straight onto a clear picture, pixel for pixel.
+    const auto straightFace = [&](const PreviewSurface::Snapshot& s, const PreviewSurface::Kept& kept) {
+        QImage face(kept.face.size(), QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::transparent);
+        QPainter p(&face);
+        p.translate(-kept.faceAt);
+        paintSpot(p, s);
+        return face;
     };
     using Shape = RodeDid::WebcamLook::Shape;
     for (const auto& [shape, scale, mirrored] : {std::tuple{Shape::circle, 1.0, false}, std::tuple{Shape::circle, 2.0, true},
@@ -431,6 +443,7 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
         const auto kept = [&](const PreviewSurface::Snapshot& s) {
             const QImage drawn = PreviewSurface::draw(s, images, &layers);
             EXPECT_EQ(drawn, PreviewSurface::draw(s, images));
+            EXPECT_EQ(layers.face, straightFace(s, layers));
             return TestSupport::largestChannelDifference(drawn, straight(s, layers));
         };
         const auto s = stage(shape, scale, mirrored, first);

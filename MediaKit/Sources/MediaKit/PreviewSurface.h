@@ -100,16 +100,18 @@ public:
         double time = 0;
     };
 
-    // What drawing keeps from one picture to the next: the camera spot's shadow, made again only when the spot
-    // moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to the
-    // spot's shape once, with its border), made again also when the camera's picture changes. Used by one
-    // drawing at a time.
+    // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
+    // the spot moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to
+    // the spot's shape once, with the kept border laid over it), made again also when the camera's picture
+    // changes. Used by one drawing at a time.
     struct Kept {
         std::optional<RodeDid::Placement> spot;
         QSize pixels;
         FoundationKit::Size canvas;
         QImage shadow;
         QPoint shadowAt;
+        QImage border;
+        QPoint borderAt;
         // The camera picture the spot was made from: held, so that its pixels are not handed out again.
         std::optional<Frame> webcam;
         bool mirrored = false;

@@ -198,6 +198,9 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
             // The shadow's blur is the costly part of the spot's frame.
             const double reach = PreviewWebcamSpot::shadow(f.width(), kx).reach() + 0.05 * f.width() * kx + 2;
             layer(reach, k.shadow, k.shadowAt, [&](QPainter& p) { spot.paintShadow(p); });
+            // Stroking the border costs more than the rest of the spot: it is laid from a picture of its own. Laid
+            // over the picture it gives the very pixels stroking it there would (the same coverage, blended alike).
+            layer(1, k.border, k.borderAt, [&](QPainter& p) { spot.paintBorder(p); });
         }
         const bool samePicture = camera ? k.webcam && k.webcam->data() == camera->data() &&
                                               k.webcam->width() == camera->width() &&
@@ -206,7 +209,11 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                                         : !k.webcam;
         if (!placed || !samePicture || k.mirrored != s.mirrored) {
             // One pixel more on each side for the antialiased edge and border.
-            layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintSpot(p); });
+            layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); });
+            if (!k.face.isNull() && !k.border.isNull()) {
+                QPainter p(&k.face);
+                p.drawImage(k.borderAt - k.faceAt, k.border);
+            }
             k.webcam = camera ? std::optional<Frame>(*camera) : std::nullopt;
             k.mirrored = s.mirrored;
         }

@@ -60,13 +60,17 @@ void PreviewWebcamSpot::paintShadow(QPainter& painter) const
 
 void PreviewWebcamSpot::paintSpot(QPainter& painter) const
 {
+    paintPicture(painter);
+    paintBorder(painter);
+}
+
+void PreviewWebcamSpot::paintPicture(QPainter& painter) const
+{
     const QRectF box = qrect(spot.frame);
     if (box.isEmpty()) return;
     const QPainterPath path = shape();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
-    painter.save();
     painter.setClipPath(path, Qt::IntersectClip);
     painter.fillPath(path, shade());
     if (content) {
@@ -78,9 +82,13 @@ void PreviewWebcamSpot::paintSpot(QPainter& painter) const
         content(painter, box);
     }
     painter.restore();
+}
 
+void PreviewWebcamSpot::paintBorder(QPainter& painter) const
+{
+    const QRectF box = qrect(spot.frame);
+    if (box.isEmpty()) return;
     DesignKit::strokeRoundedInside(painter, box, spot.radius, withOpacity(light(), 0.92), borderWidth(box.width()));
-    painter.restore();
 }
 
 bool PreviewWebcamSpot::press(QPointF at)

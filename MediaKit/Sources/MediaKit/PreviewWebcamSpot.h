@@ -55,10 +55,13 @@ public:
     bool contains(QPointF at) const;
 
     void paint(QPainter& painter) const;
-    // The two layers of paint(): the shadow beneath, which stays while the spot stands still (a stage may keep
-    // it), then the picture in its shape and the border.
+    // The layers of paint(): the shadow beneath, which stays while the spot stands still (a stage may keep
+    // it), then the spot itself: the picture in its shape and the border over it. The border also stays while
+    // the spot stands still, so a stage may keep it apart from the picture, which changes with every camera frame.
     void paintShadow(QPainter& painter) const;
     void paintSpot(QPainter& painter) const;
+    void paintPicture(QPainter& painter) const;
+    void paintBorder(QPainter& painter) const;
 
     // Mouse events in canvas points. A press answers whether the spot took it; a move whether a drag runs.
     bool press(QPointF at);
