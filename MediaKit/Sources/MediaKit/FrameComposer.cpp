@@ -3,6 +3,7 @@
 #include <MediaKit/BackdropRenderer.h>
 #include <MediaKit/CursorRenderer.h>
 #include <MediaKit/ExportDrawing.h>
+#include <MediaKit/SmoothScaling.h>
 
 #include <QPainter>
 
@@ -141,13 +142,17 @@ void FrameComposer::drawPlaced(QPainter& p, const QImage& picture, const QRectF&
     const QRectF drawn = transform.mapRect(QRectF(0, 0, wp, hp));
     p.save();
     const QTransform base = p.transform();
+    // The same pixels as QPainter's, a good deal faster; it takes a painter without a clip of its own.
+    const bool scaled = SmoothScaling::draw(p, picture, transform, place);
     p.setClipRect(place, Qt::IntersectClip);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(transform, true);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setTransform(base);
+    if (!scaled) {
+        p.setTransform(transform, true);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, picture);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setTransform(base);
+    }
     if (!drawn.contains(place)) {
         // A 3 × 3 patch: the bands beside the picture stretch its outermost pixels.
         const double xs[4] = {std::min(place.left(), drawn.left()), drawn.left(), drawn.right(),

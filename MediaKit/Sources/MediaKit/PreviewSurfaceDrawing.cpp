@@ -71,6 +71,9 @@ struct Scene {
 void drawScene(QPainter& p, const QRectF& area, const Scene& scene, const Snapshot& s, CursorImages& images)
 {
     p.save();
+    // The live picture keeps to the area by itself, and is drawn faster on a painter without a clip.
+    const bool placed = !scene.bridge && !scene.held && scene.live && !scene.live->isNull() && !scene.angle;
+    if (placed) FrameComposer::drawPlaced(p, scene.live->image(), area, scene.view);
     p.setClipRect(area, Qt::IntersectClip);
     const double w = area.width(), h = area.height(), zoom = scene.view.scale;
     const auto& c = scene.view.centre;
@@ -84,7 +87,6 @@ void drawScene(QPainter& p, const QRectF& area, const Scene& scene, const Snapsh
         else FrameComposer::drawPlaced(p, picture, area, scene.view);
     } else if (scene.live && !scene.live->isNull()) {
         if (scene.angle) PlayerView::draw(p, video, *scene.live, false);
-        else FrameComposer::drawPlaced(p, scene.live->image(), area, scene.view);
     } else {
         p.fillRect(area, PlayerView::groundColour());
     }
