@@ -148,7 +148,10 @@ TEST(PreviewSurface, WithoutABackdropThePictureFillsTheSurfaceUnroundedAndWithOn
     const auto place = framed.take.backdrop->place({W, H}, {W, H});
     EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.midY()), Qt::red));
     EXPECT_FALSE(near(at(inFrame, 2, 2), Qt::red)) << "the ground around it";
-    EXPECT_FALSE(near(at(inFrame, place.frame.minX() + 1, place.frame.minY() + 1), Qt::red)) << "a rounded corner";
+    const auto& f = place.frame;
+    for (const auto& [x, y] : {std::pair{f.minX() + 1, f.minY() + 1}, std::pair{f.maxX() - 2, f.minY() + 1},
+                               std::pair{f.minX() + 1, f.maxY() - 2}, std::pair{f.maxX() - 2, f.maxY() - 2}})
+        EXPECT_FALSE(near(at(inFrame, x, y), Qt::red)) << "a rounded corner at " << x << "," << y;
     EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.minY() + 2), Qt::red)) << "the straight edge";
 }
 

@@ -242,7 +242,12 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         p.restore();
         if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
         else drawScene(p, QRectF(framed), liveScene(s), s, images);
-        if (!corners.isEmpty()) {
+        // The corners lie in the framed picture's first and last rows only: a band between them has none to lay.
+        const int bandTop = int(std::lround(-p.transform().dy())), bandEnd = bandTop + p.device()->height();
+        const int reach = int(std::ceil(radius)) + 1;
+        const bool cornerRows = (bandTop < framed.top() + reach && bandEnd > framed.top()) ||
+                                (bandTop < framed.bottom() + 1 && bandEnd > framed.bottom() + 1 - reach);
+        if (!corners.isEmpty() && cornerRows) {
             // A path of the band's own: a shared one fills its caches lazily, from every band at once.
             QPainterPath own;
             own.setFillRule(corners.fillRule());
