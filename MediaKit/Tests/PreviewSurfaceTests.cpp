@@ -465,3 +465,35 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
         EXPECT_LE(kept(blank), 2);
     }
 }
+
+// Every band draws the pointer, on threads of its own, through the one pointer pictures reader: a recorded
+// pointer picture is read once, before the bands, and shows.
+TEST(PreviewSurface, ARecordedPointerPictureIsReadOnceBeforeTheBandsDrawIt)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    std::filesystem::create_directories(folder / "cursors");
+    QImage red(10, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((folder / "cursors" / "red.png").string())));
+    auto track = DrawingFixtures::restingTrack(0.5, 0.5, 2);
+    track.looks = {{0, RodeDid::CursorKind::arrow, std::string("p")}};
+    PreviewSurface::Snapshot s;
+    s.canvas = {W, H};
+    s.pixelWidth = W * 4;
+    s.pixelHeight = H * 4;
+    s.framed = {{0, 0, W, H}, 0};
+    s.live = DrawingFixtures::flat(W, H, Qt::blue);
+    s.frame.pointer = 1;
+    s.pointer.path = std::make_shared<const RodeDid::CursorPath>(DrawingFixtures::path(track, 2));
+    s.pointer.pictures = std::make_shared<const std::map<std::string, RodeDid::CursorTrack::Picture>>(
+        std::map<std::string, RodeDid::CursorTrack::Picture>{{"p", {"red.png", 10, 10, 0, 0}}});
+    s.pointer.style.shape = RodeDid::CursorStyle::Shape::system;
+    s.pointer.sourceWidth = W;
+    CursorImages images(folder);
+    for (int i = 0; i < 5; ++i) {
+        const QImage drawn = PreviewSurface::draw(s, images);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_TRUE(near(drawn.pixelColor(W * 2 + 8, H * 2 + 8), Qt::red));
+    }
+    EXPECT_EQ(images.reads(), 1);
+}

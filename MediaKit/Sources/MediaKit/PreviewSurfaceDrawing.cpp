@@ -123,6 +123,20 @@ Frame sceneFrame(const Scene& scene, int width, int height, const Snapshot& s, C
     return frame;
 }
 
+// The bands draw the pointer on several threads at once through one pointer pictures reader, which has no lock:
+// the recorded or chosen pictures this snapshot's pointers show are read here first, so the bands only find them.
+void readPointerPictures(const Snapshot& s, CursorImages& images)
+{
+    const auto& pointer = s.pointer;
+    using Shape = RodeDid::CursorStyle::Shape;
+    if (!pointer.path || !pointer.pictures || (pointer.style.shape != Shape::system && pointer.style.shape != Shape::image))
+        return;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    for (const std::optional<double> at : {s.frame.pointer, s.frame.held ? s.frame.held->pointer : std::nullopt})
+        if (at) CursorRenderer::draw(*pointer.path, *pointer.pictures, pointer.style, images, *at, p, {{1, 1}, 1, 1});
+}
+
 } // namespace
 
 QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
@@ -136,6 +150,7 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                        std::max(1, int(std::lround(f.width() * kx))), std::max(1, int(std::lround(f.height() * ky))));
     const double radius = s.framed.radius * kx;
     const QRectF whole(0, 0, s.pixelWidth, s.pixelHeight);
+    readPointerPictures(s, images);
 
     // A crossing is drawn as the export draws it: both sides in pictures of their own, mixed by the look.
     const RodeDid::Transition::Look& look = s.frame.look;
