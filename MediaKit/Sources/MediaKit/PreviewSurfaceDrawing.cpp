@@ -228,8 +228,12 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
             // One pixel more on each side for the antialiased edge and border.
             layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); });
             if (!k.face.isNull() && !k.border.isNull()) {
+                // A band's rows at a time, so the raster engine keeps the blend on this thread (see bandRows).
                 QPainter p(&k.face);
-                p.drawImage(k.borderAt - k.faceAt, k.border);
+                const QPoint at = k.borderAt - k.faceAt;
+                for (int y = 0; y < k.border.height(); y += bandRows)
+                    p.drawImage(at + QPoint(0, y), k.border,
+                                QRect(0, y, k.border.width(), std::min(bandRows, k.border.height() - y)));
             }
             k.webcam = camera ? std::optional<Frame>(*camera) : std::nullopt;
             k.mirrored = s.mirrored;
