@@ -44,59 +44,8 @@ struct Run {
     std::vector<uint16_t> weights; // per pixel: 256 - w four times, then w four times
 };
 
-void mixRows(const uint32_t* top, const uint32_t* bottom, int width, const Run& run, int low, int high,
-             Mixed* mixed)
-{
-    const int first = run.first;
-    int f = 0;
-    const auto one = [&](int f) {
-        const int x = std::clamp(first + f, 0, width - 1);
-        const auto* t = reinterpret_cast<const uint8_t*>(top + x);
-        const auto* b = reinterpret_cast<const uint8_t*>(bottom + x);
-        for (int c = 0; c < 4; ++c) mixed[f].c[c] = uint16_t((t[c] * high + b[c] * low) >> 8);
-    };
-    for (; f < run.count && first + f < 0; ++f) one(f);
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), wHigh = _mm_set1_epi16(short(high)), wLow = _mm_set1_epi16(short(low));
-    for (; f + 4 <= run.count && first + f + 4 <= width; f += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + first + f));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + first + f));
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wHigh),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow)), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wHigh),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wLow)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + f), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed + f + 2), hi);
-    }
-#endif
-    for (; f < run.count; ++f) one(f);
-}
-
-void mixColumns(const Mixed* mixed, const Run& run, uint32_t* out)
-{
-    int i = 0;
-#ifdef __SSE2__
-    const auto* weights = reinterpret_cast<const __m128i*>(run.weights.data());
-    for (; i + 2 <= run.length; i += 2) {
-        const __m128i a = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + run.at[i])),
-                                          _mm_loadu_si128(weights + i));
-        const __m128i b = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + run.at[i + 1])),
-                                          _mm_loadu_si128(weights + i + 1));
-        const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
-    }
-#endif
-    for (; i < run.length; ++i) {
-        const Mixed& l = mixed[run.at[i]];
-        const Mixed& r = mixed[run.at[i] + 1];
-        const uint16_t* w = run.weights.data() + std::size_t(i) * 8;
-        auto* o = reinterpret_cast<uint8_t*>(out + i);
-        for (int c = 0; c < 4; ++c) o[c] = uint8_t((l.c[c] * w[0] + r.c[c] * w[4]) >> 8);
-    }
-}
-
 #if defined(__x86_64__) || defined(__i386__)
-// The same two steps eight and four pixels at a time, where the processor has AVX2.
+// Each row's pixels mixed between the two rows, four at a time.
 __attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* top, const uint32_t* bottom, int width,
                                                  const Run& run, int low, int high, Mixed* mixed)
 {
@@ -120,6 +69,7 @@ __attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* top, const uint
     for (; f < run.count; ++f) one(f);
 }
 
+// Then between the two columns each pixel takes, four pixels at a time, written to the target row.
 __attribute__((target("avx2"))) void mixColumnsAvx2(const Mixed* mixed, const Run& run, uint32_t* out)
 {
     const auto pair = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + run.at[i])); };
@@ -167,6 +117,8 @@ bool fitsFixed(double v)
 
 bool draw(QPainter& painter, const QImage& picture, const QTransform& transform, const QRectF& clip)
 {
+    // Without AVX2 it would gain too little over QPainter to be worth a second, untested path.
+    if (!hasAvx2()) return false;
     if (!painter.isActive() || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster ||
         !painter.device() || painter.device()->devType() != QInternal::Image)
         return false;
@@ -233,7 +185,6 @@ bool draw(QPainter& painter, const QImage& picture, const QTransform& transform,
     const int width = picture.width(), height = picture.height();
     const auto* pixels = picture.constBits();
     const qsizetype stride = picture.bytesPerLine();
-    const bool avx2 = hasAvx2();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int fy = int((m22 * (y + 0.5) + m12 * (area.left() + 0.5) + dy) * fixedOne) - fixedOne / 2;
         int y1 = fy >> 16, y2 = y1 + 1;
@@ -242,15 +193,11 @@ bool draw(QPainter& painter, const QImage& picture, const QTransform& transform,
         const int low = (fy & 0xffff) >> 8;
         const auto* row1 = reinterpret_cast<const uint32_t*>(pixels + y1 * stride);
         const auto* row2 = reinterpret_cast<const uint32_t*>(pixels + y2 * stride);
-        auto* out = reinterpret_cast<uint32_t*>(target->scanLine(y));
+        // The pixels the painter itself draws into: asking for writable rows could detach a shared image.
+        auto* out = reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y)));
         for (const Run& run : runs) {
-            if (avx2) {
-                mixRowsAvx2(row1, row2, width, run, low, 256 - low, mixed.data());
-                mixColumnsAvx2(mixed.data(), run, out + run.x);
-            } else {
-                mixRows(row1, row2, width, run, low, 256 - low, mixed.data());
-                mixColumns(mixed.data(), run, out + run.x);
-            }
+            mixRowsAvx2(row1, row2, width, run, low, 256 - low, mixed.data());
+            mixColumnsAvx2(mixed.data(), run, out + run.x);
         }
     }
     return true;

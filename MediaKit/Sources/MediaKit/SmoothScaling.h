@@ -17,7 +17,7 @@ namespace SmoothScaling {
 // `clip` (in the painter's coordinates) only, as QPainter does with the smoothing hint and Source composition.
 // Any thread. Answers false and draws nothing where it would not give QPainter's pixels: a painter with a clip,
 // antialiasing, opacity or a turn, a target or picture that is not 8-bit premultiplied ARGB, a shrink of more
-// than half, or no scale at all. The caller then draws through QPainter.
+// than half, no scale at all, or a processor without AVX2. The caller then draws through QPainter.
 bool draw(QPainter& painter, const QImage& picture, const QTransform& transform, const QRectF& clip);
 
 } // namespace SmoothScaling
