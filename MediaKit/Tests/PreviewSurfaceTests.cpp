@@ -497,3 +497,49 @@ TEST(PreviewSurface, ARecordedPointerPictureIsReadOnceBeforeTheBandsDrawIt)
     }
     EXPECT_EQ(images.reads(), 1);
 }
+
+// A crossing's held side is drawn once and kept for the crossing's later pictures: made again when the held
+// picture, its zoom or the stage's size changes, so that a kept drawing always gives the pixels of a fresh one.
+TEST(PreviewSurface, TheKeptHeldSideOfACrossingIsMadeAgainWhenWhatItShowsChanges)
+{
+    const auto picture = [](QColor left, QColor right) {
+        auto image = std::make_shared<QImage>(320, 180, QImage::Format_ARGB32_Premultiplied);
+        image->fill(right);
+        QPainter p(image.get());
+        p.fillRect(QRect(0, 0, 160, 180), left);
+        p.setPen(QPen(Qt::red, 6));
+        p.drawLine(0, 0, 320, 180);
+        return std::shared_ptr<const QImage>(image);
+    };
+    CursorImages images;
+    PreviewSurface::Snapshot s;
+    s.canvas = {W, H};
+    s.pixelWidth = W;
+    s.pixelHeight = H;
+    s.framed = {{20, 10, W - 40, H - 20}, 8};
+    Frame live = DrawingFixtures::flat(320, 180, Qt::blue);
+    s.live = live;
+    s.frame.look.fades = 0.5;
+    s.frame.held = PreviewFrame::Held{picture(Qt::yellow, Qt::green), false, {1, {0.5, 0.5}}, std::nullopt};
+    PreviewSurface::Kept kept;
+    const auto same = [&](const PreviewSurface::Snapshot& snapshot) {
+        return PreviewSurface::draw(snapshot, images, &kept) == PreviewSurface::draw(snapshot, images);
+    };
+    EXPECT_TRUE(same(s));
+    EXPECT_TRUE(same(s)) << "kept";
+    auto zoomed = s;
+    zoomed.frame.held->view = {2, {0.3, 0.4}};
+    EXPECT_TRUE(same(zoomed)) << "zoomed";
+    auto other = zoomed;
+    other.frame.held->image = picture(Qt::magenta, Qt::cyan);
+    EXPECT_TRUE(same(other)) << "another picture";
+    auto larger = other;
+    larger.pixelWidth = W * 2;
+    larger.pixelHeight = H * 2;
+    EXPECT_TRUE(same(larger)) << "a larger stage";
+    auto over = larger;
+    over.frame.held.reset();
+    over.frame.look = {};
+    EXPECT_TRUE(same(over)) << "the crossing over";
+    EXPECT_FALSE(kept.held) << "let go after the crossing";
+}

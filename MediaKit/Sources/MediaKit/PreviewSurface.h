@@ -103,7 +103,7 @@ public:
     // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
     // the spot moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to
     // the spot's shape once, with the kept border laid over it), made again also when the camera's picture
-    // changes. Used by one drawing at a time.
+    // changes; and a crossing's held side. Used by one drawing at a time.
     struct Kept {
         std::optional<RodeDid::Placement> spot;
         QSize pixels;
@@ -117,6 +117,15 @@ public:
         bool mirrored = false;
         QImage face;
         QPoint faceAt;
+        // A crossing's held picture drawn as its side of the frame (the same for all of the crossing's pictures),
+        // with what it was drawn from.
+        struct HeldSide {
+            PreviewFrame::Held held;
+            QSize size;
+            Snapshot::Pointer pointer;
+            Frame drawn;
+        };
+        std::optional<HeldSide> held;
     };
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).

@@ -159,18 +159,31 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         const Frame incoming = sceneFrame(liveScene(s), framed.width(), framed.height(), s, images);
         Frame outgoing;
         if (s.frame.held && s.frame.held->image) {
-            Scene held;
-            held.held = s.frame.held->image.get();
-            held.whole = s.frame.held->whole;
-            held.view = s.frame.held->view;
-            held.pointer = s.frame.held->pointer;
-            outgoing = sceneFrame(held, framed.width(), framed.height(), s, images);
+            const auto& p = s.pointer;
+            const auto same = [&](const Kept::HeldSide& k) {
+                return k.held == *s.frame.held && k.size == framed.size() && k.pointer.path == p.path &&
+                       k.pointer.pictures == p.pictures && k.pointer.style == p.style &&
+                       k.pointer.sourceWidth == p.sourceWidth;
+            };
+            if (kept && kept->held && same(*kept->held)) {
+                outgoing = kept->held->drawn;
+            } else {
+                Scene held;
+                held.held = s.frame.held->image.get();
+                held.whole = s.frame.held->whole;
+                held.view = s.frame.held->view;
+                held.pointer = s.frame.held->pointer;
+                outgoing = sceneFrame(held, framed.width(), framed.height(), s, images);
+                if (kept) kept->held = Kept::HeldSide{*s.frame.held, framed.size(), p, outgoing};
+            }
         }
         crossed = Frame::unfilled(framed.width(), framed.height());
         if (!crossed->isNull())
             ExportDrawing::cross(outgoing, incoming, *crossed, {0, 0, double(framed.width()), double(framed.height())},
                                  look);
     }
+
+    if (kept && !(s.frame.held && s.frame.held->image)) kept->held.reset();
 
     // The rounded corners outside the framed picture show what lies beneath it.
     QPainterPath corners;
