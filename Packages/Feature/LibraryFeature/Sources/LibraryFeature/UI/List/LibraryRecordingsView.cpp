@@ -153,8 +153,8 @@ void LibraryRecordingsView::setList(const LibraryViewModel& list)
     dropTarget_ = -1;
     relayout(false, &before);
     if (scopeChanged) verticalScrollBar()->setValue(0);
-    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-    setHovered(viewport()->underMouse() ? itemAt(pointer) : -1);
+    // Asking where the pointer is waits for the display server: only a list under the pointer asks.
+    setHovered(viewport()->underMouse() ? itemAt(viewport()->mapFromGlobal(QCursor::pos())) : -1);
     placeRenameField();
     if (wasDropTarget || verticalScrollBar()->value() != drawnAt) return viewport()->update();
     updateChanged(before, drawn);
