@@ -4,6 +4,7 @@
 #include <LibraryFeature/UI/List/CopyMarkView.h>
 #include <LibraryFeature/UI/Projects/RecordingProjectMenu.h>
 
+#include <DesignKit/AppColor.h>
 #include <DesignKit/DotProgressView.h>
 #include <DesignKit/Hairline.h>
 #include <DesignKit/RoundSymbol.h>
@@ -13,7 +14,10 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
+
+#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +195,52 @@ TEST(LibraryHeader, ALongScopeTitleIsCutAndTheCountKeepsThePillSteady)
         HeaderHarness fresh(list);
         EXPECT_EQ(harness.header->scopeButton()->sizeHint(), fresh.header->scopeButton()->sizeHint()) << title;
         EXPECT_EQ(harness.header->scopeButton()->minimumSizeHint(), fresh.header->scopeButton()->minimumSizeHint());
+    }
+}
+
+// The pill is shown from a picture kept for its look; over the panel's ground it looks as painted straight there,
+// for each look a pill takes in turn and for a second pill of a look already kept.
+TEST(LibraryHeader, TheScopePillLooksAsPaintedStraightForEachLookItTakes)
+{
+    auto list = someList();
+    HeaderHarness harness(list);
+    auto* pill = harness.header->scopeButton();
+    const auto onGround = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(DesignKit::AppColor::canvas());
+        return image;
+    };
+    const auto shown = [&](QWidget* widget) {
+        QImage image = onGround(widget->size());
+        widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const auto straight = [&](QWidget* widget, const LibraryViewModel& look) {
+        QImage image = onGround(widget->size());
+        QPainter painter(&image);
+        LibraryHeaderView::paintScopePill(painter, QSizeF(widget->size()), look.scopeSymbol, look.scopeTitle,
+                                          look.countText);
+        return image;
+    };
+    // The count's digits keep the width: "11" and "88" are told apart by the picture alone.
+    const std::vector<std::tuple<QString, QString, QString>> looks{
+        {"tray", "All Recordings", "11"},
+        {"tray", "All Recordings", "88"},
+        {"folder", "Design", "88"},
+        {"folder", QString("A project with a very long name indeed ").repeated(3), "1234"},
+    };
+    for (const auto& [symbol, title, count] : looks) {
+        list.scopeSymbol = symbol;
+        list.scopeTitle = title;
+        list.countText = count;
+        harness.header->setList(list);
+        harness.header->resize(320, 26);
+        QCoreApplication::processEvents();
+        EXPECT_LE(TestSupport::largestChannelDifference(shown(pill), straight(pill, list)), 2) << title.toStdString() << count.toStdString();
+        HeaderHarness second(list);
+        auto* other = second.header->scopeButton();
+        ASSERT_EQ(other->size(), pill->size());
+        EXPECT_LE(TestSupport::largestChannelDifference(shown(other), straight(pill, list)), 2) << title.toStdString() << count.toStdString();
     }
 }
 

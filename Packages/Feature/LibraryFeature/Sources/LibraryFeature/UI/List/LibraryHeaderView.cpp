@@ -18,11 +18,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 namespace LibraryFeature {
@@ -86,34 +88,26 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return roundedPath(rect(), AppRadius::field).contains(pos); }
+    // Drawn from a kept picture: the rounded fill and line are spread over threads by the paint engine, and each
+    // new panel would shape and cut the title again. The pictures are shared by the pills of the thread.
     void paintEvent(QPaintEvent*) override
     {
+        const Look look{size(), devicePixelRatioF(), symbol, title, count, titleFont(), countFont()};
+        auto& kept = keptPictures();
+        auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
+        if (found == kept.end()) {
+            QPixmap picture((QSizeF(look.size) * look.ratio).toSize());
+            picture.setDevicePixelRatio(look.ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            paintScopePill(painter, QSizeF(look.size), symbol, title, count);
+            painter.end();
+            if (kept.size() >= 8) kept.pop_back();
+            kept.emplace_front(look, std::move(picture));
+            found = kept.begin();
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF bounds(rect());
-        const double radius = rawValue(AppRadius::field);
-        fillRounded(painter, bounds, radius, AppColor::raised());
-        strokeRoundedInside(painter, bounds, radius, AppColor::line());
-
-        double x = inset;
-        Symbols::paint(painter, QRectF(x, 0, symbolBox, bounds.height()), symbol, 11, AppColor::secondary());
-        x += symbolBox + spacing;
-        const double countWidth = countWidth_.of(countFont(), count);
-        const double titleWidth = std::max(0.0, bounds.width() - fixedWidth());
-        const QFont font = titleFont();
-        if (!(elided_.font == font && elided_.text == title && elided_.width == titleWidth))
-            elided_ = {font, title, titleWidth, QFontMetricsF(font).elidedText(title, Qt::ElideRight, titleWidth)};
-        painter.setFont(font);
-        painter.setPen(AppColor::ink());
-        painter.drawText(QRectF(x, 0, titleWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, elided_.shown);
-        x += titleWidth + spacing;
-        painter.setFont(countFont());
-        painter.setPen(AppColor::note());
-        painter.drawText(QRectF(x, 0, countWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, count);
-        x += countWidth + spacing;
-        Symbols::paint(painter, QRectF(x, 0, chevronBox, bounds.height()), QStringLiteral("chevron.down"), 8,
-                       AppColor::secondary());
+        painter.drawPixmap(0, 0, found->second);
     }
 
 private:
@@ -134,15 +128,60 @@ private:
             return *width;
         }
     };
-    struct Elided {
-        QFont font;
-        QString text;
-        double width = -1;
-        QString shown;
+    struct Look {
+        QSize size;
+        double ratio;
+        QString symbol, title, count;
+        QFont titleFont, countFont;
+
+        bool operator==(const Look& other) const
+        {
+            return size == other.size && ratio == other.ratio && symbol == other.symbol && title == other.title
+                   && count == other.count && titleFont == other.titleFont && countFont == other.countFont;
+        }
     };
+
+    static std::deque<std::pair<Look, QPixmap>>& keptPictures()
+    {
+        thread_local std::deque<std::pair<Look, QPixmap>> kept;
+        return kept;
+    }
+
     mutable Measured titleWidth_, countWidth_;
-    Elided elided_;
 };
+
+void LibraryHeaderView::paintScopePill(QPainter& painter, QSizeF size, const QString& symbol, const QString& title,
+                                       const QString& count)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds(QPointF(0, 0), size);
+    const double radius = rawValue(AppRadius::field);
+    fillRounded(painter, bounds, radius, AppColor::raised());
+    strokeRoundedInside(painter, bounds, radius, AppColor::line());
+
+    double x = inset;
+    Symbols::paint(painter, QRectF(x, 0, symbolBox, bounds.height()), symbol, 11, AppColor::secondary());
+    x += symbolBox + spacing;
+    const QFont font = titleFont();
+    const QFont small = countFont();
+    const double countWidth = QFontMetricsF(small).horizontalAdvance(count);
+    const double fixedWidth = inset * 2 + symbolBox + spacing * 3 + countWidth + chevronBox;
+    const double titleWidth = std::max(0.0, bounds.width() - fixedWidth);
+    painter.setFont(font);
+    painter.setPen(AppColor::ink());
+    painter.drawText(QRectF(x, 0, titleWidth, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetricsF(font).elidedText(title, Qt::ElideRight, titleWidth));
+    x += titleWidth + spacing;
+    painter.setFont(small);
+    painter.setPen(AppColor::note());
+    painter.drawText(QRectF(x, 0, countWidth + 1, bounds.height()), Qt::AlignVCenter | Qt::AlignLeft, count);
+    x += countWidth + spacing;
+    Symbols::paint(painter, QRectF(x, 0, chevronBox, bounds.height()), QStringLiteral("chevron.down"), 8,
+                   AppColor::secondary());
+    painter.restore();
+}
 
 LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend, QWidget* parent)
     : QWidget(parent), send_(std::move(send)), projectsSend_(std::move(projectsSend))

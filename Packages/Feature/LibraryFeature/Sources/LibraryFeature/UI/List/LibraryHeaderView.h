@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QPainter;
 
 namespace DesignKit {
 class RoundSymbol;
@@ -42,6 +43,10 @@ public:
     ProjectsView* projectsView();
 
     static constexpr int popoverWidth = 248;
+
+    // The scope pill of a size, painted straight onto a painter: its button shows what this paints.
+    static void paintScopePill(QPainter& painter, QSizeF size, const QString& symbol, const QString& title,
+                               const QString& count);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
