@@ -1,6 +1,15 @@
 #include "ListViewFixtures.h"
 
+#include <LibraryFeature/UI/List/RowPictureView.h>
+
+#include <DesignKit/AppColor.h>
+#include <DesignKit/Painting.h>
+
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
+
+#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +90,45 @@ TEST(LibraryListLooks, TheIncomingBarShowsTheFractionDoneAndNothingWhileLiningUp
         for (const auto& [x, inked] : c.inked) {
             const int grey = greyAt(harness.view, picture + QPoint(int(x), 34));
             EXPECT_EQ(grey > 200, inked) << "at " << x << ": " << grey;
+        }
+    }
+}
+
+// The line round a row picture comes from a kept picture: at each place within a pixel, at two pixel ratios and
+// faded, over a picture's colours, it looks as stroked straight (again when drawn from what was kept).
+TEST(LibraryListLooks, ThePictureLineLooksAsStrokedStraightAtEveryPlaceWithinAPixel)
+{
+    using DesignKit::AppColor::line;
+    const auto ground = [](double ratio) {
+        QImage image(QSize(80, 60) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        QLinearGradient colours(0, 0, 80, 60);
+        colours.setColorAt(0, Qt::darkCyan);
+        colours.setColorAt(1, QColor(250, 200, 40));
+        painter.fillRect(QRectF(0, 0, 80, 60), colours);
+        return image;
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const double opacity : {1.0, 0.45}) {
+            for (const QPointF at : {QPointF(10, 10), QPointF(10.5, 10), QPointF(10, 10.5), QPointF(10.25, 11.75),
+                                     QPointF(9.3, 10.6), QPointF(10, 10)}) {
+                const QRectF box(at, QSizeF(ListSize::pictureWidth, ListSize::pictureHeight));
+                QImage kept = ground(ratio), straight = ground(ratio);
+                QPainter keptPainter(&kept), straightPainter(&straight);
+                for (QPainter* painter : {&keptPainter, &straightPainter}) {
+                    painter->setRenderHint(QPainter::Antialiasing);
+                    painter->setOpacity(opacity);
+                    // As a row is painted: the list's scroll moves the painter.
+                    painter->translate(3, -2);
+                }
+                strokePictureBorder(keptPainter, box);
+                DesignKit::strokeRoundedInside(straightPainter, box, 4, line());
+                keptPainter.end();
+                straightPainter.end();
+                EXPECT_LE(TestSupport::largestChannelDifference(kept, straight), 2)
+                    << "ratio " << ratio << ", opacity " << opacity << " at " << at.x() << ", " << at.y();
+            }
         }
     }
 }

@@ -8,10 +8,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QImage>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace LibraryFeature {
 
@@ -48,10 +51,47 @@ void RowPictureView::paint(QPainter& painter, QPointF topLeft, LibraryListMetric
     }
     painter.restore();
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    strokeRoundedInside(painter, box, 4, AppColor::line());
-    painter.restore();
+    strokePictureBorder(painter, box);
+}
+
+void strokePictureBorder(QPainter& painter, const QRectF& box)
+{
+    const QTransform& device = painter.deviceTransform();
+    const double scale = device.m11();
+    // A faded row (being carried) is stroked straight: fading a kept picture rounds twice.
+    if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0 || painter.opacity() != 1) {
+        strokeRoundedInside(painter, box, 4, AppColor::line());
+        return;
+    }
+    const QPointF at = device.map(box.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF within = at - whole;
+    struct Kept {
+        QSizeF size;
+        double scale;
+        QPointF within;
+        QImage line;
+    };
+    thread_local std::deque<Kept> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& entry) {
+        return entry.size == box.size() && entry.scale == scale && entry.within == within;
+    });
+    if (found == kept.end()) {
+        QImage line(int(std::ceil(within.x() + box.width() * scale)), int(std::ceil(within.y() + box.height() * scale)),
+                    QImage::Format_ARGB32_Premultiplied);
+        line.fill(Qt::transparent);
+        QPainter linePainter(&line);
+        linePainter.translate(within);
+        linePainter.scale(scale, scale);
+        strokeRoundedInside(linePainter, QRectF(QPointF(0, 0), box.size()), 4, AppColor::line());
+        linePainter.end();
+        line.setDevicePixelRatio(scale);
+        if (kept.size() >= 16) kept.pop_back();
+        kept.push_front({box.size(), scale, within, std::move(line)});
+        found = kept.begin();
+    }
+    // Placed on whole device pixels, where its pixels fall one to one.
+    painter.drawImage(device.inverted().map(whole), found->line);
 }
 
 } // namespace LibraryFeature
