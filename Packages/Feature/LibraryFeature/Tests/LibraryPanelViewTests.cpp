@@ -199,24 +199,25 @@ TEST(LibraryHeader, ALongScopeTitleIsCutAndTheCountKeepsThePillSteady)
 }
 
 // The pill is shown from a picture kept for its look; over the panel's ground it looks as painted straight there,
-// for each look a pill takes in turn and for a second pill of a look already kept.
+// at two pixel ratios, for each look a pill takes in turn and for a second pill of a look already kept.
 TEST(LibraryHeader, TheScopePillLooksAsPaintedStraightForEachLookItTakes)
 {
     auto list = someList();
     HeaderHarness harness(list);
     auto* pill = harness.header->scopeButton();
-    const auto onGround = [](QSize size) {
-        QImage image(size, QImage::Format_RGB32);
+    const auto onGround = [](QSize size, double ratio) {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         image.fill(DesignKit::AppColor::canvas());
         return image;
     };
-    const auto shown = [&](QWidget* widget) {
-        QImage image = onGround(widget->size());
+    const auto shown = [&](QWidget* widget, double ratio) {
+        QImage image = onGround(widget->size(), ratio);
         widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image;
     };
-    const auto straight = [&](QWidget* widget, const LibraryViewModel& look) {
-        QImage image = onGround(widget->size());
+    const auto straight = [&](QWidget* widget, const LibraryViewModel& look, double ratio) {
+        QImage image = onGround(widget->size(), ratio);
         QPainter painter(&image);
         LibraryHeaderView::paintScopePill(painter, QSizeF(widget->size()), look.scopeSymbol, look.scopeTitle,
                                           look.countText);
@@ -236,11 +237,16 @@ TEST(LibraryHeader, TheScopePillLooksAsPaintedStraightForEachLookItTakes)
         harness.header->setList(list);
         harness.header->resize(320, 26);
         QCoreApplication::processEvents();
-        EXPECT_LE(TestSupport::largestChannelDifference(shown(pill), straight(pill, list)), 2) << title.toStdString() << count.toStdString();
         HeaderHarness second(list);
         auto* other = second.header->scopeButton();
         ASSERT_EQ(other->size(), pill->size());
-        EXPECT_LE(TestSupport::largestChannelDifference(shown(other), straight(pill, list)), 2) << title.toStdString() << count.toStdString();
+        for (const double ratio : {1.0, 2.0}) {
+            const QImage expected = straight(pill, list, ratio);
+            EXPECT_LE(TestSupport::largestChannelDifference(shown(pill, ratio), expected), 2)
+                << title.toStdString() << count.toStdString() << " at " << ratio;
+            EXPECT_LE(TestSupport::largestChannelDifference(shown(other, ratio), expected), 2)
+                << title.toStdString() << count.toStdString() << " at " << ratio;
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,21 +93,27 @@ protected:
     // new panel would shape and cut the title again. The pictures are shared by the pills of the thread.
     void paintEvent(QPaintEvent*) override
     {
-        const Look look{size(), devicePixelRatioF(), symbol, title, count, titleFont(), countFont()};
+        QPainter painter(this);
+        // Kept only where its pixels fall one to one on whole device pixels; anything else is painted straight.
+        const QTransform& device = painter.deviceTransform();
+        const QPointF origin = device.map(QPointF(0, 0));
+        if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0
+            || origin != QPointF(std::round(origin.x()), std::round(origin.y())))
+            return paintScopePill(painter, QSizeF(size()), symbol, title, count);
+        const Look look{size(), device.m11(), symbol, title, count, titleFont(), countFont()};
         auto& kept = keptPictures();
         auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
         if (found == kept.end()) {
             QPixmap picture((QSizeF(look.size) * look.ratio).toSize());
             picture.setDevicePixelRatio(look.ratio);
             picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            paintScopePill(painter, QSizeF(look.size), symbol, title, count);
-            painter.end();
+            QPainter picturePainter(&picture);
+            paintScopePill(picturePainter, QSizeF(look.size), symbol, title, count);
+            picturePainter.end();
             if (kept.size() >= 8) kept.pop_back();
             kept.emplace_front(look, std::move(picture));
             found = kept.begin();
         }
-        QPainter painter(this);
         painter.drawPixmap(0, 0, found->second);
     }
 
