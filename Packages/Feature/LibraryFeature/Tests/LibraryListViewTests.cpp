@@ -594,6 +594,46 @@ TEST(LibraryListView, ANewListRepaintsOnlyWhatLooksDifferentInSight)
     EXPECT_TRUE(all.contains(harness.viewport()->rect()));
 }
 
+// A rename or a carry begun or ended paints its rows again, and only them (the focus going to the rename field
+// and back too); typing in the field paints nothing of the list outside the field.
+TEST(LibraryListView, ARenameOrACarryRepaintsOnlyTheRowsItConcerns)
+{
+    ListHarness harness(longList(), {300, 400});
+    harness.viewport()->repaint();
+    settle(harness.view);
+    const auto shown = harness.view.rowIdsInView();
+    ASSERT_GE(shown.size(), 4u);
+    const auto first = shown[1], second = shown[3];
+    PaintedRegions regions;
+    harness.viewport()->installEventFilter(&regions);
+    const auto paintsAfter = [&](const LibraryRowStates& states) {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        regions.painted = {};
+        harness.view.setRowStates(states);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return regions.painted;
+    };
+    const auto onlyRows = [&](const QRegion& painted, std::vector<FoundationKit::Uuid> ids) {
+        QRegion rows;
+        for (const auto& row : ids) {
+            const QRect rect = harness.view.rowRect(row);
+            EXPECT_TRUE(painted.contains(rect.adjusted(0, 0, -1, -1))) << "a row whose look changed is painted";
+            rows += rect.adjusted(-1, -1, 1, 1);
+        }
+        EXPECT_TRUE((painted - rows).isEmpty()) << "nothing else is painted";
+    };
+    const std::nullopt_t none = std::nullopt;
+    onlyRows(paintsAfter({none, none, first, "Typed"}), {first});
+    EXPECT_TRUE((paintsAfter({none, none, first, "Typed more"}) - harness.view.renameField()->geometry()).isEmpty());
+    onlyRows(paintsAfter({none, none, second, "Other"}), {first, second});
+    onlyRows(paintsAfter({}), {second});
+    onlyRows(paintsAfter({none, first, none, ""}), {first});
+    onlyRows(paintsAfter({none, second, none, ""}), {first, second});
+    onlyRows(paintsAfter({}), {second});
+    // Marking may move the rows: all of the view.
+    EXPECT_TRUE(paintsAfter({first, none, none, ""}).contains(harness.viewport()->rect()));
+}
+
 TEST(LibraryListView, ANewListSharingEntriesWithTheLastIsLaidOutAsIfMeasuredAtOnce)
 {
     // Mapped as the panel maps each shelf: the entries a shelf did not change are the last list's objects.

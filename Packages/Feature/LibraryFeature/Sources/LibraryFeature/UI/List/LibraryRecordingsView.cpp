@@ -222,12 +222,19 @@ void LibraryRecordingsView::updateChanged(const LibraryViewModel& before, const 
 void LibraryRecordingsView::setRowStates(const LibraryRowStates& states)
 {
     if (states == states_) return;
-    const bool markChanged = states.marked != states_.marked;
+    const LibraryRowStates before = states_;
     states_ = states;
-    // A marked name is set in a bolder face and may take another line.
+    // A marked name is set in a bolder face and may take another line: all of the view may move.
+    const bool markChanged = states.marked != before.marked;
     if (markChanged) relayout(true);
     placeRenameField();
-    viewport()->update();
+    if (markChanged) return viewport()->update();
+    // Otherwise only the rows that look otherwise now are painted again (the typed name is the field's own).
+    for (const auto& [was, is] : {std::pair{before.carried, states.carried}, std::pair{before.renaming, states.renaming}}) {
+        if (was == is) continue;
+        if (was) updateItem(findRow(*was));
+        if (is) updateItem(findRow(*is));
+    }
 }
 
 void LibraryRecordingsView::relayout(bool sameList, const LibraryViewModel* previous)
