@@ -1,6 +1,7 @@
 #include "RecordingRowView.h"
 
 #include <LibraryFeature/UI/List/CopyMarkView.h>
+#include <LibraryFeature/UI/List/KeptShapes.h>
 #include <LibraryFeature/UI/List/RowPictureView.h>
 
 #include <DesignKit/AppColor.h>
@@ -119,7 +120,7 @@ void RecordingRowView::paint(QPainter& painter, const QRectF& rect, const RowLoo
     if (look.carried) painter.setOpacity(0.45);
 
     const double fill = look.marked ? 0.11 : look.hovered ? 0.05 : 0;
-    if (fill > 0) fillRounded(painter, rect, 7, AppColor::withOpacity(AppColor::ink(), fill));
+    if (fill > 0) fillRoundedKept(painter, rect, 7, AppColor::withOpacity(AppColor::ink(), fill));
 
     RowPictureView{row.picture ? &*row.picture : nullptr, &row.durationText, std::nullopt}.paint(painter, p.picture, metrics);
 

@@ -25,9 +25,4 @@ struct RowPictureView {
     void paint(QPainter& painter, QPointF topLeft, LibraryListMetrics& metrics) const;
 };
 
-// The line round a row picture's box. Every row's line is alike, and stroking a rounded path anew for each row
-// is costly (the paint engine spreads it over threads): the line is drawn from a picture of it kept for each
-// place within a device pixel, shared by the thread's lists, and looks as stroked straight.
-void strokePictureBorder(QPainter& painter, const QRectF& box);
-
 } // namespace LibraryFeature
