@@ -1,9 +1,12 @@
 #include "DesignKit/BorderOverlay.h"
 
 #include "DesignKit/AppColor.h"
+#include "DesignKit/KeptShapes.h"
 #include "DesignKit/Painting.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace DesignKit {
 
@@ -24,8 +27,8 @@ void BorderOverlay::setColor(const QColor& color)
 void BorderOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (radius_ < 0) strokeCapsuleInside(painter, rect(), color_);
-    else strokeRoundedInside(painter, rect(), radius_, color_);
+    const QRectF bounds(rect());
+    strokeRoundedInsideKept(painter, bounds, radius_ < 0 ? std::min(bounds.width(), bounds.height()) / 2 : radius_, color_);
 }
 
 } // namespace DesignKit

@@ -5,6 +5,7 @@
 #include "DesignKit/AppSpacing.h"
 #include "DesignKit/AppTextStyle.h"
 #include "DesignKit/BorderOverlay.h"
+#include "DesignKit/KeptShapes.h"
 #include "DesignKit/Painting.h"
 #include "DesignKit/TextPainting.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         QPainter painter(this);
         QRectF bounds(rect());
-        if (selected_) fillRounded(painter, bounds, rawValue(AppRadius::marker), AppColor::ink());
+        if (selected_) fillRoundedKept(painter, bounds, rawValue(AppRadius::marker), AppColor::ink());
         // One line: a title wider than its segment is cut at the segment's edges.
         painter.setClipRect(bounds);
         drawCentredText(painter, bounds, text(), font(selected_),
@@ -108,7 +109,7 @@ void SegmentedPillBase::showSelected(int index)
 void SegmentedPillBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    fillRounded(painter, rect(), rawValue(AppRadius::field), AppColor::canvas());
+    fillRoundedKept(painter, rect(), rawValue(AppRadius::field), AppColor::canvas());
 }
 
 void SegmentedPillBase::resizeEvent(QResizeEvent* event)

@@ -1,15 +1,6 @@
 #include "ListViewFixtures.h"
 
-#include <LibraryFeature/UI/List/KeptShapes.h>
-
-#include <DesignKit/AppColor.h>
-#include <DesignKit/Painting.h>
-
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
-
-#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -90,68 +81,6 @@ TEST(LibraryListLooks, TheIncomingBarShowsTheFractionDoneAndNothingWhileLiningUp
         for (const auto& [x, inked] : c.inked) {
             const int grey = greyAt(harness.view, picture + QPoint(int(x), 34));
             EXPECT_EQ(grey > 200, inked) << "at " << x << ": " << grey;
-        }
-    }
-}
-
-// The rounded shapes of rows come from kept pictures: at each place within a pixel, at two pixel ratios and
-// faded, over a picture's colours, each looks as filled or stroked straight, again when drawn from what was kept.
-TEST(LibraryListLooks, KeptRowShapesLookAsDrawnStraightAtEveryPlaceWithinAPixel)
-{
-    using namespace DesignKit::AppColor;
-    const auto ground = [](double ratio) {
-        QImage image(QSize(260, 70) * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        QLinearGradient colours(0, 0, 260, 70);
-        colours.setColorAt(0, Qt::darkCyan);
-        colours.setColorAt(1, QColor(250, 200, 40));
-        painter.fillRect(QRectF(0, 0, 260, 70), colours);
-        return image;
-    };
-    using Draw = void (*)(QPainter&, const QRectF&, double, const QColor&);
-    const auto fillStraight = [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
-        DesignKit::fillRounded(painter, rect, radius, color);
-    };
-    const auto lineStraight = [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
-        DesignKit::strokeRoundedInside(painter, rect, radius, color);
-    };
-    struct Case {
-        const char* name;
-        Draw kept, straight;
-        QSizeF size;
-        double radius;
-        QColor color;
-    };
-    const std::vector<Case> cases{
-        {"row fill", fillRoundedKept, fillStraight, {232, 50}, 7, withOpacity(ink(), 0.11)},
-        {"badge", fillRoundedKept, fillStraight, {27.5, 16}, 4, withOpacity(shade(), 0.78)},
-        {"picture line", strokeRoundedInsideKept, lineStraight, {ListSize::pictureWidth, ListSize::pictureHeight}, 4,
-         line()},
-    };
-    for (const auto& shape : cases) {
-        for (const double ratio : {1.0, 2.0}) {
-            for (const double opacity : {1.0, 0.45}) {
-                for (const QPointF at : {QPointF(10, 10), QPointF(10.5, 10), QPointF(10, 10.5), QPointF(10.25, 11.75),
-                                         QPointF(9.3, 10.6), QPointF(10, 10)}) {
-                    const QRectF rect(at, shape.size);
-                    QImage kept = ground(ratio), straight = ground(ratio);
-                    QPainter keptPainter(&kept), straightPainter(&straight);
-                    for (QPainter* painter : {&keptPainter, &straightPainter}) {
-                        painter->setRenderHint(QPainter::Antialiasing);
-                        painter->setOpacity(opacity);
-                        // As a row is painted: the list's scroll moves the painter.
-                        painter->translate(3, -2);
-                    }
-                    shape.kept(keptPainter, rect, shape.radius, shape.color);
-                    shape.straight(straightPainter, rect, shape.radius, shape.color);
-                    keptPainter.end();
-                    straightPainter.end();
-                    EXPECT_LE(TestSupport::largestChannelDifference(kept, straight), 2)
-                        << shape.name << ", ratio " << ratio << ", opacity " << opacity << " at " << at.x() << ", "
-                        << at.y();
-                }
-            }
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "RecordingRowView.h"
 
 #include <LibraryFeature/UI/List/CopyMarkView.h>
-#include <LibraryFeature/UI/List/KeptShapes.h>
 #include <LibraryFeature/UI/List/RowPictureView.h>
 
 #include <DesignKit/AppColor.h>
+#include <DesignKit/KeptShapes.h>
 #include <DesignKit/AppTextStyle.h>
 #include <DesignKit/Painting.h>
 #include <DesignKit/Symbols.h>

@@ -1,9 +1,9 @@
 #include "RowPictureView.h"
 
-#include <LibraryFeature/UI/List/KeptShapes.h>
 #include <LibraryFeature/UI/List/LibraryListLayout.h>
 
 #include <DesignKit/AppColor.h>
+#include <DesignKit/KeptShapes.h>
 #include <DesignKit/Painting.h>
 #include <DesignKit/TextPainting.h>
 

@@ -1,6 +1,6 @@
-#include "LibraryFeature/UI/List/KeptShapes.h"
+#include "DesignKit/KeptShapes.h"
 
-#include <DesignKit/Painting.h>
+#include "DesignKit/Painting.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,9 +10,11 @@
 #include <cmath>
 #include <deque>
 
-namespace LibraryFeature {
+namespace DesignKit {
 
 namespace {
+
+constexpr double largestKept = 256 * 256; // device pixels
 
 enum class Shape { fill, line };
 
@@ -28,17 +30,17 @@ struct Kept {
 
 void drawShape(QPainter& painter, Shape shape, const QRectF& rect, double radius, const QColor& color)
 {
-    if (shape == Shape::fill) DesignKit::fillRounded(painter, rect, radius, color);
-    else DesignKit::strokeRoundedInside(painter, rect, radius, color);
+    if (shape == Shape::fill) fillRounded(painter, rect, radius, color);
+    else strokeRoundedInside(painter, rect, radius, color);
 }
 
 void drawKept(QPainter& painter, Shape shape, const QRectF& rect, double radius, const QColor& color)
 {
     const QTransform& device = painter.deviceTransform();
     const double scale = device.m11();
-    // Fading a kept picture would round twice.
+    // Fading a kept picture would round twice; a large one would hold much memory for a shape drawn seldom.
     if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0 || painter.opacity() != 1
-        || rect.isEmpty())
+        || rect.isEmpty() || rect.width() * rect.height() * scale * scale > largestKept)
         return drawShape(painter, shape, rect, radius, color);
     const QPointF at = device.map(rect.topLeft());
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
@@ -79,4 +81,4 @@ void strokeRoundedInsideKept(QPainter& painter, const QRectF& rect, double radiu
     drawKept(painter, Shape::line, rect, radius, color);
 }
 
-} // namespace LibraryFeature
+} // namespace DesignKit

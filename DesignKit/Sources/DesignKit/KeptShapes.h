@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace DesignKit {
+
+// Small rounded shapes drawn alike over and over (a list's rows, a control's border). Filling or stroking a
+// rounded path anew each time is costly (the paint engine spreads it over threads), so each is drawn from a
+// picture of it kept for each place within a device pixel, shared by the thread; it looks as filled or
+// stroked straight. A painter that fades, turns or skews, and a large shape, are drawn straight.
+void fillRoundedKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
+void strokeRoundedInsideKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
+
+} // namespace DesignKit
