@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <deque>
+
 namespace DesignKit {
 
 namespace {
@@ -22,11 +24,25 @@ QFont plain(const QFont& font)
 
 double textWidth(const QString& text, const QFont& font)
 {
+    // Controls measure the same few titles again and again (each segment's paint, each new segmented pill), and
+    // measuring shapes the text anew: the last widths measured on the thread are kept.
+    struct Measured {
+        QString text;
+        QFont font;
+        double width;
+    };
+    thread_local std::deque<Measured> kept;
+    for (const auto& measured : kept) {
+        if (measured.text == text && measured.font == font) return measured.width;
+    }
     QFont f = plain(font);
     QString s = shown(text, font);
     // Letter spacing follows every letter, the last one too; the visible text ends before it.
     double spacing = f.letterSpacingType() == QFont::AbsoluteSpacing && !s.isEmpty() ? f.letterSpacing() : 0;
-    return QFontMetricsF(f).horizontalAdvance(s) - spacing;
+    const double width = QFontMetricsF(f).horizontalAdvance(s) - spacing;
+    if (kept.size() >= 32) kept.pop_back();
+    kept.push_front({text, font, width});
+    return width;
 }
 
 void drawCentredText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
