@@ -8,6 +8,7 @@
 #include <DesignKit/AppRadius.h>
 #include <DesignKit/AppSpacing.h>
 #include <DesignKit/AppTextStyle.h>
+#include <DesignKit/KeptPictures.h>
 #include <DesignKit/Painting.h>
 #include <DesignKit/RoundSymbol.h>
 #include <DesignKit/Stacks.h>
@@ -101,20 +102,11 @@ protected:
             || origin != QPointF(std::round(origin.x()), std::round(origin.y())))
             return paintScopePill(painter, QSizeF(size()), symbol, title, count);
         const Look look{size(), device.m11(), symbol, title, count, titleFont(), countFont()};
-        auto& kept = keptPictures();
-        auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
-        if (found == kept.end()) {
-            QPixmap picture((QSizeF(look.size) * look.ratio).toSize());
-            picture.setDevicePixelRatio(look.ratio);
-            picture.fill(Qt::transparent);
-            QPainter picturePainter(&picture);
-            paintScopePill(picturePainter, QSizeF(look.size), symbol, title, count);
-            picturePainter.end();
-            if (kept.size() >= 8) kept.pop_back();
-            kept.emplace_front(look, std::move(picture));
-            found = kept.begin();
-        }
-        painter.drawPixmap(0, 0, found->second);
+        const QPixmap& picture = DesignKit::keptPicture(keptPictures(), look, QSizeF(look.size), look.ratio,
+                                                        [&](QPainter& p) {
+                                                            paintScopePill(p, QSizeF(look.size), symbol, title, count);
+                                                        });
+        painter.drawPixmap(0, 0, picture);
     }
 
 private:

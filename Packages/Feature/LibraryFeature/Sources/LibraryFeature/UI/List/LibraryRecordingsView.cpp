@@ -7,6 +7,7 @@
 #include <LibraryFeature/UI/List/RenameFieldView.h>
 
 #include <DesignKit/AppColor.h>
+#include <DesignKit/KeptPictures.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -70,24 +71,16 @@ protected:
         const Look look{option.rect.size(), devicePixelRatioF(), int(option.state), option.direction,
                         option.minimum, option.maximum, option.pageStep, option.sliderPosition,
                         option.sliderValue, option.upsideDown, option.palette, style()};
-        auto& kept = keptPictures();
-        auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
-        if (found == kept.end()) {
-            QPixmap picture((QSizeF(look.size) * look.ratio).toSize());
-            picture.setDevicePixelRatio(look.ratio);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            painter.setPen(palette().color(foregroundRole()));
-            painter.setBrush(palette().brush(backgroundRole()));
-            painter.setFont(font());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-            painter.end();
-            if (kept.size() >= 8) kept.pop_back();
-            kept.emplace_front(look, std::move(picture));
-            found = kept.begin();
-        }
+        const QPixmap& picture = DesignKit::keptPicture(keptPictures(), look, QSizeF(look.size), look.ratio,
+                                                        [&](QPainter& painter) {
+                                                            painter.setPen(palette().color(foregroundRole()));
+                                                            painter.setBrush(palette().brush(backgroundRole()));
+                                                            painter.setFont(font());
+                                                            style()->drawComplexControl(QStyle::CC_ScrollBar, &option,
+                                                                                        &painter, this);
+                                                        });
         QPainter painter(this);
-        painter.drawPixmap(0, 0, found->second);
+        painter.drawPixmap(0, 0, picture);
     }
 
 private:
