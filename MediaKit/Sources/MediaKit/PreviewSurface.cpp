@@ -115,6 +115,7 @@ void PreviewSurface::playingChanged()
     if (player_->playing()) {
         watch_.stop();
         due_ = std::chrono::steady_clock::now();
+        shownAt_ = player_->clock().now();
         tick();
     } else {
         clock_.stop();
@@ -142,6 +143,13 @@ void PreviewSurface::tick()
     due_ += interval;
     while (due_ < now + interval / 4) due_ += interval;
     clock_.start(std::max(1, int(duration_cast<milliseconds>(due_ - now + microseconds(500)).count())));
+    // A source picture a refresh is chosen by the refresh's own time, not by when the timer fired: at a picture
+    // rate equal to the refresh rate, a tick's few hundred microseconds of lateness near a picture's edge would
+    // otherwise show one picture twice and skip the next. A clock that stood still or went back starts it again.
+    const double host = player_->clock().now(), step = refresh();
+    shownAt_ += step;
+    while (shownAt_ < host + step / 4) shownAt_ += step;
+    if (shownAt_ > host + step * 1.5) shownAt_ = host + step;
     redraw(true);
 }
 
@@ -229,7 +237,7 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
 {
     const TakePlayer& p = *player_;
     Snapshot s;
-    const double host = p.clock().now() + (playing ? refresh() : 0);
+    const double host = playing ? shownAt_ : p.clock().now();
     s.time = playing ? p.now(host) : p.time();
     s.canvas = {double(width()), double(height())};
     const double device = std::max(devicePixelRatioF(), 1.0);

@@ -185,6 +185,9 @@ private:
     QTimer clock_;
     // The refresh the clock's next tick is for.
     std::chrono::steady_clock::time_point due_;
+    // The host time of the refresh the picture drawn at a tick shows at: counted in whole refreshes, so that the
+    // timer's lateness never moves which source picture a refresh shows.
+    double shownAt_ = 0;
     // Paused: looks for a picture that arrives after the change that asked for it.
     QTimer watch_;
     int watchesLeft_ = 0;
