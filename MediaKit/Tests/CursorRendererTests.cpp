@@ -146,11 +146,8 @@ TEST(CursorRenderer, FarOutsideOnlyTheRipplesShow)
 
 TEST(CursorRenderer, PicturesFallBackToTheDrawnShape)
 {
-    const auto folder = TestSupport::makeTempFolder();
-    std::filesystem::create_directories(folder / "cursors");
-    QImage red(10, 10, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(QString::fromStdString((folder / "cursors" / "red.png").string())));
+    const auto folder = DrawingFixtures::folderWithRedPointer();
+    ASSERT_FALSE(folder.empty());
 
     const auto resting = restingTrack(0.5, 0.5, 2);
     RodeDid::CursorStyle arrowStyle;

@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <TestSupport.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 
 namespace DrawingFixtures {
@@ -47,6 +50,17 @@ inline MediaKit::Frame flat(int width, int height, QColor colour)
 }
 
 // The pointer resting at (x, y) for the whole duration, with optional clicks there.
+// A new folder holding one pointer picture, cursors/red.png: 10 × 10, red (empty on failure to write it).
+inline std::filesystem::path folderWithRedPointer()
+{
+    const auto folder = TestSupport::makeTempFolder();
+    std::filesystem::create_directories(folder / "cursors");
+    QImage red(10, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    if (!red.save(QString::fromStdString((folder / "cursors" / "red.png").string()))) return {};
+    return folder;
+}
+
 inline RodeDid::CursorTrack restingTrack(double x, double y, double duration,
                                          std::vector<RodeDid::CursorTrack::Click> clicks = {})
 {

@@ -470,11 +470,8 @@ TEST(PreviewSurface, TheKeptCameraSpotLooksAsTheSpotDrawnStraightOntoTheStage)
 // pointer picture is read once, before the bands, and shows.
 TEST(PreviewSurface, ARecordedPointerPictureIsReadOnceBeforeTheBandsDrawIt)
 {
-    const auto folder = TestSupport::makeTempFolder();
-    std::filesystem::create_directories(folder / "cursors");
-    QImage red(10, 10, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(QString::fromStdString((folder / "cursors" / "red.png").string())));
+    const auto folder = DrawingFixtures::folderWithRedPointer();
+    ASSERT_FALSE(folder.empty());
     auto track = DrawingFixtures::restingTrack(0.5, 0.5, 2);
     track.looks = {{0, RodeDid::CursorKind::arrow, std::string("p")}};
     PreviewSurface::Snapshot s;
