@@ -5,7 +5,6 @@
 #include <MediaKit/CursorRenderer.h>
 #include <MediaKit/ExportDrawing.h>
 #include <MediaKit/FrameComposer.h>
-#include <MediaKit/ImageKernels.h>
 #include <MediaKit/PlayerView.h>
 
 #include <DesignKit/AppColor.h>
@@ -14,9 +13,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 
 namespace MediaKit {
 
@@ -24,9 +29,10 @@ namespace {
 
 using Snapshot = PreviewSurface::Snapshot;
 
-// Qt's raster engine hands a fill of 96 spans or more to a thread pool of its own and waits for it; inside a band
-// that only adds wake-ups. In bands of fewer rows than half that (a row may hold two spans beside a clip) every
-// fill stays on the band's thread, and more bands than cores also share the work out more evenly.
+// Qt's raster engine hands a fill of 96 spans or more to its global thread pool in pieces and waits for them,
+// unless it is on one of that pool's threads: every antialiased edge (the pointer's picture under the zoom, the
+// camera spot's round clip, a click's ring) would cost wake-ups worth more than the fill. So the bands are drawn
+// on that pool's threads, each fill staying on its band's thread; more bands than cores share the work evenly.
 constexpr int bandRows = 47;
 
 // Paints a whole picture in bands of rows at once, each band through a painter of its own.
@@ -36,15 +42,38 @@ void inBands(QImage& image, const std::function<void(QPainter&)>& paint)
     const int bands = std::max(1, (height + bandRows - 1) / bandRows);
     uchar* bytes = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    ImageKernels::parallelRows(bands, int64_t(1) << 20, [&](int b0, int b1) {
-        for (int b = b0; b < b1; ++b) {
-            const int y0 = height * b / bands, y1 = height * (b + 1) / bands;
-            QImage band(bytes + y0 * stride, image.width(), y1 - y0, stride, image.format());
-            QPainter painter(&band);
-            painter.translate(0, -y0);
-            paint(painter);
-        }
-    });
+    const auto band = [&](int b) {
+        const int y0 = height * b / bands, y1 = height * (b + 1) / bands;
+        QImage rows(bytes + y0 * stride, image.width(), y1 - y0, stride, image.format());
+        QPainter painter(&rows);
+        painter.translate(0, -y0);
+        paint(painter);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Half the cores: the decoders want the others while a picture is drawn, and each helper costs a wake-up.
+    const int helpers = std::min(bands, std::max(1, pool->maxThreadCount() / 2));
+    if (bands == 1 || pool->contains(QThread::currentThread())) {
+        for (int b = 0; b < bands; ++b) band(b);
+        return;
+    }
+    std::atomic<int> next{0};
+    QSemaphore done;
+    std::mutex failing;
+    std::exception_ptr failure;
+    for (int i = 0; i < helpers; ++i)
+        pool->start([&] {
+            for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+                try {
+                    band(b);
+                } catch (...) {
+                    std::lock_guard lock(failing);
+                    if (!failure) failure = std::current_exception();
+                }
+            }
+            done.release();
+        });
+    done.acquire(helpers);
+    if (failure) std::rethrow_exception(failure);
 }
 
 QRectF fitted(QSizeF picture, const QRectF& area)
@@ -210,7 +239,8 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         const auto& f = s.spot->frame;
         const QRectF box(f.x() * kx, f.y() * ky, f.width() * kx, f.height() * ky);
         // Drawn at whole-pixel offsets, so the kept layers land on the pixels a direct drawing would cover.
-        const auto layer = [&](double reach, QImage& image, QPoint& at, const std::function<void(QPainter&)>& paint) {
+        const auto layer = [&](double reach, QImage& image, QPoint& at, const std::function<void(QPainter&)>& paint,
+                               bool banded = false) {
             const QRect area = box.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(out.rect());
             at = area.topLeft();
             // The spot's picture is made again some 30 times a second: its memory is kept while its size stays.
@@ -218,10 +248,17 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
             else if (image.size() != area.size()) image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             if (image.isNull()) return;
             image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.translate(-area.topLeft());
-            p.scale(kx, ky);
-            paint(p);
+            const auto painted = [&](QPainter& p) {
+                p.translate(-area.topLeft());
+                p.scale(kx, ky);
+                paint(p);
+            };
+            if (banded) {
+                inBands(image, painted);
+            } else {
+                QPainter p(&image);
+                painted(p);
+            }
         };
         const bool placed = k.spot == s.spot && k.pixels == out.size() && k.canvas == s.canvas;
         if (!placed) {
@@ -239,9 +276,10 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                                         : !k.webcam;
         if (!placed || !samePicture || k.mirrored != s.mirrored) {
             // One pixel more on each side for the antialiased edge and border.
-            layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); });
+            // In bands, as the stage is: the picture through the round clip is a fill of many spans.
+            layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); }, true);
             if (!k.face.isNull() && !k.border.isNull()) {
-                // A band's rows at a time, so the raster engine keeps the blend on this thread (see bandRows).
+                // A band's rows at a time, so the raster engine keeps the blend on this thread (see inBands).
                 QPainter p(&k.face);
                 const QPoint at = k.borderAt - k.faceAt;
                 for (int y = 0; y < k.border.height(); y += bandRows)
