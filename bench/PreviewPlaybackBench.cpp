@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -237,17 +238,23 @@ int main(int argc, char** argv)
                 picture, (peak - before) / picture, goals);
     std::printf("(f) process CPU %.2f s / engine alone %.2f s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
                 usedCpu / std::max(referenceCpu, 1e-9), goals);
-    // Where a picture's time goes: the last snapshot drawn again, whole and without some of its layers.
-    if (surface.drawn()) {
+    // Where a picture's time goes: the last snapshot drawn again, whole and without some of its layers, with the
+    // engine closed so that the process's CPU is the drawing's alone.
+    std::optional<PreviewSurface::Snapshot> finalSnapshot = surface.drawn();
+    player->close();
+    runFor(0.5);
+    if (finalSnapshot) {
         CursorImages images(take.folder);
         const auto timed = [&](PreviewSurface::Snapshot snapshot) {
             PreviewSurface::Kept kept;
             PreviewSurface::draw(snapshot, images, &kept);
             const double from = clock.now(), fromCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            for (int i = 0; i < 30; ++i) PreviewSurface::draw(snapshot, images, &kept);
-            return std::pair{(clock.now() - from) / 30 * 1000, (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - fromCpu) / 30 * 1000};
+            constexpr int times = 60;
+            for (int i = 0; i < times; ++i) PreviewSurface::draw(snapshot, images, &kept);
+            return std::pair{(clock.now() - from) / times * 1000,
+                             (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - fromCpu) / times * 1000};
         };
-        auto whole = *surface.drawn();
+        auto whole = *finalSnapshot;
         auto noCamera = whole;
         noCamera.webcam.reset();
         auto noSpot = whole;
@@ -262,6 +269,5 @@ int main(int argc, char** argv)
             std::printf("drawing one picture, %s: %.2f ms (process CPU %.2f ms)\n", name, wallMs, cpuMs);
         }
     }
-    player->close();
     return 0;
 }
