@@ -14,6 +14,7 @@
 #include <FoundationKit/Geometry.h>
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
@@ -103,7 +104,7 @@ public:
     // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
     // the spot moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to
     // the spot's shape once, with the kept border laid over it), made again also when the camera's picture
-    // changes; and a crossing's held side. Used by one drawing at a time.
+    // changes; a crossing's held side; and the framed picture's corners. Used by one drawing at a time.
     struct Kept {
         std::optional<RodeDid::Placement> spot;
         QSize pixels;
@@ -126,6 +127,13 @@ public:
             Frame drawn;
         };
         std::optional<HeldSide> held;
+        // The rounded corners outside the framed picture, with the frame (device pixels) and radius they are for.
+        struct Corners {
+            QRect framed;
+            double radius = 0;
+            QPainterPath path;
+        };
+        std::optional<Corners> corners;
     };
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).

@@ -214,12 +214,17 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
 
     if (kept && !(s.frame.held && s.frame.held->image)) kept->held.reset();
 
-    // The rounded corners outside the framed picture show what lies beneath it.
-    QPainterPath corners;
-    if (radius > 0) {
-        corners.addRect(QRectF(framed));
-        corners = corners.subtracted(DesignKit::roundedPath(QRectF(framed), radius));
+    // The rounded corners outside the framed picture show what lies beneath it; kept while the frame stays.
+    std::optional<Kept::Corners> made;
+    std::optional<Kept::Corners>& cornersKept = kept ? kept->corners : made;
+    if (!cornersKept || cornersKept->framed != framed || cornersKept->radius != radius) {
+        cornersKept = Kept::Corners{framed, radius, {}};
+        if (radius > 0) {
+            cornersKept->path.addRect(QRectF(framed));
+            cornersKept->path = cornersKept->path.subtracted(DesignKit::roundedPath(QRectF(framed), radius));
+        }
     }
+    const QPainterPath& corners = cornersKept->path;
     // The camera spot, drawn last in every band: its shadow and the spot itself are drawn once into pictures of
     // their own, kept between pictures, so that a band only lays its rows of them.
     Kept none;
