@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cstring>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -282,6 +283,40 @@ TEST(CursorRenderer, HiddenWhenIdleThePresenceFadesEverything)
         const int whole = lift(full, spot.x, spot.y);
         ASSERT_GT(whole, 30) << spot.what;
         EXPECT_NEAR(double(lift(halfway, spot.x, spot.y)) / whole, 0.5, 0.15) << spot.what;
+    }
+}
+
+// Drawn into a band of rows, told what it can paint, the pointer gives those rows the very pixels a whole drawing
+// gives them (the stage draws it once in each band, passing over what lands outside).
+TEST(CursorRenderer, ABandToldWhatItCanPaintGetsTheRowsOfAWholeDrawing)
+{
+    // Clicked at 0.8 s on the way right: a ripple round (60, 100), a trail behind and the pointer at (100, 100).
+    RodeDid::CursorTrack track;
+    track.t = {0, 0.9, 1.0, 2};
+    track.x = {0.3, 0.3, 0.5, 0.5};
+    track.y = {0.5, 0.5, 0.5, 0.5};
+    track.clicks = {{0.8, 0.82, 0, 0.3, 0.5}};
+    const auto path = DrawingFixtures::path(track, 2);
+    RodeDid::CursorStyle style;
+    style.trail = true;
+    style.click = RodeDid::CursorStyle::ClickEffect::ripple;
+    const Canvas whole = drawOnce(path, style, 1.0);
+    ASSERT_GT(whole.drawn(), 500);
+    CursorImages images;
+    // Bands through the ring's top edge, its middle with the trail, the pointer's tip, its body, and below all.
+    for (const auto& [y0, y1] : {std::pair{0, 70}, {69, 72}, {70, 99}, {99, 101}, {101, 140}, {140, 200}}) {
+        SCOPED_TRACE(testing::Message() << "rows " << y0 << " to " << y1);
+        Canvas banded;
+        QImage all = banded.frame.image();
+        QImage rows(all.bits() + y0 * all.bytesPerLine(), all.width(), y1 - y0, all.bytesPerLine(), all.format());
+        {
+            QPainter p(&rows);
+            p.translate(0, -y0);
+            CursorRenderer::draw(path, {}, style, images, 1.0, p, {{200, 200}, 1, 1}, QRectF(0, y0, 200, y1 - y0));
+        }
+        for (int y = y0; y < y1; ++y)
+            ASSERT_EQ(std::memcmp(all.constScanLine(y), whole.frame.image().constScanLine(y), 200 * 4), 0)
+                << "row " << y;
     }
 }
 

@@ -263,7 +263,7 @@ void CursorRenderer::drawClick(QPainter& painter, RodeDid::CursorStyle::ClickEff
 void CursorRenderer::draw(const RodeDid::CursorPath& path,
                           const std::map<std::string, RodeDid::CursorTrack::Picture>& pictures,
                           const RodeDid::CursorStyle& style, CursorImages& images, double at, QPainter& painter,
-                          const Target& target)
+                          const Target& target, const std::optional<QRectF>& visible)
 {
     if (!style.isVisible || path.isEmpty()) return;
     const auto look = path.look(at);
@@ -277,6 +277,14 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
     const double k = target.unit * style.size;
     if (!std::isfinite(k) || !std::isfinite(target.device) || !std::isfinite(W) || !std::isfinite(H)) return;
     const auto place = [&](FoundationKit::Point q) { return QPointF(W * q.x, H * q.y); };
+    // A pixel more on each side for antialiased edges.
+    const auto shows = [&](const QRectF& r) {
+        return !visible || visible->intersects(r.adjusted(-1, -1, 1, 1));
+    };
+    const auto around = [](QPointF c, double r) {
+        r = std::abs(r);
+        return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    };
     const QPointF p = place(path.position(at));
     const Tint tint = style.tint;
 
@@ -287,8 +295,11 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
     painter.setBrush(Qt::NoBrush);
 
     if (style.click != RodeDid::CursorStyle::ClickEffect::none) {
-        for (const auto& ripple : path.ripples(at))
-            drawClick(painter, style.click, tint, place(ripple.centre), ripple.progress, k);
+        for (const auto& ripple : path.ripples(at)) {
+            // A ring reaches at most 23 k from its centre, and its line 1.8 k beyond.
+            const QPointF centre = place(ripple.centre);
+            if (shows(around(centre, 25 * k))) drawClick(painter, style.click, tint, centre, ripple.progress, k);
+        }
     }
 
     // A pointer far outside the picture leaves only its ripples.
@@ -303,9 +314,9 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
         for (int i = 1; i <= 7; ++i) {
             const QPointF r = place(path.position(at - 0.014 * i));
             const double f = 1 - 0.125 * i;
-            if (std::hypot(r.x() - q.x(), r.y() - q.y()) > 0.9 * k) {
+            const double radius = k * (3.2 * f + 0.7);
+            if (std::hypot(r.x() - q.x(), r.y() - q.y()) > 0.9 * k && shows(around(r, radius))) {
                 painter.setBrush(fillColour(tint, 0.55 * f));
-                const double radius = k * (3.2 * f + 0.7);
                 painter.drawEllipse(r, radius, radius);
             }
             q = r;
@@ -323,7 +334,7 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
             const double h = 30 * s;
             const double w = picture.height() <= 1 ? h * picture.width() : h * picture.width() / picture.height();
             const QRectF rect = style.imageCentred ? QRectF(p.x() - w / 2, p.y() - h / 2, w, h) : QRectF(p.x(), p.y(), w, h);
-            drawPicture(painter, picture, rect);
+            if (shows(rect)) drawPicture(painter, picture, rect);
             painter.restore();
             return;
         }
@@ -333,8 +344,9 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
             const auto& record = found->second;
             const QImage picture = images.picture(record.file);
             if (!picture.isNull()) {
-                drawPicture(painter, picture,
-                            QRectF(p.x() - s * record.hotX, p.y() - s * record.hotY, s * record.width, s * record.height));
+                const QRectF rect(p.x() - s * record.hotX, p.y() - s * record.hotY, s * record.width,
+                                  s * record.height);
+                if (shows(rect)) drawPicture(painter, picture, rect);
                 painter.restore();
                 return;
             }
@@ -342,8 +354,8 @@ void CursorRenderer::draw(const RodeDid::CursorPath& path,
     }
 
     if (const auto sprite = cachedSprite(style.shape, kind, tint, k, s, target.device, press)) {
-        const double r = sprite->reach;
-        drawPicture(painter, sprite->image, QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
+        const QRectF rect = around(p, sprite->reach);
+        if (shows(rect)) drawPicture(painter, sprite->image, rect);
     } else {
         // Too small or too large to cache: drawn straight, with the device scale as it is.
         painter.translate(p);

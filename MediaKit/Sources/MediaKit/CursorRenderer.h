@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 
 #include <cstddef>
 #include <map>
@@ -54,9 +55,11 @@ public:
         double reach = 0;
     };
 
+    // `visible`: where the painter can still paint, in its units; a ripple, trail dot or pointer picture wholly
+    // outside it is passed over. None: all is drawn.
     static void draw(const RodeDid::CursorPath& path, const std::map<std::string, RodeDid::CursorTrack::Picture>& pictures,
                      const RodeDid::CursorStyle& style, CursorImages& images, double at, QPainter& painter,
-                     const Target& target);
+                     const Target& target, const std::optional<QRectF>& visible = std::nullopt);
 
     // One click effect at `progress` (0 ... 1) round `centre`, for pointer scale k (unit × size); none draws
     // nothing. The draw above uses it for each recent click.

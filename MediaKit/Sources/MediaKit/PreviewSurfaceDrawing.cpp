@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <mutex>
 
 namespace MediaKit {
@@ -35,8 +36,9 @@ using Snapshot = PreviewSurface::Snapshot;
 // on that pool's threads, each fill staying on its band's thread; more bands than cores share the work evenly.
 constexpr int bandRows = 47;
 
-// Paints a whole picture in bands of rows at once, each band through a painter of its own.
-void inBands(QImage& image, const std::function<void(QPainter&)>& paint)
+// Paints a whole picture in bands of rows at once, each band through a painter of its own, on at most `most` of
+// the pool's threads.
+void inBands(QImage& image, const std::function<void(QPainter&)>& paint, int most = std::numeric_limits<int>::max())
 {
     const int height = image.height();
     const int bands = std::max(1, (height + bandRows - 1) / bandRows);
@@ -51,7 +53,7 @@ void inBands(QImage& image, const std::function<void(QPainter&)>& paint)
     };
     QThreadPool* pool = QThreadPool::globalInstance();
     // Half the cores: the decoders want the others while a picture is drawn, and each helper costs a wake-up.
-    const int helpers = std::min(bands, std::max(1, pool->maxThreadCount() / 2));
+    const int helpers = std::min({bands, most, std::max(1, pool->maxThreadCount() / 2)});
     if (bands == 1 || pool->contains(QThread::currentThread())) {
         for (int b = 0; b < bands; ++b) band(b);
         return;
@@ -125,8 +127,16 @@ void drawScene(QPainter& p, const QRectF& area, const Scene& scene, const Snapsh
         p.translate(w / 2, h / 2);
         p.scale(zoom, zoom);
         p.translate(-c.x * w, -c.y * h);
+        // Each band draws only what of the pointer lands in its rows.
+        bool invertible = false;
+        const QTransform back = p.transform().inverted(&invertible);
+        std::optional<QRectF> rows;
+        if (invertible) {
+            rows = back.mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+            if (p.hasClipping()) *rows &= p.clipBoundingRect();
+        }
         CursorRenderer::draw(*pointer.path, *pointer.pictures, pointer.style, images, *scene.pointer, p,
-                             {{w, h}, w / std::max(pointer.sourceWidth, 1.0), zoom});
+                             {{w, h}, w / std::max(pointer.sourceWidth, 1.0), zoom}, rows);
     }
     p.restore();
 }
@@ -259,7 +269,8 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                 paint(p);
             };
             if (banded) {
-                inBands(image, painted);
+                // A small picture: one thread's work, and one wake-up.
+                inBands(image, painted, 1);
             } else {
                 QPainter p(&image);
                 painted(p);
@@ -280,8 +291,8 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                                               k.webcam->stride() == camera->stride()
                                         : !k.webcam;
         if (!placed || !samePicture || k.mirrored != s.mirrored) {
-            // One pixel more on each side for the antialiased edge and border.
-            // In bands, as the stage is: the picture through the round clip is a fill of many spans.
+            // One pixel more on each side for the antialiased edge and border. Drawn on a thread of the pool, as the
+            // stage's bands are: the picture through the round clip is a fill of many spans.
             layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); }, true);
             if (!k.face.isNull() && !k.border.isNull()) {
                 // A band's rows at a time, so the raster engine keeps the blend on this thread (see inBands).
