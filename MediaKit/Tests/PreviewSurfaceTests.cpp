@@ -540,3 +540,30 @@ TEST(PreviewSurface, TheKeptHeldSideOfACrossingIsMadeAgainWhenWhatItShowsChanges
     EXPECT_TRUE(same(over)) << "the crossing over";
     EXPECT_FALSE(kept.held) << "let go after the crossing";
 }
+
+// The stage draws into its kept pictures again, but never into one still held (the one on screen, a grab).
+TEST(PreviewSurface, AKeptPictureIsDrawnIntoAgainOnlyOnceNobodyHoldsIt)
+{
+    CursorImages images;
+    PreviewSurface::Snapshot s;
+    s.canvas = {W, H};
+    s.pixelWidth = W;
+    s.pixelHeight = H;
+    s.framed = {{20, 10, W - 40, H - 20}, 8};
+    s.live = DrawingFixtures::flat(320, 180, Qt::blue);
+    auto green = s;
+    green.live = DrawingFixtures::flat(320, 180, Qt::green);
+    PreviewSurface::Kept kept;
+
+    QImage shown = PreviewSurface::draw(s, images, &kept);
+    const QImage blue = shown.copy();
+    QImage next = PreviewSurface::draw(green, images, &kept);
+    EXPECT_NE(next.constBits(), shown.constBits());
+    EXPECT_EQ(shown, blue) << "the picture held is left as it was";
+    const uchar* first = shown.constBits();
+    shown = QImage();
+    const QImage again = PreviewSurface::draw(green, images, &kept);
+    EXPECT_EQ(again.constBits(), first) << "drawn into the picture let go";
+    EXPECT_EQ(again, PreviewSurface::draw(green, images)) << "as a fresh drawing";
+    EXPECT_EQ(next, again);
+}

@@ -1,5 +1,6 @@
 #include <MediaKit/Frame.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -144,6 +145,14 @@ Frame Frame::copy() const
     for (int y = 0; y < height_; ++y) std::memcpy(result.row(y), row(y), rowBytes);
     result.tags = tags;
     return result;
+}
+
+bool Frame::soleHolder() const
+{
+    if (!storage_ || storage_.use_count() != 1) return false;
+    // The count is read relaxed; the last other holder let go with a release, which this pairs with.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
 }
 
 void Frame::fill(uint8_t b, uint8_t g, uint8_t r, uint8_t a)

@@ -52,6 +52,10 @@ public:
     // Every pixel set to this premultiplied BGRA value (8-bit frames only).
     void fill(uint8_t b, uint8_t g, uint8_t r, uint8_t a = 255);
 
+    // Whether this is the only holder of its pixels (no other frame or image over them, on any thread): then
+    // they may be written again. What others did with them before letting go is seen here.
+    bool soleHolder() const;
+
 private:
     std::shared_ptr<void> storage_;
     uint8_t* data_ = nullptr;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace MediaKit {
 
@@ -104,7 +105,8 @@ public:
     // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
     // the spot moves or the scale changes, and the spot itself (the camera's picture scaled, mirrored and cut to
     // the spot's shape once, with the kept border laid over it), made again also when the camera's picture
-    // changes; a crossing's held side; and the framed picture's corners. Used by one drawing at a time.
+    // changes; a crossing's held side; the framed picture's corners; and the pictures drawn into. Used by one drawing
+    // at a time.
     struct Kept {
         std::optional<RodeDid::Placement> spot;
         QSize pixels;
@@ -134,6 +136,9 @@ public:
             QPainterPath path;
         };
         std::optional<Corners> corners;
+        // The stage's own pictures, drawn into again once nobody holds them: fresh memory costs a fault a page,
+        // and a decoder starting up takes the memory that frames give back.
+        std::vector<Frame> pictures;
     };
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).

@@ -176,12 +176,25 @@ void readPointerPictures(const Snapshot& s, CursorImages& images)
         if (at) CursorRenderer::draw(*pointer.path, *pointer.pictures, pointer.style, images, *at, p, {{1, 1}, 1, 1});
 }
 
+// A picture of the stage's size to draw into: one of the kept ones nobody holds any more (the shown one and the
+// one being drawn are held), else a new one, kept while there are few.
+Frame canvasFor(int width, int height, PreviewSurface::Kept* kept)
+{
+    if (!kept) return Frame::unfilled(width, height);
+    auto& pictures = kept->pictures;
+    std::erase_if(pictures, [&](const Frame& f) { return f.width() != width || f.height() != height; });
+    for (const Frame& f : pictures)
+        if (f.soleHolder()) return f;
+    Frame fresh = Frame::unfilled(width, height);
+    if (!fresh.isNull() && pictures.size() < 3) pictures.push_back(fresh);
+    return fresh;
+}
+
 } // namespace
 
 QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
 {
-    // From the frames' kept memory: a picture of the stage's size is let go about as often as one is made.
-    QImage out = Frame::unfilled(s.pixelWidth, s.pixelHeight).image();
+    QImage out = canvasFor(s.pixelWidth, s.pixelHeight, kept).image();
     if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
     const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
     const auto& f = s.framed.frame;
