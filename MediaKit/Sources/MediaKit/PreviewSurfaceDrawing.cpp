@@ -52,8 +52,9 @@ void inBands(QImage& image, const std::function<void(QPainter&)>& paint, int mos
         paint(painter);
     };
     QThreadPool* pool = QThreadPool::globalInstance();
-    // Half the cores: the decoders want the others while a picture is drawn, and each helper costs a wake-up.
-    const int helpers = std::min({bands, most, std::max(1, pool->maxThreadCount() / 2)});
+    // A quarter of the cores: the decoders want the others while a picture is drawn, and every helper more costs
+    // wake-ups and caches (the process's CPU rises with each) for a picture that is drawn well within a refresh.
+    const int helpers = std::min({bands, most, std::max(1, pool->maxThreadCount() / 4)});
     if (bands == 1 || pool->contains(QThread::currentThread())) {
         for (int b = 0; b < bands; ++b) band(b);
         return;
