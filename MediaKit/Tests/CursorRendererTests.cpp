@@ -107,6 +107,17 @@ int lift(const Canvas& canvas, int x, int y)
     return at(canvas.frame, x, y)[1] - at(canvas.blank, x, y)[1];
 }
 
+// Clicked at 0.8 s on the way right: at 1 s a ripple round (60, 100), a trail behind and the pointer at (100, 100).
+RodeDid::CursorTrack clickedOnTheWayRight()
+{
+    RodeDid::CursorTrack track;
+    track.t = {0, 0.9, 1.0, 2};
+    track.x = {0.3, 0.3, 0.5, 0.5};
+    track.y = {0.5, 0.5, 0.5, 0.5};
+    track.clicks = {{0.8, 0.82, 0, 0.3, 0.5}};
+    return track;
+}
+
 } // namespace
 
 TEST(CursorRenderer, DrawsNothingWhenHiddenEmptyOrAbsent)
@@ -248,12 +259,7 @@ TEST(CursorRenderer, PressShrinksAndFillsTheRing)
 
 TEST(CursorRenderer, HiddenWhenIdleThePresenceFadesEverything)
 {
-    // Clicked at 0.8 s on the way right: a ripple round (60, 100), a trail behind and the pointer at (100, 100).
-    RodeDid::CursorTrack track;
-    track.t = {0, 0.9, 1.0, 2};
-    track.x = {0.3, 0.3, 0.5, 0.5};
-    track.y = {0.5, 0.5, 0.5, 0.5};
-    track.clicks = {{0.8, 0.82, 0, 0.3, 0.5}};
+    const RodeDid::CursorTrack track = clickedOnTheWayRight();
     RodeDid::CursorStyle style;
     style.trail = true;
     const Canvas full = drawOnce(DrawingFixtures::path(track, 2), style, 1.0);
@@ -290,12 +296,7 @@ TEST(CursorRenderer, HiddenWhenIdleThePresenceFadesEverything)
 // gives them (the stage draws it once in each band, passing over what lands outside).
 TEST(CursorRenderer, ABandToldWhatItCanPaintGetsTheRowsOfAWholeDrawing)
 {
-    // Clicked at 0.8 s on the way right: a ripple round (60, 100), a trail behind and the pointer at (100, 100).
-    RodeDid::CursorTrack track;
-    track.t = {0, 0.9, 1.0, 2};
-    track.x = {0.3, 0.3, 0.5, 0.5};
-    track.y = {0.5, 0.5, 0.5, 0.5};
-    track.clicks = {{0.8, 0.82, 0, 0.3, 0.5}};
+    const RodeDid::CursorTrack track = clickedOnTheWayRight();
     const auto path = DrawingFixtures::path(track, 2);
     RodeDid::CursorStyle style;
     style.trail = true;

@@ -28,6 +28,17 @@ constexpr int W = 320, H = 180;
 
 EnginePlayer::Shown flat(QColor colour, int w = W, int h = H) { return {DrawingFixtures::flat(w, h, colour), 0, 1}; }
 
+// A stage of W × H points, one device pixel a point, its picture framed and rounded.
+PreviewSurface::Snapshot framedStage()
+{
+    PreviewSurface::Snapshot s;
+    s.canvas = {W, H};
+    s.pixelWidth = W;
+    s.pixelHeight = H;
+    s.framed = {{20, 10, W - 40, H - 20}, 8};
+    return s;
+}
+
 // A green movie of 4 s (the held pictures come from it), shown live by stand-in players.
 std::filesystem::path greenMovie()
 {
@@ -509,11 +520,7 @@ TEST(PreviewSurface, TheKeptHeldSideOfACrossingIsMadeAgainWhenWhatItShowsChanges
         return std::shared_ptr<const QImage>(image);
     };
     CursorImages images;
-    PreviewSurface::Snapshot s;
-    s.canvas = {W, H};
-    s.pixelWidth = W;
-    s.pixelHeight = H;
-    s.framed = {{20, 10, W - 40, H - 20}, 8};
+    PreviewSurface::Snapshot s = framedStage();
     Frame live = DrawingFixtures::flat(320, 180, Qt::blue);
     s.live = live;
     s.frame.look.fades = 0.5;
@@ -545,11 +552,7 @@ TEST(PreviewSurface, TheKeptHeldSideOfACrossingIsMadeAgainWhenWhatItShowsChanges
 TEST(PreviewSurface, AKeptPictureIsDrawnIntoAgainOnlyOnceNobodyHoldsIt)
 {
     CursorImages images;
-    PreviewSurface::Snapshot s;
-    s.canvas = {W, H};
-    s.pixelWidth = W;
-    s.pixelHeight = H;
-    s.framed = {{20, 10, W - 40, H - 20}, 8};
+    PreviewSurface::Snapshot s = framedStage();
     s.live = DrawingFixtures::flat(320, 180, Qt::blue);
     auto green = s;
     green.live = DrawingFixtures::flat(320, 180, Qt::green);
