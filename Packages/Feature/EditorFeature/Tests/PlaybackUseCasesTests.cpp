@@ -3,10 +3,10 @@
 
 #include <EditorFeature/Data/LocalDataSource/PlaybackLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PlayersLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/TakeScenePlayer.h>
 #include <EditorFeature/Data/Mapper/PlayerPicturesMapper.h>
 #include <EditorFeature/Domain/UseCase/PlaybackUseCases.h>
-#include <EditorFeature/Player/PlayerSlot.h>
-#include <EditorFeature/Player/TakeScenePlayer.h>
+#include <EditorFeature/Slots/PlayerSlot.h>
 
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TaskHandle.h>

@@ -1,8 +1,8 @@
 #include "StandInScenePlayer.h"
 #include "UseCaseTestSupport.h"
 
-#include <EditorFeature/Player/PlayerReplacer.h>
-#include <EditorFeature/Player/PlayerSlot.h>
+#include <EditorFeature/Slots/PlayerReplacer.h>
+#include <EditorFeature/Slots/PlayerSlot.h>
 
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TaskHandle.h>

@@ -1,6 +1,6 @@
 #include "EditorFeature/Data/LocalDataSource/PlaybackLocalDataSource.h"
 
-#include "EditorFeature/Player/PlayerSlot.h"
+#include "EditorFeature/Slots/PlayerSlot.h"
 
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>

@@ -1,6 +1,6 @@
 #include "EditorFeature/Data/LocalDataSource/PlayersLocalDataSource.h"
 
-#include "EditorFeature/Player/TakeScenePlayer.h"
+#include "EditorFeature/Data/LocalDataSource/TakeScenePlayer.h"
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>

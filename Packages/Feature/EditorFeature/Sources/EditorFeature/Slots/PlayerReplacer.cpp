@@ -1,6 +1,6 @@
-#include "EditorFeature/Player/PlayerReplacer.h"
+#include "EditorFeature/Slots/PlayerReplacer.h"
 
-#include "EditorFeature/Player/PlayerSlot.h"
+#include "EditorFeature/Slots/PlayerSlot.h"
 
 #include <AsyncKit/Executor.h>
 

@@ -1,4 +1,4 @@
-#include "EditorFeature/Player/TakeScenePlayer.h"
+#include "EditorFeature/Data/LocalDataSource/TakeScenePlayer.h"
 
 #include <utility>
 

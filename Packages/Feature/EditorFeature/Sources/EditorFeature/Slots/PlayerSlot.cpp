@@ -1,4 +1,4 @@
-#include "EditorFeature/Player/PlayerSlot.h"
+#include "EditorFeature/Slots/PlayerSlot.h"
 
 #include <AsyncKit/Executor.h>
 
