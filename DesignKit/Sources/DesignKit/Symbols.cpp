@@ -112,6 +112,7 @@ const QHash<QString, QByteArray>& ownTable()
         {"plus.magnifyingglass",
          svg("<circle cx='6.5' cy='6.5' r='4.75' fill='none' stroke='#000' stroke-width='1.5'/><path d='M10.2 10.2l4.3 4.3' stroke='#000' stroke-width='2' stroke-linecap='round'/><path d='M6.5 4.4v4.2M4.4 6.5h4.2' stroke='#000' stroke-width='1.3' stroke-linecap='round'/>")},
         {"cursorarrow", svg("<path d='M3 1.5v11.5l3-2.8 2 4.3 1.9-.9-2-4.2h4.1z'/>")},
+        {"waveform", svg("<path d='M2 6.5v3M5 4v8M8 1.75v12.5M11 4.5v7M14 6.5v3' stroke='#000' stroke-width='1.6' stroke-linecap='round'/>")},
         {"location.north.fill", svg("<path d='M8 1.5l5 13-5-3-5 3z'/>")},
         {"dot.radiowaves.left.and.right",
          svg("<circle cx='8' cy='8' r='1.8'/><path d='M5 5a4.2 4.2 0 0 0 0 6M11 5a4.2 4.2 0 0 1 0 6M2.8 2.8a7.3 7.3 0 0 0 0 10.4M13.2 2.8a7.3 7.3 0 0 1 0 10.4' fill='none' stroke='#000' stroke-width='1.3' stroke-linecap='round'/>")},

@@ -1,0 +1,11 @@
+#include "EditorFeature/UI/Panel/PanelViewModel.h"
+
+namespace EditorFeature {
+
+const PanelViewModel& PanelViewModel::empty()
+{
+    static const PanelViewModel none;
+    return none;
+}
+
+} // namespace EditorFeature
