@@ -191,8 +191,8 @@ auto TracksLayoutReducer::on(State& state, const SceneFinished&) const -> Effect
 
 void TracksLayoutReducer::remap(State& state) const
 {
-    state.view = mapper_.map(TracksLayoutInput{state.layout, state.available, state.width(), state.magnified(),
-                                               state.showsKeys, state.frame});
+    state.view = mapper_.map(state.layout, state.available, state.width(), state.magnified(), state.showsKeys,
+                             state.frame);
 }
 
 // The last decision wins: a newer write cancels one still under way, and it carries the whole layout.

@@ -35,13 +35,19 @@ double TracksLayoutViewModelMapper::widenLimit(const std::optional<TrackFrame>& 
 
 TracksLayoutViewModel TracksLayoutViewModelMapper::map(const TracksLayoutInput& input) const
 {
-    const std::optional<TrackFrame>& frame = input.frame;
+    return map(input.layout, input.available, input.width, input.magnified, input.showsKeys, input.frame);
+}
+
+TracksLayoutViewModel TracksLayoutViewModelMapper::map(const EditorLayout& layout, double available, double width,
+                                                       double magnified, bool showsKeys,
+                                                       const std::optional<TrackFrame>& frame) const
+{
     const double needed = frame ? frame->needed : 0;
-    const bool folded = input.layout.folded;
-    const bool alone = input.layout.alone;
+    const bool folded = layout.folded;
+    const bool alone = layout.alone;
 
     TracksLayoutViewModel view;
-    view.shownHeight = TracksHeightRule::shown(needed, input.available, input.layout.tracks);
+    view.shownHeight = TracksHeightRule::shown(needed, available, layout.tracks);
     if (frame) view.rows = frame->rows;
     const bool zoomed = frame && frame->drawn.zoom > zoomedAbove;
 
@@ -57,16 +63,16 @@ TracksLayoutViewModel TracksLayoutViewModelMapper::map(const TracksLayoutInput& 
     view.showsTracks = !folded && !alone;
     view.isTall = view.shownHeight < needed;
     view.sidewaysOnly = view.isTall;
-    view.width = input.width;
-    view.canNarrow = input.magnified > zoomedAbove;
-    view.canWiden = input.magnified < widenLimit(frame);
-    view.showsFit = input.magnified > zoomedAbove;
+    view.width = width;
+    view.canNarrow = magnified > zoomedAbove;
+    view.canWiden = magnified < widenLimit(frame);
+    view.showsFit = magnified > zoomedAbove;
     view.foldSymbol = folded ? "chevron.up" : "chevron.down";
     view.foldHelp = std::string(folded ? EditorStrings::Layout::unfoldHelp : EditorStrings::Layout::foldHelp);
     view.foldIsEnabled = !alone;
     view.aloneSymbol = alone ? "arrow.down.right.and.arrow.up.left" : "arrow.up.left.and.arrow.down.right";
     view.aloneHelp = std::string(alone ? EditorStrings::Layout::backHelp : EditorStrings::Layout::aloneHelp);
-    view.showsKeys = input.showsKeys;
+    view.showsKeys = showsKeys;
     return view;
 }
 

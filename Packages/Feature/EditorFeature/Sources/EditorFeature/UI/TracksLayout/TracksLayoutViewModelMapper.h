@@ -16,6 +16,9 @@ public:
     explicit TracksLayoutViewModelMapper(std::string stopRecordingKey = {});
 
     TracksLayoutViewModel map(const TracksLayoutInput& input) const;
+    // The same from the layout's own fields, without copying the frame into an input first.
+    TracksLayoutViewModel map(const EditorLayout& layout, double available, double width, double magnified,
+                              bool showsKeys, const std::optional<TrackFrame>& frame) const;
 
     // The widest magnification offered: the zoom's own bound less 0.001, or 0.999 for a take of 2 s or less.
     static double widenLimit(const std::optional<TrackFrame>& frame);
