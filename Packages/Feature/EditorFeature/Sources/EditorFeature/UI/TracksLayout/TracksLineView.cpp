@@ -48,6 +48,7 @@ void TracksLineView::paintEvent(QPaintEvent*)
 
 bool TracksLineView::event(QEvent* event)
 {
+    if (!strip_) return QWidget::event(event);
     switch (event->type()) {
     case QEvent::ParentChange:
         if (parentWidget() && strip_->parent() != parentWidget()) {

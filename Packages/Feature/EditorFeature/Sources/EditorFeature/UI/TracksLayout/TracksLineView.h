@@ -5,6 +5,7 @@
 #include <StoreKit/Store.h>
 
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 namespace EditorFeature {
@@ -41,7 +42,8 @@ private:
     void send(TracksLayoutReducer::View action) const;
 
     LayoutStore store_;
-    QWidget* strip_ = nullptr;
+    // Owned by the parent beside the line; may go first when the parent is torn down.
+    QPointer<QWidget> strip_;
     QPointF pressedAt_;
     bool isPressed_ = false;
     bool isDragging_ = false;
