@@ -92,7 +92,7 @@ struct LineWindow {
     }
 };
 
-QRgb namePixel(const QImage& image, int x, int y)
+QRgb rulerPixel(const QImage& image, int x, int y)
 {
     return image.pixel(x, y);
 }
@@ -320,10 +320,10 @@ TEST(TrackViews, TheRulerPaintsItsTicksAndTakesNoClicks)
     QPainter painter(&image);
     ruler.paint(painter);
     painter.end();
-    EXPECT_NE(qAlpha(namePixel(image, 9, 20)) + qAlpha(namePixel(image, 10, 20)), 0);
-    EXPECT_NE(qAlpha(namePixel(image, 29, 22)) + qAlpha(namePixel(image, 30, 22)), 0);
-    EXPECT_EQ(qAlpha(namePixel(image, 29, 17)) + qAlpha(namePixel(image, 30, 17)), 0); // minor ticks are shorter
-    EXPECT_EQ(qAlpha(namePixel(image, 60, 20)), 0);
+    EXPECT_NE(qAlpha(rulerPixel(image, 9, 20)) + qAlpha(rulerPixel(image, 10, 20)), 0);
+    EXPECT_NE(qAlpha(rulerPixel(image, 29, 22)) + qAlpha(rulerPixel(image, 30, 22)), 0);
+    EXPECT_EQ(qAlpha(rulerPixel(image, 29, 17)) + qAlpha(rulerPixel(image, 30, 17)), 0); // minor ticks are shorter
+    EXPECT_EQ(qAlpha(rulerPixel(image, 60, 20)), 0);
     bool labelled = false;
     for (int x = 14; x < 40; ++x) {
         for (int y = 5; y < 16; ++y) labelled = labelled || qAlpha(image.pixel(x, y)) != 0;
