@@ -62,6 +62,14 @@ struct Line {
 std::vector<Line> lines(std::string_view stopRecordingKey);
 } // namespace Keys
 
+namespace Layout {
+inline constexpr std::string_view foldHelp = "Fold the tracks away, for more room for the picture (T)";
+inline constexpr std::string_view unfoldHelp = "Bring the tracks back (T)";
+inline constexpr std::string_view aloneHelp = "The picture alone in the window (F)";
+inline constexpr std::string_view backHelp = "Bring everything back (F or Esc)";
+inline constexpr std::string_view keysHeading = "Keys";
+} // namespace Layout
+
 namespace Empty {
 inline constexpr std::string_view addVideosHelp = "Choose videos or pictures to bring in (Ctrl+I)";
 inline constexpr std::string_view exportHelp = "Saves the open recording as a video. There is nothing to save yet.";

@@ -1,0 +1,2 @@
+add_executable(TrackGeometryBench ${CMAKE_CURRENT_LIST_DIR}/TrackGeometryBench.cpp)
+target_link_libraries(TrackGeometryBench PRIVATE EditorFeature)
