@@ -183,8 +183,10 @@ TEST(VideoShapes, WhatFfmpegCannotMakeIsEditedIntoAMadeFile)
     const auto entry = shapesBox(made, 0, shapesHevcPath);
     const auto stsd = shapesBox(made, 0, {"trak", "mdia", "minf", "stbl", "stsd"});
     const auto tkhd = shapesBox(made, 0, {"trak", "tkhd"});
-    ASSERT_TRUE(hvcC && pasp && entry && stsd && tkhd);
+    const auto fiel = shapesBox(made, 0, [] { auto p = shapesHevcPath; p.push_back("fiel"); return p; }());
+    ASSERT_TRUE(hvcC && pasp && entry && stsd && tkhd && fiel);
     ASSERT_EQ(pasp->end, entry->end) << "pasp is the entry's last box";
+    ASSERT_EQ(pasp->end - fiel->at, 44u) << "fiel, colr and pasp side by side";
 
     struct Case {
         const char* name;
@@ -198,6 +200,16 @@ TEST(VideoShapes, WhatFfmpegCannotMakeIsEditedIntoAMadeFile)
             bytes.insert(bytes.end(), n.begin(), n.end());
         }
         return std::pair{tkhd->at + 8 + 40, bytes};
+    };
+    // Width, height and horizontal offset over 1, the vertical offset 0; 4 bytes to spare.
+    const auto clap = [](uint32_t width, uint32_t height, int32_t across) {
+        std::vector<uint8_t> box = shapesNumber(44, 4);
+        box.insert(box.end(), {'c', 'l', 'a', 'p'});
+        for (uint32_t v : {width, 1u, height, 1u, uint32_t(across), 1u, 0u, 1u, 0u}) {
+            const auto n = shapesNumber(v, 4);
+            box.insert(box.end(), n.begin(), n.end());
+        }
+        return box;
     };
     const std::vector<Case> cases{
         // The hvcC keeps 20 bytes; the rest becomes a free box.
@@ -213,7 +225,11 @@ TEST(VideoShapes, WhatFfmpegCannotMakeIsEditedIntoAMadeFile)
          {{entry->at, shapesNumber(pasp->at - entry->at, 4)}, {pasp->at + 4, {'h', 'v', 'c', '1'}}, {stsd->at + 12, shapesNumber(2, 4)}},
          "several kinds of sample in one track"},
         {"pixels twice as wide", {{pasp->at + 8, shapesNumber(2, 4)}}, "pixels not square, or a part of the picture hidden"},
-        {"interlaced", {{shapesBox(made, 0, [] { auto p = shapesHevcPath; p.push_back("fiel"); return p; }())->at + 8, {2}}}, "interlaced"},
+        {"interlaced", {{fiel->at + 8, {2}}}, "interlaced"},
+        // The fiel, colr and pasp boxes (44 bytes) become one clean aperture box: the colour tags go with them.
+        {"a clean aperture of the whole picture", {{fiel->at, clap(64, 36, 0)}}, "colours that cannot be brought to the usual ones"},
+        {"a clean aperture narrower than the picture", {{fiel->at, clap(62, 36, 0)}}, "pixels not square, or a part of the picture hidden"},
+        {"a clean aperture moved aside", {{fiel->at, clap(64, 36, 2)}}, "pixels not square, or a part of the picture hidden"},
         {"a quarter turn", {matrix(0, 0x10000, -0x10000, 0)}, std::nullopt},
         {"mirrored", {matrix(-0x10000, 0, 0, 0x10000)}, "turned other than by quarters, or mirrored"},
     };
