@@ -102,6 +102,22 @@ TEST(EditWriting, AMovieWithItsIndexFirstOrInFragmentsIsLeftAlone)
         EXPECT_EQ(editWritingBytes(file), bytes) << c.name;
     }
     const auto file = editWritingMovie("plain.mov");
+    {
+        // The index's last box made to run past it: rebuilding would drop it.
+        const auto damaged = file.parent_path() / "damaged.mov";
+        std::filesystem::copy_file(file, damaged);
+        const auto movie = MovieBoxes::movie(damaged);
+        ASSERT_TRUE(movie);
+        const auto inside = MovieBoxes::boxes(movie->content, 0, movie->content.size());
+        ASSERT_GE(inside.size(), 2u);
+        std::fstream patch(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(std::streamoff(movie->at + inside[inside.size() - 2].end));
+        patch.write("\x7f\0\0\0", 4);
+        patch.close();
+        const auto bytes = editWritingBytes(damaged);
+        EXPECT_EQ(MovieBoxes::replaceEdits(damaged, 1, {{1000, 0, 0x10000}}), "the movie's index is damaged");
+        EXPECT_EQ(editWritingBytes(damaged), bytes);
+    }
     EXPECT_EQ(MovieBoxes::replaceEdits(file, 9, {{1000, 0, 0x10000}}), "the movie has no such track");
     EXPECT_EQ(MovieBoxes::replaceEdits(file.parent_path() / "missing.mov", 1, {}), "it is not a movie that can be read");
 }

@@ -399,4 +399,13 @@ TEST(SoundShapes, FfmpegStartsTheSoundWhereTheEditListSays)
     EXPECT_EQ(edit->timescale, 48000);
     EXPECT_EQ(MediaKit::Importer::lateness(1, file), 0);
     EXPECT_EQ(MediaKit::Importer::lateness(1, shapesFolder() / "missing.mp4"), 0);
+    EXPECT_EQ(MediaKit::Importer::lateness(2, file), 0) << "no such track";
+
+    // An edit from the media's very start, and edits that are all empty.
+    for (const auto& edits : {std::vector<MovieBoxes::EditEntry>{{1000, 0, 0x10000}},
+                              std::vector<MovieBoxes::EditEntry>{{1000, -1, 0x10000}}}) {
+        const auto edited = shapesCopy(file, "edited.mp4");
+        ASSERT_EQ(MovieBoxes::replaceEdits(edited, 1, edits), std::nullopt);
+        EXPECT_EQ(MediaKit::Importer::lateness(1, edited), 0) << edits.front().mediaTime;
+    }
 }

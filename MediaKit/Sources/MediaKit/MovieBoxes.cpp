@@ -469,6 +469,10 @@ std::optional<std::string> MovieBoxes::replaceEdits(const std::filesystem::path&
     const auto top = boxes(bytes, 0, bytes.size());
     const auto trak = findTrak(bytes, top, uint32_t(trackId));
     if (!trak) return "the movie has no such track";
+    // Rebuilt from its boxes, the index must consist of nothing else: a walk that stops early would drop the rest.
+    const auto inTrak = boxes(bytes, trak->trak.body, trak->trak.end);
+    if (top.empty() || top.back().end != bytes.size() || inTrak.empty() || inTrak.back().end != trak->trak.end)
+        return "the movie's index is damaged";
 
     uint64_t length = 0;
     for (const auto& e : edits) {
@@ -478,12 +482,13 @@ std::optional<std::string> MovieBoxes::replaceEdits(const std::filesystem::path&
     // The track lasts as long as its edits; the movie as long as its longest track.
     std::vector<uint8_t> trakContent;
     std::size_t start = trak->trak.body;  // boxes lie side by side: each starts where the one before ended
-    for (const auto& box : boxes(bytes, trak->trak.body, trak->trak.end)) {
+    bool placed = false;
+    for (const auto& box : inTrak) {
         const std::size_t boxAt = std::exchange(start, box.end);
         if (box.type == "edts") continue;
         const std::size_t at = trakContent.size();
         append(trakContent, bytes, boxAt, box.end);
-        if (box.type != "tkhd") continue;
+        if (box.type != "tkhd" || std::exchange(placed, true)) continue;
         const Box copied{box.type, at + (box.body - boxAt), trakContent.size()};
         if (const auto field = durationField(trakContent, copied, 20, 28)) {
             if (field->second == 4 && length > std::numeric_limits<uint32_t>::max())
