@@ -331,6 +331,7 @@ TEST(SoundShapes, OnlyOneEnabledAacLcTrackAt48kHzInStereoWithItsStartStatedIsCop
     };
     const std::vector<Case> cases{
         {"recorded.mp4", sine("48000", "stereo"), std::nullopt},
+        {"recorded.mov", sine("48000", "stereo"), std::nullopt},  // a QuickTime sound description, its esds in "wave"
         {"cd.mp4", sine("44100", "stereo"), "sound at 44100 Hz"},
         {"mono.mp4", sine("48000", "mono"), "sound in 1 channels"},
         {"no-edits.mp4", sine("48000", "stereo") + QStringList{"-use_editlist", "0"}, "nothing said of where its sound begins"},
