@@ -70,6 +70,8 @@ MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
             track.duration = streamDuration;
             if (stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0)
                 track.minFrameDuration = av_q2d(av_inv_q(stream->r_frame_rate));
+            if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+                track.frameRate = av_q2d(stream->avg_frame_rate);
             track.tags = tagsOf(par->color_primaries, par->color_trc, par->color_space, par->color_range, par->height);
             track.codec = avcodec_get_name(par->codec_id);
             if (const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(par->format)))

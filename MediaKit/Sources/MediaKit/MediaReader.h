@@ -40,6 +40,7 @@ public:
         std::optional<int> turns = 0;
         double duration = 0;          // seconds
         double minFrameDuration = 0;  // seconds; 0 when unknown
+        double frameRate = 0;         // pictures a second over the whole track; 0 when unknown
         ColorTags tags;
         std::string codec;
         int bitDepth = 8;

@@ -1,6 +1,7 @@
 #include <MediaKit/MovieSampleTables.h>
 
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/MovieBoxes.h>
 
 extern "C" {
 #include <libavutil/mathematics.h>
@@ -132,21 +133,14 @@ std::optional<Boxes> children(File& file, const Box& parent)
     while (end - at >= 8) {
         if (found.list.size() == mostChildren) return std::nullopt;
         uint8_t header[16];
-        if (!file.read(at, header, 8)) return std::nullopt;
-        uint64_t length = be32(header);
-        uint64_t headerSize = 8;
-        if (length == 1) {
-            if (end - at < 16 || !file.read(at + 8, header + 8, 8)) return std::nullopt;
-            length = be64(header + 8);
-            headerSize = 16;
-        } else if (length == 0) {
-            length = end - at;
-        }
-        if (length < headerSize || length > end - at) return std::nullopt;
-        Box box{{}, at + headerSize, length - headerSize};
+        const std::size_t length = std::size_t(std::min<uint64_t>(16, end - at));
+        if (!file.read(at, header, length)) return std::nullopt;
+        const auto head = MovieBoxes::header({header, length}, end - at);
+        if (!head) return std::nullopt;
+        Box box{{}, at + head->length, head->size - head->length};
         std::memcpy(box.name.data(), header + 4, 4);
         found.list.push_back(box);
-        at += length;
+        at += head->size;
     }
     return found;
 }
@@ -164,11 +158,10 @@ std::optional<std::vector<MemoryBox>> children(const uint8_t* data, std::size_t 
     std::size_t at = 0;
     while (size - at >= 8) {
         if (found.size() == mostChildren) return std::nullopt;
-        std::size_t length = be32(data + at);
-        if (length == 0) length = size - at;
-        if (length < 8 || length > size - at) return std::nullopt;  // 64-bit sizes have no place in a description
-        found.push_back({typeOf(data + at + 4), data + at + 8, length - 8});
-        at += length;
+        const auto head = MovieBoxes::header({data + at, std::min<std::size_t>(16, size - at)}, size - at);
+        if (!head) return std::nullopt;
+        found.push_back({typeOf(data + at + 4), data + at + head->length, std::size_t(head->size - head->length)});
+        at += std::size_t(head->size);
     }
     return found;
 }
@@ -180,58 +173,6 @@ std::optional<std::vector<uint8_t>> head(File& file, const Box& box, std::size_t
     std::vector<uint8_t> bytes(length);
     if (!file.read(box.at, bytes.data(), length)) return std::nullopt;
     return bytes;
-}
-
-// An MPEG-4 descriptor's tag and the bytes it holds, taken from the front of `bytes`.
-bool descriptor(std::span<const uint8_t>& bytes, uint8_t& tag, std::span<const uint8_t>& body)
-{
-    if (bytes.empty()) return false;
-    tag = bytes[0];
-    std::size_t at = 1;
-    uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) {  // seven bits a byte, the top bit saying another follows
-        if (at >= bytes.size()) return false;
-        const uint8_t b = bytes[at++];
-        length = length << 7 | (b & 0x7f);
-        if (!(b & 0x80)) break;
-        if (i == 3) return false;
-    }
-    if (length > bytes.size() - at) return false;
-    body = bytes.subspan(at, length);
-    bytes = bytes.subspan(at + length);
-    return true;
-}
-
-// The first descriptor tagged `wanted` among those in `bytes`.
-std::optional<std::span<const uint8_t>> findDescriptor(std::span<const uint8_t> bytes, uint8_t wanted)
-{
-    uint8_t tag = 0;
-    std::span<const uint8_t> body;
-    while (descriptor(bytes, tag, body))
-        if (tag == wanted) return body;
-    return std::nullopt;
-}
-
-// The AudioSpecificConfig of an `esds` body whose stream is MPEG-4 audio (object type 0x40).
-std::optional<std::vector<uint8_t>> audioSpecificConfig(std::span<const uint8_t> esds)
-{
-    if (esds.size() < 4) return std::nullopt;
-    auto es = findDescriptor(esds.subspan(4), 0x03);
-    if (!es || es->size() < 3) return std::nullopt;
-    const uint8_t flags = (*es)[2];
-    std::size_t at = 3;
-    if (flags & 0x80) at += 2;  // the stream it depends on
-    if (flags & 0x40) {         // a URL
-        if (at >= es->size()) return std::nullopt;
-        at += 1 + std::size_t((*es)[at]);
-    }
-    if (flags & 0x20) at += 2;  // the clock reference stream
-    if (at > es->size()) return std::nullopt;
-    auto config = findDescriptor(es->subspan(at), 0x04);
-    if (!config || config->size() < 13 || (*config)[0] != 0x40) return std::nullopt;
-    auto specific = findDescriptor(config->subspan(13), 0x05);
-    if (!specific || specific->size() < 2) return std::nullopt;
-    return std::vector<uint8_t>(specific->begin(), specific->end());
 }
 
 // The AudioSpecificConfig of a sample description holding one `mp4a` entry.
@@ -254,12 +195,12 @@ std::optional<std::vector<uint8_t>> aacConfig(File& file, const Box& stsd)
     const auto parts = children(entry.body + fields, entry.size - fields);
     if (!parts) return std::nullopt;
     for (const auto& part : *parts) {
-        if (part.type == "esds") return audioSpecificConfig({part.body, part.size});
+        if (part.type == "esds") return MovieBoxes::audioSpecificConfig({part.body, part.size});
         if (part.type == "wave") {  // QuickTime keeps it one level down
             const auto inner = children(part.body, part.size);
             if (!inner) return std::nullopt;
             for (const auto& box : *inner)
-                if (box.type == "esds") return audioSpecificConfig({box.body, box.size});
+                if (box.type == "esds") return MovieBoxes::audioSpecificConfig({box.body, box.size});
         }
     }
     return std::nullopt;
