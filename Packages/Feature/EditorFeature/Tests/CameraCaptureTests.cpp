@@ -7,6 +7,7 @@
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 
 #include <CaptureKit/CameraHub.h>
+#include <CaptureKit/MovieOutput.h>
 #include <CaptureKit/SyntheticCamera.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/TemporaryFolder.h>
@@ -339,6 +340,55 @@ TEST_F(CameraCaptureTest, TheSlotBlanksItsFeedsDeletesItsFilesAndFinishesACaptur
     EXPECT_FALSE(fs::exists(kept));
     EXPECT_TRUE(gone(running)) << "what the capture wrote is the recorder's to drop";
     EXPECT_TRUE(slot->pendingTempFiles.empty());
+}
+
+namespace {
+
+// A writer that fails after its first frames and keeps what it wrote, as a movie in fragments does.
+class FailingMovie final : public CaptureKit::MovieOutput {
+public:
+    explicit FailingMovie(fs::path file) : file_(std::move(file)) { FoundationKit::writeFileAtomically(file_, "fragments"); }
+    void startSession(double) override {}
+    bool isReadyForVideo() const override { return true; }
+    bool appendVideo(const MediaKit::Frame&, double) override
+    {
+        if (++frames_ > 2) failure_ = "The disk is full.";
+        return true;
+    }
+    bool appendSound(int, const float*, int, double) override { return true; }
+    void endSession(double) override {}
+    void finish() override {}
+    void cancel() override
+    {
+        std::error_code ignored;
+        fs::remove(file_, ignored);
+    }
+    bool keepAsWritten() override { return true; }
+    std::optional<std::string> failure() const override { return failure_; }
+
+private:
+    fs::path file_;
+    int frames_ = 0;
+    std::optional<std::string> failure_;
+};
+
+} // namespace
+
+TEST_F(CameraCaptureTest, AMovieKeptByAFailingWriterIsListedToBeDeletedWithTheOthers)
+{
+    CameraTakeRecorder::Environment failing = environment(false);
+    failing.makeOutput = [](const fs::path& file, const MediaKit::MediaWriter::Settings&) {
+        return std::make_unique<FailingMovie>(file);
+    };
+    capture = std::make_unique<CameraCaptureLocalDataSource>(slot, failing);
+    start();
+    recordSome();
+    const fs::path video = *slot->activeVideoURL;
+    EXPECT_EQ(failureOf([&] { stop(); }), "The disk is full.");
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(slot->pendingTempFiles, std::vector<fs::path>{video});
+    capture->discardFiles();
+    EXPECT_TRUE(captureFiles().empty());
 }
 
 namespace {
