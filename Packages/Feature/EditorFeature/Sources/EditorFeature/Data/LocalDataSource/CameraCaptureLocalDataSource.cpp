@@ -69,10 +69,11 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
     });
 
     // Opening a camera asks the device for its modes, which can take a while: never on the GUI thread.
-    auto opening = AsyncKit::spawn(AsyncKit::poolExecutor(), [recorder, deviceID, microphone, video, voice]() -> AsyncKit::Task<void> {
+    auto open = [recorder, deviceID, microphone, video, voice]() -> AsyncKit::Task<void> {
         recorder->start(deviceID, CameraCaptureLocalDataSource::fps, microphone, video, voice, false);
         co_return;
-    });
+    };
+    auto opening = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(open));
     std::exception_ptr failure;
     try {
         co_await opening;

@@ -173,7 +173,8 @@ protected:
     EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings, std::shared_ptr<MediaLocalDataSourcing> media,
                     std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                     std::shared_ptr<PointerTracksLocalDataSourcing> tracks, std::shared_ptr<PicturesLocalDataSourcing> pictures,
-                    std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles, std::shared_ptr<AsyncKit::Clock> clock, std::function<FoundationKit::Uuid()> uuid, Compute compute);
+                    std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles, std::shared_ptr<AsyncKit::Clock> clock,
+                    std::function<FoundationKit::Uuid()> uuid, Compute compute);
 
 private:
     enum class Making { puttingIn, angling };

@@ -89,11 +89,11 @@ AsyncKit::Task<bool> EditsRepository::putInEnded(Uuid recording)
 AsyncKit::Task<void> EditsRepository::copyMovie(fs::path from, fs::path to)
 {
     // A camera movie runs to hundreds of megabytes: never copied on the GUI thread.
-    auto copying = AsyncKit::spawn(AsyncKit::poolExecutor(),
-                                   [media = media, from = std::move(from), to = std::move(to)]() -> AsyncKit::Task<void> {
-                                       media->copyFile(from, to);
-                                       co_return;
-                                   });
+    auto copy = [media = media, from = std::move(from), to = std::move(to)]() -> AsyncKit::Task<void> {
+        media->copyFile(from, to);
+        co_return;
+    };
+    auto copying = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(copy));
     co_await copying;
 }
 
