@@ -393,14 +393,20 @@ TEST_F(CameraCaptureTest, AMovieKeptByAFailingWriterIsListedToBeDeletedWithTheOt
 
 namespace {
 
-// The system's cameras and its change signal, played by the test.
+// The system's cameras: a front camera while plugged in and the synthetic camera while it is, with the change
+// signal played by the test.
 class Plugging {
 public:
+    CaptureKit::SyntheticCamera synthetic;
+    std::atomic<bool> frontPlugged = false;
+
     CaptureKit::CameraMonitor::Lister lister()
     {
         return [this] {
-            std::lock_guard lock(mutex_);
-            return devices_;
+            CaptureKit::CameraMonitor::Devices devices;
+            if (frontPlugged) devices.push_back({"front", "Front Camera", CaptureKit::WebcamRecorder::Device::Kind::builtIn});
+            if (!synthetic.unplugged()) devices.push_back(CaptureKit::WebcamRecorder::device(synthetic));
+            return devices;
         };
     }
     CaptureKit::CameraMonitor::Signal signal()
@@ -414,20 +420,18 @@ public:
             };
         };
     }
-    void set(CaptureKit::CameraMonitor::Devices devices)
+    void changed()
     {
-        std::function<void()> changed;
+        std::function<void()> tell;
         {
             std::lock_guard lock(mutex_);
-            devices_ = std::move(devices);
-            changed = changed_;
+            tell = changed_;
         }
-        if (changed) changed();
+        if (tell) tell();
     }
 
 private:
     std::mutex mutex_;
-    CaptureKit::CameraMonitor::Devices devices_;
     std::function<void()> changed_;
 };
 
@@ -435,12 +439,10 @@ private:
 
 TEST(CameraDevices, ListsFollowPluggingWithoutRepeats)
 {
-    using Device = CaptureKit::WebcamRecorder::Device;
     Plugging plugging;
-    CaptureKit::SyntheticCamera synthetic;
-    const Device desk = CaptureKit::WebcamRecorder::device(synthetic);
-    const Device front{"front", "Front Camera", Device::Kind::builtIn};
-    CameraDevicesLocalDataSource devices([&] { return CaptureKit::CameraMonitor::deviceStream(plugging.lister(), plugging.signal()); });
+    plugging.synthetic.setUnplugged(true);
+    CameraDevicesLocalDataSource devices(
+        [&] { return CaptureKit::CameraMonitor::deviceStream(plugging.lister(), plugging.signal()); });
     auto seen = std::make_shared<std::vector<std::vector<EditorCameraDevice>>>();
     const auto reader = readInto(devices.deviceStream(), seen);
     auto expect = [&](std::vector<std::vector<EditorCameraDevice>> lists) {
@@ -448,18 +450,22 @@ TEST(CameraDevices, ListsFollowPluggingWithoutRepeats)
         EXPECT_FALSE(TestSupport::waitUntil([&] { return seen->size() > lists.size(); }, 100)) << "nothing more";
         EXPECT_EQ(*seen, lists);
     };
-    const EditorCameraDevice mappedDesk{"synthetic-camera", "Synthetic camera", EditorCameraDevice::Kind::external};
-    const EditorCameraDevice mappedFront{"front", "Front Camera", EditorCameraDevice::Kind::builtIn};
+    const EditorCameraDevice synthetic{"synthetic-camera", "Synthetic camera", EditorCameraDevice::Kind::external};
+    const EditorCameraDevice front{"front", "Front Camera", EditorCameraDevice::Kind::builtIn};
 
     expect({{}});
-    plugging.set({front, desk});
-    expect({{}, {mappedFront, mappedDesk}});
-    plugging.set({front, desk});
-    expect({{}, {mappedFront, mappedDesk}});
-    plugging.set({front});
-    expect({{}, {mappedFront, mappedDesk}, {mappedFront}});
+    plugging.frontPlugged = true;
+    plugging.synthetic.setUnplugged(false);
+    plugging.changed();
+    expect({{}, {front, synthetic}});
+    plugging.changed();
+    expect({{}, {front, synthetic}});
+    plugging.synthetic.setUnplugged(true);
+    plugging.changed();
+    expect({{}, {front, synthetic}, {front}});
     stop(reader);
 
+    using Device = CaptureKit::WebcamRecorder::Device;
     EXPECT_EQ(CameraDevicesLocalDataSource::map(Device{"phone", "Phone", Device::Kind::continuity}).kind,
               EditorCameraDevice::Kind::continuity);
 }
