@@ -2,6 +2,7 @@
 
 // Tasks, executors, cancellation, single-reader streams, their fan-out and clocks.
 #include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/CancellationError.h>
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Cores.h>
 #include <AsyncKit/Executor.h>

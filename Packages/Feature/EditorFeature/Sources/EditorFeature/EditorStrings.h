@@ -1,0 +1,139 @@
+#pragma once
+
+#include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/Domain/Model/EditedRecording.h"
+#include "EditorFeature/Domain/Model/Looks.h"
+#include "EditorFeature/Domain/Model/TrackDrop.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The editor's texts as the user reads them, fixed English; nothing else in the editor spells these. Numbers in
+// them are whole decimal numbers in the C locale's form. Key captions changed for this platform, matching the
+// application's menus:
+//
+// | text          | here                    |
+// |---------------|-------------------------|
+// | "⌘Z  ⇧⌘Z"     | "Ctrl+Z  Ctrl+Shift+Z"  |
+// | "⌘N"          | "Ctrl+N"                |
+// | "(⌘I)"        | "(Ctrl+I)"              |
+// | "(⌘N)"        | "(Ctrl+N)"              |
+// | "⇧ ← →"       | "Shift+← →"             |
+// | "⌫"           | "Backspace"             |
+//
+// The stop key's caption is passed in (StopHotKey::label(), "Ctrl+Alt+Meta+R"). The zoom track's "press + to
+// add one" names its add button, not a key.
+namespace EditorFeature::EditorStrings {
+
+namespace Angles {
+// The note in an angle's options: lined up by sound, or how to line it up by hand (pressing `number`).
+std::string optionsNote(int number, bool matched);
+// "Bringing clip.mov in 40%", or "Lining clip.mov up with the recording by its sound…" (no percent).
+std::string adding(std::string_view name, bool importing, int percent);
+std::string settingsHelp(std::string_view name, bool matched);
+std::string visibilityHelp(std::string_view name, bool isHidden);
+} // namespace Angles
+
+namespace Bar {
+inline constexpr std::string_view cutHelp =
+    "Cut in two where the playhead is (C): the sound or the stretch of the angle that is picked out, or else the "
+    "recording. Then pick a piece and press Delete to leave it out.";
+inline constexpr std::string_view endHelp = "Make the recording end where the playhead is (O)";
+inline constexpr std::string_view fitHelp = "Show the whole recording on the tracks again";
+inline constexpr std::string_view keysHelp = "The keys that do things here";
+inline constexpr std::string_view narrowHelp = "Show more of the recording on the tracks";
+inline constexpr std::string_view startHelp = "Make the recording start where the playhead is (I)";
+inline constexpr std::string_view trimResetHelp = "Undo the trim: keep the whole recording again";
+inline constexpr std::string_view widenHelp =
+    "Make the tracks wider, to work on a part of the recording. Pinching them does the same.";
+// The playhead's picture button, for the recording's own picture or for the angle shown by key `number`.
+std::string eyeHelp(bool isRecording, bool isLit, int number);
+} // namespace Bar
+
+namespace Keys {
+struct Line {
+    std::string key;
+    std::string does;
+    bool operator==(const Line&) const = default;
+};
+// The keyboard help, thirteen lines; the last is the stop key, as given.
+std::vector<Line> lines(std::string_view stopRecordingKey);
+} // namespace Keys
+
+namespace Empty {
+inline constexpr std::string_view addVideosHelp = "Choose videos or pictures to bring in (Ctrl+I)";
+inline constexpr std::string_view exportHelp = "Saves the open recording as a video. There is nothing to save yet.";
+inline constexpr std::string_view progressLabel = "Import progress";
+inline constexpr std::string_view recordHelp = "Choose what to record, and start (Ctrl+N)";
+inline constexpr std::string_view tabsHelp =
+    "What can be changed of a recording once one is open: each has its tab here";
+// The first file's name, and how many more follow it (callers pass a count of at least 1).
+std::string bringing(std::string_view name, int count);
+} // namespace Empty
+
+namespace Export {
+inline constexpr std::string_view progressLabel = "Export progress";
+inline constexpr std::string_view saveHelp = "Choose where to save the video (MP4)";
+// "The video will be 1920 × 1080."
+std::string goesOut(int width, int height);
+} // namespace Export
+
+namespace Names {
+// A brought-in recording is named by its origin, a recorded one by what was recorded.
+std::string label(RecordingSourceKind kind, std::optional<RecordingOrigin> origin);
+} // namespace Names
+
+namespace Notice {
+std::string words(const EditNotice& notice);
+} // namespace Notice
+
+namespace Transitions {
+inline constexpr std::string_view applyToAllHelp = "Put this transition style on every cut in the recording";
+inline constexpr std::string_view previewHelp = "Play a short loop crossing this transition";
+inline constexpr std::string_view takeOffHelp = "Remove this transition: the cut stays (Delete)";
+inline constexpr std::string_view title = "Transitions";
+std::string shelfHelp(TransitionKind kind);
+std::string menuHelp(TransitionKind kind);
+std::string blockHelp(TransitionKind kind);
+} // namespace Transitions
+
+namespace Zooms {
+inline constexpr std::string_view nextZoomHelp = "Select next zoom";
+inline constexpr std::string_view previousZoomHelp = "Select previous zoom";
+inline constexpr std::string_view trackAddHelp = "Add a zoom where the playhead is (Z)";
+inline constexpr std::string_view trackHelp = "Where the picture zooms in. Click one to change it; press + to add one.";
+// The automatic zooms' line, by the number of recorded clicks.
+std::string clicksDetail(int count);
+} // namespace Zooms
+
+namespace Drop {
+std::string refusal(const DropRefusal& refusal);
+// The chip where a drop would land; none off the tracks. `soundFrom` names where a sound comes from.
+std::optional<std::string> chip(const DropTarget& target, const std::optional<std::string>& soundFrom);
+// The hint while files are carried over the tracks; folded tracks take nothing, whatever is offered.
+std::string hint(const TrackDrop::Offers& offers, bool tracksShown);
+} // namespace Drop
+
+namespace Looks::Cursor {
+inline constexpr std::string_view anchorHelp = "Which part of the picture is the cursor's tip";
+} // namespace Looks::Cursor
+
+namespace Looks::Preview {
+inline constexpr std::string_view accessibilityLabel = "A sample of the cursor with these choices";
+inline constexpr std::string_view help =
+    "Live preview of your cursor. Click anywhere inside to test clicks, or switch to Try.";
+} // namespace Looks::Preview
+
+namespace Pieces {
+inline constexpr std::string_view cutMarkHelp =
+    "The recording is cut here. Click to put back what was left out. Drag a transition onto it to choose how the "
+    "picture gets across.";
+} // namespace Pieces
+
+namespace Sounds {
+inline constexpr std::string_view lineHelp = "Drag up or down to make it louder or quieter";
+} // namespace Sounds
+
+} // namespace EditorFeature::EditorStrings
