@@ -6,6 +6,7 @@
 #include <EditorFeature/Data/LocalDataSource/CameraDevicesLocalDataSource.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 
+#include <AsyncKit/CancellationError.h>
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/MovieOutput.h>
 #include <CaptureKit/SyntheticCamera.h>
@@ -307,11 +308,13 @@ TEST_F(CameraCaptureTest, AStartOvertakenWhileItsCameraOpensGivesUp)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return camera->asked.load(); }));
         c.overtake();
         camera->open();
-        finished(starting);
+        EXPECT_THROW(finished(starting), AsyncKit::CancellationError);
         EXPECT_TRUE(isIdle()) << "nothing goes on recording";
         EXPECT_TRUE(TestSupport::waitUntil([&] { return held.readerCount("synthetic-camera") == 0; }, longWait));
         EXPECT_TRUE(TestSupport::waitUntil([] { return captureFiles().empty(); }, longWait));
     }
+    EXPECT_THROW(start(), AsyncKit::CancellationError) << "the editor has closed";
+    EXPECT_TRUE(isIdle());
     camera = std::make_shared<HeldCamera>();
 }
 

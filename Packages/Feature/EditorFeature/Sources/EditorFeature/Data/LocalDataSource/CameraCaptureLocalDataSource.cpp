@@ -1,5 +1,6 @@
 #include "EditorFeature/Data/LocalDataSource/CameraCaptureLocalDataSource.h"
 
+#include <AsyncKit/CancellationError.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <FoundationKit/TemporaryFolder.h>
@@ -50,7 +51,7 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
     co_await AsyncKit::onMain();
     cancelling(*slot);
     slot->removeTemporaryFiles();
-    if (slot->isFinished()) co_return;
+    if (slot->isFinished()) throw AsyncKit::CancellationError();
     const std::uint64_t call = slot->calls;
 
     const fs::path folder = temporaryFolder();
@@ -88,7 +89,7 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
     }
     if (slot->calls != call || slot->isFinished()) {
         recorder->cancel();
-        co_return;
+        throw AsyncKit::CancellationError();
     }
     slot->recorder = std::move(recorder);
     slot->activeVideoURL = video;

@@ -15,7 +15,8 @@ namespace EditorFeature {
 // "vantrel-edmic-<id>.m4a" (8 hexadecimal digits of a new identifier, shared by both).
 //
 // The newest call wins: a start that finds, once its camera is open, that a start, stop or cancel came
-// meanwhile or that the editor closed cancels its recorder and returns without touching the slot.
+// meanwhile or that the editor closed cancels its recorder and throws AsyncKit::CancellationError without
+// touching the slot; so does a start after the editor closed.
 class CameraCaptureLocalDataSource final : public CameraCaptureLocalDataSourcing {
 public:
     // Frames a second of a clip.

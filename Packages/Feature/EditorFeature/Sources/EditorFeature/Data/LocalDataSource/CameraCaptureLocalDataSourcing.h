@@ -16,7 +16,8 @@ public:
 
     // Cancels a capture under way, deletes the files of earlier clips and records the camera (with the
     // microphone into a file of its own when asked and there is one) into new temporary files, showing it live
-    // on the stage and in the camera card. Throws CaptureKit::CameraTakeRecorder::Failure, the slot left idle.
+    // on the stage and in the camera card. Throws CaptureKit::CameraTakeRecorder::Failure, the slot left idle,
+    // or AsyncKit::CancellationError when a newer call or the editor's closing overtook it.
     virtual AsyncKit::Task<void> start(std::string deviceID, bool microphone) = 0;
     // Ends the capture; its files wait in the slot to be attached and then discarded. `offset` is the playhead
     // when the capture began. Throws CaptureKit::CameraTakeRecorder::Failure: noFrames when nothing is
