@@ -9,6 +9,7 @@
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/RecordingsLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/SoundFilesLocalDataSource.h>
 #include <EditorFeature/Data/Mapper/EditorRecordingMapper.h>
 #include <EditorFeature/Data/Repository/EditsRepository.h>
 
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
     auto edits = EditsRepository::make(recordings, std::make_shared<MediaLocalDataSource>(), std::make_shared<KeptLooks>(),
                                        std::make_shared<PointerTracksLocalDataSource>(),
                                        std::make_shared<PicturesLocalDataSource>(),
+                                       std::make_shared<SoundFilesLocalDataSource>(),
                                        std::make_shared<AsyncKit::ContinuousClock>());
     const Take take = *keeper.take(open);
 

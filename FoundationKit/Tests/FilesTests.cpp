@@ -1,6 +1,7 @@
 #include "FoundationKit/AtomicFile.h"
 #include "FoundationKit/DefaultsSuite.h"
 #include "FoundationKit/Log.h"
+#include "FoundationKit/TemporaryFolder.h"
 
 #include "TestSupport.h"
 
@@ -149,4 +150,27 @@ TEST(Log, CategoriesAreNamedAfterTheBundleAndCanBeCaptured)
     EXPECT_STREQ(logCategory("window").categoryName(), "app.vantrel.Vantrel.window");
     EXPECT_TRUE(capture.contains("app.vantrel.Vantrel.window", "Window placed"));
     EXPECT_FALSE(capture.contains("app.vantrel.Vantrel.layout", "Window placed"));
+}
+
+TEST(TemporaryFolder, OneFolderOfTheUsersOwnGoneWithItsFilesAtANormalExit)
+{
+    const auto folder = temporaryFolder();
+    EXPECT_EQ(temporaryFolder(), folder) << "made once";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    // Another process, under a temporary folder of the test's own.
+    auto base = TestSupport::makeTempFolder("tmpdir");
+    QProcess probe;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(base.string()));
+    probe.setProcessEnvironment(environment);
+    probe.start(TEMPORARY_FOLDER_PROBE, {});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    ASSERT_EQ(probe.exitCode(), 0);
+    const std::filesystem::path made = probe.readAllStandardOutput().trimmed().toStdString();
+    EXPECT_EQ(made.parent_path(), base);
+    EXPECT_EQ(made.filename().string().rfind("vantrel-", 0), 0u) << made;
+    EXPECT_FALSE(std::filesystem::exists(made)) << "removed, with the file in it";
 }

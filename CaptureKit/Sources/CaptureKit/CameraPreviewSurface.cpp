@@ -362,21 +362,63 @@ void CameraPictureView::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), image);
 }
 
-LiveCameraFeed::LiveCameraFeed() : view_(new CameraPictureView), present_(view_->presenter()) {}
+struct LiveCameraFeed::Shared {
+    CameraPictureView::Presenter present;
+    std::mutex mutex;
+    std::optional<CameraFrame> newest;
+    bool gone = false;
+
+    void take(const CameraFrame& frame)
+    {
+        if (frame.picture.isNull()) return;
+        {
+            std::lock_guard lock(mutex);
+            if (gone) return;
+            newest = frame;
+        }
+        present(frame.picture);
+    }
+};
+
+LiveCameraFeed::LiveCameraFeed() : view_(new CameraPictureView), shared_(std::make_shared<Shared>())
+{
+    shared_->present = view_->presenter();
+}
 
 LiveCameraFeed::~LiveCameraFeed()
 {
+    {
+        // A handle still held elsewhere keeps no picture alive.
+        std::lock_guard lock(shared_->mutex);
+        shared_->gone = true;
+        shared_->newest.reset();
+    }
     delete view_.data();
+}
+
+void LiveCameraFeed::Handle::enqueue(const CameraFrame& frame) const
+{
+    shared_->take(frame);
 }
 
 void LiveCameraFeed::enqueue(const CameraFrame& frame)
 {
-    present_(frame.picture);
+    shared_->take(frame);
 }
 
 void LiveCameraFeed::flush()
 {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->newest.reset();
+    }
     if (view_) view_->flush();
+}
+
+std::optional<CameraFrame> LiveCameraFeed::newestFrame() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->newest;
 }
 
 LiveCameraFeedView::LiveCameraFeedView(std::shared_ptr<LiveCameraFeed> feed, bool mirrored, QWidget* parent)

@@ -67,23 +67,42 @@ private:
 // the owner of the capture hands each frame to enqueue(). Its picture view is shown by one
 // LiveCameraFeedView at a time; attaching it to another moves it there. Made and dropped on the GUI thread.
 class LiveCameraFeed {
+    struct Shared;
+
 public:
+    // Hands frames to a feed from any thread without holding the feed: a capture queue keeps this, never the
+    // feed, which is made and dropped on the GUI thread. Once the feed is gone its frames are dropped.
+    class Handle {
+    public:
+        void enqueue(const CameraFrame& frame) const;
+
+    private:
+        friend class LiveCameraFeed;
+        explicit Handle(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+        std::shared_ptr<Shared> shared_;
+    };
+
     LiveCameraFeed();
     ~LiveCameraFeed();
     LiveCameraFeed(const LiveCameraFeed&) = delete;
     LiveCameraFeed& operator=(const LiveCameraFeed&) = delete;
 
-    // Shows the frame at the next repaint; a frame without a picture changes nothing. Any thread.
+    // Shows the frame at the next repaint and keeps it as the newest; a frame without a picture changes
+    // nothing. Any thread.
     void enqueue(const CameraFrame& frame);
-    // Blank until the next frame. GUI thread.
+    // Blank until the next frame, and no newest frame. GUI thread.
     void flush();
+    Handle handle() const { return Handle(shared_); }
+    // The newest frame shown since the last flush, for whoever draws the camera into a picture of its own.
+    // Any thread.
+    std::optional<CameraFrame> newestFrame() const;
 
     // The view the feed draws into; null only once something else deleted it.
     CameraPictureView* pictureView() const { return view_; }
 
 private:
     QPointer<CameraPictureView> view_;
-    CameraPictureView::Presenter present_;
+    std::shared_ptr<Shared> shared_;
 };
 
 // Hosts a feed's picture view, filling itself with it, mirrored as asked (mirrored at creation).

@@ -4,6 +4,7 @@
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/RecordingsLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/SoundFilesLocalDataSource.h>
 #include <EditorFeature/Data/Repository/EditsRepository.h>
 
 #include <AsyncKit/AsyncKit.h>
@@ -163,6 +164,7 @@ protected:
     std::shared_ptr<EditorFeature::MediaLocalDataSourcing> media;
     std::shared_ptr<EditorFeature::PointerTracksLocalDataSourcing> tracks;
     std::shared_ptr<EditorFeature::PicturesLocalDataSourcing> pictures;
+    std::shared_ptr<EditorFeature::SoundFilesLocalDataSourcing> soundFiles;
     std::shared_ptr<EditorFeature::EditsRepository> edits;
 
     // Also starts a row of a table afresh: a new library, keeper, clock and repository.
@@ -181,6 +183,7 @@ protected:
         media = std::make_shared<EditorFeature::MediaLocalDataSource>();
         tracks = std::make_shared<EditorFeature::PointerTracksLocalDataSource>();
         pictures = std::make_shared<EditorFeature::PicturesLocalDataSource>();
+        soundFiles = std::make_shared<EditorFeature::SoundFilesLocalDataSource>();
         makeEdits(&toyCompute);
     }
 
@@ -194,8 +197,8 @@ protected:
 
     void makeEdits(EditorFeature::EditsRepository::Compute compute)
     {
-        edits = EditorFeature::EditsRepository::make(recordings, media, looks, tracks, pictures, clock, counting(),
-                                                     std::move(compute));
+        edits = EditorFeature::EditsRepository::make(recordings, media, looks, tracks, pictures, soundFiles, clock,
+                                                     counting(), std::move(compute));
     }
 
     Take add(const std::string& name, double seconds = 60) { return listedTake(*keeper, library, name, seconds); }

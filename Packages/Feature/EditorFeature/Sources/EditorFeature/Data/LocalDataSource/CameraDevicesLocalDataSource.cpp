@@ -1,32 +1,36 @@
 #include "EditorFeature/Data/LocalDataSource/CameraDevicesLocalDataSource.h"
 
-#include <CaptureKit/CameraMonitor.h>
 #include <MappingKit/StreamMapping.h>
 
 namespace EditorFeature {
 
-namespace {
+using CaptureKit::CameraMonitor;
+using CaptureKit::WebcamRecorder;
 
-EditorCameraDevice::Kind map(CaptureKit::WebcamRecorder::Device::Kind kind)
+CameraDevicesLocalDataSource::CameraDevicesLocalDataSource(Monitor monitor) : monitor_(std::move(monitor))
 {
-    switch (kind) {
-    case CaptureKit::WebcamRecorder::Device::Kind::builtIn: return EditorCameraDevice::Kind::builtIn;
-    case CaptureKit::WebcamRecorder::Device::Kind::external: return EditorCameraDevice::Kind::external;
-    case CaptureKit::WebcamRecorder::Device::Kind::continuity: return EditorCameraDevice::Kind::continuity;
-    }
-    return EditorCameraDevice::Kind::external;
+    if (!monitor_) monitor_ = [] { return CameraMonitor::deviceStream(); };
 }
 
-} // namespace
-
-AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> CameraDevicesLocalDataSource::deviceStream()
+EditorCameraDevice CameraDevicesLocalDataSource::map(const WebcamRecorder::Device& device)
 {
-    return MappingKit::mapped(CaptureKit::CameraMonitor::deviceStream(), AsyncKit::BufferingPolicy::unbounded(),
-                              [](const CaptureKit::CameraMonitor::Devices& devices) {
+    EditorCameraDevice::Kind kind = EditorCameraDevice::Kind::external;
+    switch (device.kind) {
+    case WebcamRecorder::Device::Kind::builtIn: kind = EditorCameraDevice::Kind::builtIn; break;
+    case WebcamRecorder::Device::Kind::external: kind = EditorCameraDevice::Kind::external; break;
+    case WebcamRecorder::Device::Kind::continuity: kind = EditorCameraDevice::Kind::continuity; break;
+    }
+    return {device.id, device.name, kind};
+}
+
+AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> CameraDevicesLocalDataSource::deviceStream() const
+{
+    // Every list counts: the monitor already drops repeats and keeps only the newest for a slow reader.
+    return MappingKit::mapped(monitor_(), AsyncKit::BufferingPolicy::unbounded(),
+                              [](const CameraMonitor::Devices& devices) {
                                   std::vector<EditorCameraDevice> list;
                                   list.reserve(devices.size());
-                                  for (const auto& device : devices)
-                                      list.push_back({device.id, device.name, map(device.kind)});
+                                  for (const auto& device : devices) list.push_back(map(device));
                                   return list;
                               });
 }

@@ -2,12 +2,26 @@
 
 #include "EditorFeature/Data/LocalDataSource/CameraDevicesLocalDataSourcing.h"
 
+#include <CaptureKit/CameraMonitor.h>
+
+#include <functional>
+
 namespace EditorFeature {
 
-// Relays the camera monitor's lists, each device copied one to one.
+// The camera monitor's lists, mapped one to one and in order.
 class CameraDevicesLocalDataSource final : public CameraDevicesLocalDataSourcing {
 public:
-    AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> deviceStream() override;
+    using Monitor = std::function<AsyncKit::AsyncStream<CaptureKit::CameraMonitor::Devices>()>;
+
+    // Unset: the system's cameras.
+    explicit CameraDevicesLocalDataSource(Monitor monitor = {});
+
+    AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> deviceStream() const override;
+
+    static EditorCameraDevice map(const CaptureKit::WebcamRecorder::Device& device);
+
+private:
+    Monitor monitor_;
 };
 
 } // namespace EditorFeature

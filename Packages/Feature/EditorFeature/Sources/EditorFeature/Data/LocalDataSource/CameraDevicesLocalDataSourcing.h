@@ -8,13 +8,14 @@
 
 namespace EditorFeature {
 
-// The connected cameras. Any thread.
+// The cameras the user can record a clip from, as they come and go.
 class CameraDevicesLocalDataSourcing {
 public:
     virtual ~CameraDevicesLocalDataSourcing() = default;
 
-    // The cameras now, then every different list; buffers every list. Ending the reader stops the watch.
-    virtual AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> deviceStream() = 0;
+    // The cameras now (an empty list when there is none), then each different list after a camera is plugged in
+    // or out; never the same list twice in a row. Each call watches on its own until its reader lets go.
+    virtual AsyncKit::AsyncStream<std::vector<EditorCameraDevice>> deviceStream() const = 0;
 };
 
 } // namespace EditorFeature

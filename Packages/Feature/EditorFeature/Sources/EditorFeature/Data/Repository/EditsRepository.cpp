@@ -35,12 +35,13 @@ std::shared_ptr<EditsRepository> EditsRepository::make(std::shared_ptr<Recording
                                                        std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                                        std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
                                                        std::shared_ptr<PicturesLocalDataSourcing> pictures,
+                                                       std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles,
                                                        std::shared_ptr<AsyncKit::Clock> clock,
                                                        std::function<Uuid()> uuid, Compute compute)
 {
     return std::shared_ptr<EditsRepository>(new EditsRepository(
         std::move(recordings), std::move(media), std::move(remembered), std::move(tracks), std::move(pictures),
-        std::move(clock), std::move(uuid), std::move(compute)));
+        std::move(soundFiles), std::move(clock), std::move(uuid), std::move(compute)));
 }
 
 EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings,
@@ -48,12 +49,14 @@ EditsRepository::EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> re
                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                  std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
                                  std::shared_ptr<PicturesLocalDataSourcing> pictures,
+                                 std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles,
                                  std::shared_ptr<AsyncKit::Clock> clock, std::function<Uuid()> uuid, Compute compute)
     : recordings(std::move(recordings))
     , media(std::move(media))
     , remembered(std::move(remembered))
     , tracks(std::move(tracks))
     , pictures(std::move(pictures))
+    , soundFiles(std::move(soundFiles))
     , clock(std::move(clock))
     , uuid(std::move(uuid))
     , computing(std::move(compute))

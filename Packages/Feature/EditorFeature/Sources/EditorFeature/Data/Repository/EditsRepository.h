@@ -5,9 +5,11 @@
 #include "EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RecordingsLocalDataSourcing.h"
 #include "EditorFeature/Data/LocalDataSource/RememberedLooksLocalDataSourcing.h"
+#include "EditorFeature/Data/LocalDataSource/SoundFilesLocalDataSourcing.h"
 #include "EditorFeature/Data/Model/PointerTrackDataModel.h"
 #include "EditorFeature/Data/Repository/EditReaders.h"
 #include "EditorFeature/Data/Repository/EditsComputing.h"
+#include "EditorFeature/Domain/Model/CameraValues.h"
 #include "EditorFeature/Domain/Model/Carrying.h"
 #include "EditorFeature/Domain/Model/EditOutcome.h"
 #include "EditorFeature/Domain/Model/EditWork.h"
@@ -25,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace EditorFeature {
@@ -77,6 +81,7 @@ public:
                                                  std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                                                  std::shared_ptr<PointerTracksLocalDataSourcing> tracks,
                                                  std::shared_ptr<PicturesLocalDataSourcing> pictures,
+                                                 std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles,
                                                  std::shared_ptr<AsyncKit::Clock> clock,
                                                  std::function<FoundationKit::Uuid()> uuid = &FoundationKit::Uuid::random,
                                                  Compute compute = &EditsComputing::compute);
@@ -111,6 +116,23 @@ public:
     // Lines the host's angle in that file up again by sound; a failure becomes a notice.
     AsyncKit::Task<void> lineUp(std::string file, FoundationKit::Uuid host);
 
+    // Adding media files (EditsRepositoryAdding.cpp). Each copies its files into the recording's folder and
+    // records one undo step. Copies run on the pool and never replace a file; files copied before a later step
+    // fails stay. A clip recorded in the editor is never dropped without a word: the three wait for a put-in
+    // into the recording to end before they read it for the last time (the joined take would otherwise wipe
+    // what they stored), and the angle attach waits for other angle work instead of refusing. A wait ended by
+    // cancellation answers as for a recording that is gone.
+    //
+    // A sound file as a new clip of its own lane, starting at `at` (at 0 when `at` is within the recording's
+    // last half second, past its end or not above 0). Unreadable, soundless or too short: told, nothing copied.
+    AsyncKit::Task<ChangeOutcome> addSound(std::filesystem::path file, FoundationKit::Uuid recording, double at);
+    // The clip as the recording's camera, switched on in the look it had (or the default), its voice as a
+    // "Camera Voice" clip. False when the recording is gone or the movie could not be copied (told).
+    AsyncKit::Task<bool> attachRecordedWebcam(RecordedCameraClip clip, FoundationKit::Uuid recording);
+    // The clip as a new first angle shown wherever it reaches, not lined up by sound, its voice as a clip.
+    AsyncKit::Task<AngleOutcome> attachRecordedAngle(RecordedCameraClip clip, std::string name,
+                                                     FoundationKit::Uuid recording);
+
     // The recording as the editor shows it, with its undo and redo availability: the value now, ready before
     // the call returns, then each time it differs (none once the keeper no longer holds the recording). A slow
     // reader finds only the newest; an equal value is never sent twice in a row.
@@ -140,6 +162,7 @@ public:
     const std::shared_ptr<RememberedLooksLocalDataSourcing> remembered;
     const std::shared_ptr<PointerTracksLocalDataSourcing> tracks;
     const std::shared_ptr<PicturesLocalDataSourcing> pictures;
+    const std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles;
     const std::shared_ptr<AsyncKit::Clock> clock;
     const std::function<FoundationKit::Uuid()> uuid;
     const Compute computing;
@@ -150,7 +173,8 @@ protected:
     EditsRepository(std::shared_ptr<RecordingsLocalDataSourcing> recordings, std::shared_ptr<MediaLocalDataSourcing> media,
                     std::shared_ptr<RememberedLooksLocalDataSourcing> remembered,
                     std::shared_ptr<PointerTracksLocalDataSourcing> tracks, std::shared_ptr<PicturesLocalDataSourcing> pictures,
-                    std::shared_ptr<AsyncKit::Clock> clock, std::function<FoundationKit::Uuid()> uuid, Compute compute);
+                    std::shared_ptr<SoundFilesLocalDataSourcing> soundFiles, std::shared_ptr<AsyncKit::Clock> clock,
+                    std::function<FoundationKit::Uuid()> uuid, Compute compute);
 
 private:
     enum class Making { puttingIn, angling };
@@ -182,6 +206,21 @@ private:
                                        bool showImmediately);
     // A progress function for work off the GUI thread: each report is posted back, holding this weakly.
     std::function<void(double)> reporting(std::function<void(EditsRepository&, double)> report);
+    // The text of a failure for a notice: a system error's own message, else what() of the error.
+    static std::string reasonOf(const std::exception& error);
+    // The name of a movie copied into a take's folder: the prefix, 8 characters of the identifier in lower case,
+    // ".mov".
+    static std::string movieName(const std::string& prefix, const FoundationKit::Uuid& id);
+
+    // Copies the voice into the take's "audio" folder; its file name and seconds, or none (a failed copy told).
+    AsyncKit::Task<std::optional<std::pair<std::string, double>>>
+    copyVoiceover(std::optional<std::filesystem::path> voice, std::optional<double> durationHint, RodeDid::Take into);
+    // Copies a movie with the media source on the pool.
+    AsyncKit::Task<void> copyMovie(std::filesystem::path from, std::filesystem::path to);
+    // Waits while `busy` holds, reading the work readers; false when the wait was cancelled.
+    AsyncKit::Task<bool> waitWhile(std::function<bool(const EditWork&)> busy);
+    // Waits for a put-in into the recording to end.
+    AsyncKit::Task<bool> putInEnded(FoundationKit::Uuid recording);
 
     bool step(const FoundationKit::Uuid& recording, std::map<FoundationKit::Uuid, History>& from,
               std::map<FoundationKit::Uuid, History>& keeping);

@@ -7,7 +7,6 @@
 #include <MediaKit/Importer.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -39,12 +38,6 @@ double hundredths(double fraction)
     return std::round(fraction * 100) / 100;
 }
 
-std::string reasonOf(const std::exception& error)
-{
-    if (auto* system = dynamic_cast<const std::system_error*>(&error)) return system->code().message();
-    return error.what();
-}
-
 // Runs `end` when the work leaves its scope by any path, a throw included.
 class AtEnd {
 public:
@@ -58,6 +51,12 @@ private:
 };
 
 } // namespace
+
+std::string EditsRepository::reasonOf(const std::exception& error)
+{
+    if (auto* system = dynamic_cast<const std::system_error*>(&error)) return system->code().message();
+    return error.what();
+}
 
 std::function<void(double)> EditsRepository::reporting(std::function<void(EditsRepository&, double)> report)
 {
@@ -260,9 +259,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::angle(RodeDid::Take guest, Uuid ho
     if (!hostTake) co_return AngleOutcome::notAdded;
     self->recordings->saveNow();
 
-    std::string id = self->uuid().toString().substr(0, 8);
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const std::string file = "angle-" + id + ".mov";
+    const std::string file = movieName("angle-", self->uuid());
     const fs::path copy = hostTake->folder / file;
     try {
         self->media->copyVideo(guest, copy);
