@@ -91,7 +91,8 @@ private:
     Effect on(State& state, const SceneFinished& action) const;
 
     PlaybackReducer playback_;
-    std::string stopRecordingKey_;
+    // For the tracks layout's keys help, once the layout is a child here.
+    [[maybe_unused]] std::string stopRecordingKey_;
 };
 
 } // namespace EditorFeature
