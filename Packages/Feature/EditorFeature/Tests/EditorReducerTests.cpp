@@ -54,6 +54,12 @@ Root::Action rootPlayback(PlaybackReducer::Action action)
     return rootTimeline(TimelineReducer::Action(std::in_place_type<PlaybackReducer::Action>, std::move(action)));
 }
 
+Root::Action rootPictureDrop(PictureDropReducer::View action)
+{
+    return rootTimeline(TimelineReducer::Action(std::in_place_type<CarryingReducer::Action>,
+                                                CarryingReducer::Action(PictureDropReducer::Action(action))));
+}
+
 // The editor model's sample: a pointer, no camera, zooms on, no angles.
 EditorParts rootReducerParts(void (*change)(EditedRecording&) = nullptr)
 {
@@ -492,4 +498,24 @@ TEST_F(EditorReducerTest, WorkAndPicturesGoToTheTimelineAndTheHistoryHearsOfPutt
     store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::PicturesUpdated{pictures}}),
                    [&](auto& state) { state.timeline.pictures = pictures; });
     finishScene(*store);
+}
+
+TEST_F(EditorReducerTest, WhatIsLetGoOnThePictureAddsNothingAndClearsWhatWasTold)
+{
+    auto state = Root::State::make(rootReducerRecording);
+    state.timeline.carrying.picture.told = PictureToldViewModel{"Drop it on the tracks", false};
+    state.timeline.carrying.picture.loggedLine = "over the picture: 1 file, told to go to the tracks";
+    auto store = makeStore(state);
+    store->send(rootPictureDrop(PictureDropReducer::DroppedOnPicture{}), [](auto& state) {
+        state.timeline.carrying.picture.told.reset();
+        state.timeline.carrying.picture.loggedLine.reset();
+    });
+    EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"let go on the picture: nothing done"});
+
+    auto leaving = Root::State::make(rootReducerRecording);
+    leaving.timeline.carrying.picture.told = PictureToldViewModel{"Only one at a time", true};
+    auto left = makeStore(leaving);
+    left->send(rootPictureDrop(PictureDropReducer::LeftPicture{}),
+               [](auto& state) { state.timeline.carrying.picture.told.reset(); });
+    EXPECT_EQ(fakes.dragLines.size(), 1u);
 }

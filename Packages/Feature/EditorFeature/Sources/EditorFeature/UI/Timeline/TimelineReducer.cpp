@@ -8,6 +8,7 @@ TimelineReducer::State TimelineReducer::State::make(FoundationKit::Uuid id, std:
     State state;
     state.id = id;
     state.playback.id = id;
+    state.carrying = CarryingReducer::State::make(id);
     if (opening) {
         state.playback.seekOnOpen = opening->seek;
         state.playback.playsOnOpen = opening->plays;
@@ -21,6 +22,7 @@ TimelineReducer::TimelineReducer(std::string stopRecordingKey) : stopRecordingKe
 StoreKit::Effect<TimelineReducer::Action> TimelineReducer::reduce(State& state, const Action& action) const
 {
     return StoreKit::compose(state, action, StoreKit::child(playback_, &State::playback),
+                             StoreKit::child(carrying_, &State::carrying),
                              [this](State& state, const Action& action) { return reduceOwn(state, action); });
 }
 

@@ -3,6 +3,7 @@
 #include "EditorFeature/Domain/Model/EditedRecording.h"
 #include "EditorFeature/Domain/Model/OpeningScript.h"
 #include "EditorFeature/Domain/Model/PanelValues.h"
+#include "EditorFeature/UI/Carrying/CarryingReducer.h"
 #include "EditorFeature/UI/Pictures/PicturesViewModel.h"
 #include "EditorFeature/UI/Playback/PlaybackReducer.h"
 #include "EditorFeature/UI/Timeline/EditorWorkViewModel.h"
@@ -18,13 +19,14 @@
 namespace EditorFeature {
 
 // The editor's timeline: its tracks as children, the recording's parts, the player's pictures and the work
-// under way. For now it keeps what the editor root hands it and runs the playback child; the other tracks and
-// the relay that lays them out come with the timeline's own issues.
+// under way. For now it keeps what the editor root hands it and runs the playback and carrying children; the
+// other tracks and the relay that lays them out come with the timeline's own issues.
 class TimelineReducer {
 public:
     struct State {
         FoundationKit::Uuid id;
         PlaybackReducer::State playback;
+        CarryingReducer::State carrying;
         // The recording the tracks show; nil until the first arrives.
         std::optional<TimelineParts> parts;
         PicturesViewModel pictures = PicturesViewModel::none();
@@ -37,7 +39,7 @@ public:
                           std::optional<OpeningScript> opening);
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, playback, parts, pictures, work, picksFirstZoom)
+        STOREKIT_FIELDS(id, playback, carrying, parts, pictures, work, picksFirstZoom)
     };
 
     struct OnAppear {
@@ -73,7 +75,7 @@ public:
     };
     using Delegate = std::variant<TabOpened>;
 
-    using Action = std::variant<View, Internal, Delegate, PlaybackReducer::Action>;
+    using Action = std::variant<View, Internal, Delegate, PlaybackReducer::Action, CarryingReducer::Action>;
 
     // The key text goes to the tracks' keys help.
     explicit TimelineReducer(std::string stopRecordingKey = {});
@@ -91,6 +93,7 @@ private:
     Effect on(State& state, const SceneFinished& action) const;
 
     PlaybackReducer playback_;
+    CarryingReducer carrying_;
     // For the tracks layout's keys help, once the layout is a child here.
     [[maybe_unused]] std::string stopRecordingKey_;
 };
