@@ -1,0 +1,24 @@
+#pragma once
+
+#include <StoreKit/Fields.h>
+
+#include <string>
+
+namespace EditorFeature {
+
+// What the camera-capture card and the stage's recording badge show. The card and its mapper come with the
+// editor's camera capture; until then the state holds the model it starts from.
+struct CameraCaptureViewModel {
+    std::string liveIndicatorTitle = "REC · 00:00";
+
+    static const CameraCaptureViewModel& empty()
+    {
+        static const CameraCaptureViewModel model;
+        return model;
+    }
+
+    bool operator==(const CameraCaptureViewModel&) const = default;
+    STOREKIT_FIELDS(liveIndicatorTitle)
+};
+
+} // namespace EditorFeature

@@ -1,0 +1,18 @@
+#include "EditorFeature/UI/Carrying/CarryingReducer.h"
+
+namespace EditorFeature {
+
+CarryingReducer::State CarryingReducer::State::make(FoundationKit::Uuid id)
+{
+    State state;
+    state.id = id;
+    state.picture.id = id;
+    return state;
+}
+
+StoreKit::Effect<CarryingReducer::Action> CarryingReducer::reduce(State& state, const Action& action) const
+{
+    return StoreKit::compose(state, action, StoreKit::child(picture_, &State::picture));
+}
+
+} // namespace EditorFeature
