@@ -40,8 +40,10 @@ set(vantrel_pch_gui ${vantrel_pch_core}
 # application headers come first here, before any of them, as their names would otherwise meet ours.
 set(vantrel_pch_tests ${vantrel_pch_gui} <QApplication> <gtest/gtest.h> <gmock/gmock.h>)
 
-# One target per kind makes the header once; the others reuse it. Each kind's macros are those every user
-# of it defines too: Qt Core alone, Qt Gui, and the test programs' Qt Test and GoogleTest.
+# One target per kind makes the header once; the others reuse it. The compiler takes a precompiled header
+# only where every macro defined on the command line that made it is defined the same way, so each kind
+# defines just what all of its users define: Qt Core alone, Qt Gui, and the test programs' Qt Widgets and
+# GoogleTest (not Qt Test, whose macros name each program's own folder).
 if(VANTREL_PRECOMPILED_HEADERS)
   set(pch_source ${CMAKE_CURRENT_LIST_DIR}/VantrelPch.cpp)
   add_library(VantrelPchCore OBJECT ${pch_source})
@@ -54,8 +56,9 @@ if(VANTREL_PRECOMPILED_HEADERS)
   target_precompile_headers(VantrelPchGui PRIVATE ${vantrel_pch_gui})
 
   add_library(VantrelPchTests OBJECT ${pch_source})
-  target_link_libraries(VantrelPchTests PRIVATE Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(VantrelPchTests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
   target_precompile_headers(VantrelPchTests PRIVATE ${vantrel_pch_tests})
+  set_target_properties(VantrelPchCore VantrelPchGui VantrelPchTests PROPERTIES AUTOMOC OFF)
 endif()
 
 # Which kind of precompiled header a target can use: "tests" for test programs, "gui" when it links Qt Gui
