@@ -20,7 +20,7 @@ using namespace AsyncKit;
 
 namespace {
 
-constexpr int longWait = 30000;
+constexpr int hubWait = 30000;
 
 // Reads a camera stream on the main executor, keeping what it saw.
 class Reader {
@@ -42,7 +42,7 @@ public:
     void leave()
     {
         task_.cancel();
-        TestSupport::waitUntil([&] { return task_.isFinished(); }, longWait);
+        TestSupport::waitUntil([&] { return task_.isFinished(); }, hubWait);
     }
     bool ended() const { return task_.isFinished(); }
     int count() const
@@ -59,7 +59,7 @@ public:
     bool waitForFrames(int more)
     {
         const int goal = count() + more;
-        return TestSupport::waitUntil([&] { return count() >= goal; }, longWait);
+        return TestSupport::waitUntil([&] { return count() >= goal; }, hubWait);
     }
 
 private:
@@ -120,13 +120,13 @@ TEST(CameraHub, ReadersShareOneOpenAndTheLastToLeaveClosesIt)
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         auto a = first->last(), b = second->last();
         return a && b && a->time == b->time && a->picture.data() == b->picture.data();
-    }, longWait));
+    }, hubWait));
 
     first->leave();
     EXPECT_TRUE(rig.camera->streaming());
     EXPECT_TRUE(second->waitForFrames(2)) << "the other reader goes on";
     second->leave();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !rig.camera->streaming(); }, longWait));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !rig.camera->streaming(); }, hubWait));
     EXPECT_FALSE(rig.hub.openMode("synthetic-camera"));
 
     // A later reader opens it again.
@@ -146,7 +146,7 @@ TEST(CameraHub, AHighReaderJoiningAMediumStreamRestartsItAtHigh)
     EXPECT_EQ(rig.camera->starts(), 2);
     EXPECT_EQ(rig.hub.openMode("synthetic-camera"), (CameraMode{CameraPixelFormat::nv12, 1280, 720, 20}));
     for (Reader* reader : {&preview, &recorder})
-        EXPECT_TRUE(TestSupport::waitUntil([&] { auto f = reader->last(); return f && f->picture.width() == 1280; }, longWait));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { auto f = reader->last(); return f && f->picture.width() == 1280; }, hubWait));
 
     // Another medium reader, and the recorder leaving, keep it where it is.
     Reader another(rig.hub.open("synthetic-camera", CameraPreset::medium));
@@ -222,7 +222,7 @@ TEST(CameraHub, UnpluggingEndsTheFramesAndPluggingInAgainOpensAfresh)
     Reader second(rig.hub.open("synthetic-camera", CameraPreset::medium));
     ASSERT_TRUE(first.waitForFrames(1));
     rig.camera->setUnplugged(true);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return first.ended() && second.ended(); }, longWait));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return first.ended() && second.ended(); }, hubWait));
     EXPECT_FALSE(rig.hub.openMode("synthetic-camera"));
 
     rig.camera->setUnplugged(false);

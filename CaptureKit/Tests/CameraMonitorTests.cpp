@@ -81,9 +81,9 @@ private:
 };
 
 // Reads a stream on the main executor, keeping every list.
-class Reader {
+class DeviceReader {
 public:
-    explicit Reader(AsyncStream<Devices> stream) : seen_(std::make_shared<Seen>())
+    explicit DeviceReader(AsyncStream<Devices> stream) : seen_(std::make_shared<Seen>())
     {
         auto seen = seen_;
         task_ = spawn(mainExecutor(), [stream = std::move(stream), seen]() mutable -> Task<> {
@@ -93,7 +93,7 @@ public:
             }
         });
     }
-    ~Reader() { stop(); }
+    ~DeviceReader() { stop(); }
     void stop()
     {
         task_.cancel();
@@ -130,7 +130,7 @@ TEST(CameraMonitor, GivesTheListNowDuringTheCallAlsoWhenEmpty)
         system.set(now);
         auto stream = CameraMonitor::deviceStream(system.lister(), system.signal());
         EXPECT_EQ(system.reads(), 1) << "read before anybody iterates";
-        Reader reader(std::move(stream));
+        DeviceReader reader(std::move(stream));
         EXPECT_EQ(reader.settled(1), std::vector<Devices>{now});
     }
 }
@@ -139,7 +139,7 @@ TEST(CameraMonitor, HandsOnOnlyListsThatDiffer)
 {
     StandIn system;
     system.set({front});
-    Reader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
+    DeviceReader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
     ASSERT_EQ(reader.settled(1).size(), 1u);
 
     // One plug-in, told twice (as the system may), makes one list with the camera where the system puts it.
@@ -176,7 +176,7 @@ TEST(CameraMonitor, ASlowReaderGetsOnlyTheNewestList)
     system.fire();
     system.set({desk});
     system.fire();
-    Reader reader(std::move(stream));
+    DeviceReader reader(std::move(stream));
     EXPECT_EQ(reader.settled(1), (std::vector<Devices>{{desk}}));
 }
 
@@ -184,7 +184,7 @@ TEST(CameraMonitor, AStoppedReaderStopsItsWatcher)
 {
     StandIn system;
     {
-        Reader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
+        DeviceReader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
         ASSERT_EQ(reader.settled(1).size(), 1u);
         EXPECT_EQ(system.subscribers(), 1u);
         reader.stop();
@@ -203,14 +203,14 @@ TEST(CameraMonitor, StreamsAreIndependent)
 {
     StandIn system;
     system.set({front});
-    auto first = std::make_unique<Reader>(CameraMonitor::deviceStream(system.lister(), system.signal()));
+    auto first = std::make_unique<DeviceReader>(CameraMonitor::deviceStream(system.lister(), system.signal()));
     ASSERT_EQ(first->settled(1).size(), 1u);
     system.set({front, desk});
     system.fire();
     ASSERT_EQ(first->settled(2).size(), 2u);
 
     // A later stream starts from the list now, not from what the first one has seen.
-    Reader second(CameraMonitor::deviceStream(system.lister(), system.signal()));
+    DeviceReader second(CameraMonitor::deviceStream(system.lister(), system.signal()));
     EXPECT_EQ(second.settled(1), (std::vector<Devices>{{front, desk}}));
     EXPECT_EQ(system.subscribers(), 2u);
 
@@ -224,7 +224,7 @@ TEST(CameraMonitor, StreamsAreIndependent)
 TEST(CameraMonitor, ChangesFromManyThreadsEndOnTheLastList)
 {
     StandIn system;
-    Reader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
+    DeviceReader reader(CameraMonitor::deviceStream(system.lister(), system.signal()));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
@@ -245,7 +245,7 @@ TEST(CameraMonitor, ChangesFromManyThreadsEndOnTheLastList)
 TEST(CameraMonitor, LiveStreamStartsWithTheSystemsListAndStopsCleanly)
 {
     auto stream = CameraMonitor::deviceStream();
-    Reader reader(std::move(stream));
+    DeviceReader reader(std::move(stream));
     EXPECT_EQ(reader.settled(1), std::vector<Devices>{WebcamRecorder::devices()});
     reader.stop(); // joins the udev thread
 }

@@ -23,7 +23,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-constexpr int longWait = 20000;
+constexpr int previewWait = 20000;
 
 // A synthetic camera that writes down when it starts and stops streaming.
 class LoggedCamera : public SyntheticCamera {
@@ -86,13 +86,13 @@ struct Fixture {
     }
     bool waitForLines(std::vector<std::string> expected) const
     {
-        return waitUntil([&] { return lines() == expected; }, longWait);
+        return waitUntil([&] { return lines() == expected; }, previewWait);
     }
     // Lets anything queued run; for checks that nothing happened.
     static void settle() { waitUntil([] { return false; }, 150); }
     static bool waitForPicture(CameraPreviewSurface& surface)
     {
-        return waitUntil([&] { return !surface.pictureView()->picture().isNull(); }, longWait);
+        return waitUntil([&] { return !surface.pictureView()->picture().isNull(); }, previewWait);
     }
 };
 
@@ -225,19 +225,19 @@ TEST(CameraPreviewSurface, SharesTheCameraWithARecorder)
         EXPECT_NO_THROW(recorder.start("cam-a", folder / (previewFirst ? "one.mov" : "two.mov")));
         if (!previewFirst) surface->configure("cam-a", true, true);
         recorder.begin(hostTime());
-        ASSERT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 2; }, longWait));
+        ASSERT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 2; }, previewWait));
 
         // Both go on getting pictures.
         ASSERT_TRUE(Fixture::waitForPicture(*surface));
         const qint64 shown = surface->pictureView()->picture().cacheKey();
-        EXPECT_TRUE(waitUntil([&] { return surface->pictureView()->picture().cacheKey() != shown; }, longWait));
-        EXPECT_TRUE(waitUntil([&] { return recorder.framesWritten() >= 5; }, longWait));
+        EXPECT_TRUE(waitUntil([&] { return surface->pictureView()->picture().cacheKey() != shown; }, previewWait));
+        EXPECT_TRUE(waitUntil([&] { return recorder.framesWritten() >= 5; }, previewWait));
 
         auto finished = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(hostTime()));
-        ASSERT_TRUE(waitUntil([&] { return finished.isFinished(); }, longWait));
+        ASSERT_TRUE(waitUntil([&] { return finished.isFinished(); }, previewWait));
         EXPECT_TRUE(finished.result());
         surface.reset();
-        EXPECT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 0; }, longWait));
+        EXPECT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 0; }, previewWait));
     }
 }
 
@@ -338,7 +338,7 @@ TEST(CameraPreviewSurface, DrawsASheetOfPreviews)
             auto surface = f.surface();
             surface->resize(size);
             surface->configure("cam-a", mirrored, true);
-            ASSERT_TRUE(waitUntil([&] { return surface->pictureView()->picture().size() == size; }, longWait));
+            ASSERT_TRUE(waitUntil([&] { return surface->pictureView()->picture().size() == size; }, previewWait));
             const QImage shown = surface->pictureView()->picture();
             EXPECT_EQ(SyntheticCamera::readsMirrored(Frame::fromImage(shown)), mirrored)
                 << size.width() << "x" << size.height();

@@ -14,7 +14,7 @@ using FoundationKit::Rect;
 
 namespace {
 
-Display display(std::uint32_t id, Rect frame) { return Display{id, frame, "screen"}; }
+CaptureKit::Display display(std::uint32_t id, Rect frame) { return CaptureKit::Display{id, frame, "screen"}; }
 
 Window window(std::uint32_t id, Rect frame, std::int64_t pid = 100, std::string app = "xlogo", int layer = 0,
               bool onScreen = true)

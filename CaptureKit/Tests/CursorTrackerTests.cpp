@@ -69,12 +69,12 @@ PointerSource::Picture solidPicture(std::uint32_t colour, std::string name, int 
     return picture;
 }
 
-struct Fixture {
+struct TrackerFixture {
     std::shared_ptr<StandInPointer> pointer = std::make_shared<StandInPointer>();
     std::filesystem::path cursors = TestSupport::makeTempFolder("cursors");
     std::unique_ptr<CursorTracker> tracker;
 
-    explicit Fixture(Rect area = Rect(100, 50, 800, 600), std::optional<std::uint32_t> windowID = std::nullopt,
+    explicit TrackerFixture(Rect area = Rect(100, 50, 800, 600), std::optional<std::uint32_t> windowID = std::nullopt,
                      std::shared_ptr<WindowBoundsTracker> bounds = nullptr)
     {
         CursorTracker::Options options;
@@ -244,7 +244,7 @@ TEST(PointerRecord, LooksAndTheirPicturesAreCutToTheTake)
 
 TEST(CursorTracker, PositionsAreFractionsOfTheAreaAndRestsCloseWithTheirLastTick)
 {
-    Fixture f;
+    TrackerFixture f;
     f.pointer->at(500, 350);
     f.tickAt(100.00);
     f.pointer->at(50, 20);
@@ -268,7 +268,7 @@ TEST(CursorTracker, PositionsAreFractionsOfTheAreaAndRestsCloseWithTheirLastTick
 
 TEST(CursorTracker, ATickWithoutAPointerRecordsNothing)
 {
-    Fixture f;
+    TrackerFixture f;
     f.pointer->current.reset();
     f.pointer->shown = solidPicture(0xff000000, "left_ptr");
     f.tickAt(100);
@@ -279,7 +279,7 @@ TEST(CursorTracker, ATickWithoutAPointerRecordsNothing)
 
 TEST(CursorTracker, PressesFromEventsAndPollingMergeWithinTheWindow)
 {
-    Fixture f;
+    TrackerFixture f;
     f.pointer->at(500, 350);
     f.tickAt(100.00);
     // The event arrives first; the poll sees the same left press a tick later.
@@ -319,7 +319,7 @@ TEST(CursorTracker, PressesFromEventsAndPollingMergeWithinTheWindow)
 
 TEST(CursorTracker, PressesOnOurOwnWindowsAreKeptApart)
 {
-    Fixture f;
+    TrackerFixture f;
     f.pointer->at(500, 350);
     f.tickAt(100.00);
 
@@ -355,7 +355,7 @@ TEST(CursorTracker, PressesOnOurOwnWindowsAreKeptApart)
 
 TEST(CursorTracker, LooksAreReadEveryFourthTickAndEachPictureIsSavedOnce)
 {
-    Fixture f;
+    TrackerFixture f;
     f.pointer->at(500, 350);
     auto arrow = solidPicture(0xff000000, "left_ptr");
     auto custom = solidPicture(0x80402010, "some-program-cursor");
@@ -395,7 +395,7 @@ TEST(CursorTracker, LooksAreReadEveryFourthTickAndEachPictureIsSavedOnce)
 
 TEST(CursorTracker, APictureThatCannotBeWrittenLeavesItsLooksWithoutImage)
 {
-    Fixture f;
+    TrackerFixture f;
     std::filesystem::remove_all(f.cursors);
     f.pointer->at(500, 350);
     f.pointer->shown = solidPicture(0xff000000, "left_ptr");
@@ -424,7 +424,7 @@ TEST(CursorTracker, AFollowedWindowMeasuresPositionsAgainstItsNewestBounds)
         std::lock_guard lock(mutex);
         return WindowBoundsTracker::Snapshot{bounds, true};
     });
-    Fixture f(Rect(100, 100, 200, 100), 7, windows);
+    TrackerFixture f(Rect(100, 100, 200, 100), 7, windows);
     // A second watcher of the same window hears each move just after the tracker, on the same thread.
     QObject context;
     std::optional<Rect> heard;

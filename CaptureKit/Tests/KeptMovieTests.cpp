@@ -86,7 +86,7 @@ private:
     std::shared_ptr<Handlers> handlers_;
 };
 
-ContentFilter display() { return ContentFilter{ContentFilter::DisplayContent{Display{1, {0, 0, 64, 48}, "screen"}, {}}}; }
+ContentFilter display() { return ContentFilter{ContentFilter::DisplayContent{CaptureKit::Display{1, {0, 0, 64, 48}, "screen"}, {}}}; }
 
 // A screen recording of `seconds` of pictures (ten a second) and sound, its writer failing at `failAt`.
 Recorder::Failure failingTake(const fs::path& file, double seconds, double failAt)

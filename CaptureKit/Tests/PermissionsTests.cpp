@@ -12,7 +12,7 @@ using Microphone = Permissions::Microphone;
 
 namespace {
 
-struct Rig {
+struct PermissionsRig {
     bool screen = true;
     Microphone microphone = Microphone::unasked;
     Microphone camera = Microphone::denied;
@@ -46,7 +46,7 @@ struct Rig {
 
 TEST(Permissions, PretendedDenialKeepsTheScreenDeniedAndTheWatchRunning)
 {
-    Rig rig;
+    PermissionsRig rig;
     Permissions permissions(rig.environment(true));
     EXPECT_FALSE(permissions.screen());
     permissions.refresh();
@@ -61,7 +61,7 @@ TEST(Permissions, PretendedDenialKeepsTheScreenDeniedAndTheWatchRunning)
 
 TEST(Permissions, WatchStopsOnceTheScreenIsAllowedAndStartsNothingWhenItIs)
 {
-    Rig rig;
+    PermissionsRig rig;
     rig.screen = false;
     Permissions permissions(rig.environment());
     int screenSignals = 0;
@@ -79,7 +79,7 @@ TEST(Permissions, WatchStopsOnceTheScreenIsAllowedAndStartsNothingWhenItIs)
 
 TEST(Permissions, AskingForTheScreenTwiceOpensTheSettingsTheSecondTimeAndRemembers)
 {
-    Rig rig;
+    PermissionsRig rig;
     {
         Permissions permissions(rig.environment());
         EXPECT_FALSE(permissions.asked());
@@ -99,7 +99,7 @@ TEST(Permissions, AskingForTheScreenTwiceOpensTheSettingsTheSecondTimeAndRemembe
 
 TEST(Permissions, DeviceRequests)
 {
-    Rig rig;
+    PermissionsRig rig;
     rig.microphone = Microphone::allowed;
     rig.camera = Microphone::denied;
     Permissions permissions(rig.environment());
@@ -126,7 +126,7 @@ TEST(Permissions, DeviceRequests)
 
 TEST(Permissions, UnchangedStatesTellNobodyAndNoSettingsProgramOpensNothing)
 {
-    Rig rig;
+    PermissionsRig rig;
     rig.settings.reset();
     Permissions permissions(rig.environment());
     int told = 0;
@@ -143,7 +143,7 @@ TEST(Permissions, UnchangedStatesTellNobodyAndNoSettingsProgramOpensNothing)
 
 TEST(Permissions, RelaunchStartsThisProgramWithoutAShellAndQuits)
 {
-    Rig rig;
+    PermissionsRig rig;
     Permissions permissions(rig.environment());
     permissions.relaunch();
     ASSERT_EQ(rig.launched.size(), 1u);

@@ -117,7 +117,7 @@ struct Rig {
 
     static ContentFilter display(double width = 1920, double height = 1080)
     {
-        return ContentFilter{ContentFilter::DisplayContent{Display{1, {0, 0, width, height}, "screen"}, {}}};
+        return ContentFilter{ContentFilter::DisplayContent{CaptureKit::Display{1, {0, 0, width, height}, "screen"}, {}}};
     }
 
     void frame(double time, FrameStatus status = FrameStatus::complete)

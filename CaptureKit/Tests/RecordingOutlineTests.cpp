@@ -66,7 +66,7 @@ CaptureSource windowSource(Rect frame)
 
 CaptureSource displaySource()
 {
-    return CaptureSource::display(Display{1, Rect(0, 0, 800, 600), "one"});
+    return CaptureSource::display(CaptureKit::Display{1, Rect(0, 0, 800, 600), "one"});
 }
 
 } // namespace

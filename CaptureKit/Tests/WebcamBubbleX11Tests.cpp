@@ -46,7 +46,7 @@ void click(QPoint at)
 
 QPoint centreOf(const Rect& spot) { return QPoint(int(spot.midX()), int(spot.midY())); }
 
-WebcamLook lookOf(WebcamLook::Shape shape, double size, double x, double y)
+WebcamLook bubbleLook(WebcamLook::Shape shape, double size, double x, double y)
 {
     WebcamLook look;
     look.shape = shape;
@@ -112,7 +112,7 @@ TEST(X11_WebcamBubble, ClicksOutsideTheShapeReachTheWindowBelow)
         std::optional<PretendCompositor> compositor;
         if (composited) compositor.emplace();
         WebcamBubble bubble;
-        bubble.show(lookOf(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.frame().value_or(Rect()));
+        bubble.show(bubbleLook(WebcamLook::Shape::circle, 0.4, 0.5, 0.5), under.frame().value_or(Rect()));
         ASSERT_TRUE(showsOnScreen(bubble));
         ASSERT_EQ(bubble.window()->composited(), composited);
         const Rect spot = bubble.spot();
@@ -145,7 +145,7 @@ TEST(X11_WebcamBubble, DragMovesAndWheelResizes)
 {
     WebcamBubble bubble;
     const Rect area(0, 0, 1920, 1080);
-    bubble.show(lookOf(WebcamLook::Shape::circle, 0.1, 0.5, 0.5), area);
+    bubble.show(bubbleLook(WebcamLook::Shape::circle, 0.1, 0.5, 0.5), area);
     ASSERT_TRUE(showsOnScreen(bubble));
     const QPoint from = centreOf(bubble.spot());
     runAlong("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
@@ -181,7 +181,7 @@ TEST(X11_WebcamBubble, FollowsAMovedWindow)
     const Rect start = followed.frame().value_or(Rect());
     ASSERT_GT(start.width(), 0);
     WebcamBubble bubble;
-    bubble.show(lookOf(WebcamLook::Shape::square, 0.3, 1, 1), start, followed.windowID());
+    bubble.show(bubbleLook(WebcamLook::Shape::square, 0.3, 1, 1), start, followed.windowID());
     ASSERT_TRUE(showsOnScreen(bubble));
     const Rect spot = bubble.spot();
 
@@ -261,7 +261,7 @@ TEST(X11_WebcamBubble, ADisplayRecordingHoldsNoneOfTheBarTheOutlineOrTheBubble)
 
     WebcamBubble bubble;
     Feed feed(bubble);
-    bubble.show(lookOf(WebcamLook::Shape::circle, 0.25, 0.85, 0.2), field);
+    bubble.show(bubbleLook(WebcamLook::Shape::circle, 0.25, 0.85, 0.2), field);
     ASSERT_TRUE(showsOnScreen(bubble));
     ASSERT_TRUE(waitUntil([&] { return !bubble.screen()->picture().isNull(); }, 10000));
     pause(500);

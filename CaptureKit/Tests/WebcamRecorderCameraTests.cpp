@@ -17,7 +17,7 @@ using namespace CaptureKit;
 
 namespace {
 
-constexpr int longWait = 60000;
+constexpr int cameraWait = 60000;
 
 struct CameraRig {
     std::shared_ptr<SyntheticCamera> camera;
@@ -50,10 +50,10 @@ std::string failureText(WebcamRecorder& recorder, const std::string& id, const s
     return {};
 }
 
-bool finishNow(WebcamRecorder& recorder, double end)
+bool finishCameraNow(WebcamRecorder& recorder, double end)
 {
     auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, longWait));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, cameraWait));
     return handle.isFinished() && handle.result();
 }
 
@@ -78,14 +78,14 @@ TEST(WebcamRecorderCamera, ACameraUnpluggedMidTakeStillFinishesLastingToTheEndGi
     std::atomic<int> watched = 0;
     recorder.start("synthetic-camera", file);
     recorder.watch([&](const CameraFrame&) { ++watched; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched > 0; }, longWait)) << "the watcher sees frames at once";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched > 0; }, cameraWait)) << "the watcher sees frames at once";
     const double zero = hostTime();
     recorder.begin(zero);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 5; }, longWait));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 5; }, cameraWait));
     rig.camera->setUnplugged(true);
     const double end = hostTime() + 1;
-    ASSERT_TRUE(finishNow(recorder, end));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.readerCount("synthetic-camera") == 0; }, longWait))
+    ASSERT_TRUE(finishCameraNow(recorder, end));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.readerCount("synthetic-camera") == 0; }, cameraWait))
         << "finish closes the camera";
 
     auto probe = MovieProbe::read(file);
@@ -105,8 +105,8 @@ TEST(WebcamRecorderCamera, ANewTakeAfterFinishStartsAfresh)
     for (const char* name : {"first.mov", "second.mov"}) {
         recorder.start("synthetic-camera", folder / name);
         recorder.begin(hostTime());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 3; }, longWait)) << name;
-        ASSERT_TRUE(finishNow(recorder, hostTime())) << name;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 3; }, cameraWait)) << name;
+        ASSERT_TRUE(finishCameraNow(recorder, hostTime())) << name;
         EXPECT_EQ(MovieProbe::read(folder / name).streams.size(), 1u) << name;
     }
 }

@@ -24,7 +24,7 @@ using namespace CaptureKit;
 
 namespace {
 
-constexpr int longWait = 60000;
+constexpr int x11Wait = 60000;
 
 } // namespace
 
@@ -55,7 +55,7 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     auto summary = recorder.stop();
     const double finishCalled = hostTime();
     auto finishing = AsyncKit::spawn(AsyncKit::poolExecutor(), webcam.finish(summary.start + summary.duration));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return finishing.isFinished(); }, longWait));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return finishing.isFinished(); }, x11Wait));
     ASSERT_TRUE(finishing.result());
 
     auto chosen = WebcamRecorder::writerSettings(mode->width, mode->height, mode->rate, screenRate).video->codec;

@@ -309,7 +309,7 @@ TEST(X11_Recorder, AClosedWindowInterruptsItsRecordingWhichEndsThere)
     auto window = listedWindowOf(catalog, foreign->pid());
     ASSERT_TRUE(window);
     EXPECT_NE(screenOf(catalog.displays().front()), nullptr);
-    EXPECT_EQ(screenOf(Display{99, {5000, 5000, 10, 10}, "gone"}), nullptr);
+    EXPECT_EQ(screenOf(CaptureKit::Display{99, {5000, 5000, 10, 10}, "gone"}), nullptr);
 
     auto capture = catalog.capture(CaptureSource::window(*window));
     auto file = TestSupport::makeTempFolder("closed") / "screen.mov";

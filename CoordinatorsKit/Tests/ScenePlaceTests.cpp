@@ -14,7 +14,7 @@ using namespace CoordinatorTestSupport;
 
 namespace {
 
-std::shared_ptr<Journal> journal()
+std::shared_ptr<Journal> placeJournal()
 {
     return std::make_shared<Journal>();
 }
@@ -23,7 +23,7 @@ std::shared_ptr<Journal> journal()
 
 TEST(ScenePlaces, PutAnswersThePreviousOccupantOnlyWhenItIsAnotherLiveCoordinator)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto first = bare("first", log);
     auto second = bare("second", log);
     struct Case {
@@ -56,7 +56,7 @@ TEST(ScenePlaces, PutAnswersThePreviousOccupantOnlyWhenItIsAnotherLiveCoordinato
 
 TEST(ScenePlaces, VacatingAReplacedSceneLeavesTheNewerOneAndItsOccupant)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto first = bare("first", log);
     auto second = bare("second", log);
     ScenePlace place("main");
@@ -74,7 +74,7 @@ TEST(ScenePlaces, VacatingAReplacedSceneLeavesTheNewerOneAndItsOccupant)
 
 TEST(ScenePlaces, ASecondCoordinatorReplacesTheFirstWhichFinishesAfterTheNewSceneIsIn)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto place = std::make_shared<ScenePlace>("main");
     auto root = bare("root", log);
     auto first = placing("first", log, place);
@@ -90,7 +90,7 @@ TEST(ScenePlaces, ASecondCoordinatorReplacesTheFirstWhichFinishesAfterTheNewScen
 
 TEST(ScenePlaces, AFinishingCoordinatorLeavesANewerSceneInItsPlace)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto place = std::make_shared<ScenePlace>("main");
     auto first = placing("first", log, place);
     first->start();
@@ -103,7 +103,7 @@ TEST(ScenePlaces, AFinishingCoordinatorLeavesANewerSceneInItsPlace)
 
 TEST(ScenePlaces, AChildCannotTakeThePlaceItsParentOccupies)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto place = std::make_shared<ScenePlace>("main");
     auto parent = placing("parent", log, place);
     parent->start();
@@ -118,7 +118,7 @@ TEST(ScenePlaces, AChildCannotTakeThePlaceItsParentOccupies)
 
 TEST(PresentationSlots, PresentingIntoAnOccupiedSlotIsRefusedAndTheNewcomerFinishes)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto slot = std::make_shared<PresentationSlot>("settings");
     auto shownFirst = presenting("first", log, slot);
     shownFirst->start();
@@ -134,7 +134,7 @@ TEST(PresentationSlots, PresentingIntoAnOccupiedSlotIsRefusedAndTheNewcomerFinis
 
 TEST(PresentationSlots, AUserClosingFinishesTheOccupantOnlyForTheSceneShown)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto slot = std::make_shared<PresentationSlot>("import");
     auto probe = presenting("sheet", log, slot);
     probe->start();
@@ -150,7 +150,7 @@ TEST(PresentationSlots, AUserClosingFinishesTheOccupantOnlyForTheSceneShown)
 
 TEST(PresentationSlots, ASlotWhoseOccupantIsGoneStaysUntilTheUserClosesIt)
 {
-    auto log = journal();
+    auto log = placeJournal();
     PresentationSlot slot("export");
     {
         auto passing = bare("passing", log);
@@ -164,7 +164,7 @@ TEST(PresentationSlots, ASlotWhoseOccupantIsGoneStaysUntilTheUserClosesIt)
 
 TEST(PresentationSlots, ABindingForAnOlderSceneReadsNothingAndCannotCloseTheNewer)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto slot = std::make_shared<PresentationSlot>("import");
     auto first = presenting("first", log, slot);
     first->start();
@@ -183,7 +183,7 @@ TEST(PresentationSlots, ABindingForAnOlderSceneReadsNothingAndCannotCloseTheNewe
 
 TEST(PlaceViews, AnEmptyPlaceDrawsNothingAndTheViewFollowsThePlace)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto place = std::make_shared<ScenePlace>("main");
     PlaceView view(place);
     EXPECT_EQ(view.shown(), nullptr);
@@ -201,7 +201,7 @@ TEST(PlaceViews, AnEmptyPlaceDrawsNothingAndTheViewFollowsThePlace)
 
 TEST(SlotSheets, ASheetOpensForTheSlotsSceneAndItsClosingFinishesTheCoordinator)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto slot = std::make_shared<PresentationSlot>("settings");
     QWidget window;
     auto* presenter = sheet(window, slot);
@@ -235,7 +235,7 @@ TEST(SlotSheets, ASheetOpensForTheSlotsSceneAndItsClosingFinishesTheCoordinator)
 
 TEST(SlotPopovers, APopoverClosedByAClickOutsideFinishesItsCoordinator)
 {
-    auto log = journal();
+    auto log = placeJournal();
     auto slot = std::make_shared<PresentationSlot>("export");
     QWidget window;
     window.resize(400, 300);

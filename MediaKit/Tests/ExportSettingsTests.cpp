@@ -4,14 +4,14 @@
 
 using namespace MediaKit;
 using Codec = Exporter::Settings::Codec;
-using Size = Exporter::OutputSize;
+using OutputSize = Exporter::OutputSize;
 
 TEST(ExportSettings, FitsTheShorterSideToTheLimitWithEvenSides)
 {
     struct Case {
         int w, h;
         std::optional<int> limit;
-        Size expected;
+        OutputSize expected;
     };
     const Case cases[] = {
         {1920, 1080, 720, {1280, 720}},

@@ -11,7 +11,7 @@ using namespace MediaKit;
 
 namespace {
 
-constexpr int rate = SoundOutput::rate;
+constexpr int outputRate = SoundOutput::rate;
 
 // A device whose own clock runs fast against the host's, played in simulated host time. Every frame it plays
 // is handed to `heard` with the host time it sounded at.
@@ -34,12 +34,12 @@ struct FakeDevice final : SoundDevice {
     }
     std::optional<std::size_t> writable() override
     {
-        const std::size_t capacity = std::size_t(rate * held_);
+        const std::size_t capacity = std::size_t(outputRate * held_);
         const std::size_t frames = held.size() / 2;
         return frames >= capacity ? 0 : capacity - frames;
     }
     void write(const float* samples, std::size_t frames) override { held.insert(held.end(), samples, samples + frames * 2); }
-    double delay() override { return double(held.size() / 2) / (rate * speed); }
+    double delay() override { return double(held.size() / 2) / (outputRate * speed); }
     void setCorked(bool) override {}
     void wait(double) override {}
     void holdMore(double lateBy) override { held_ += std::clamp(lateBy + 0.01, 0.02, 0.2); }
@@ -48,11 +48,11 @@ struct FakeDevice final : SoundDevice {
     // Plays on to the host time.
     void playTo(double host)
     {
-        const double frames = (host - playedUpTo) * rate * speed + fraction;
+        const double frames = (host - playedUpTo) * outputRate * speed + fraction;
         const auto whole = std::size_t(frames);
         fraction = frames - double(whole);
         for (std::size_t i = 0; i < whole; ++i) {
-            const double at = playedUpTo + double(i) / (rate * speed);
+            const double at = playedUpTo + double(i) / (outputRate * speed);
             if (held.empty()) {
                 ++underruns;
                 continue;
@@ -75,7 +75,7 @@ struct Ramp final : SoundOutput::Source {
     }
     void mixInto(float* out, int64_t from, int64_t frames) override
     {
-        for (int64_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = float(double(from + i) / rate / 1000);
+        for (int64_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = float(double(from + i) / outputRate / 1000);
     }
 };
 
@@ -113,8 +113,8 @@ TEST(SoundOutput, ADeviceRunningFastStaysWithTheClock)
         }
         const std::size_t underrunsAtStart = device->underruns;
         EXPECT_LE(worst, 0.02) << ppm;
-        EXPECT_GT(checked, std::size_t(minutes * 60 * rate * 0.9)) << ppm;
-        EXPECT_LE(underrunsAtStart, std::size_t(rate / 10)) << ppm;  // only before the first block
+        EXPECT_GT(checked, std::size_t(minutes * 60 * outputRate * 0.9)) << ppm;
+        EXPECT_LE(underrunsAtStart, std::size_t(outputRate / 10)) << ppm;  // only before the first block
     }
 }
 

@@ -25,7 +25,7 @@ using AsyncKit::TestClock;
 
 namespace {
 
-void drain() { AsyncKit::MainExecutor::shared().drain(); }
+void drainPosted() { AsyncKit::MainExecutor::shared().drain(); }
 
 RodeDid::Cut cutOut(double start, double end, std::optional<RodeDid::Transition> transition = std::nullopt)
 {
@@ -58,7 +58,7 @@ struct Beds {
     }
 };
 
-struct Rig {
+struct ApplyRig {
     TestClock clock;
     std::vector<std::shared_ptr<ScriptedPlayer>> made;
     std::shared_ptr<Beds> beds = std::make_shared<Beds>();
@@ -66,7 +66,7 @@ struct Rig {
     std::shared_ptr<TakePlayer> player;
     int paths = 0, cameras = 0;
 
-    Rig()
+    ApplyRig()
     {
         take.duration = 10;
         take.folder = TestSupport::makeTempFolder("take");
@@ -93,9 +93,9 @@ struct Rig {
         player = TakePlayer::make(take, std::nullopt, std::move(engine));
         QObject::connect(player.get(), &TakePlayer::pathChanged, [this] { ++paths; });
         QObject::connect(player.get(), &TakePlayer::cameraChanged, [this] { ++cameras; });
-        drain();
+        drainPosted();
         main().settleItem(EngineItem::Status::ready, take.duration);
-        drain();
+        drainPosted();
         return *player;
     }
 
@@ -108,7 +108,7 @@ struct Rig {
     {
         change(take);
         player->apply(take);
-        drain();
+        drainPosted();
     }
 
     void advance(double seconds) { clock.advance(seconds); }
@@ -122,7 +122,7 @@ struct Rig {
     bool bedInstalled(std::size_t builds)
     {
         return settle([&] {
-            drain();
+            drainPosted();
             return beds->keys().size() >= builds && player->reelPlayer() && reel()->item();
         });
     }
@@ -136,7 +136,7 @@ struct Rig {
                     p->landSeek();
                     landed = true;
                 }
-            drain();
+            drainPosted();
         }
     }
 
@@ -144,16 +144,16 @@ struct Rig {
     void roll()
     {
         player->play();
-        drain();
+        drainPosted();
         landAll();
         reel()->mediaArrives();
-        drain();
+        drainPosted();
     }
 };
 
 std::uint64_t gainsVersion(const std::shared_ptr<EngineItem>& item) { return item->gains().second; }
 
-std::vector<std::string> seeks(const ScriptedPlayer& player)
+std::vector<std::string> seeksOf(const ScriptedPlayer& player)
 {
     std::vector<std::string> found;
     for (const auto& call : player.calls())
@@ -225,7 +225,7 @@ TEST(TakePlayerApplyKeys, TheKeyNamesWhatTheBedIsMadeOf)
 
 TEST(TakePlayerApplyKeys, TheEmptyKeyDropsTheBedAndTheReelPlayer)
 {
-    Rig rig;
+    ApplyRig rig;
     auto& player = rig.build();
     rig.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5)}; });
     ASSERT_TRUE(rig.bedInstalled(1));
@@ -245,7 +245,7 @@ TEST(TakePlayerApplyKeys, TheEmptyKeyDropsTheBedAndTheReelPlayer)
 
     // Played again, the take plays from its movie.
     player.play();
-    drain();
+    drainPosted();
     EXPECT_EQ(rig.main().rate(), 1);
 }
 
@@ -266,7 +266,7 @@ TEST(TakePlayerApplyKeys, OnlyChangesOfWhatTheBedIsMadeOfBuildOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        ApplyRig rig;
         rig.take.sound = RodeDid::Sound{true, false};
         rig.build();
         const auto before = gainsVersion(rig.main().item());
@@ -283,7 +283,7 @@ TEST(TakePlayerApplyKeys, OnlyChangesOfWhatTheBedIsMadeOfBuildOne)
 
 TEST(TakePlayerApplyBuilds, OfTwoChangesATenthApartOnlyTheSecondIsBuilt)
 {
-    Rig rig;
+    ApplyRig rig;
     rig.build();
     rig.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5)}; });
     rig.advance(0.1);
@@ -294,7 +294,7 @@ TEST(TakePlayerApplyBuilds, OfTwoChangesATenthApartOnlyTheSecondIsBuilt)
     EXPECT_EQ(rig.beds->keys(), std::vector<std::string>{TakePlayer::bedKey(rig.take)});
 
     // A cut made and taken back before the wait ends builds nothing and makes no reel player.
-    Rig again;
+    ApplyRig again;
     again.build();
     again.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5)}; });
     again.advance(0.05);
@@ -306,13 +306,13 @@ TEST(TakePlayerApplyBuilds, OfTwoChangesATenthApartOnlyTheSecondIsBuilt)
 
 TEST(TakePlayerApplyBuilds, AChangeKeepingTheWantedKeyLetsItsBuildRun)
 {
-    Rig rig;
+    ApplyRig rig;
     rig.build();
     rig.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5)}; });
     rig.advance(0.1);
     rig.change([](RodeDid::Take& t) { t.mix = RodeDid::Mix{}, t.mix->microphone.volume = 0.5; });
     rig.advance(0.06);  // 0.16 s after the first change: its wait is over
-    ASSERT_TRUE(TestSupport::waitUntil([&] { drain(); return rig.player->reelPlayer() != nullptr; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { drainPosted(); return rig.player->reelPlayer() != nullptr; }, 10000));
     rig.settle([] { return true; });
     EXPECT_EQ(rig.beds->keys().size(), 1u);
 }
@@ -335,7 +335,7 @@ TEST(TakePlayerApplyBuilds, RollingPausesOnlyWhenTheKeyChanges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        ApplyRig rig;
         auto& player = rig.build();
         rig.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5, dissolve())}; });
         ASSERT_TRUE(rig.bedInstalled(1));
@@ -359,7 +359,7 @@ TEST(TakePlayerApplyBuilds, AfterAFailedBuildPlayBuildsAgainAndRollsOrStaysPause
     for (const Case& c : {Case{"the second build works", 1, true}, Case{"it fails again", 2, false}}) {
         SCOPED_TRACE(c.name);
         FoundationKit::LogCapture log;
-        Rig rig;
+        ApplyRig rig;
         auto& player = rig.build();
         rig.beds->failing = c.failures;
         rig.change([](RodeDid::Take& t) { t.cuts = std::vector<RodeDid::Cut>{cutOut(3, 5)}; });
@@ -375,14 +375,14 @@ TEST(TakePlayerApplyBuilds, AfterAFailedBuildPlayBuildsAgainAndRollsOrStaysPause
         // Built again at once, without the wait; the play task waits for it as for any build.
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] {
-                drain();
+                drainPosted();
                 return rig.beds->keys().size() == 2 && (player.reelPlayer() || !player.playing());
             },
             10000));
-        drain();
+        drainPosted();
         if (c.rolls) {
             ASSERT_NE(rig.reel(), nullptr);
-            EXPECT_EQ(seeks(*rig.reel()), std::vector<std::string>{"seek 1 0 0"});
+            EXPECT_EQ(seeksOf(*rig.reel()), std::vector<std::string>{"seek 1 0 0"});
             rig.landAll();
             EXPECT_TRUE(player.showsReel());
             EXPECT_EQ(rig.reel()->rate(), 1);
@@ -410,7 +410,7 @@ TEST(TakePlayerApplyTrims, TrimmingTheEndSetsTheForwardEndAndBuildsNothing)
     for (const Case& c :
          {Case{7.2, 7.2}, Case{8.0004, 8}, Case{9.9995, std::nullopt}, Case{std::nullopt, std::nullopt}}) {
         SCOPED_TRACE(c.trimEnd.value_or(-1));
-        Rig rig;
+        ApplyRig rig;
         auto& player = rig.build();
         rig.change([](RodeDid::Take& t) { t.trimEnd = 5; });
         const auto item = rig.main().item();
@@ -421,7 +421,7 @@ TEST(TakePlayerApplyTrims, TrimmingTheEndSetsTheForwardEndAndBuildsNothing)
         if (c.end) EXPECT_NEAR(item->forwardEnd(), *c.end, 1e-12);
         EXPECT_EQ(player.kept().upper, c.trimEnd.value_or(10));
         rig.settle([] { return true; });
-        drain();
+        drainPosted();
         EXPECT_TRUE(rig.beds->keys().empty());
         EXPECT_EQ(rig.paths, 0);
         EXPECT_EQ(rig.cameras, 0);
@@ -430,7 +430,7 @@ TEST(TakePlayerApplyTrims, TrimmingTheEndSetsTheForwardEndAndBuildsNothing)
 
 TEST(TakePlayerApplyTrims, AVolumeChangeGivesBothItemsNewEnvelopesAndBuildsNothing)
 {
-    Rig rig;
+    ApplyRig rig;
     rig.take.sound = RodeDid::Sound{};
     rig.take.sound->system = true;
     rig.take.sound->microphone = true;
@@ -455,7 +455,7 @@ TEST(TakePlayerApplyTrims, AVolumeChangeGivesBothItemsNewEnvelopesAndBuildsNothi
 
 TEST(TakePlayerApplyTrims, SmoothingAloneMakesANewPathOnly)
 {
-    Rig rig;
+    ApplyRig rig;
     auto& player = rig.build();
     const auto before = gainsVersion(rig.main().item());
     rig.change([](RodeDid::Take& t) { t.style.smoothing = 0.9; });
@@ -463,7 +463,7 @@ TEST(TakePlayerApplyTrims, SmoothingAloneMakesANewPathOnly)
     EXPECT_EQ(rig.cameras, 0);
     EXPECT_EQ(gainsVersion(rig.main().item()), before) << "nothing edited";
     rig.settle([] { return true; });
-    drain();
+    drainPosted();
     EXPECT_EQ(rig.paths, 1);
     EXPECT_TRUE(rig.beds->keys().empty());
     (void)player;
@@ -471,7 +471,7 @@ TEST(TakePlayerApplyTrims, SmoothingAloneMakesANewPathOnly)
 
 TEST(TakePlayerApplyTrims, AMovedCutRebuildsThePathsOnceForTheNewestBreaks)
 {
-    Rig rig;
+    ApplyRig rig;
     RodeDid::CursorTrack track;
     for (int i = 0; i <= 1200; ++i) {
         track.t.push_back(i / 120.0);
@@ -490,9 +490,9 @@ TEST(TakePlayerApplyTrims, AMovedCutRebuildsThePathsOnceForTheNewestBreaks)
     rig.take.cuts->front().end = 7;
     player.apply(rig.take);
     EXPECT_EQ(rig.paths, 0) << "the stage keeps its paths until the new ones are built";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { drain(); return rig.paths > 0; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { drainPosted(); return rig.paths > 0; }, 10000));
     QThread::msleep(50);
-    drain();
+    drainPosted();
     EXPECT_EQ(rig.paths, 1);
     EXPECT_EQ(rig.cameras, 1);
     EXPECT_EQ(x(4), atFour) << "inside the cut, as before";
@@ -503,7 +503,7 @@ TEST(TakePlayerApplyTrims, AMovedCutRebuildsThePathsOnceForTheNewestBreaks)
     rig.take.style.smoothing = 0.2;
     player.apply(rig.take);
     EXPECT_EQ(rig.paths, 2) << "at once, over the base in place";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { drain(); return rig.paths == 3; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { drainPosted(); return rig.paths == 3; }, 10000));
     const RodeDid::CursorPath::Base base(player.track(), 10, rig.take.reel().cutBreaks(), true, true);
     const RodeDid::CursorPath expected(base, 0.2, true);
     for (double t : {2.9, 3.0, 8.0, 8.1, 9.5}) EXPECT_EQ(x(t), expected.position(t).x) << t;
@@ -514,7 +514,7 @@ TEST(TakePlayerApplyTrims, AMovedCutRebuildsThePathsOnceForTheNewestBreaks)
     rig.take.cuts->front().end = 8;
     player.apply(rig.take);
     QThread::msleep(100);
-    drain();
+    drainPosted();
     EXPECT_EQ(rig.paths, 3);
 }
 
@@ -538,7 +538,7 @@ void touch(const std::filesystem::path& file) { std::ofstream(file).put('\0'); }
 
 TEST(TakePlayerApplyAngles, ARemovedAngleIsPausedAndDroppedAndAnAddedOneSoughtExactlyOrLeft)
 {
-    Rig rig;
+    ApplyRig rig;
     touch(rig.take.folder / "wide.mov");
     touch(rig.take.folder / "side.mov");
     rig.take.angles = std::vector<RodeDid::Angle>{angleOf("wide.mov", {0, 10, 0})};
@@ -564,7 +564,7 @@ TEST(TakePlayerApplyAngles, ARemovedAngleIsPausedAndDroppedAndAnAddedOneSoughtEx
         ASSERT_EQ(rig.made.size(), before + 1);
         auto side = rig.made.back();
         EXPECT_EQ(player.anglePlayers().at("side.mov"), side);
-        EXPECT_EQ(seeks(*side), c.seeks);
+        EXPECT_EQ(seeksOf(*side), c.seeks);
         rig.change([](RodeDid::Take& t) { t.angles.reset(); });
         EXPECT_TRUE(player.anglePlayers().empty());
     }
@@ -582,7 +582,7 @@ TEST(TakePlayerApplyAngles, ANewCameraFileStartsAtNowLessItsOffsetNeverBelowZero
     };
     for (const Case& c : {Case{1.5, "seek 2.5 0 0"}, Case{6, "seek 0 0 0"}}) {
         SCOPED_TRACE(c.offset);
-        Rig rig;
+        ApplyRig rig;
         touch(rig.take.folder / "camera.mov");
         touch(rig.take.folder / "other.mov");
         rig.take.webcam = RodeDid::Webcam{"camera.mov", 0};
@@ -601,7 +601,7 @@ TEST(TakePlayerApplyAngles, ANewCameraFileStartsAtNowLessItsOffsetNeverBelowZero
         const auto& made = *rig.made.back();
         EXPECT_EQ(made.item()->path(), rig.take.folder / "other.mov");
         EXPECT_TRUE(made.isMuted());
-        EXPECT_EQ(seeks(made), std::vector<std::string>{c.seek});
+        EXPECT_EQ(seeksOf(made), std::vector<std::string>{c.seek});
 
         rig.change([](RodeDid::Take& t) { t.webcam->file = "missing.mov"; });
         EXPECT_EQ(player.webcam(), nullptr);
@@ -654,12 +654,12 @@ TEST(TakePlayerApplyEngine, ACutAppliedToAPausedTakePlaysThroughItsBed)
                                                             made.push_back(std::make_shared<DecodingPlayer>(clock));
                                                             return made.back();
                                                         }});
-    drain();
+    drainPosted();
     player->scrub(0.5);
     take.cuts = std::vector<RodeDid::Cut>{cutOut(1, 1.5)};
     player->apply(take);
     player->play();
-    drain();
+    drainPosted();
     EXPECT_TRUE(player->playing());
     EXPECT_EQ(made.size(), 1u) << "no reel player before its bed is there";
     clock.advance(0.15);
@@ -682,7 +682,7 @@ TEST(TakePlayerApplyEngine, ACutAppliedToAPausedTakePlaysThroughItsBed)
             << due;
         shown.push_back(greyIndex(reel->frameAt(clock.now())->frame));
         clock.advance(1.0 / fps);
-        drain();
+        drainPosted();
     }
     EXPECT_EQ(shown.front(), 15);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));

@@ -29,7 +29,7 @@ using Still = TakePlayer::Still;
 
 namespace {
 
-void drain() { AsyncKit::MainExecutor::shared().drain(); }
+void drainMain() { AsyncKit::MainExecutor::shared().drain(); }
 void linger(int ms) { TestSupport::waitUntil([] { return false; }, ms); }
 
 TakePlayer::Image picture(int shade)
@@ -98,7 +98,7 @@ private:
     std::optional<FoundationKit::Size> box_;
 };
 
-struct Rig {
+struct PicturesRig {
     TestClock clock;
     std::vector<std::shared_ptr<ScriptedPlayer>> made;
     std::shared_ptr<Requests> requests = std::make_shared<Requests>();
@@ -107,7 +107,7 @@ struct Rig {
     // The sizes of the filmstrip at each publication.
     std::vector<std::size_t> published;
 
-    explicit Rig(double duration)
+    explicit PicturesRig(double duration)
     {
         take.duration = duration;
         take.folder = TestSupport::makeTempFolder("pictures");
@@ -136,7 +136,7 @@ struct Rig {
         player = TakePlayer::make(take, std::move(after), engine());
         QObject::connect(player.get(), &TakePlayer::filmstripChanged, player.get(),
                          [this] { published.push_back(player->filmstrip().size()); });
-        drain();
+        drainMain();
         return *player;
     }
 
@@ -199,7 +199,7 @@ TEST(TakePlayerFilmstrips, OneStillEveryOneAndAHalfSecondsBetweenSixAndForty)
     };
     for (const Placed& c : {Placed{3, 0.25, 0.5}, {9.1, 9.1 / 12, 9.1 / 6}, {61, 61.0 / 80, 1.525}, {600, 7.5, 15}}) {
         SCOPED_TRACE(c.duration);
-        Rig rig(c.duration);
+        PicturesRig rig(c.duration);
         auto& player = rig.build();
         const int n = TakePlayer::stripCount(c.duration);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return int(player.filmstrip().size()) == n; }));
@@ -211,7 +211,7 @@ TEST(TakePlayerFilmstrips, OneStillEveryOneAndAHalfSecondsBetweenSixAndForty)
         EXPECT_NEAR(player.filmstrip().back().to, c.duration, 1e-9);
     }
 
-    Rig none(0);
+    PicturesRig none(0);
     none.build();
     linger(100);
     EXPECT_EQ(none.requests->generators, 0);
@@ -230,7 +230,7 @@ TEST(TakePlayerFilmstrips, AGrowingStripIsShownSixStillsAtATimeAndAsideOnlyWhenW
                           Case{"aside", true, {}, {20}},
                           Case{"last fails", false, {29.25}, {6, 12, 18, 19}}}) {
         SCOPED_TRACE(c.name);
-        Rig rig(30);
+        PicturesRig rig(30);
         rig.requests->failing = c.failing;
         std::optional<TakePlayer::Legacy> legacy;
         if (c.aside) legacy = TakePlayer::Legacy{0, nullptr, {{0, 30, picture(9)}}, {}, {}, {}};
@@ -245,7 +245,7 @@ TEST(TakePlayerFilmstrips, AGrowingStripIsShownSixStillsAtATimeAndAsideOnlyWhenW
 
 TEST(TakePlayerFilmstrips, AMadeStripIsKeptAndAReopenedTakeShowsItInOneStepWithoutMakingOrWritingIt)
 {
-    Rig first(30);
+    PicturesRig first(30);
     const auto movie = first.movieBytes();
     first.build();
     std::optional<std::vector<MediaCache::CachedStill>> kept;
@@ -258,7 +258,7 @@ TEST(TakePlayerFilmstrips, AMadeStripIsKeptAndAReopenedTakeShowsItInOneStepWitho
     const auto written = std::filesystem::last_write_time(manifest);
 
     for (bool aside : {false, true}) {
-        Rig again(30);
+        PicturesRig again(30);
         again.take.folder = first.take.folder;
         std::optional<TakePlayer::Legacy> legacy;
         if (aside) legacy = TakePlayer::Legacy{};
@@ -274,7 +274,7 @@ TEST(TakePlayerFilmstrips, AMadeStripIsKeptAndAReopenedTakeShowsItInOneStepWitho
 
 TEST(TakePlayerFilmstrips, AFailedStillLeavesAGapOnScreenAndRepeatsThePictureBeforeItInAnAngle)
 {
-    Rig rig(15);
+    PicturesRig rig(15);
     RodeDid::Angle side;
     side.file = "side.mov";
     side.name = "side";
@@ -298,7 +298,7 @@ TEST(TakePlayerFilmstrips, AFailedStillLeavesAGapOnScreenAndRepeatsThePictureBef
     EXPECT_EQ(angle[3].image, angle[2].image);
     EXPECT_NE(angle[4].image, angle[3].image);
 
-    Rig first(15);
+    PicturesRig first(15);
     first.take.angles = std::vector<RodeDid::Angle>{side};
     FoundationKit::writeFileAtomically(first.take.folder / "side.mov", "angle");
     first.requests->failing = {0.75};
@@ -310,7 +310,7 @@ TEST(TakePlayerFilmstrips, AFailedStillLeavesAGapOnScreenAndRepeatsThePictureBef
 
 TEST(TakePlayerFilmstrips, ADroppedPlayerStopsAtItsNextStillAndSavesNothingMore)
 {
-    Rig rig(30);
+    PicturesRig rig(30);
     const auto movie = rig.movieBytes();
     rig.requests->gateAt = 8;
     rig.build();
@@ -342,7 +342,7 @@ TEST(TakePlayerWaveforms, EachRecordedSoundGetsItsPeaksInTrackOrderAndTheCacheKe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tracks);
-        Rig rig(2);
+        PicturesRig rig(2);
         const auto movie = soundMovie(rig.take.folder, c.tracks);
         rig.take.sound = c.sound;
         auto& player = rig.build();
@@ -364,7 +364,7 @@ TEST(TakePlayerWaveforms, EachRecordedSoundGetsItsPeaksInTrackOrderAndTheCacheKe
 
 TEST(TakePlayerWaveforms, AClipGetsTwelveHundredPeaksAndOneWithoutSoundGetsNoEntry)
 {
-    Rig rig(2);
+    PicturesRig rig(2);
     const auto audio = rig.take.folder / "audio";
     std::filesystem::create_directories(audio);
     ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:duration=1", "-c:a", "aac",
@@ -392,7 +392,7 @@ TEST(TakePlayerWaveforms, AClipGetsTwelveHundredPeaksAndOneWithoutSoundGetsNoEnt
     EXPECT_EQ(*kept, player.clipWaveforms().at(voice.id));
 
     // A hand-over's clip peaks are shown and not read again.
-    Rig next(2);
+    PicturesRig next(2);
     next.take.folder = rig.take.folder;
     next.take.mix = mix;
     TakePlayer::Legacy legacy;
@@ -410,7 +410,7 @@ TEST(TakePlayerStills, APictureOnRequestIsLimitedToTheRecording)
         double asked;
         double taken;
     };
-    Rig rig(6);
+    PicturesRig rig(6);
     auto& player = rig.build();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return player.filmstrip().size() == 6; }));
     for (const Case& c : {Case{-3, 0}, {9, 6}, {2.5, 2.5}, {std::nan(""), 0}}) {
@@ -432,7 +432,7 @@ TEST(TakePlayerStills, TheStillAtThePlayheadIsExactElseTheNearestTheFileHas)
 {
     for (bool exactFails : {false, true}) {
         SCOPED_TRACE(exactFails);
-        Rig rig(6);
+        PicturesRig rig(6);
         auto& player = rig.build();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return player.filmstrip().size() == 6; }));
         rig.requests->exactFails = exactFails;
@@ -498,7 +498,7 @@ TEST(TakePlayerHandOver, TracksMoveToMakeRoomForWhatWasPutIn)
 
 TEST(TakePlayerHandOver, TheLegacyCarriesTheMovedTracksAndEverythingElseAsItIs)
 {
-    Rig rig(10);
+    PicturesRig rig(10);
     rig.requests->gateAt = 0;  // the player's own strip waits, so the carried one stays
     const FoundationKit::Uuid clip = FoundationKit::Uuid::random();
     TakePlayer::Legacy given{3, nullptr, {{0, 10, picture(1)}}, {{SoundKind::system, {0.5f, 0.25f}}},
@@ -520,23 +520,23 @@ TEST(TakePlayerHandOver, TheLegacyCarriesTheMovedTracksAndEverythingElseAsItIs)
 
 TEST(TakePlayerHandOver, TheBridgeGoesEightHundredthsAfterTheVideoShowsOrAtTwoAndAHalfSeconds)
 {
-    Rig rig(10);
+    PicturesRig rig(10);
     TakePlayer::Legacy legacy;
     legacy.picture = picture(5);
     auto& player = rig.build(legacy);
     rig.clock.advance(1);
     player.shown();
-    drain();
+    drainMain();
     rig.clock.advance(0.079);
     EXPECT_EQ(player.bridge(), legacy.picture);
     rig.clock.advance(0.002);
     EXPECT_EQ(player.bridge(), nullptr);
     player.shown();  // without a bridge: nothing
-    drain();
+    drainMain();
     rig.clock.advance(3);
     EXPECT_EQ(player.bridge(), nullptr);
 
-    Rig unseen(10);
+    PicturesRig unseen(10);
     auto& waiting = unseen.build(legacy);
     unseen.clock.advance(2.499);
     EXPECT_EQ(waiting.bridge(), legacy.picture);
@@ -557,7 +557,7 @@ TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)
                           Case{"no item", std::nullopt, false, 0},
                           Case{"never ready", std::nullopt, true, 150 * 0.016}}) {
         SCOPED_TRACE(c.name);
-        Rig rig(10);
+        PicturesRig rig(10);
         TakePlayer::Legacy legacy;
         legacy.time = 4;
         auto& player = rig.build(legacy);
@@ -565,18 +565,18 @@ TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)
         rig.clock.advance(0.1);  // past the exact seek of the hand-over's playhead
         while (main.pendingSeeks()) {
             main.landSeek();
-            drain();
+            drainMain();
         }
         if (c.settled) main.settleItem(*c.settled, 10);
         if (!c.item) main.replaceItem(nullptr);
-        drain();
+        drainMain();
         main.clearCalls();
         bool done = false;
         AsyncKit::spawn(AsyncKit::mainExecutor(), [&]() -> AsyncKit::Task<void> {
             co_await player.ready();
             done = true;
         });
-        drain();
+        drainMain();
         double waited = 0;
         while (main.pendingSeeks() == 0 && waited < 3) {
             rig.clock.advance(0.016);
@@ -586,7 +586,7 @@ TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)
         EXPECT_EQ(main.calls(), std::vector<std::string>{"seek 4 0 0"});
         EXPECT_FALSE(done);
         main.landSeek();
-        drain();
+        drainMain();
         EXPECT_TRUE(done);
     }
 }
@@ -596,21 +596,21 @@ TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)
 namespace {
 
 template <class T>
-struct Collected {
+struct Gathered {
     std::shared_ptr<std::vector<T>> values = std::make_shared<std::vector<T>>();
     std::shared_ptr<bool> ended = std::make_shared<bool>(false);
 };
 
 template <class T>
-Collected<T> collect(AsyncKit::AsyncStream<T> stream)
+Gathered<T> gather(AsyncKit::AsyncStream<T> stream)
 {
-    Collected<T> collected;
+    Gathered<T> collected;
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [stream = std::move(stream), collected]() mutable -> AsyncKit::Task<void> {
                         while (auto value = co_await stream.next()) collected.values->push_back(*value);
                         *collected.ended = true;
                     });
-    drain();
+    drainMain();
     return collected;
 }
 
@@ -644,8 +644,8 @@ TEST(TakePlayerEndToEnd, ReadyStandingsPicturesACutAndClosing)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return readied; }, 20000));
     const bool ready = player->player()->item() &&
                        player->player()->item()->status() == EngineItem::Status::ready;
-    auto standings = collect(player->standing());
-    auto pictures = collect(player->pictures());
+    auto standings = gather(player->standing());
+    auto pictures = gather(player->pictures());
     TestSupport::waitUntil([&] { return !standings.values->empty(); }, 2000);
 
     player->scrub(2);

@@ -13,7 +13,7 @@ using FoundationKit::Uuid;
 
 namespace {
 
-Take takeOf(double duration, std::optional<double> trimStart = {}, std::optional<double> trimEnd = {})
+Take trimmedTake(double duration, std::optional<double> trimStart = {}, std::optional<double> trimEnd = {})
 {
     Take take;
     take.duration = duration;
@@ -22,7 +22,7 @@ Take takeOf(double duration, std::optional<double> trimStart = {}, std::optional
     return take;
 }
 
-Cut cut(double start, double end, std::optional<Transition> transition = {})
+Cut reelCut(double start, double end, std::optional<Transition> transition = {})
 {
     return Cut{Uuid::random(), start, end, transition};
 }
@@ -64,18 +64,18 @@ TEST(KeptRange, TrimsAreBroughtIntoTheMedia)
         {10, -3, {}, 0, 10},      {10, {}, 12, 0, 10},     {10, 2, 2.1, 2, 2.2},    {10, 20, {}, 9.8, 10},
     };
     for (const Case& c : cases) {
-        const ClosedRange kept = takeOf(c.duration, c.trimStart, c.trimEnd).kept();
+        const ClosedRange kept = trimmedTake(c.duration, c.trimStart, c.trimEnd).kept();
         EXPECT_DOUBLE_EQ(kept.lower, c.lower) << c.duration;
         EXPECT_DOUBLE_EQ(kept.upper, c.upper) << c.duration;
     }
-    EXPECT_FALSE(takeOf(10).isTrimmed());
-    EXPECT_FALSE(takeOf(10, 0.0005).isTrimmed());
-    EXPECT_TRUE(takeOf(10, 0.5).isTrimmed());
+    EXPECT_FALSE(trimmedTake(10).isTrimmed());
+    EXPECT_FALSE(trimmedTake(10, 0.0005).isTrimmed());
+    EXPECT_TRUE(trimmedTake(10, 0.5).isTrimmed());
 }
 
 TEST(Reel, AWholeTakeIsOnePiece)
 {
-    Take take = takeOf(10);
+    Take take = trimmedTake(10);
     const Reel reel = take.reel();
     expectPieces(reel, {{0, 10, 0}});
     EXPECT_EQ(take.length(), 10);
@@ -86,7 +86,7 @@ TEST(Reel, AWholeTakeIsOnePiece)
 
 TEST(Reel, ACutLeavesItsStretchOutAndMapsBothAxes)
 {
-    const Cut c = cut(4, 6);
+    const Cut c = reelCut(4, 6);
     const Reel reel({0, 10}, {c});
     expectPieces(reel, {{0, 4, 0}, {6, 10, 4}});
     EXPECT_EQ(reel.pieces()[1].after, c);
@@ -115,7 +115,7 @@ TEST(Reel, ACutLeavesItsStretchOutAndMapsBothAxes)
 
 TEST(Reel, ASplitPointMakesTouchingPieces)
 {
-    const Reel reel({0, 10}, {cut(5, 5)});
+    const Reel reel({0, 10}, {reelCut(5, 5)});
     expectPieces(reel, {{0, 5, 0}, {5, 10, 5}});
     EXPECT_EQ(reel.index(5), 1u);
     EXPECT_EQ(reel.cutBreaks(), (std::vector<double>{5}));
@@ -123,36 +123,36 @@ TEST(Reel, ASplitPointMakesTouchingPieces)
 
 TEST(Reel, CutsCloseTogetherFormOneJoint)
 {
-    expectPieces(Reel({0, 10}, {cut(2, 3), cut(3.01, 4)}), {{0, 2, 0}, {4, 10, 2}});
+    expectPieces(Reel({0, 10}, {reelCut(2, 3), reelCut(3.01, 4)}), {{0, 2, 0}, {4, 10, 2}});
 
     // The opening cut has no transition, the inner one does: a later cut counts only when it reaches past.
-    const Cut outer = cut(2, 3);
-    const Reel inner({0, 10}, {outer, cut(2.5, 2.8, dissolve(0.5))});
+    const Cut outer = reelCut(2, 3);
+    const Reel inner({0, 10}, {outer, reelCut(2.5, 2.8, dissolve(0.5))});
     expectPieces(inner, {{0, 2, 0}, {3, 10, 2}});
     EXPECT_EQ(inner.pieces()[1].after, outer);
 
     // A later cut reaching past lends the joint its transition.
-    const Cut reaching = cut(2.5, 3.5, dissolve(0.5));
-    const Reel lent({0, 10}, {cut(2, 3), reaching});
+    const Cut reaching = reelCut(2.5, 3.5, dissolve(0.5));
+    const Reel lent({0, 10}, {reelCut(2, 3), reaching});
     expectPieces(lent, {{0, 2, 0}, {3.5, 10, 2}});
     EXPECT_EQ(lent.pieces()[1].after, reaching);
 }
 
 TEST(Reel, CutsAtTheKeptEndsMakeNoJoint)
 {
-    expectPieces(Reel({0, 10}, {cut(0, 1, dissolve(0.5))}), {{1, 10, 0}});
-    expectPieces(Reel({0, 10}, {cut(0.01, 1, dissolve(0.5))}), {{1, 10, 0}});
-    expectPieces(Reel({0, 10}, {cut(9.99, 12)}), {{0, 9.99, 0}});
-    expectPieces(Reel({2, 8}, {cut(0, 1), cut(9, 10)}), {{2, 8, 0}});
+    expectPieces(Reel({0, 10}, {reelCut(0, 1, dissolve(0.5))}), {{1, 10, 0}});
+    expectPieces(Reel({0, 10}, {reelCut(0.01, 1, dissolve(0.5))}), {{1, 10, 0}});
+    expectPieces(Reel({0, 10}, {reelCut(9.99, 12)}), {{0, 9.99, 0}});
+    expectPieces(Reel({2, 8}, {reelCut(0, 1), reelCut(9, 10)}), {{2, 8, 0}});
     // A backwards cut is a split point at its start.
-    expectPieces(Reel({0, 10}, {cut(5, 3)}), {{0, 5, 0}, {5, 10, 5}});
+    expectPieces(Reel({0, 10}, {reelCut(5, 3)}), {{0, 5, 0}, {5, 10, 5}});
 }
 
 TEST(Reel, CutsLeavingNothingAreDisregardedWhatEverTheirOrder)
 {
-    expectPieces(Reel({0, 10}, {cut(5, 10), cut(0, 5)}), {{0, 10, 0}});
+    expectPieces(Reel({0, 10}, {reelCut(5, 10), reelCut(0, 5)}), {{0, 10, 0}});
 
-    std::vector<Cut> cuts{cut(1, 2), cut(1.5, 3, dissolve(1)), cut(5, 5), cut(7, 7.01), cut(0, 0.5), cut(9, 9.5)};
+    std::vector<Cut> cuts{reelCut(1, 2), reelCut(1.5, 3, dissolve(1)), reelCut(5, 5), reelCut(7, 7.01), reelCut(0, 0.5), reelCut(9, 9.5)};
     std::vector<Cut> sorted = cuts;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Cut& a, const Cut& b) {
         return a.start < b.start || (a.start == b.start && a.end < b.end);
@@ -166,7 +166,7 @@ TEST(Reel, CutsLeavingNothingAreDisregardedWhatEverTheirOrder)
 
 TEST(Reel, CrossingTakesTheStartOfTheIncomingPiece)
 {
-    const Cut joint = cut(4, 6, dissolve(0.5));
+    const Cut joint = reelCut(4, 6, dissolve(0.5));
     const Reel reel({0, 10}, {joint});
     const auto start = reel.crossing(6);
     ASSERT_TRUE(start);
@@ -178,7 +178,7 @@ TEST(Reel, CrossingTakesTheStartOfTheIncomingPiece)
     EXPECT_FALSE(reel.crossing(6.5));
     EXPECT_FALSE(reel.crossing(2));
     EXPECT_FALSE(reel.crossing(5));
-    EXPECT_FALSE(Reel({0, 10}, {cut(4, 6)}).crossing(6));
+    EXPECT_FALSE(Reel({0, 10}, {reelCut(4, 6)}).crossing(6));
 
     // Window by piece length and duration.
     struct Case {
@@ -187,7 +187,7 @@ TEST(Reel, CrossingTakesTheStartOfTheIncomingPiece)
     for (const Case c : {Case{0.5, 0.3, 0.27}, Case{0.1, 4, 0.2}, Case{0.5, 4, 0.5}, Case{1.5, 1, 0.9}}) {
         EXPECT_DOUBLE_EQ(dissolve(c.duration).length(c.pieceLength), c.window) << c.duration << " " << c.pieceLength;
     }
-    const Reel shortPiece({0, 10}, {cut(2, 3, dissolve(0.5)), cut(3.3, 4)});
+    const Reel shortPiece({0, 10}, {reelCut(2, 3, dissolve(0.5)), reelCut(3.3, 4)});
     EXPECT_NEAR(shortPiece.crossing(3.135)->progress, 0.5, 1e-12);
 }
 
@@ -220,8 +220,8 @@ TEST(Reel, APieceFoundAloneIsTheOneTheWholeReelHolds)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Uuid shared = Uuid::random();
-    Cut sharedA = cut(3, 4);
-    Cut sharedB = cut(6, 6, dissolve(0.5));
+    Cut sharedA = reelCut(3, 4);
+    Cut sharedB = reelCut(6, 6, dissolve(0.5));
     sharedA.id = shared;
     sharedB.id = shared;
     struct Case {
@@ -231,15 +231,15 @@ TEST(Reel, APieceFoundAloneIsTheOneTheWholeReelHolds)
     };
     std::vector<Case> cases = {
         {10, {}, {}, {}},
-        {10, {}, {}, {cut(4, 6, dissolve(0.5))}},
-        {10, 1, 9, {cut(0, 0.5), cut(2, 3), cut(3.01, 4, dissolve(1)), cut(5, 5), cut(9.5, 10)}},
-        {10, {}, {}, {cut(2, 3), cut(2.5, 2.8, dissolve(0.5)), cut(2.9, 3.5, dissolve(1))}},
-        {10, {}, {}, {cut(7, 8), cut(1, 2), cut(5, 3), cut(4, 4.01), cut(4, 6)}},
-        {10, {}, {}, {cut(5, 10), cut(0, 5)}},
-        {10, 2, {}, {cut(0, 3, dissolve(0.5)), cut(3.01, 3.02), cut(8, 8)}},
+        {10, {}, {}, {reelCut(4, 6, dissolve(0.5))}},
+        {10, 1, 9, {reelCut(0, 0.5), reelCut(2, 3), reelCut(3.01, 4, dissolve(1)), reelCut(5, 5), reelCut(9.5, 10)}},
+        {10, {}, {}, {reelCut(2, 3), reelCut(2.5, 2.8, dissolve(0.5)), reelCut(2.9, 3.5, dissolve(1))}},
+        {10, {}, {}, {reelCut(7, 8), reelCut(1, 2), reelCut(5, 3), reelCut(4, 4.01), reelCut(4, 6)}},
+        {10, {}, {}, {reelCut(5, 10), reelCut(0, 5)}},
+        {10, 2, {}, {reelCut(0, 3, dissolve(0.5)), reelCut(3.01, 3.02), reelCut(8, 8)}},
         {10, {}, {}, {sharedA, sharedB}},
-        {10, {}, {}, {cut(2, nan), cut(nan, 5), cut(7, 7)}},
-        {0.1, {}, {}, {cut(0.05, 0.05)}},
+        {10, {}, {}, {reelCut(2, nan), reelCut(nan, 5), reelCut(7, 7)}},
+        {0.1, {}, {}, {reelCut(0.05, 0.05)}},
     };
     std::mt19937 random(11);
     auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -249,7 +249,7 @@ TEST(Reel, APieceFoundAloneIsTheOneTheWholeReelHolds)
         if (pick(3) == 0) c.trimEnd = 20 - pick(10) * 0.5;
         for (int i = pick(10); i > 0; --i) {
             const double start = pick(40) * 0.5 + pick(3) * 0.01;
-            c.cuts.push_back(cut(start, start + pick(4) * 0.5 + pick(3) * 0.01, pick(2) ? dissolve(0.5) : Transition{}));
+            c.cuts.push_back(reelCut(start, start + pick(4) * 0.5 + pick(3) * 0.01, pick(2) ? dissolve(0.5) : Transition{}));
             if (pick(4) == 0) c.cuts.back().transition.reset();
         }
         if (pick(2)) std::stable_sort(c.cuts.begin(), c.cuts.end(), cutBefore);
@@ -265,7 +265,7 @@ TEST(Reel, APieceFoundAloneIsTheOneTheWholeReelHolds)
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE(n);
-        Take take = takeOf(cases[n].duration, cases[n].trimStart, cases[n].trimEnd);
+        Take take = trimmedTake(cases[n].duration, cases[n].trimStart, cases[n].trimEnd);
         if (!cases[n].cuts.empty()) take.cuts = cases[n].cuts;
         const Reel reel = take.reel();
         std::vector<double> times{-1, nan, take.duration + 1};

@@ -26,18 +26,18 @@ const Uuid A = id(1), B = id(2), C = id(3);
 
 // Reads a stream on the main thread, keeping what it gives.
 template <class T>
-struct Reading {
+struct MadeReading {
     std::shared_ptr<std::vector<T>> seen = std::make_shared<std::vector<T>>();
     AsyncKit::TaskHandle<void> task;
 
-    explicit Reading(std::function<AsyncKit::AsyncStream<T>()> maker)
+    explicit MadeReading(std::function<AsyncKit::AsyncStream<T>()> maker)
     {
         task = AsyncKit::spawn(AsyncKit::mainExecutor(), [maker = std::move(maker), seen = seen]() -> AsyncKit::Task<void> {
             auto stream = maker();
             while (auto value = co_await stream.next()) seen->push_back(*value);
         });
     }
-    ~Reading()
+    ~MadeReading()
     {
         task.cancel();
         drain();
@@ -215,7 +215,7 @@ TEST(MainWindowCommands, TheListMarksTheOpenRecordingExceptUnderTheNewRecordingS
 {
     World world({A, B});
     world.start();
-    Reading<std::optional<Uuid>> marked(world.library.hosts.back().markedRecording);
+    MadeReading<std::optional<Uuid>> marked(world.library.hosts.back().markedRecording);
     drain();
     world.handle(Output::newRecording());
     world.handle(Output::editor());

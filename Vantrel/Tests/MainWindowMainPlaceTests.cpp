@@ -14,7 +14,7 @@ using Output = MainWindowSceneOutput;
 
 namespace {
 
-const Uuid A = id(1), B = id(2), C = id(3), D = id(4), E = id(5);
+const Uuid takeA = id(1), takeB = id(2), takeC = id(3), takeD = id(4), takeE = id(5);
 
 // Starts with these recordings listed and the first of `open` (or none) stored as the last one open.
 World& started(World& world, std::optional<Uuid> open)
@@ -37,134 +37,134 @@ TEST(MainWindowMainPlace, FollowsTakesRecordedTrashedPutBackRereadAndBroughtIn)
         std::string main;
     };
     const std::vector<Scenario> scenarios = {
-        {"trashing the open A at place 0 opens B, which moved up", {A, B, C}, A,
-         [](World& w) { w.trash(A, 0, {B, C}); }, B, World::editorOf(B)},
-        {"trashing the open C at place 2 opens the new last one", {A, B, C}, C,
-         [](World& w) { w.trash(C, 2, {A, B}); }, B, World::editorOf(B)},
-        {"trashing the only recording opens none", {A}, A,
-         [](World& w) { w.trash(A, 0, {}); }, std::nullopt, "emptyEditor"},
-        {"putting the only recording back reopens it", {A}, A,
+        {"trashing the open A at place 0 opens B, which moved up", {takeA, takeB, takeC}, takeA,
+         [](World& w) { w.trash(takeA, 0, {takeB, takeC}); }, takeB, World::editorOf(takeB)},
+        {"trashing the open C at place 2 opens the new last one", {takeA, takeB, takeC}, takeC,
+         [](World& w) { w.trash(takeC, 2, {takeA, takeB}); }, takeB, World::editorOf(takeB)},
+        {"trashing the only recording opens none", {takeA}, takeA,
+         [](World& w) { w.trash(takeA, 0, {}); }, std::nullopt, "emptyEditor"},
+        {"putting the only recording back reopens it", {takeA}, takeA,
          [](World& w) {
-             w.trash(A, 0, {});
-             w.putBack(A, {A});
+             w.trash(takeA, 0, {});
+             w.putBack(takeA, {takeA});
          },
-         A, World::editorOf(A)},
-        {"putting A back while B is still open reopens A", {A, B, C}, A,
+         takeA, World::editorOf(takeA)},
+        {"putting A back while B is still open reopens A", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
-             w.putBack(A, {A, B, C});
+             w.trash(takeA, 0, {takeB, takeC});
+             w.putBack(takeA, {takeA, takeB, takeC});
          },
-         A, World::editorOf(A)},
-        {"once A came back, putting it back again changes nothing", {A, B, C}, A,
+         takeA, World::editorOf(takeA)},
+        {"once A came back, putting it back again changes nothing", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
-             w.putBack(A, {A, B, C});
-             w.handle(Output::recording(C));
-             w.putBack(A, {A, B, C});
+             w.trash(takeA, 0, {takeB, takeC});
+             w.putBack(takeA, {takeA, takeB, takeC});
+             w.handle(Output::recording(takeC));
+             w.putBack(takeA, {takeA, takeB, takeC});
          },
-         C, World::editorOf(C)},
-        {"putting A back after C was opened from the list leaves C", {A, B, C}, A,
+         takeC, World::editorOf(takeC)},
+        {"putting A back after C was opened from the list leaves C", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
-             w.handle(Output::recording(C));
-             w.putBack(A, {A, B, C});
+             w.trash(takeA, 0, {takeB, takeC});
+             w.handle(Output::recording(takeC));
+             w.putBack(takeA, {takeA, takeB, takeC});
          },
-         C, World::editorOf(C)},
-        {"putting A back while the new-recording screen shows leaves it and B", {A, B, C}, A,
+         takeC, World::editorOf(takeC)},
+        {"putting A back while the new-recording screen shows leaves it and B", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
+             w.trash(takeA, 0, {takeB, takeC});
              w.handle(Output::newRecording());
-             w.putBack(A, {A, B, C});
+             w.putBack(takeA, {takeA, takeB, takeC});
          },
-         B, "newRecording"},
-        {"putting back another recording changes nothing", {A, B, C}, A,
+         takeB, "newRecording"},
+        {"putting back another recording changes nothing", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
-             w.putBack(D, {B, C, D});
+             w.trash(takeA, 0, {takeB, takeC});
+             w.putBack(takeD, {takeB, takeC, takeD});
          },
-         B, World::editorOf(B)},
-        {"trashing a recording not open changes nothing and A is still remembered", {A, B, C}, A,
+         takeB, World::editorOf(takeB)},
+        {"trashing a recording not open changes nothing and A is still remembered", {takeA, takeB, takeC}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B, C});
-             w.trash(C, 1, {B});
-             EXPECT_EQ(w.state().openRecording(), B);
-             w.putBack(A, {A, B});
+             w.trash(takeA, 0, {takeB, takeC});
+             w.trash(takeC, 1, {takeB});
+             EXPECT_EQ(w.state().openRecording(), takeB);
+             w.putBack(takeA, {takeA, takeB});
          },
-         A, World::editorOf(A)},
-        {"a recorded take opens over the new-recording screen", {A, B}, A,
+         takeA, World::editorOf(takeA)},
+        {"a recorded take opens over the new-recording screen", {takeA, takeB}, takeA,
          [](World& w) {
              w.handle(Output::newRecording());
-             w.recording.recordingsMade.feed(D);
+             w.recording.recordingsMade.feed(takeD);
              drain();
              EXPECT_FALSE(w.state().isNewRecordingShown());
          },
-         D, World::editorOf(D)},
-        {"a one-file import keeps a listed recording open", {A, B}, B,
+         takeD, World::editorOf(takeD)},
+        {"a one-file import keeps a listed recording open", {takeA, takeB}, takeB,
          [](World& w) {
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(D));
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(takeD));
              drain();
          },
-         B, World::editorOf(B)},
+         takeB, World::editorOf(takeB)},
         {"a one-file import opens when nothing is open", {}, std::nullopt,
          [](World& w) {
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(D));
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(takeD));
              drain();
          },
-         D, World::editorOf(D)},
+         takeD, World::editorOf(takeD)},
         {"a one-file import leaves the new-recording screen", {}, std::nullopt,
          [](World& w) {
              w.handle(Output::newRecording());
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(D));
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::one(takeD));
              drain();
          },
          std::nullopt, "newRecording"},
-        {"a together import opens its main recording", {A, B}, A,
+        {"a together import opens its main recording", {takeA, takeB}, takeA,
          [](World& w) {
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(E));
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(takeE));
              drain();
          },
-         E, World::editorOf(E)},
-        {"a together import leaves the new-recording screen", {A, B}, A,
+         takeE, World::editorOf(takeE)},
+        {"a together import leaves the new-recording screen", {takeA, takeB}, takeA,
          [](World& w) {
              w.handle(Output::newRecording());
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(E));
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(takeE));
              drain();
          },
-         A, "newRecording"},
-        {"a together import forgets a trashed recording", {A, B}, A,
+         takeA, "newRecording"},
+        {"a together import forgets a trashed recording", {takeA, takeB}, takeA,
          [](World& w) {
-             w.trash(A, 0, {B});
-             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(E));
+             w.trash(takeA, 0, {takeB});
+             w.importer.filesBroughtIn.feed(ImportBroughtIn::together(takeE));
              drain();
-             w.putBack(A, {A, B, E});
+             w.putBack(takeA, {takeA, takeB, takeE});
          },
-         E, World::editorOf(E)},
-        {"a reread that no longer lists the open one opens the first", {A, B}, B,
+         takeE, World::editorOf(takeE)},
+        {"a reread that no longer lists the open one opens the first", {takeA, takeB}, takeB,
          [](World& w) {
-             w.recordings->listed = {C, A};
+             w.recordings->listed = {takeC, takeA};
              w.change({RecordingsChange::Reread{}});
          },
-         C, World::editorOf(C)},
-        {"a reread of an empty library opens none", {A, B}, B,
+         takeC, World::editorOf(takeC)},
+        {"a reread of an empty library opens none", {takeA, takeB}, takeB,
          [](World& w) {
              w.recordings->listed = {};
              w.change({RecordingsChange::Reread{}});
          },
          std::nullopt, "emptyEditor"},
-        {"leaving the new-recording screen shows the editor again", {A}, A,
+        {"leaving the new-recording screen shows the editor again", {takeA}, takeA,
          [](World& w) {
              w.handle(Output::newRecording());
              w.recording.hosts.back().back();
              drain();
          },
-         A, World::editorOf(A)},
-        {"the self-check opens what it asks for", {A, B}, A,
+         takeA, World::editorOf(takeA)},
+        {"the self-check opens what it asks for", {takeA, takeB}, takeA,
          [](World& w) {
              w.handle(Output::newRecording());
-             w.window->openForCapture(B);
+             w.window->openForCapture(takeB);
              drain();
          },
-         B, World::editorOf(B)},
+         takeB, World::editorOf(takeB)},
     };
     for (const auto& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -185,26 +185,26 @@ TEST(MainWindowMainPlace, TheRecordingToOpenAtStart)
         std::optional<Uuid> last;
         std::optional<Uuid> opens;
     };
-    for (const auto& c : {Case{{}, A, std::nullopt}, Case{{A, B}, B, B}, Case{{A, B}, D, A}, Case{{A, B}, std::nullopt, A}}) {
+    for (const auto& c : {Case{{}, takeA, std::nullopt}, Case{{takeA, takeB}, takeB, takeB}, Case{{takeA, takeB}, takeD, takeA}, Case{{takeA, takeB}, std::nullopt, takeA}}) {
         EXPECT_EQ(MainWindowCoordinator::opening(c.among, c.last), c.opens);
     }
 }
 
 TEST(MainWindowMainPlace, AnUnchangedMainPlaceIsNotPlacedAgainAndTheSameRecordingNotOpenedAgain)
 {
-    World world({A, B});
-    started(world, A);
+    World world({takeA, takeB});
+    started(world, takeA);
     ASSERT_EQ(world.editor.editors.size(), 1u);
     world.defaults.set("openTake", std::string("marker"));
     FoundationKit::LogCapture capture;
     world.change({RecordingsChange::Reread{}});
-    world.handle(Output::recording(A));
+    world.handle(Output::recording(takeA));
     world.handle(Output::editor());
     EXPECT_EQ(world.editor.editors.size(), 1u);
     EXPECT_EQ(world.defaults.string("openTake"), "marker");
     EXPECT_TRUE(messages(capture, "window").empty());
 
-    world.handle(Output::recording(B));
+    world.handle(Output::recording(takeB));
     EXPECT_EQ(messages(capture, "window"), std::vector<std::string>({"opens 02000000", "main: editor"}));
     EXPECT_EQ(world.editor.editors.size(), 2u);
     EXPECT_FALSE(world.editor.editors[0]->isActive()) << "the previous editor left the place";
@@ -212,26 +212,26 @@ TEST(MainWindowMainPlace, AnUnchangedMainPlaceIsNotPlacedAgainAndTheSameRecordin
 
 TEST(MainWindowMainPlace, ARecordingThatCannotBeShownLeavesTheEditorEmptyAndIsTriedAgain)
 {
-    World world({A, B});
-    world.editor.unlisted = {A};
+    World world({takeA, takeB});
+    world.editor.unlisted = {takeA};
     FoundationKit::LogCapture capture;
-    started(world, A);
+    started(world, takeA);
     EXPECT_EQ(world.main(), "emptyEditor");
-    EXPECT_EQ(world.state().openRecording(), A);
-    EXPECT_EQ(world.defaults.string("openTake"), A.toString());
+    EXPECT_EQ(world.state().openRecording(), takeA);
+    EXPECT_EQ(world.defaults.string("openTake"), takeA.toString());
     EXPECT_EQ(messages(capture, "window"),
               std::vector<std::string>({"opens 01000000", "main: editor",
                                         "main: the recording could not be shown; the editor is shown empty"}));
 
     world.editor.unlisted.clear();
     world.change({RecordingsChange::Reread{}});
-    EXPECT_EQ(world.main(), World::editorOf(A)) << "the next showMain() tries again";
+    EXPECT_EQ(world.main(), World::editorOf(takeA)) << "the next showMain() tries again";
 }
 
 TEST(MainWindowMainPlace, PictureAloneIsStoredAndLoggedOnlyWhenItChanges)
 {
-    World world({A});
-    started(world, A);
+    World world({takeA});
+    started(world, takeA);
     FoundationKit::LogCapture capture;
     auto& host = world.editor.hosts.back();
     host.pictureAloneChanged(true);
@@ -243,12 +243,12 @@ TEST(MainWindowMainPlace, PictureAloneIsStoredAndLoggedOnlyWhenItChanges)
 
 TEST(MainWindowMainPlace, ChangesHeardWhileFinishingAreIgnored)
 {
-    World world({A, B});
-    started(world, A);
+    World world({takeA, takeB});
+    started(world, takeA);
     world.window->invalidate();
-    world.trash(A, 0, {B});
-    world.window->openForCapture(B);
-    world.window->importBroughtIn(ImportBroughtIn::together(E));
-    EXPECT_EQ(world.state().openRecording(), A);
+    world.trash(takeA, 0, {takeB});
+    world.window->openForCapture(takeB);
+    world.window->importBroughtIn(ImportBroughtIn::together(takeE));
+    EXPECT_EQ(world.state().openRecording(), takeA);
     EXPECT_EQ(world.editor.editors.size(), 1u);
 }

@@ -23,7 +23,7 @@ using Main = MainWindowState::Main;
 
 namespace {
 
-Uuid id(std::uint8_t n)
+Uuid stateId(std::uint8_t n)
 {
     Uuid uuid;
     uuid.bytes[15] = n;
@@ -32,7 +32,7 @@ Uuid id(std::uint8_t n)
 
 ImportUnderWay underWay(std::vector<Uuid> made)
 {
-    return ImportUnderWay{id(9), "Beach", 1, ImportUnderWay::Stage::bringingIn(0.25), std::move(made)};
+    return ImportUnderWay{stateId(9), "Beach", 1, ImportUnderWay::Stage::bringingIn(0.25), std::move(made)};
 }
 
 } // namespace
@@ -46,9 +46,9 @@ TEST(MainWindowState, MainIsTheNewRecordingScreenTheOpenRecordingOrEmpty)
         Main main;
     };
     const Case cases[] = {
-        {"the new-recording screen wins over an open recording", true, id(1), Main::newRecording()},
+        {"the new-recording screen wins over an open recording", true, stateId(1), Main::newRecording()},
         {"the new-recording screen without a recording", true, std::nullopt, Main::newRecording()},
-        {"the open recording", false, id(1), Main::editor(id(1))},
+        {"the open recording", false, stateId(1), Main::editor(stateId(1))},
         {"no recording", false, std::nullopt, Main::empty()},
     };
     for (const auto& c : cases) {
@@ -58,8 +58,8 @@ TEST(MainWindowState, MainIsTheNewRecordingScreenTheOpenRecordingOrEmpty)
         EXPECT_EQ(state.main(), c.main) << c.name;
     }
 
-    EXPECT_EQ(Main::editor(id(1)), Main::editor(id(1)));
-    EXPECT_NE(Main::editor(id(1)), Main::editor(id(2)));
+    EXPECT_EQ(Main::editor(stateId(1)), Main::editor(stateId(1)));
+    EXPECT_NE(Main::editor(stateId(1)), Main::editor(stateId(2)));
     EXPECT_NE(Main::editor(Uuid{}), Main::empty());
     EXPECT_NE(Main::newRecording(), Main::empty());
 }
@@ -115,12 +115,12 @@ TEST(MainWindowState, ObserversAreToldOnlyOfRealChanges)
         {"idle export when idle", exportStanding,
          [](Window& w) { w.state.setExportStanding(EditorExportStanding::idle()); }, 0},
         {"files under way equal one by one", filesUnderWay, [](Window& w) {
-             w.state.setFilesUnderWay({underWay({id(1)})});
-             w.state.setFilesUnderWay({underWay({id(1)})});
+             w.state.setFilesUnderWay({underWay({stateId(1)})});
+             w.state.setFilesUnderWay({underWay({stateId(1)})});
          }, 1},
         {"files under way differing only in what was made", filesUnderWay, [](Window& w) {
-             w.state.setFilesUnderWay({underWay({id(1)})});
-             w.state.setFilesUnderWay({underWay({id(1), id(2)})});
+             w.state.setFilesUnderWay({underWay({stateId(1)})});
+             w.state.setFilesUnderWay({underWay({stateId(1), stateId(2)})});
          }, 2},
         {"the same recording standing again", recordingStanding, [](Window& w) {
              w.state.setRecordingStanding(RecordingStanding::recording(FoundationKit::Date{100}));
@@ -136,9 +136,9 @@ TEST(MainWindowState, ObserversAreToldOnlyOfRealChanges)
         {"the open recording", [](Window& w) { return changesOf(&w.state, &MainWindowState::openRecordingChanged); },
          [](Window& w) {
              w.state.setOpenRecording(std::nullopt);
-             w.state.setOpenRecording(id(1));
-             w.state.setOpenRecording(id(1));
-             w.state.setOpenRecording(id(2));
+             w.state.setOpenRecording(stateId(1));
+             w.state.setOpenRecording(stateId(1));
+             w.state.setOpenRecording(stateId(2));
          }, 2},
         {"the new-recording screen",
          [](Window& w) { return changesOf(&w.state, &MainWindowState::isNewRecordingShownChanged); },
@@ -187,8 +187,8 @@ TEST(MainWindowState, ObserversAreToldOnlyOfRealChanges)
 TEST(MainWindowSceneOutput, IsEqualOnlyForTheSameCaseAndPayload)
 {
     using Output = MainWindowSceneOutput;
-    EXPECT_EQ(Output::recording(id(1)), Output::recording(id(1)));
-    EXPECT_NE(Output::recording(id(1)), Output::recording(id(2)));
+    EXPECT_EQ(Output::recording(stateId(1)), Output::recording(stateId(1)));
+    EXPECT_NE(Output::recording(stateId(1)), Output::recording(stateId(2)));
     EXPECT_EQ(Output::bringingIn({"/a.mov", "/b.png"}), Output::bringingIn({"/a.mov", "/b.png"}));
     EXPECT_NE(Output::bringingIn({"/a.mov", "/b.png"}), Output::bringingIn({"/b.png", "/a.mov"}));
     EXPECT_NE(Output::bringingIn({"/a.mov"}), Output::bringingIn({"/a.mov", "/a.mov"}));

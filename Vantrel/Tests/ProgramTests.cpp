@@ -15,7 +15,7 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
+QString runProgram(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -86,15 +86,15 @@ TEST(X11_Program, StartsShowsItsWindowAndQuitsThroughCtrlQInOrder)
 
     QString window;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        window = run(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        window = runProgram(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
         return !window.isEmpty();
     }, 60000)) << vantrel.readAllStandardError().toStdString();
 
     // Other tests share the display and may take the focus: activate and press until the program ends.
     bool ended = false;
     for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
-        run(xdotool, {"windowactivate", "--sync", window});
-        run(xdotool, {"key", "--clearmodifiers", "ctrl+q"});
+        runProgram(xdotool, {"windowactivate", "--sync", window});
+        runProgram(xdotool, {"key", "--clearmodifiers", "ctrl+q"});
         ended = vantrel.waitForFinished(3000);
     }
     if (!ended) {
@@ -151,13 +151,13 @@ TEST(X11_Program, ShowsItsWindowAndCtrlSuperSSlidesTheListAwayAndBack)
     const QString pid = QString::number(vantrel.processId());
     QString window;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        window = run(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        window = runProgram(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
         return !window.isEmpty();
     }, 60000));
 
     // Where the window's inside lies on the screen, and the column of the list panel's hairline (248 wide).
     QMap<QString, int> geometry;
-    for (const QString& line : run(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
+    for (const QString& line : runProgram(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
         geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
     }
     ASSERT_GE(geometry["WIDTH"], 1060);
@@ -177,8 +177,8 @@ TEST(X11_Program, ShowsItsWindowAndCtrlSuperSSlidesTheListAwayAndBack)
     };
     // Other tests share the display and may take the focus: activate before each key.
     auto press = [&] {
-        run(xdotool, {"windowactivate", "--sync", window});
-        run(xdotool, {"key", "--clearmodifiers", "ctrl+super+s"});
+        runProgram(xdotool, {"windowactivate", "--sync", window});
+        runProgram(xdotool, {"key", "--clearmodifiers", "ctrl+super+s"});
     };
 
     EXPECT_TRUE(settled(true));
@@ -226,7 +226,7 @@ TEST(X11_Program, AnEmptyLibraryShowsTheEmptyEditorAndCtrlNTheNewRecordingScreen
 
     QString window;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        window = run(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        window = runProgram(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
         return !window.isEmpty();
     }, 60000)) << vantrel.readAllStandardError().toStdString();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return logged("main: empty"); }, 20000)) << log.toStdString();
@@ -235,16 +235,16 @@ TEST(X11_Program, AnEmptyLibraryShowsTheEmptyEditorAndCtrlNTheNewRecordingScreen
     // Other tests share the display and may take the focus: activate and press until it is heard.
     bool shown = false;
     for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
-        run(xdotool, {"windowactivate", "--sync", window});
-        run(xdotool, {"key", "--clearmodifiers", "ctrl+n"});
+        runProgram(xdotool, {"windowactivate", "--sync", window});
+        runProgram(xdotool, {"key", "--clearmodifiers", "ctrl+n"});
         shown = TestSupport::waitUntil([&] { return logged("main: new recording"); }, 1500);
     }
     EXPECT_TRUE(shown) << log.toStdString();
 
     bool ended = false;
     for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
-        run(xdotool, {"windowactivate", "--sync", window});
-        run(xdotool, {"key", "--clearmodifiers", "ctrl+q"});
+        runProgram(xdotool, {"windowactivate", "--sync", window});
+        runProgram(xdotool, {"key", "--clearmodifiers", "ctrl+q"});
         ended = vantrel.waitForFinished(3000);
     }
     if (!ended) {

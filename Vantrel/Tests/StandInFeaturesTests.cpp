@@ -34,12 +34,12 @@ namespace {
 
 // Reads one stream of a stand-in on the main thread, keeping what it gives and whether it ended.
 template <class T>
-struct Reading {
+struct StandInReading {
     std::shared_ptr<std::vector<T>> seen = std::make_shared<std::vector<T>>();
     std::shared_ptr<bool> ended = std::make_shared<bool>(false);
     AsyncKit::TaskHandle<void> task;
 
-    explicit Reading(std::function<AsyncKit::Task<AsyncKit::AsyncStream<T>>()> useCase)
+    explicit StandInReading(std::function<AsyncKit::Task<AsyncKit::AsyncStream<T>>()> useCase)
     {
         task = AsyncKit::spawn(AsyncKit::mainExecutor(),
                                [useCase = std::move(useCase), seen = seen, ended = ended]() -> AsyncKit::Task<void> {
@@ -48,7 +48,7 @@ struct Reading {
                                    *ended = true;
                                });
     }
-    ~Reading()
+    ~StandInReading()
     {
         task.cancel();
         TestSupport::waitUntil([&] { return task.isFinished(); }, 20000);
@@ -123,16 +123,16 @@ TEST_F(StandInFeatures, EachResolvesAndEveryStreamGivesItsStartingValueAndStaysO
     ASSERT_NE(ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>(), nullptr);
 
     EXPECT_FALSE(recording->getIsRecordingUseCase()());
-    Reading standing(recording->getStreamRecordingStandingUseCase());
-    Reading made(recording->getStreamRecordingsMadeUseCase());
-    Reading exporting(editor->getStreamExportStandingUseCase());
-    Reading saved(editor->getStreamVideosSavedUseCase());
-    Reading carried(editor->getStreamCarriedRecordingUseCase());
-    Reading underWay(importer->getStreamFilesUnderWayUseCase());
-    Reading question(importer->getStreamQuestionWaitingUseCase());
-    Reading broughtIn(importer->getStreamFilesBroughtInUseCase());
-    Reading missing(settings->getStreamMissingPermissionUseCase());
-    Reading copies(settings->getStreamCloudCopiesStatusUseCase());
+    StandInReading standing(recording->getStreamRecordingStandingUseCase());
+    StandInReading made(recording->getStreamRecordingsMadeUseCase());
+    StandInReading exporting(editor->getStreamExportStandingUseCase());
+    StandInReading saved(editor->getStreamVideosSavedUseCase());
+    StandInReading carried(editor->getStreamCarriedRecordingUseCase());
+    StandInReading underWay(importer->getStreamFilesUnderWayUseCase());
+    StandInReading question(importer->getStreamQuestionWaitingUseCase());
+    StandInReading broughtIn(importer->getStreamFilesBroughtInUseCase());
+    StandInReading missing(settings->getStreamMissingPermissionUseCase());
+    StandInReading copies(settings->getStreamCloudCopiesStatusUseCase());
 
     auto quitting = AsyncKit::spawn(AsyncKit::mainExecutor(), recording->getFinishBeforeQuittingUseCase()());
     auto editorQuitting = AsyncKit::spawn(AsyncKit::mainExecutor(), editor->getFinishBeforeQuittingUseCase()());

@@ -70,9 +70,9 @@ std::optional<std::vector<float>> peaksWithoutDemuxer(const std::filesystem::pat
     try {
         const auto reader = AacMovieReader::open(file, track, rate);
         if (!reader) return std::nullopt;
-        Slots slots(duration, count);
-        while (auto chunk = reader->next()) slots.add(*chunk);
-        return slots.take();
+        Slots peakSlots(duration, count);
+        while (auto chunk = reader->next()) peakSlots.add(*chunk);
+        return peakSlots.take();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -87,20 +87,20 @@ std::vector<float> peaks(const std::filesystem::path& file, int track, double du
     // from its own tables instead.
     if (auto found = peaksWithoutDemuxer(file, track, duration, count)) return std::move(*found);
     std::unique_ptr<SoundReader> reader;
-    std::optional<Slots> slots;
+    std::optional<Slots> peakSlots;
     try {
         reader = std::make_unique<SoundReader>(file, SoundReader::Options{track, rate, 1, SoundReader::SampleFormat::f32});
-        slots.emplace(duration, count);
+        peakSlots.emplace(duration, count);
     } catch (const std::exception&) {
         return {};
     }
     try {
         // One piece at a time, each dropped once laid over the slots.
-        while (auto chunk = reader->next()) slots->add(*chunk);
+        while (auto chunk = reader->next()) peakSlots->add(*chunk);
     } catch (const std::exception&) {
         // Reading stopped part-way: what was found so far is the answer.
     }
-    return slots->take();
+    return peakSlots->take();
 }
 
 } // namespace MediaKit::Waveform

@@ -1,5 +1,6 @@
 // One change of every case on a take with a bit of everything, through the real computation: undo gives
 // take.json back byte for byte, redo the changed bytes.
+#include "EditsComputingSamples.h"
 #include "EditsRepositoryFixture.h"
 
 using namespace EditorFeature;
@@ -7,13 +8,9 @@ using namespace EditsFixture;
 using C = RecordingChange;
 using RodeDid::Angle;
 using RodeDid::Mix;
+using EditsComputingSamples::cutAt;
 
 namespace {
-
-RodeDid::Cut cutAt(double start, double end, std::optional<RodeDid::Transition> transition = std::nullopt)
-{
-    return RodeDid::Cut{Uuid::random(), start, end, transition};
-}
 
 // 40 s, trimmed, cut with a transition, two placed zooms, both sounds, clips on two lanes, two angles (the first
 // shown from 6 s) and a camera video.

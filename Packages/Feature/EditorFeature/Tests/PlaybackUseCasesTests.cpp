@@ -27,7 +27,7 @@ using UseCaseTests::run;
 
 namespace {
 
-void settle()
+void settlePlayback()
 {
     AsyncKit::MainExecutor::shared().drain();
 }
@@ -61,14 +61,14 @@ struct Reader {
     void waitFor(std::size_t count) const
     {
         EXPECT_TRUE(TestSupport::waitUntil([&] {
-            settle();
+            settlePlayback();
             return seen->size() >= count;
         })) << "saw " << seen->size() << " of " << count;
     }
     void waitForEnd() const
     {
         EXPECT_TRUE(TestSupport::waitUntil([&] {
-            settle();
+            settlePlayback();
             return *ended;
         }));
     }
@@ -118,11 +118,11 @@ TEST(PlaybackUseCases, AFollowingStreamWaitsSilentlyThroughAnEmptySlotAndAClosed
 {
     Scene scene;
     Reader<PlayerStanding> reader(run(scene.playback.streamPlayerStanding.execute()));
-    settle();
+    settlePlayback();
     auto player = scene.put({4, false});
     reader.waitFor(1);
     player->close();
-    settle();
+    settlePlayback();
     EXPECT_FALSE(*reader.ended);
     EXPECT_EQ(*reader.seen, (std::vector<PlayerStanding>{{4, false}}));
 }
@@ -156,7 +156,7 @@ TEST(PlaybackUseCases, EndingTheReaderStopsTheMappingTheFollowerAndTheRelayWitho
         EXPECT_EQ(scene.slot->followers().size(), 1u);
     }
     EXPECT_TRUE(TestSupport::waitUntil([&] {
-        settle();
+        settlePlayback();
         return player->openReaders() == 0 && scene.slot->followers().empty();
     }));
     EXPECT_EQ(player->calls, std::vector<std::string>{"standing"});

@@ -19,7 +19,7 @@ using FoundationKit::Uuid;
 
 namespace {
 
-void settle()
+void settleSlot()
 {
     AsyncKit::MainExecutor::shared().drain();
 }
@@ -50,7 +50,7 @@ struct GenerationsReader {
     ~GenerationsReader()
     {
         task.cancel();
-        settle();
+        settleSlot();
     }
 };
 
@@ -61,10 +61,10 @@ TEST(PlayerSlot, AClearedSlotsGenerationsEndWithoutAValue)
     AsyncKit::TestClock clock;
     PlayerSlot slot(std::make_shared<StandInScenePlayer>(clock), takeNamed(Uuid::random(), "take"));
     GenerationsReader before(slot.generations());
-    settle();
+    settleSlot();
     slot.clear();
     GenerationsReader after(slot.generations());
-    settle();
+    settleSlot();
 
     EXPECT_EQ(*before.seen, std::vector<int>{0});
     EXPECT_TRUE(*before.ended);
@@ -86,7 +86,7 @@ TEST(PlayerSlot, ASlowFollowerSeesOnlyTheNewestOfTwoPuts)
     slot.put(second, takeNamed(id, "two"));
 
     GenerationsReader reader(std::move(generations));
-    settle();
+    settleSlot();
     EXPECT_EQ(*reader.seen, std::vector<int>{2});
     EXPECT_FALSE(*reader.ended);
     EXPECT_EQ(slot.current(), second);
@@ -103,10 +103,10 @@ TEST(PlayerSlot, AnEqualTakeStillCountsAGenerationAndTellsFollowersButNotTheTake
     QObject::connect(&slot, &PlayerSlot::currentChanged, [&] { ++currentChanges; });
     QObject::connect(&slot, &PlayerSlot::takeChanged, [&] { ++takeChanges; });
     GenerationsReader reader(slot.generations());
-    settle();
+    settleSlot();
 
     slot.put(std::make_shared<StandInScenePlayer>(clock), take);
-    settle();
+    settleSlot();
     EXPECT_EQ(slot.generation(), 1);
     EXPECT_EQ(*reader.seen, (std::vector<int>{0, 1}));
     EXPECT_EQ(currentChanges, 1);
@@ -127,7 +127,7 @@ TEST(PlayerSlot, AFollowerThatStopsReadingIsRemovedLaterOnTheGuiThread)
         EXPECT_EQ(slot.followers().size(), 1u);
     }
     EXPECT_EQ(slot.followers().size(), 1u) << "never inside the stream's own end";
-    settle();
+    settleSlot();
     EXPECT_TRUE(slot.followers().empty());
 }
 
@@ -166,7 +166,7 @@ struct ReplacerFixture {
     AsyncKit::TaskHandle<bool> replacing(std::optional<VideoReplacement> replacement)
     {
         auto handle = AsyncKit::spawn(AsyncKit::mainExecutor(), replacer->replace(std::move(replacement)));
-        settle();
+        settleSlot();
         return handle;
     }
 

@@ -14,30 +14,30 @@ using namespace LibraryFeatureTests;
 
 namespace {
 
-const auto now = LibraryViewModelMapper::previewReferenceDate();
+const auto pictureNow = LibraryViewModelMapper::previewReferenceDate();
 
 // Every look a row can have, for a person to judge: plain, hovered, marked, carried, renaming, an expanded
 // entry with three cameras, incoming rows, each copy mark, long names, project labels.
 Shelf pictureShelf()
 {
-    auto team = madeAt(1, plus(now, -3600), "Team call with the design group");
+    auto team = madeAt(1, plus(pictureNow, -3600), "Team call with the design group");
     team.cameras = 3;
     team.seconds = 1834;
     std::vector<ShelfEntry> entries{
-        entry(team, {madeAt(11, plus(now, -3700), "Team call · camera 2"), madeAt(12, plus(now, -3800), "Team call · camera 3")}),
-        entry(madeAt(2, plus(now, -7200), "Hovered recording")),
-        entry(madeAt(3, plus(now, -9000), "Marked: open in the editor")),
-        entry(madeAt(4, plus(now, -10000), "Carried onto the tracks")),
-        entry(madeAt(5, plus(now, -11000), "Being renamed")),
-        entry(madeAt(6, plus(now, -86400), "A recording with a name so long that it cannot possibly fit on two lines of "
+        entry(team, {madeAt(11, plus(pictureNow, -3700), "Team call · camera 2"), madeAt(12, plus(pictureNow, -3800), "Team call · camera 3")}),
+        entry(madeAt(2, plus(pictureNow, -7200), "Hovered recording")),
+        entry(madeAt(3, plus(pictureNow, -9000), "Marked: open in the editor")),
+        entry(madeAt(4, plus(pictureNow, -10000), "Carried onto the tracks")),
+        entry(madeAt(5, plus(pictureNow, -11000), "Being renamed")),
+        entry(madeAt(6, plus(pictureNow, -86400), "A recording with a name so long that it cannot possibly fit on two lines of "
                                            "the list, however wide the panel is made")),
-        entry(madeAt(7, plus(now, -86400 * 2), "Kept in iCloud")),
-        entry(madeAt(8, plus(now, -86400 * 3), "On its way up")),
-        entry(madeAt(9, plus(now, -86400 * 4), "Stuck in the folder")),
-        entry(madeAt(10, plus(now, -86400 * 5), "Not copied")),
-        entry(madeAt(13, plus(now, -86400 * 20), "No room left")),
-        entry(madeAt(14, plus(now, -86400 * 40), "Copy gone")),
-        entry(madeAt(15, plus(now, -86400 * 400), "R&D <b>x</b>")),
+        entry(madeAt(7, plus(pictureNow, -86400 * 2), "Kept in iCloud")),
+        entry(madeAt(8, plus(pictureNow, -86400 * 3), "On its way up")),
+        entry(madeAt(9, plus(pictureNow, -86400 * 4), "Stuck in the folder")),
+        entry(madeAt(10, plus(pictureNow, -86400 * 5), "Not copied")),
+        entry(madeAt(13, plus(pictureNow, -86400 * 20), "No room left")),
+        entry(madeAt(14, plus(pictureNow, -86400 * 40), "Copy gone")),
+        entry(madeAt(15, plus(pictureNow, -86400 * 400), "R&D <b>x</b>")),
     };
     int hue = 0;
     for (auto& e : entries) {
@@ -85,19 +85,19 @@ TEST(LibraryListPictures, WritesTheListForAPersonToJudge)
 {
     const auto shelf = pictureShelf();
     {
-        ListHarness harness(mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, now, {}, {id(1)}), {300, 1180});
+        ListHarness harness(mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, pictureNow, {}, {id(1)}), {300, 1180});
         harness.view.setRowStates({id(3), id(4), id(5), "Being renamed, now with"});
         harness.move(harness.view.rowRect(id(2)).center());
         save(harness.view, "rows-by-date.png");
     }
     {
-        ListHarness harness(mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, now, {"date.week", "date.earlier"}, {}),
+        ListHarness harness(mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, pictureNow, {"date.week", "date.earlier"}, {}),
                             {300, 520});
         save(harness.view, "groups-by-date-folded.png");
     }
     {
         ListHarness harness(
-            mapList(shelf, LibraryScope::all(), LibraryGrouping::byProject, now,
+            mapList(shelf, LibraryScope::all(), LibraryGrouping::byProject, pictureNow,
                     {"project.00000000-0000-0000-0000-000000000065"}, {id(1)}),
             {300, 900});
         harness.view.setRowStates({id(1), std::nullopt, std::nullopt, {}});

@@ -26,21 +26,21 @@ using Action = LibraryListAction;
 
 namespace {
 
-const auto now = LibraryViewModelMapper::previewReferenceDate();
+const auto listViewNow = LibraryViewModelMapper::previewReferenceDate();
 
 // 1 has two cameras under it and is in Design; 2 has two cameras but none listed; 3 has a long name; 4 a name
 // that looks like markup. Three files come in.
 Shelf sampleShelf()
 {
-    auto team = madeAt(1, now, "Team call");
+    auto team = madeAt(1, listViewNow, "Team call");
     team.cameras = 3;
-    auto demo = madeAt(2, now, "Demo");
+    auto demo = madeAt(2, listViewNow, "Demo");
     demo.cameras = 2;
-    auto shelf = shelfOf({entry(team, {madeAt(11, now, "Camera 2"), madeAt(12, now, "Camera 3")}), entry(demo),
-                          entry(madeAt(3, plus(now, -86400 * 3),
+    auto shelf = shelfOf({entry(team, {madeAt(11, listViewNow, "Camera 2"), madeAt(12, listViewNow, "Camera 3")}), entry(demo),
+                          entry(madeAt(3, plus(listViewNow, -86400 * 3),
                                        "A recording with a name so long that it cannot fit on two lines of the "
                                        "list however wide the panel is made")),
-                          entry(madeAt(4, plus(now, -86400 * 30), "R&D <b>x</b>"))},
+                          entry(madeAt(4, plus(listViewNow, -86400 * 30), "R&D <b>x</b>"))},
                          ProjectCatalog{{{id(100), "Design"}, {id(101), "Archive"}}, {{id(1), id(100)}}});
     shelf.entries[0].main.mark = CopyMark::kept();
     shelf.entries[1].main.mark = CopyMark::stuck("the folder is full");
@@ -54,7 +54,7 @@ LibraryViewModel sampleList(LibraryGrouping grouping = LibraryGrouping::byDate,
                             std::unordered_set<FoundationKit::Uuid> expanded = {id(1)},
                             LibraryScope scope = LibraryScope::all())
 {
-    return mapList(sampleShelf(), scope, grouping, now, {}, std::move(expanded));
+    return mapList(sampleShelf(), scope, grouping, listViewNow, {}, std::move(expanded));
 }
 
 // A point in the row's text column right of the name, where nothing else is.
@@ -151,7 +151,7 @@ TEST(LibraryListView, TheListKeepsWorkingWhenNewListsArriveDuringADrag)
         harness.dragged.push_back(data->text());
         delete data;
         // The drag's own loop lets new lists in: one without the dragged row, then another.
-        harness.view.setList(mapList(shelfOf({entry(madeAt(9, now, "Other"))})));
+        harness.view.setList(mapList(shelfOf({entry(madeAt(9, listViewNow, "Other"))})));
         harness.view.setList(sampleList(LibraryGrouping::byProject));
     });
     const auto demo = harness.view.rowParts(id(2));
@@ -355,7 +355,7 @@ TEST(LibraryListView, TheScrollPositionStaysWithTheScopeAndResetsWhenItChanges)
 {
     // Enough rows to scroll.
     std::vector<ShelfEntry> entries;
-    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), now)));
+    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), listViewNow)));
     ProjectCatalog catalog{{{id(100), "Design"}}, {}};
     for (int i = 1; i <= 60; i += 2) catalog.assignments.emplace(id(std::uint8_t(i)), id(100));
     const auto shelf = shelfOf(entries, catalog);
@@ -378,7 +378,7 @@ TEST(LibraryListView, TheScrollPositionStaysWithTheScopeAndResetsWhenItChanges)
 
 TEST(LibraryListView, FoldedGroupsShowOnlyTheirHeaderAndCollapsedEntriesOnlyTheirMainRow)
 {
-    const auto list = mapList(sampleShelf(), LibraryScope::all(), LibraryGrouping::byDate, now, {"date.today"}, {id(1)});
+    const auto list = mapList(sampleShelf(), LibraryScope::all(), LibraryGrouping::byDate, listViewNow, {"date.today"}, {id(1)});
     ListHarness harness(list);
     EXPECT_FALSE(harness.view.headerRect("date.today").isEmpty());
     EXPECT_TRUE(harness.view.rowRect(id(1)).isEmpty());
@@ -443,10 +443,10 @@ Shelf longShelf()
             return n % 3 == 0 ? "A recording with a name long enough for two lines, number " + std::to_string(n)
                               : std::string();
         };
-        entries.push_back(entry(madeAt(std::uint8_t(i), plus(now, -60.0 * i), name(i)),
-                                {madeAt(std::uint8_t(i + 1), now, name(i + 1))}));
-        entries.push_back(entry(madeAt(std::uint8_t(i + 2), plus(now, -60.0 * i - 1), name(i + 2))));
-        entries.push_back(entry(madeAt(std::uint8_t(i + 3), plus(now, -60.0 * i - 2), name(i + 3))));
+        entries.push_back(entry(madeAt(std::uint8_t(i), plus(listViewNow, -60.0 * i), name(i)),
+                                {madeAt(std::uint8_t(i + 1), listViewNow, name(i + 1))}));
+        entries.push_back(entry(madeAt(std::uint8_t(i + 2), plus(listViewNow, -60.0 * i - 1), name(i + 2))));
+        entries.push_back(entry(madeAt(std::uint8_t(i + 3), plus(listViewNow, -60.0 * i - 2), name(i + 3))));
     }
     return shelfOf(entries);
 }
@@ -454,7 +454,7 @@ Shelf longShelf()
 LibraryViewModel longList(const Shelf& shelf = longShelf(), std::unordered_set<FoundationKit::Uuid> expanded = {})
 {
     for (int i = 1; i <= 200; i += 16) expanded.insert(id(std::uint8_t(i)));
-    return mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, now, {}, expanded);
+    return mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, listViewNow, {}, expanded);
 }
 
 // The list as laid out with every name measured at once.
@@ -642,7 +642,7 @@ TEST(LibraryListView, ANewListSharingEntriesWithTheLastIsLaidOutAsIfMeasuredAtOn
     std::unordered_set<FoundationKit::Uuid> expanded;
     for (int i = 1; i <= 200; i += 16) expanded.insert(id(std::uint8_t(i)));
     const auto mapped = [&](const Shelf& shelf) {
-        return mapper.map(std::make_shared<const Shelf>(shelf), LibraryScope::all(), LibraryGrouping::byDate, now, {},
+        return mapper.map(std::make_shared<const Shelf>(shelf), LibraryScope::all(), LibraryGrouping::byDate, listViewNow, {},
                           expanded, memory);
     };
     Shelf shelf = longShelf();

@@ -20,7 +20,6 @@ using namespace LibraryFeatureTests;
 
 namespace {
 
-const auto now = LibraryViewModelMapper::previewReferenceDate();
 using State = LibraryReducer::State;
 
 // Stands in for the panel's reducer: keeps what the views send and takes any state the test sets.

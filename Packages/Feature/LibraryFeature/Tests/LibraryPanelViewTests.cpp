@@ -27,7 +27,6 @@ using Action = LibraryListAction;
 
 namespace {
 
-const auto now = LibraryViewModelMapper::previewReferenceDate();
 
 LibraryViewModel someList(bool showsSearch = true, bool showsGrouping = true)
 {

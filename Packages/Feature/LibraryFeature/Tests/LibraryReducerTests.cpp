@@ -24,8 +24,8 @@ using namespace LibraryFeatureTests;
 using AsyncKit::Task;
 using StoreKit::DependencyValues;
 using StoreKit::TestStore;
-using Panel = LibraryReducer;
-using Store = TestStore<Panel>;
+using PanelReducer = LibraryReducer;
+using Store = TestStore<PanelReducer>;
 
 namespace {
 
@@ -37,15 +37,15 @@ Shelf demoShelf()
     return shelfOf({entry(recording(1, "Demo"), {recording(2, "Cam A"), recording(3, "Cam B")}), entry(recording(4, "Talk"))});
 }
 
-Panel::Action view(Panel::View action)
+PanelReducer::Action view(PanelReducer::View action)
 {
     return action;
 }
-Panel::Action projects(ProjectsReducer::View action)
+PanelReducer::Action projects(ProjectsReducer::View action)
 {
     return ProjectsReducer::Action{action};
 }
-Panel::Action projectsDelegate(ProjectsReducer::Delegate action)
+PanelReducer::Action projectsDelegate(ProjectsReducer::Delegate action)
 {
     return ProjectsReducer::Action{action};
 }
@@ -116,7 +116,7 @@ struct LibraryReducerTest : testing::Test {
 
     void appear(Store& store, LibraryGrouping grouping = LibraryGrouping::byDate)
     {
-        store.send(view(Panel::OnAppear{}), [&](auto& state) {
+        store.send(view(PanelReducer::OnAppear{}), [&](auto& state) {
             state.isObserving = true;
             state.grouping = grouping;
         });
@@ -130,14 +130,14 @@ struct LibraryReducerTest : testing::Test {
         store.clock().advance(0); // the restart has subscribed
         shelves.yield(std::make_shared<const Shelf>(shelf));
         const auto model = mapList(shelf, scope, grouping, now, collapsed, expanded);
-        store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
+        store.receive(PanelReducer::Internal{PanelReducer::ListUpdated{model}}, [&](auto& state) {
             state.list = model.applying(state.collapsedGroups, state.expandedEntries, !state.search.isEmpty());
         });
         return model;
     }
     void finishScene(Store& store)
     {
-        store.send(Panel::Internal{Panel::SceneFinished{}}, [](auto& state) {
+        store.send(PanelReducer::Internal{PanelReducer::SceneFinished{}}, [](auto& state) {
             state.isObserving = false;
             state.isFinished = true;
             state.isScopePopoverOpen = false;
@@ -154,16 +154,16 @@ struct LibraryReducerTest : testing::Test {
     }
     void startRenaming(Store& store, std::uint8_t n, const QString& shownName)
     {
-        store.send(view(Panel::RenameStarted{id(n)}), [&](auto& state) {
+        store.send(view(PanelReducer::RenameStarted{id(n)}), [&](auto& state) {
             state.renaming = id(n);
             state.typedName = shownName;
         });
     }
     void type(Store& store, const QString& text)
     {
-        store.send(view(Panel::TypedNameChanged{text}), [&](auto& state) { state.typedName = text; });
+        store.send(view(PanelReducer::TypedNameChanged{text}), [&](auto& state) { state.typedName = text; });
     }
-    void endRenaming(Store& store, Panel::View action)
+    void endRenaming(Store& store, PanelReducer::View action)
     {
         store.send(action, [](auto& state) {
             state.renaming.reset();
@@ -175,7 +175,7 @@ struct LibraryReducerTest : testing::Test {
 
 // Observing, with the demo list on show.
 #define SHOWING_DEMO(store)                                                                                   \
-    Store store(Panel::State{}, Panel{}, prepared());                                                         \
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());                                                         \
     appear(store);                                                                                            \
     arrive(store, demoShelf())
 
@@ -186,14 +186,14 @@ struct LibraryReducerTest : testing::Test {
 TEST_F(LibraryReducerTest, TheFirstAppearanceReadsTheStoredGroupingThenFollowsTheThreeStreamsOnce)
 {
     stored = LibraryGrouping::byProject;
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     // A search before the panel shows is kept for its first list.
-    store.send(view(Panel::SearchChanged{"Demo"}), [](auto& state) { state.search = "Demo"; });
+    store.send(view(PanelReducer::SearchChanged{"Demo"}), [](auto& state) { state.search = "Demo"; });
     store.clock().advance(0);
     EXPECT_TRUE(searches.empty());
 
     appear(store, LibraryGrouping::byProject);
-    store.send(view(Panel::OnAppear{}));
+    store.send(view(PanelReducer::OnAppear{}));
     store.clock().advance(0);
     EXPECT_EQ(searches, std::vector<std::string>{"Demo"});
     EXPECT_EQ(marked.calls(), 1u);
@@ -203,23 +203,23 @@ TEST_F(LibraryReducerTest, TheFirstAppearanceReadsTheStoredGroupingThenFollowsTh
 
     // Nothing open and nothing carried are values too.
     marked.yield(id(4));
-    store.receive(Panel::Internal{Panel::MarkedChanged{id(4)}}, [](auto& state) { state.marked = id(4); });
+    store.receive(PanelReducer::Internal{PanelReducer::MarkedChanged{id(4)}}, [](auto& state) { state.marked = id(4); });
     marked.yield(std::nullopt);
-    store.receive(Panel::Internal{Panel::MarkedChanged{std::nullopt}}, [](auto& state) { state.marked.reset(); });
+    store.receive(PanelReducer::Internal{PanelReducer::MarkedChanged{std::nullopt}}, [](auto& state) { state.marked.reset(); });
     carried.yield(id(1));
-    store.receive(Panel::Internal{Panel::CarriedChanged{id(1)}}, [](auto& state) { state.carried = id(1); });
+    store.receive(PanelReducer::Internal{PanelReducer::CarriedChanged{id(1)}}, [](auto& state) { state.carried = id(1); });
     carried.yield(std::nullopt);
-    store.receive(Panel::Internal{Panel::CarriedChanged{std::nullopt}}, [](auto& state) { state.carried.reset(); });
+    store.receive(PanelReducer::Internal{PanelReducer::CarriedChanged{std::nullopt}}, [](auto& state) { state.carried.reset(); });
 
     // The streams stop first, then the notice hears of it, then projects; the last list stays.
-    store.send(view(Panel::ScopePopoverToggled{true}), [](auto& state) { state.isScopePopoverOpen = true; });
+    store.send(view(PanelReducer::ScopePopoverToggled{true}), [](auto& state) { state.isScopePopoverOpen = true; });
     finishScene(store);
     store.clock().advance(0);
     EXPECT_EQ(*shelves.ended, 1);
     EXPECT_EQ(*marked.ended, 1);
     EXPECT_EQ(*carried.ended, 1);
 
-    store.send(view(Panel::OnAppear{}));
+    store.send(view(PanelReducer::OnAppear{}));
     store.clock().advance(0);
     EXPECT_EQ(searches.size(), 1u);
     EXPECT_EQ(marked.calls(), 1u);
@@ -230,9 +230,9 @@ TEST_F(LibraryReducerTest, TheFirstAppearanceReadsTheStoredGroupingThenFollowsTh
 TEST_F(LibraryReducerTest, EverySearchChangeRestartsAtOnceAndTheReplacedStreamIsNotHeard)
 {
     SHOWING_DEMO(store);
-    store.send(view(Panel::SearchChanged{"Ta"}), [](auto& state) { state.search = "Ta"; });
+    store.send(view(PanelReducer::SearchChanged{"Ta"}), [](auto& state) { state.search = "Ta"; });
     store.clock().advance(0);
-    store.send(view(Panel::SearchChanged{"Ta"}));
+    store.send(view(PanelReducer::SearchChanged{"Ta"}));
     store.clock().advance(0);
     EXPECT_EQ(searches, (std::vector<std::string>{"", "Ta", "Ta"}));
     EXPECT_EQ(*shelves.ended, 2);
@@ -248,16 +248,16 @@ TEST_F(LibraryReducerTest, TheSearchButtonOpensClosesAndClearsOnlyAFilledSearch)
 {
     SHOWING_DEMO(store);
     // Closed: it opens, nothing else.
-    store.send(view(Panel::SearchToggled{}), [](auto& state) { state.isSearchOpen = true; });
+    store.send(view(PanelReducer::SearchToggled{}), [](auto& state) { state.isSearchOpen = true; });
     // Open and empty: it only closes.
-    store.send(view(Panel::SearchToggled{}), [](auto& state) { state.isSearchOpen = false; });
+    store.send(view(PanelReducer::SearchToggled{}), [](auto& state) { state.isSearchOpen = false; });
     store.clock().advance(0);
     EXPECT_EQ(searches.size(), 1u);
 
-    store.send(view(Panel::SearchToggled{}), [](auto& state) { state.isSearchOpen = true; });
-    store.send(view(Panel::SearchChanged{"x"}), [](auto& state) { state.search = "x"; });
+    store.send(view(PanelReducer::SearchToggled{}), [](auto& state) { state.isSearchOpen = true; });
+    store.send(view(PanelReducer::SearchChanged{"x"}), [](auto& state) { state.search = "x"; });
     // Open with text: it closes, clears and restarts.
-    store.send(view(Panel::SearchToggled{}), [](auto& state) {
+    store.send(view(PanelReducer::SearchToggled{}), [](auto& state) {
         state.isSearchOpen = false;
         state.search.clear();
     });
@@ -269,8 +269,8 @@ TEST_F(LibraryReducerTest, TheSearchButtonOpensClosesAndClearsOnlyAFilledSearch)
 TEST_F(LibraryReducerTest, AnotherGroupingIsStoredAndRestartsTheSameOneDoesNothing)
 {
     SHOWING_DEMO(store);
-    store.send(view(Panel::GroupingChanged{LibraryGrouping::byDate}));
-    store.send(view(Panel::GroupingChanged{LibraryGrouping::byProject}),
+    store.send(view(PanelReducer::GroupingChanged{LibraryGrouping::byDate}));
+    store.send(view(PanelReducer::GroupingChanged{LibraryGrouping::byProject}),
                [](auto& state) { state.grouping = LibraryGrouping::byProject; });
     store.clock().advance(0);
     EXPECT_EQ(storedChoices, std::vector<LibraryGrouping>{LibraryGrouping::byProject});
@@ -281,37 +281,37 @@ TEST_F(LibraryReducerTest, AnotherGroupingIsStoredAndRestartsTheSameOneDoesNothi
 
 TEST_F(LibraryReducerTest, FoldingReappliesToTheKeptListAndASearchForcesEverythingOpen)
 {
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     // Before any list only the sets change, and twice is as never.
-    store.send(view(Panel::GroupToggled{"date.earlier"}), [](auto& state) { state.collapsedGroups = {"date.earlier"}; });
-    store.send(view(Panel::GroupToggled{"date.earlier"}), [](auto& state) { state.collapsedGroups.clear(); });
-    store.send(view(Panel::CamerasToggled{id(1)}), [](auto& state) { state.expandedEntries = {id(1)}; });
+    store.send(view(PanelReducer::GroupToggled{"date.earlier"}), [](auto& state) { state.collapsedGroups = {"date.earlier"}; });
+    store.send(view(PanelReducer::GroupToggled{"date.earlier"}), [](auto& state) { state.collapsedGroups.clear(); });
+    store.send(view(PanelReducer::CamerasToggled{id(1)}), [](auto& state) { state.expandedEntries = {id(1)}; });
     appear(store);
     const auto model = arrive(store, demoShelf(), LibraryScope::all(), LibraryGrouping::byDate, {}, {id(1)});
     ASSERT_EQ(model.groups->size(), 1u);
     const QString group = model.groups->front().id;
     EXPECT_TRUE(store.state().list->entries->front().isExpanded);
 
-    store.send(view(Panel::GroupToggled{group}), [&](auto& state) {
+    store.send(view(PanelReducer::GroupToggled{group}), [&](auto& state) {
         state.collapsedGroups = {group};
         state.list = model.applying({group}, {id(1)}, false);
     });
     EXPECT_TRUE(store.state().list->groups->front().isCollapsed);
-    store.send(view(Panel::CamerasToggled{id(1)}), [&](auto& state) {
+    store.send(view(PanelReducer::CamerasToggled{id(1)}), [&](auto& state) {
         state.expandedEntries.clear();
         state.list = model.applying({group}, {}, false);
     });
 
     // A search holding one blank opens everything whatever the sets say.
-    store.send(view(Panel::SearchChanged{" "}), [](auto& state) { state.search = " "; });
+    store.send(view(PanelReducer::SearchChanged{" "}), [](auto& state) { state.search = " "; });
     arrive(store, demoShelf(), LibraryScope::all(), LibraryGrouping::byDate, {group}, {});
     EXPECT_FALSE(store.state().list->groups->front().isCollapsed);
     EXPECT_TRUE(store.state().list->entries->front().isExpanded);
 
     // Cleared, the list stays open until the next list, unless a fold comes first.
-    store.send(view(Panel::SearchChanged{""}), [](auto& state) { state.search.clear(); });
+    store.send(view(PanelReducer::SearchChanged{""}), [](auto& state) { state.search.clear(); });
     EXPECT_FALSE(store.state().list->groups->front().isCollapsed);
-    store.send(view(Panel::CamerasToggled{id(4)}), [&](auto& state) {
+    store.send(view(PanelReducer::CamerasToggled{id(4)}), [&](auto& state) {
         state.expandedEntries = {id(4)};
         state.list = state.list->applying({group}, {id(4)}, false);
     });
@@ -323,15 +323,15 @@ TEST_F(LibraryReducerTest, AListWithoutTheSelectedProjectSelectsAllUnlessProject
 {
     const ProjectCatalog catalog{{{id(50), "Talks"}}, {{id(4), id(50)}}};
     {
-        Panel::State initial;
+        PanelReducer::State initial;
         initial.projects.selection = LibraryScope::project(id(50));
-        Store store(initial, Panel{}, prepared());
+        Store store(initial, PanelReducer{}, prepared());
         appear(store);
         arrive(store, shelfOf(demoShelf().entries, catalog), LibraryScope::project(id(50)));
         // The project was removed elsewhere.
         shelves.yield(std::make_shared<const Shelf>(demoShelf()));
         const auto model = mapList(demoShelf(), LibraryScope::project(id(50)), LibraryGrouping::byDate, now);
-        store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
+        store.receive(PanelReducer::Internal{PanelReducer::ListUpdated{model}}, [&](auto& state) {
             state.list = model.applying({}, {}, false);
             state.projects.selection = LibraryScope::all();
         });
@@ -341,10 +341,10 @@ TEST_F(LibraryReducerTest, AListWithoutTheSelectedProjectSelectsAllUnlessProject
         finishScene(store);
     }
     {
-        Panel::State initial;
+        PanelReducer::State initial;
         initial.projects.selection = LibraryScope::project(id(50));
         initial.projects.isSaving = true;
-        Store store(initial, Panel{}, prepared());
+        Store store(initial, PanelReducer{}, prepared());
         appear(store);
         arrive(store, demoShelf(), LibraryScope::project(id(50)));
         EXPECT_EQ(store.state().projects.selection, LibraryScope::project(id(50)));
@@ -383,7 +383,7 @@ TEST_F(LibraryReducerTest, TheProjectsDelegateActionsSubmitARenameAndMoveThePopo
     // A move leaves the popover alone.
     startRenaming(store, 1, "Demo");
     type(store, "Demo 2");
-    store.send(view(Panel::ScopePopoverToggled{true}), [](auto& state) { state.isScopePopoverOpen = true; });
+    store.send(view(PanelReducer::ScopePopoverToggled{true}), [](auto& state) { state.isScopePopoverOpen = true; });
     store.send(projects(ProjectsReducer::MoveTapped{id(1), std::nullopt}),
                [](auto& state) { state.projects.isSaving = true; });
     store.receive(projectsDelegate(ProjectsReducer::MoveDidStart{}), [](auto& state) {
@@ -407,7 +407,7 @@ TEST_F(LibraryReducerTest, TheRestartForANewScopeUsesTheScopeTheDelegateCarries)
 
 TEST_F(LibraryReducerTest, ANewScopeWhileNotObservingOnlySubmitsTheRename)
 {
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     store.send(projects(ProjectsReducer::ScopeTapped{LibraryScope::unassigned()}),
                [](auto& state) { state.projects.selection = LibraryScope::unassigned(); });
     store.receive(projectsDelegate(ProjectsReducer::ScopeDidChange{LibraryScope::unassigned()}));
@@ -436,12 +436,12 @@ TEST_F(LibraryReducerTest, ASubmittedNameIsTrimmedAndSentOnlyWhenItSaysSomething
         renamed.clear();
         startRenaming(store, 4, "Talk");
         type(store, c.typed);
-        endRenaming(store, Panel::RenameSubmitted{});
+        endRenaming(store, PanelReducer::RenameSubmitted{});
         EXPECT_EQ(renamed, (c.sent ? Names{{id(4), *c.sent}} : Names{}));
     }
     // Nothing being edited: nothing is sent, and typing goes nowhere.
-    store.send(view(Panel::RenameSubmitted{}));
-    store.send(view(Panel::TypedNameChanged{"x"}));
+    store.send(view(PanelReducer::RenameSubmitted{}));
+    store.send(view(PanelReducer::TypedNameChanged{"x"}));
     store.clock().advance(0);
     EXPECT_EQ(renamed, Names{});
     finishScene(store);
@@ -449,12 +449,12 @@ TEST_F(LibraryReducerTest, ASubmittedNameIsTrimmedAndSentOnlyWhenItSaysSomething
 
 TEST_F(LibraryReducerTest, TheSameNameInAnotherNormalFormIsUnchanged)
 {
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     appear(store);
     arrive(store, shelfOf({entry(recording(4, "Caf\u00E9"))}));
     startRenaming(store, 4, "Caf\u00E9");
     type(store, "Cafe\u0301");
-    endRenaming(store, Panel::RenameSubmitted{});
+    endRenaming(store, PanelReducer::RenameSubmitted{});
     EXPECT_EQ(renamed, Names{});
     finishScene(store);
 }
@@ -465,13 +465,13 @@ TEST_F(LibraryReducerTest, StartingAnotherRowSubmitsTheFirstAndStartsWithTheOthe
     startRenaming(store, 1, "Demo");
     type(store, "Demo 2");
     // The same row again keeps the text; a row not listed changes nothing.
-    store.send(view(Panel::RenameStarted{id(1)}));
-    store.send(view(Panel::RenameStarted{id(77)}));
+    store.send(view(PanelReducer::RenameStarted{id(1)}));
+    store.send(view(PanelReducer::RenameStarted{id(77)}));
     // Rows under an entry are renamed too.
     startRenaming(store, 2, "Cam A");
     store.clock().advance(0);
     EXPECT_EQ(renamed, (Names{{id(1), "Demo 2"}}));
-    endRenaming(store, Panel::RenameCancelled{});
+    endRenaming(store, PanelReducer::RenameCancelled{});
     EXPECT_EQ(renamed.size(), 1u);
     finishScene(store);
 }
@@ -482,14 +482,14 @@ TEST_F(LibraryReducerTest, TwoQuickSubmitsForOneRecordingLeaveOnlyTheSecondRunni
     SHOWING_DEMO(store);
     startRenaming(store, 4, "Talk");
     type(store, "Talk 2");
-    endRenaming(store, Panel::RenameSubmitted{});
+    endRenaming(store, PanelReducer::RenameSubmitted{});
     startRenaming(store, 4, "Talk");
     type(store, "Talk 3");
-    endRenaming(store, Panel::RenameSubmitted{});
+    endRenaming(store, PanelReducer::RenameSubmitted{});
     // Another recording's rename runs beside it.
     startRenaming(store, 1, "Demo");
     type(store, "Demo 2");
-    endRenaming(store, Panel::RenameSubmitted{});
+    endRenaming(store, PanelReducer::RenameSubmitted{});
     EXPECT_EQ(renamed, (Names{{id(4), "Talk 2"}, {id(4), "Talk 3"}, {id(1), "Demo 2"}}));
     EXPECT_EQ(renameHeld.count(), 2u);
     renameHeld.release();
@@ -504,7 +504,7 @@ TEST_F(LibraryReducerTest, ARowThatLeavesTheListEndsItsEditingUnsent)
     // Its folder vanished: the next list lacks it.
     shelves.yield(std::make_shared<const Shelf>(shelfOf({entry(recording(1, "Demo"))})));
     const auto model = mapList(shelfOf({entry(recording(1, "Demo"))}), LibraryScope::all(), LibraryGrouping::byDate, now);
-    store.receive(Panel::Internal{Panel::ListUpdated{model}}, [&](auto& state) {
+    store.receive(PanelReducer::Internal{PanelReducer::ListUpdated{model}}, [&](auto& state) {
         state.list = model.applying({}, {}, false);
         state.renaming.reset();
         state.typedName.clear();
@@ -516,21 +516,21 @@ TEST_F(LibraryReducerTest, ARowThatLeavesTheListEndsItsEditingUnsent)
 
 TEST_F(LibraryReducerTest, TwoRowsOfOneNameStayApartAndEachOpensAndRenamesOnItsOwn)
 {
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     appear(store);
     arrive(store, shelfOf({entry(recording(1, "Same")), entry(recording(2, "Talk"))}));
     // Talk may take the first row's name.
     startRenaming(store, 2, "Talk");
     type(store, "Same");
-    endRenaming(store, Panel::RenameSubmitted{});
+    endRenaming(store, PanelReducer::RenameSubmitted{});
     arrive(store, shelfOf({entry(recording(1, "Same")), entry(recording(2, "Same"))}));
     EXPECT_EQ(store.state().list->entries->size(), 2u);
 
     startRenaming(store, 1, "Same");
     type(store, "First");
-    endRenaming(store, Panel::RenameSubmitted{});
-    store.send(view(Panel::RecordingTapped{id(2)}));
-    store.send(view(Panel::RecordingTapped{id(1)}));
+    endRenaming(store, PanelReducer::RenameSubmitted{});
+    store.send(view(PanelReducer::RecordingTapped{id(2)}));
+    store.send(view(PanelReducer::RecordingTapped{id(1)}));
     store.clock().advance(0);
     EXPECT_EQ(renamed, (Names{{id(2), "Same"}, {id(1), "First"}}));
     EXPECT_EQ(outputs, (std::vector<LibrarySceneOutput>{LibrarySceneOutput::recording(id(2)),
@@ -542,19 +542,19 @@ TEST_F(LibraryReducerTest, TwoRowsOfOneNameStayApartAndEachOpensAndRenamesOnItsO
 
 TEST_F(LibraryReducerTest, TapsRevealsAndTheCopiesLineLeaveAsOneOutputEach)
 {
-    Store store(Panel::State{}, Panel{}, prepared());
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
     // Before the first list there is no row to reveal.
-    store.send(view(Panel::RevealTapped{id(2)}));
+    store.send(view(PanelReducer::RevealTapped{id(2)}));
     appear(store);
     arrive(store, demoShelf());
 
     startRenaming(store, 4, "Talk");
-    store.send(view(Panel::RecordingTapped{id(4)}));
-    store.send(view(Panel::RecordingTapped{id(1)}));
-    store.send(view(Panel::RevealTapped{id(2)}));
-    store.send(view(Panel::RevealTapped{id(77)}));
-    store.send(view(Panel::CloudCopiesTapped{}));
-    store.send(view(Panel::CloudCopiesTapped{}));
+    store.send(view(PanelReducer::RecordingTapped{id(4)}));
+    store.send(view(PanelReducer::RecordingTapped{id(1)}));
+    store.send(view(PanelReducer::RevealTapped{id(2)}));
+    store.send(view(PanelReducer::RevealTapped{id(77)}));
+    store.send(view(PanelReducer::CloudCopiesTapped{}));
+    store.send(view(PanelReducer::CloudCopiesTapped{}));
     store.clock().advance(0);
     EXPECT_EQ(outputs, (std::vector<LibrarySceneOutput>{
                            LibrarySceneOutput::recording(id(1)), LibrarySceneOutput::finder("/library/2"),
@@ -570,9 +570,9 @@ TEST_F(LibraryReducerTest, TrashingEndsTheRenameOfThatRowAndRunsPerRecording)
     startRenaming(store, 4, "Talk");
     type(store, "Talk 2");
     // Trashing another row leaves the rename alone.
-    store.send(view(Panel::TrashTapped{id(1)}));
-    endRenaming(store, Panel::TrashTapped{id(4)});
-    store.send(view(Panel::TrashTapped{id(4)}));
+    store.send(view(PanelReducer::TrashTapped{id(1)}));
+    endRenaming(store, PanelReducer::TrashTapped{id(4)});
+    store.send(view(PanelReducer::TrashTapped{id(4)}));
     store.clock().advance(0);
     EXPECT_EQ(trashed, (std::vector<Uuid>{id(1), id(4), id(4)}));
     EXPECT_EQ(trashHeld.count(), 2u) << "the repeated one replaced its own";
@@ -584,13 +584,13 @@ TEST_F(LibraryReducerTest, TrashingEndsTheRenameOfThatRowAndRunsPerRecording)
 TEST_F(LibraryReducerTest, DropsAddsGiveUpsAndDragsReachTheirUseCases)
 {
     bringInHeld.holding = true;
-    Store store(Panel::State{}, Panel{}, prepared());
-    store.send(view(Panel::FilesDropped{}));
-    store.send(view(Panel::FilesDropped{{"/a.mov"}}));
-    store.send(view(Panel::FilesDropped{{"/b.mov", "/c.png"}}));
-    store.send(view(Panel::AddTapped{}));
-    store.send(view(Panel::GiveUpTapped{id(8)}));
-    store.send(view(Panel::RecordingDragged{id(4)}));
+    Store store(PanelReducer::State{}, PanelReducer{}, prepared());
+    store.send(view(PanelReducer::FilesDropped{}));
+    store.send(view(PanelReducer::FilesDropped{{"/a.mov"}}));
+    store.send(view(PanelReducer::FilesDropped{{"/b.mov", "/c.png"}}));
+    store.send(view(PanelReducer::AddTapped{}));
+    store.send(view(PanelReducer::GiveUpTapped{id(8)}));
+    store.send(view(PanelReducer::RecordingDragged{id(4)}));
     store.clock().advance(0);
     EXPECT_EQ(broughtIn, (std::vector<std::vector<std::filesystem::path>>{{"/a.mov"}, {"/b.mov", "/c.png"}}));
     EXPECT_EQ(bringInHeld.count(), 2u) << "every drop runs";

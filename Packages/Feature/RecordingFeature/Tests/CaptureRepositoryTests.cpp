@@ -20,7 +20,7 @@ namespace {
 using Standing = CaptureStanding;
 const FoundationKit::Date moment{1'700'000'000};
 
-struct Rig {
+struct RepositoryRig {
     Fake::Journal journal = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<AsyncKit::TestClock> clock = std::make_shared<AsyncKit::TestClock>();
     std::shared_ptr<Fake::Capture> capture = std::make_shared<Fake::Capture>(journal);
@@ -37,7 +37,7 @@ struct Rig {
     std::shared_ptr<std::vector<CaptureNotice>> notices = std::make_shared<std::vector<CaptureNotice>>();
     std::vector<AsyncKit::TaskHandle<void>> readers;
 
-    Rig()
+    RepositoryRig()
     {
         auto repository = this->repository;
         auto clock = this->clock;
@@ -59,7 +59,7 @@ struct Rig {
         settle();
         journal->clear();
     }
-    ~Rig()
+    ~RepositoryRig()
     {
         for (auto& reader : readers) reader.cancel();
         settle();
@@ -120,7 +120,7 @@ CaptureRequest camera(int countdown = 0)
 
 // After any ending: idle, the hot key off, our windows back, every overlay gone, no camera left running, and
 // the keeper no longer held.
-void expectNothingLeft(const Rig& rig, const char* after)
+void expectNothingLeft(const RepositoryRig& rig, const char* after)
 {
     EXPECT_EQ(rig.repository->currentStanding(), Standing::idle()) << after;
     EXPECT_FALSE(rig.repository->isRecording()) << after;
@@ -156,7 +156,7 @@ TEST(CaptureRepository, RefusedStartsChangeNothingAndSayNothing)
         {"a camera unplugged", {SourceID::camera("gone"), 30, 0, SoundChoice::none, std::nullopt}, true, Microphone::allowed},
     };
     for (const auto& each : cases) {
-        Rig rig;
+        RepositoryRig rig;
         rig.permissions->now.screen = each.screen;
         rig.permissions->now.camera = each.camera;
         rig.wait(rig.start(each.request));
@@ -169,7 +169,7 @@ TEST(CaptureRepository, RefusedStartsChangeNothingAndSayNothing)
 
 TEST(CaptureRepository, AStartWhileAnotherRunsIsRefused)
 {
-    Rig rig;
+    RepositoryRig rig;
     auto first = rig.start(display(3));
     ASSERT_EQ(rig.repository->currentStanding(), Standing::countingDown(3));
     const auto journalBefore = *rig.journal;
@@ -182,7 +182,7 @@ TEST(CaptureRepository, AStartWhileAnotherRunsIsRefused)
 
 TEST(CaptureRepository, ACameraTakeNeedsOnlyTheCameraPermission)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.permissions->now.screen = false;
     rig.wait(rig.start(camera(0)));
     EXPECT_EQ(rig.standingValues(), (std::vector<Standing>{Standing::idle(), Standing::starting(), Standing::recording(moment)}));
@@ -213,7 +213,7 @@ TEST(CaptureRepository, ACameraTakeNeedsOnlyTheCameraPermission)
 
 TEST(CaptureRepository, ACountdownStepsOneClockSecondApart)
 {
-    Rig rig;
+    RepositoryRig rig;
     auto started = rig.start(display(3));
     EXPECT_TRUE(rig.capture->appHidden);
     EXPECT_TRUE(rig.capture->hotKeyOn);
@@ -235,7 +235,7 @@ TEST(CaptureRepository, ACountdownStepsOneClockSecondApart)
 
 TEST(CaptureRepository, WithoutACountdownADisplayTakePausesBeforeItBegins)
 {
-    Rig rig;
+    RepositoryRig rig;
     auto started = rig.start(display(0));
     EXPECT_EQ(rig.repository->currentStanding(), Standing::starting());
     rig.clock->advance(0.29);
@@ -252,7 +252,7 @@ TEST(CaptureRepository, WithoutACountdownADisplayTakePausesBeforeItBegins)
 TEST(CaptureRepository, TheHotKeyDuringTheCountdownGoesBackToIdleAtOnce)
 {
     for (bool fromPanel : {false, true}) {
-        Rig rig;
+        RepositoryRig rig;
         auto started = rig.start(display(3));
         rig.clock->advance(1);
         ASSERT_EQ(rig.repository->currentStanding(), Standing::countingDown(2));
@@ -269,7 +269,7 @@ TEST(CaptureRepository, TheHotKeyDuringTheCountdownGoesBackToIdleAtOnce)
 
 TEST(CaptureRepository, StopsWhileStartingOrIdleDoNothing)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.pressHotKey();
     rig.run(rig.repository->stop(false));
     EXPECT_TRUE(rig.journal->empty());
@@ -287,16 +287,16 @@ TEST(CaptureRepository, StoppingFromTheBarEndsTheTakeAtThePress)
 {
     struct Case {
         const char* name;
-        std::function<void(Rig&)> stop;
+        std::function<void(RepositoryRig&)> stop;
         std::optional<double> trimEnd;
     };
     const std::vector<Case> cases = {
-        {"the bar's Stop", [](Rig& rig) { rig.pressBar(true); }, 5.0 - 0.12},
-        {"the hot key", [](Rig& rig) { rig.pressHotKey(); }, std::nullopt},
-        {"the stop use case", [](Rig& rig) { rig.run(rig.repository->stop(false)); }, std::nullopt},
+        {"the bar's Stop", [](RepositoryRig& rig) { rig.pressBar(true); }, 5.0 - 0.12},
+        {"the hot key", [](RepositoryRig& rig) { rig.pressHotKey(); }, std::nullopt},
+        {"the stop use case", [](RepositoryRig& rig) { rig.run(rig.repository->stop(false)); }, std::nullopt},
     };
     for (const auto& each : cases) {
-        Rig rig;
+        RepositoryRig rig;
         rig.capture->ownPress = 5.0;
         rig.record(display());
         each.stop(rig);
@@ -308,7 +308,7 @@ TEST(CaptureRepository, StoppingFromTheBarEndsTheTakeAtThePress)
 
 TEST(CaptureRepository, AFinishedTakeIsAddedThenAnnouncedThenIdle)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.looks->kept.cursor.size = 2.4;
     rig.record(display(0, SoundChoice::both));
     rig.pressHotKey();
@@ -358,7 +358,7 @@ TEST(CaptureRepository, TheMicrophoneIsRecordedOnlyWhereAllowedAndPossible)
         {SoundChoice::both, false, Microphone::allowed, {true, false}},
     };
     for (const auto& each : cases) {
-        Rig rig;
+        RepositoryRig rig;
         rig.permissions->now.canRecordMicrophone = each.canRecordMicrophone;
         rig.permissions->now.microphone = each.microphone;
         rig.record(display(0, each.choice));
@@ -370,7 +370,7 @@ TEST(CaptureRepository, TheMicrophoneIsRecordedOnlyWhereAllowedAndPossible)
 TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)
 {
     {
-        Rig rig;
+        RepositoryRig rig;
         rig.record(display());
         rig.capture->interrupted.yield({"The display went away.", false});
         rig.settle();
@@ -379,7 +379,7 @@ TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)
         expectNothingLeft(rig, "an interruption");
     }
     {
-        Rig rig;
+        RepositoryRig rig;
         rig.record(display());
         rig.capture->interrupted.yield({"Stopped from the system.", true});
         rig.settle();
@@ -388,7 +388,7 @@ TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)
         expectNothingLeft(rig, "a stop from the system's controls");
     }
     {
-        Rig rig;
+        RepositoryRig rig;
         rig.capture->interrupted.yield({"Nothing runs.", false});
         rig.settle();
         auto started = rig.start(display(2));
@@ -420,7 +420,7 @@ TEST(CaptureRepository, ThePlacedCameraLookIsRememberedOnlyWithACameraFile)
         {"a camera that did not start", false, false, true, false},
     };
     for (const auto& each : cases) {
-        Rig rig;
+        RepositoryRig rig;
         const auto before = rig.looks->kept.webcamLook;
         rig.capture->cameraStarts = each.cameraStarts;
         rig.capture->cameraFileWritten = each.fileWritten;
@@ -446,7 +446,7 @@ TEST(CaptureRepository, ThePlacedCameraLookIsRememberedOnlyWithACameraFile)
 
 TEST(CaptureRepository, ACameraBesideTheScreenNeedsItsPermission)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.permissions->now.camera = CaptureKit::Permissions::Microphone::denied;
     auto request = display();
     request.cameraID = "cam";
@@ -460,12 +460,12 @@ TEST(CaptureRepository, ACameraBesideTheScreenNeedsItsPermission)
 TEST(CaptureRepository, FinishingBeforeQuittingLeavesNothingUnderWay)
 {
     {
-        Rig rig;
+        RepositoryRig rig;
         rig.run(rig.repository->finishBeforeQuitting());
         EXPECT_TRUE(rig.journal->empty());
     }
     {
-        Rig rig;
+        RepositoryRig rig;
         auto started = rig.start(display(3));
         rig.run(rig.repository->finishBeforeQuitting());
         rig.wait(started);
@@ -473,7 +473,7 @@ TEST(CaptureRepository, FinishingBeforeQuittingLeavesNothingUnderWay)
         expectNothingLeft(rig, "quitting during the countdown");
     }
     {
-        Rig rig;
+        RepositoryRig rig;
         auto started = rig.start(display(0));
         auto quitting = AsyncKit::spawn(AsyncKit::mainExecutor(), rig.repository->finishBeforeQuitting());
         rig.settle();
@@ -485,7 +485,7 @@ TEST(CaptureRepository, FinishingBeforeQuittingLeavesNothingUnderWay)
         expectNothingLeft(rig, "quitting while starting");
     }
     {
-        Rig rig;
+        RepositoryRig rig;
         rig.record(display());
         rig.run(rig.repository->finishBeforeQuitting());
         EXPECT_EQ(rig.takes->added.size(), 1u);
@@ -495,7 +495,7 @@ TEST(CaptureRepository, FinishingBeforeQuittingLeavesNothingUnderWay)
 
 TEST(CaptureRepository, AWriterThatDoesNotStartLeavesNoFolder)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.capture->startFailure = std::make_exception_ptr(
         CaptureKit::Recorder::Failure(CaptureKit::Recorder::Failure::Kind::nothingToRecord, "That source has no size to record."));
     auto started = rig.start(display(0));
@@ -510,7 +510,7 @@ TEST(CaptureRepository, AWriterThatDoesNotStartLeavesNoFolder)
 
 TEST(CaptureRepository, AFolderThatCannotBeMadeIsTold)
 {
-    Rig rig;
+    RepositoryRig rig;
     rig.takes->folderFailure = std::make_exception_ptr(std::runtime_error("The library cannot be written."));
     auto started = rig.start(display(0));
     rig.clock->advance(CaptureRepository::leavingTime);
@@ -524,7 +524,7 @@ TEST(CaptureRepository, AFinishThatFailsKeepsWhatWasRecorded)
     using Failure = CaptureKit::Recorder::Failure;
     {
         // The movie was kept and reads: the take is made from it.
-        Rig rig;
+        RepositoryRig rig;
         rig.capture->stopFailure =
             std::make_exception_ptr(Failure(Failure::Kind::writer, "The disk is full.", CaptureKit::KeptMovie{200, {true, false}}));
         rig.takes->length = 3.5;
@@ -549,7 +549,7 @@ TEST(CaptureRepository, AFinishThatFailsKeepsWhatWasRecorded)
     }
     for (bool kept : {false, true}) {
         // Nothing readable: the files stay in their folder, and no take is made.
-        Rig rig;
+        RepositoryRig rig;
         std::optional<CaptureKit::KeptMovie> movie;
         if (kept) movie = CaptureKit::KeptMovie{200, {true, false}};
         rig.capture->stopFailure = std::make_exception_ptr(Failure(Failure::Kind::writer, "The disk is full.", movie));
@@ -571,7 +571,7 @@ TEST(CaptureRepository, AFinishThatFailsKeepsWhatWasRecorded)
     }
     for (bool cameraTake : {false, true}) {
         // Not a single frame: the folder goes.
-        Rig rig;
+        RepositoryRig rig;
         rig.capture->stopFailure =
             cameraTake ? std::make_exception_ptr(CaptureKit::CameraTakeRecorder::Failure::noFrames())
                        : std::make_exception_ptr(Failure(Failure::Kind::noFrames, "The screen did not send a single frame."));
@@ -589,7 +589,7 @@ TEST(CaptureRepository, AFinishThatFailsKeepsWhatWasRecorded)
 
 TEST(CaptureRepository, PickingARegionOnlyWhileIdle)
 {
-    Rig rig;
+    RepositoryRig rig;
     auto pick = [&] {
         auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), rig.repository->pickRegion(1, std::nullopt));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return task.isFinished(); }, 20000));
@@ -606,7 +606,7 @@ TEST(CaptureRepository, PickingARegionOnlyWhileIdle)
 
 TEST(CaptureRepository, TheSourceChoiceIsKeptInMemory)
 {
-    Rig rig;
+    RepositoryRig rig;
     auto read = [&] {
         auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), rig.repository->sourceChoice());
         EXPECT_TRUE(TestSupport::waitUntil([&] { return task.isFinished(); }, 20000));

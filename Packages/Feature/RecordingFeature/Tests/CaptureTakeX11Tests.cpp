@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class T>
-T run(AsyncKit::Task<T> task)
+T runTake(AsyncKit::Task<T> task)
 {
     auto handle = AsyncKit::spawn(AsyncKit::mainExecutor(), std::move(task));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, 30000));
@@ -100,14 +100,14 @@ TEST(X11_CaptureDataSources, ADisplayTakeWithTheCameraAndThePointerWhileOurWindo
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !shownByName(window.windowTitle()); }, 10000));
     EXPECT_TRUE(viewable(machinery->outline->stage()));
 
-    ASSERT_TRUE(run(capture.startCamera("synthetic-camera")));
+    ASSERT_TRUE(runTake(capture.startCamera("synthetic-camera")));
     capture.startPointer(key, take / "cursors");
-    const auto shape = run(capture.startScreen(key, 30, {}, take / "screen.mov"));
+    const auto shape = runTake(capture.startScreen(key, 30, {}, take / "screen.mov"));
     EXPECT_GT(shape.pixelWidth, 0);
     overlays.lightOutline();
     pause(2000);
-    const auto recorded = run(capture.stopScreen());
-    const auto webcam = run(capture.finishCamera(recorded.start + recorded.duration, take));
+    const auto recorded = runTake(capture.stopScreen());
+    const auto webcam = runTake(capture.finishCamera(recorded.start + recorded.duration, take));
     const auto pointer = capture.finishPointer(recorded.start, recorded.duration);
     overlays.hideOutline();
     capture.showApp();
@@ -142,7 +142,7 @@ TEST(Sound_CaptureRepository, ADisplayTakeStoppedByTheHotKeyIsAddedAndOurWindows
         std::make_shared<CaptureLocalDataSource>(machinery), std::make_shared<CaptureOverlaysLocalDataSource>(machinery),
         sources, std::make_shared<PermissionsLocalDataSource>(machinery), std::make_shared<NewTakesLocalDataSource>(keeper),
         std::make_shared<RememberedLooksLocalDataSource>(&looks), std::make_shared<AsyncKit::ContinuousClock>());
-    run(sources->refresh());
+    runTake(sources->refresh());
     ASSERT_FALSE(machinery->catalog->displays().empty());
 
     QMainWindow window;

@@ -52,7 +52,7 @@ void recard(SourcesReducer::State& state)
     state.cards = SourceCardsViewModelMapper{}.map({state.listing, state.kind, state.chosen});
 }
 
-void refresh(ChoicesReducer::State& state)
+void refreshOptions(ChoicesReducer::State& state)
 {
     state.options = OptionsViewModelMapper{}.map({state.sound, state.canRecordMicrophone, state.cameraID,
                                                   state.cameras, state.countdown, state.fps, state.permissions,
@@ -81,7 +81,7 @@ Screen::State ready()
     state.choices.canRecordMicrophone = true;
     state.choices.permissions = permissions(DeviceStanding::allowed);
     state.choices.hasLoaded = true;
-    refresh(state.choices);
+    refreshOptions(state.choices);
     state.start = startFor(state.sources);
     return state;
 }
@@ -95,7 +95,7 @@ Screen::State readyWithTheCamera(DeviceStanding camera)
     recard(state.sources);
     state.choices.isCameraOnly = true;
     state.choices.permissions = permissions(camera);
-    refresh(state.choices);
+    refreshOptions(state.choices);
     state.start = startFor(state.sources);
     return state;
 }
@@ -137,7 +137,7 @@ struct NewRecordingReducerTest : testing::Test {
         store.receive(choices(ChoicesReducer::Internal{ChoicesReducer::CamerasUpdated{listing.cameras}}),
                       [&](auto& state) {
                           state.choices.cameras = listing.cameras;
-                          refresh(state.choices);
+                          refreshOptions(state.choices);
                       });
         store.receive(choices(ChoicesReducer::Internal{ChoicesReducer::SourceKindChanged{SourceKind::display}}));
         const auto& kept = fakes.captureChoices;
@@ -146,7 +146,7 @@ struct NewRecordingReducerTest : testing::Test {
                       [&](auto& state) {
                           state.choices.canRecordMicrophone = kept.canRecordMicrophone;
                           state.choices.hasLoaded = true;
-                          refresh(state.choices);
+                          refreshOptions(state.choices);
                       });
         store.receive(choices(ChoicesReducer::Delegate{ChoicesReducer::DidLoad{}}), whenLoaded);
     }
@@ -280,11 +280,11 @@ TEST_F(NewRecordingReducerTest, TheStartBarChangesOnlyWithTheSourceStepWhichAlso
     TestStore<Screen> store(ready(), reducer(), prepared());
     store.send(choices(ChoicesReducer::View{ChoicesReducer::SoundChosen{SoundChoice::computer}}), [](auto& state) {
         state.choices.sound = SoundChoice::computer;
-        refresh(state.choices);
+        refreshOptions(state.choices);
     });
     store.send(choices(ChoicesReducer::View{ChoicesReducer::FpsChosen{30}}), [](auto& state) {
         state.choices.fps = 30;
-        refresh(state.choices);
+        refreshOptions(state.choices);
     });
 
     store.send(sources(SourcesReducer::View{SourcesReducer::KindChosen{SourceKind::window}}), [](auto& state) {
@@ -313,7 +313,7 @@ TEST_F(NewRecordingReducerTest, TheStartBarChangesOnlyWithTheSourceStepWhichAlso
     store.receive(choices(ChoicesReducer::Internal{ChoicesReducer::SourceKindChanged{SourceKind::camera}}),
                   [](auto& state) {
                       state.choices.isCameraOnly = true;
-                      refresh(state.choices);
+                      refreshOptions(state.choices);
                   });
     EXPECT_EQ(store.state().start.headline.text, "Ready to record: Desk Camera");
 }
@@ -355,7 +355,7 @@ TEST_F(NewRecordingReducerTest, AScriptedStartEndingInTheCameraRequestIsNotTried
     store.send(choices(ChoicesReducer::Internal{ChoicesReducer::ChoicesLoaded{60, 3, SoundChoice::none, std::nullopt, true}}),
                [](auto& state) {
                    state.choices.hasLoaded = true;
-                   refresh(state.choices);
+                   refreshOptions(state.choices);
                });
     store.receive(choices(ChoicesReducer::Delegate{ChoicesReducer::DidLoad{}}),
                   [](auto& state) { state.hasStartedScripted = true; });

@@ -107,7 +107,7 @@ struct Machinery {
 };
 
 template <class T>
-T run(AsyncKit::Task<T> task)
+T runSource(AsyncKit::Task<T> task)
 {
     auto handle = AsyncKit::spawn(AsyncKit::mainExecutor(), std::move(task));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, 20000));
@@ -203,7 +203,7 @@ TEST(SourcesLocalDataSource, ListsTheCatalogWithAppsAndTitles)
     Machinery rig;
     SourcesLocalDataSource sources(rig.machinery);
     EXPECT_FALSE(sources.listing().isLoaded);
-    run(sources.refresh());
+    runSource(sources.refresh());
     const auto listed = sources.listing();
     ASSERT_EQ(listed.displays.size(), 1u);
     EXPECT_EQ(listed.displays[0].id, 1u);

@@ -31,7 +31,7 @@ AsyncStream<T> endedStream()
 }
 
 // Notes each call and where it ran.
-struct Calls {
+struct LiveCalls {
     std::vector<std::string> names;
     std::vector<bool> onMain;
     void note(std::string name)
@@ -41,9 +41,9 @@ struct Calls {
     }
 };
 
-class Repository : public CaptureRepositoring {
+class LiveRepository : public CaptureRepositoring {
 public:
-    explicit Repository(Calls& calls) : calls_(calls) {}
+    explicit LiveRepository(LiveCalls& calls) : calls_(calls) {}
     bool isRecording() const override
     {
         calls_.note("isRecording");
@@ -94,12 +94,12 @@ public:
     }
 
 private:
-    Calls& calls_;
+    LiveCalls& calls_;
 };
 
-class Sources : public SourcesLocalDataSourcing {
+class LiveSources : public SourcesLocalDataSourcing {
 public:
-    explicit Sources(Calls& calls) : calls_(calls) {}
+    explicit LiveSources(LiveCalls& calls) : calls_(calls) {}
     Task<void> refresh() override
     {
         calls_.note("refresh");
@@ -125,12 +125,12 @@ public:
     }
 
 private:
-    Calls& calls_;
+    LiveCalls& calls_;
 };
 
-class Choices : public CaptureChoicesLocalDataSourcing {
+class LiveChoices : public CaptureChoicesLocalDataSourcing {
 public:
-    explicit Choices(Calls& calls) : calls_(calls) {}
+    explicit LiveChoices(LiveCalls& calls) : calls_(calls) {}
     CaptureChoicesDataModel choices() override
     {
         calls_.note("choices");
@@ -139,13 +139,13 @@ public:
     void keep(CaptureChoice) override { calls_.note("keep"); }
 
 private:
-    Calls& calls_;
+    LiveCalls& calls_;
 };
 
 // Asking is noted and never answered: the answer would come through the standings.
-class Permissions : public PermissionsLocalDataSourcing {
+class LivePermissions : public PermissionsLocalDataSourcing {
 public:
-    explicit Permissions(Calls& calls) : calls_(calls) {}
+    explicit LivePermissions(LiveCalls& calls) : calls_(calls) {}
     CapturePermissionsDataModel current() override { return {}; }
     AsyncStream<CapturePermissionsDataModel> standings() override
     {
@@ -160,14 +160,14 @@ public:
 
 private:
     static const char* anchorOf(PermissionKind kind) { return PermissionsLocalDataSource::anchor(kind); }
-    Calls& calls_;
+    LiveCalls& calls_;
 };
 
 struct Live {
-    Calls calls;
-    std::shared_ptr<Permissions> permissions = std::make_shared<Permissions>(calls);
-    RecordingUseCases useCases = RecordingUseCases::live(std::make_shared<Repository>(calls), std::make_shared<Sources>(calls),
-                                                         std::make_shared<Choices>(calls), permissions);
+    LiveCalls calls;
+    std::shared_ptr<LivePermissions> permissions = std::make_shared<LivePermissions>(calls);
+    RecordingUseCases useCases = RecordingUseCases::live(std::make_shared<LiveRepository>(calls), std::make_shared<LiveSources>(calls),
+                                                         std::make_shared<LiveChoices>(calls), permissions);
 };
 
 // Runs the task from a pool thread, as a caller off the GUI thread would.

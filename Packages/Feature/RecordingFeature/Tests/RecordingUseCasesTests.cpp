@@ -18,7 +18,7 @@ using AsyncKit::Task;
 namespace {
 
 template <class T>
-AsyncStream<T> endedStream()
+AsyncStream<T> finishedStream()
 {
     return UseCaseDefaults::finishedStream<T>();
 }
@@ -32,7 +32,7 @@ RecordingUseCases noting(std::vector<std::string>& calls)
     set.stopRecording = {[note]() -> Task<> { note("stopRecording"); co_return; }};
     set.streamCaptureStanding = {[note]() -> Task<AsyncStream<CaptureStanding>> {
         note("streamCaptureStanding");
-        co_return endedStream<CaptureStanding>();
+        co_return finishedStream<CaptureStanding>();
     }};
     set.pickRegion = {[note](std::uint32_t, PickedArea) -> Task<PickedArea> {
         note("pickRegion");
@@ -49,7 +49,7 @@ RecordingUseCases noting(std::vector<std::string>& calls)
     }};
     set.streamCameras = {[note]() -> Task<AsyncStream<std::vector<CameraDevice>>> {
         note("streamCameras");
-        co_return endedStream<std::vector<CameraDevice>>();
+        co_return finishedStream<std::vector<CameraDevice>>();
     }};
     set.getCaptureChoices = {[note]() -> Task<CaptureChoices> {
         note("getCaptureChoices");
@@ -58,7 +58,7 @@ RecordingUseCases noting(std::vector<std::string>& calls)
     set.keepCaptureChoice = {[note](CaptureChoice) -> Task<> { note("keepCaptureChoice"); co_return; }};
     set.streamPermissions = {[note]() -> Task<AsyncStream<PermissionsStanding>> {
         note("streamPermissions");
-        co_return endedStream<PermissionsStanding>();
+        co_return finishedStream<PermissionsStanding>();
     }};
     set.requestPermission = {[note](PermissionKind) -> Task<> { note("requestPermission"); co_return; }};
     set.openPermissionSettings = {[note](PermissionKind) -> Task<> { note("openPermissionSettings"); co_return; }};
@@ -68,7 +68,7 @@ RecordingUseCases noting(std::vector<std::string>& calls)
     }};
     set.streamRecordingsMade = {[note]() -> Task<AsyncStream<FoundationKit::Uuid>> {
         note("streamRecordingsMade");
-        co_return endedStream<FoundationKit::Uuid>();
+        co_return finishedStream<FoundationKit::Uuid>();
     }};
     set.finishBeforeQuitting = {[note]() -> Task<> { note("finishBeforeQuitting"); co_return; }};
     return set;

@@ -1,0 +1,1 @@
+// Carries a precompiled header for the targets that reuse it.
