@@ -188,6 +188,33 @@ TEST_F(SoundMatchFiles, AWeakExactPeakKeepsTheWholeRecordingsAnswer)
     EXPECT_NEAR(found->offset, 2.10013, 0.001);
 }
 
+TEST_F(SoundMatchFiles, AChancePairOfClapsGivesWayToAPeakConfirmedWhereTheRecordingsOverlap)
+{
+    // A door slam on each device, heard by that device alone, outweighs quiet talk: the whole recordings'
+    // strongest peak pairs the slams (12 − 5 = 7 s), and b heard the talk twice (the second time a little
+    // quieter, as a replay), so no peak is clear and the slams, the first claps of each, settle it.
+    const auto slams = [](std::vector<float>& a, std::vector<float>& b) {
+        a.resize(20 * 48000);
+        const std::vector<float> replay(b.begin() + 2 * 44100, b.begin() + 22 * 44100);
+        for (std::size_t i = 0; i < replay.size(); ++i) b[25 * 44100 + i] += 0.8f * replay[i];
+        // A slam: a push and a pull of 2 ms each.
+        for (std::size_t i = 0; i < 192; ++i) a[5 * 48000 + i] += i < 96 ? 0.9f : -0.9f;
+        for (std::size_t i = 0; i < 176; ++i) b[12 * 44100 + i] += i < 88 ? 0.9f : -0.9f;
+    };
+    // Quiet talk, so the slams are the loudest steps.
+    const auto quiet = [](std::vector<float>& source) {
+        for (float& v : source) v *= 0.1f;
+    };
+    const auto pair = fileMatchPair(folder, "slams", 2.00037, 1, 50, 15, quiet, slams);
+    const auto coarse = SoundMatch::offset(*SoundMatch::samples(pair.a), *SoundMatch::samples(pair.b));
+    ASSERT_TRUE(coarse);
+    ASSERT_NEAR(coarse->offset, 7, 0.06) << "the claps decide the whole recordings' match";
+    const auto found = SoundMatch::offset(pair.a, pair.b);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(found->offset, pair.truth, 0.0005);
+    EXPECT_GE(found->sureness, SoundMatch::sure);
+}
+
 TEST_F(SoundMatchFiles, MatchesRunningAtOnceOnThePoolAnswerAsOneAfterTheOther)
 {
     const auto pass = [](std::vector<float>&) {};

@@ -16,6 +16,8 @@ constexpr std::size_t clapBlock = 20;        // 5 ms
 constexpr std::size_t clapLeast = 81;
 constexpr std::size_t clapRun = 20;          // blocks a clap lasts at least
 constexpr std::size_t clapRest = 40;         // blocks skipped after a clap's end
+// The strongest peaks of the correlation that are checked against the answer.
+constexpr int rivalsTried = 4;
 
 float jump(const std::vector<float>& x, std::size_t n) { return std::fabs(x[n] - x[n - 1]); }
 
@@ -27,12 +29,27 @@ std::optional<SoundMatch::Found> SoundMatch::offset(const std::filesystem::path&
     if (!b) return std::nullopt;
     const auto a = samples(of);
     if (!a) return std::nullopt;
-    const auto found = offset(*a, *b);
+    const auto fit = SoundMatchSteps::fit(*a, *b);
+    if (!fit) return std::nullopt;
+    const auto found = SoundMatchSteps::settle(*fit, *a, *b);
     if (!found || found->sureness < sure) return std::nullopt;
     const double lengthOf = double(a->size()) / rate, lengthIn = double(b->size()) / rate;
-    if (const auto exact = SoundMatchSteps::refine(of, in, found->offset, lengthOf, lengthIn))
-        return Found{*exact, found->sureness};
-    return found;
+    // Made exact where the recordings begin to overlap, when the peak there is clear.
+    const auto exact = SoundMatchSteps::refine(of, in, found->offset, lengthOf, lengthIn);
+    Found answer = exact && exact->clarity >= sure ? Found{exact->offset, found->sureness} : *found;
+    double clarity = exact ? exact->clarity : 0;
+    // Clocks drifting apart over a long recording blur the true peak, so that a rival can make it look unclear
+    // and a chance pairing of claps is taken instead; repetitive music can even confirm a wrong beat weakly. A
+    // trusted rival peak that is confirmed at least twice as clearly wins.
+    for (const Found& rival : SoundMatchSteps::peaks(*fit, rivalsTried, 0.1, std::nullopt)) {
+        if (rival.sureness < sure) break;
+        if (std::fabs(rival.offset - found->offset) < 0.1) continue;
+        const auto confirmed = SoundMatchSteps::refine(of, in, rival.offset, lengthOf, lengthIn);
+        if (!confirmed || confirmed->clarity < sure || confirmed->clarity < 2 * clarity) continue;
+        answer = Found{confirmed->offset, rival.sureness};
+        clarity = confirmed->clarity;
+    }
+    return answer;
 }
 
 std::optional<std::vector<float>> SoundMatch::samples(const std::filesystem::path& of)

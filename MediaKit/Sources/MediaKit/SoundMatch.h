@@ -37,7 +37,8 @@ public:
 
     // Where the sound of `of` begins in the sound of `in`, when the match is at least `sure`. A trusted answer
     // is then made exact where the two recordings begin to overlap, so clocks that drift apart over a long
-    // recording do not move it; its sureness is the whole recordings' match.
+    // recording do not move it; its sureness is the whole recordings' match. Another trusted correlation peak
+    // that is confirmed there at least twice as clearly is the answer instead.
     static std::optional<Found> offset(const std::filesystem::path& of, const std::filesystem::path& in);
 
     // A file's analysis signal: its sound tracks summed (the channels of one track averaged), at most the first

@@ -62,9 +62,9 @@ double rmsOf(const float* values, std::size_t count)
 }
 
 // The lag (in samples, with its fraction) at which `a` best lines up in `b`, a[n] with b[n + lag], searched
-// from 0 to b.size() − a.size(); none when the peak is weaker than SoundMatch::sure times the RMS of the whole
-// correlation. Phase only: every frequency both share counts alike, so the peak is as sharp as they allow.
-std::optional<double> phaseLag(const std::vector<float>& a, const std::vector<float>& b)
+// from 0 to b.size() − a.size(), with its peak's clarity; none when nothing correlates. Phase only: every
+// frequency both share counts alike, so the peak is as sharp as they allow.
+std::optional<Exact> phaseLag(const std::vector<float>& a, const std::vector<float>& b)
 {
     std::size_t n = 2;
     while (n < a.size() + b.size()) n *= 2;
@@ -108,7 +108,7 @@ std::optional<double> phaseLag(const std::vector<float>& a, const std::vector<fl
     for (std::size_t k = 1; k <= last; ++k)
         if (std::fabs(c[k]) > std::fabs(c[peak])) peak = k;
     const double top = std::fabs(c[peak]);
-    if (!(background > 0) || !(top >= SoundMatch::sure * background)) return std::nullopt;
+    if (!(background > 0) || !std::isfinite(background)) return std::nullopt;
     // Between lags: the vertex of the parabola through the peak and its neighbours.
     double fraction = 0;
     if (peak > 0 && peak < last) {
@@ -116,13 +116,13 @@ std::optional<double> phaseLag(const std::vector<float>& a, const std::vector<fl
         const double bend = before - 2 * top + after;
         if (bend < 0) fraction = std::clamp(0.5 * (before - after) / bend, -0.5, 0.5);
     }
-    return double(peak) + fraction;
+    return Exact{double(peak) + fraction, top / background};
 }
 
 } // namespace
 
-std::optional<double> refine(const std::filesystem::path& of, const std::filesystem::path& in, double coarse,
-                             double lengthOf, double lengthIn)
+std::optional<Exact> refine(const std::filesystem::path& of, const std::filesystem::path& in, double coarse,
+                            double lengthOf, double lengthIn)
 {
     // The overlap on the first recording's timeline.
     const double begins = std::max(0.0, -coarse), ends = std::min(lengthOf, lengthIn - coarse);
@@ -139,7 +139,7 @@ std::optional<double> refine(const std::filesystem::path& of, const std::filesys
         if (rmsOf(a->data(), a->size()) < silence || rmsOf(b->data(), b->size()) < silence) continue;
         const auto lag = phaseLag(*a, *b);
         if (!lag) return std::nullopt;
-        return from + *lag / fineRate - at;
+        return Exact{from + lag->offset / fineRate - at, lag->clarity};
     }
     return std::nullopt;
 }

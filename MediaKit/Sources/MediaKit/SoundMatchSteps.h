@@ -69,12 +69,16 @@ std::optional<SoundMatch::Found> loudest(const Fit& fit, double guess);
 // pairing of claps, else the strongest peak however weak.
 std::optional<SoundMatch::Found> settle(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b);
 
-// The trusted offset `coarse` of `of` in `in` made exact where the two begin to overlap: a phase-only
-// correlation at 48 kHz of the first 2 s of that overlap (the next 2 s when either side is silent there),
-// within 5 ms + 200 ppm of the overlap of the coarse offset. None when its peak is weaker than
-// SoundMatch::sure times its correlation's RMS. `lengthOf` and `lengthIn` are the recordings' sound lengths
-// in seconds.
-std::optional<double> refine(const std::filesystem::path& of, const std::filesystem::path& in, double coarse,
-                             double lengthOf, double lengthIn);
+// The offset `coarse` of `of` in `in` measured again where the two begin to overlap: a phase-only correlation
+// at 48 kHz of the first 2 s of that overlap (the next 2 s when either side is silent there), within 5 ms +
+// 200 ppm of the overlap of `coarse`. Its clarity is how far its peak stands above the RMS of that correlation.
+// None when there is no overlap, nothing there but silence, or a file cannot be read. `lengthOf` and
+// `lengthIn` are the recordings' sound lengths in seconds.
+struct Exact {
+    double offset = 0;
+    double clarity = 0;
+};
+std::optional<Exact> refine(const std::filesystem::path& of, const std::filesystem::path& in, double coarse,
+                            double lengthOf, double lengthIn);
 
 } // namespace MediaKit::SoundMatchSteps
