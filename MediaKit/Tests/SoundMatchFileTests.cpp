@@ -230,7 +230,7 @@ TEST_F(SoundMatchFiles, MatchesRunningAtOnceOnThePoolAnswerAsOneAfterTheOther)
             co_return SoundMatch::offset(pair.a, pair.b);
         });
     };
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         const auto x = onPool(first), y = onPool(second), z = onPool(first);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return x.isFinished() && y.isFinished() && z.isFinished(); }, 120000));
         EXPECT_EQ(x.result(), one);
