@@ -1,5 +1,8 @@
 #include "EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h"
 
+#include <AsyncKit/Executor.h>
+#include <MediaKit/SoundMatch.h>
+
 namespace EditorFeature {
 
 namespace fs = std::filesystem;
@@ -24,9 +27,13 @@ AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::splice(RodeDid::Take, RodeDi
     co_return RodeDid::Take{};
 }
 
-AsyncKit::Task<std::optional<SoundMatchDataModel>> MediaLocalDataSource::matchSound(fs::path, fs::path)
+AsyncKit::Task<std::optional<SoundMatchDataModel>> MediaLocalDataSource::matchSound(fs::path of, fs::path in)
 {
-    co_return std::nullopt;
+    // Reading and correlating both sounds takes a while: never on the GUI thread.
+    co_await AsyncKit::onPool();
+    const std::optional<MediaKit::SoundMatch::Found> found = MediaKit::SoundMatch::offset(of, in);
+    if (!found) co_return std::nullopt;
+    co_return SoundMatchDataModel{found->offset, found->sureness};
 }
 
 void MediaLocalDataSource::copyVideo(const RodeDid::Take& take, const fs::path& to)

@@ -7,9 +7,9 @@
 
 namespace EditorFeature {
 
-// The media work over MediaKit. Bringing files in, splicing and matching sound are not in MediaKit yet: until
-// they are, this source never pretends to have done them (a take claiming media it lacks is a damaged
-// recording). Making and splicing throw Failure, and no sound ever matches.
+// The media work over MediaKit; sound is matched on the pool. Bringing files in and splicing are not in
+// MediaKit yet: until they are, this source never pretends to have done them (a take claiming media it lacks
+// is a damaged recording), and both throw Failure.
 class MediaLocalDataSource final : public MediaLocalDataSourcing {
 public:
     class Failure : public std::exception {
