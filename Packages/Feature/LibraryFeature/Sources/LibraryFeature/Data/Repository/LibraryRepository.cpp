@@ -75,6 +75,14 @@ Task<std::optional<ProjectFailure>> LibraryRepository::updateProjects(ProjectCha
     co_return applyToStore(change);
 }
 
+Task<void> LibraryRepository::picturesInSight(std::vector<Uuid> recordings)
+{
+    auto self = shared_from_this();
+    co_await AsyncKit::on(*context_);
+    inSight_ = std::move(recordings);
+    askInSight();
+}
+
 Task<std::size_t> LibraryRepository::readerCount()
 {
     auto self = shared_from_this();
@@ -195,6 +203,7 @@ void LibraryRepository::takePicture(const std::string& path, std::shared_ptr<con
     drainPictureQueue();
 }
 
+// Pictures of recordings that left the list go at once, and so do their requests not yet started.
 void LibraryRepository::keepPictures()
 {
     std::unordered_set<std::string> wanted;
@@ -204,11 +213,27 @@ void LibraryRepository::keepPictures()
     std::erase_if(pictures_, [&](const auto& entry) { return !wanted.contains(entry.first); });
     std::erase_if(asked_, [&](const std::string& path) { return !wanted.contains(path); });
     std::erase_if(pendingPictures_, [&](const PictureRequest& request) { return !wanted.contains(request.path); });
+    // The rows in sight may now stand for other videos.
+    askInSight();
+}
 
-    for (const auto& recording : recordings_) {
-        if (asked_.insert(recording.video.path).second) {
+// The queue becomes the pictures in sight not yet asked, nearest first: a request for a row scrolled past is
+// given up before it starts (and asked again should the row come back), one under way goes on and is kept.
+void LibraryRepository::askInSight()
+{
+    if (inSight_.empty() && pendingPictures_.empty()) return;
+    std::unordered_map<Uuid, const Recording*> listed;
+    listed.reserve(recordings_.size());
+    for (const auto& recording : recordings_) listed.try_emplace(recording.id, &recording);
+
+    for (const auto& request : pendingPictures_) asked_.erase(request.path);
+    pendingPictures_.clear();
+    for (const auto& id : inSight_) {
+        const auto found = listed.find(id);
+        if (found == listed.end()) continue;
+        const Recording& recording = *found->second;
+        if (asked_.insert(recording.video.path).second)
             pendingPictures_.push_back({recording.video.path, recording.video.moment});
-        }
     }
     drainPictureQueue();
 }
@@ -228,7 +253,7 @@ void LibraryRepository::drainPictureQueue()
 void LibraryRepository::startPicture(PictureRequest request)
 {
     std::weak_ptr<LibraryRepository> weak = weak_from_this();
-    AsyncKit::spawn(AsyncKit::poolExecutor(),
+    AsyncKit::spawn(AsyncKit::utilityExecutor(),
                     [weak, context = context_, thumbnails = sources_.thumbnails,
                      request = std::move(request)]() -> Task<void> {
                         auto made = co_await thumbnails->picture(request.path, request.moment);
