@@ -74,8 +74,12 @@ void expectBeside(const QWidget* popup, const QRect& anchor, CoordinatorsKit::Ar
                                     << "x" << shown.height() << ", anchor " << anchor.x() << "," << anchor.y() << " "
                                     << anchor.width() << "x" << anchor.height());
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_GE(shown.width(), 100);
-    EXPECT_GE(shown.height(), 40);
+    // Something in it, and all of it: as large as its content asks.
+    EXPECT_GE(shown.width(), 20);
+    EXPECT_GE(shown.height(), 10);
+    EXPECT_GE(popup->width(), popup->sizeHint().width());
+    EXPECT_GE(popup->height(), popup->hasHeightForWidth() ? popup->heightForWidth(popup->width())
+                                                          : popup->sizeHint().height());
     auto* screen = QGuiApplication::screenAt(anchor.center());
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->geometry().contains(shown));
@@ -110,9 +114,9 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     const auto takes = makeTakes(library);
     auto running = launchShown();
     QWidget* window = running->window;
-    auto* recordings = qobject_cast<LibraryFeature::LibraryRecordingsView*>(window->findChild<QWidget*>("libraryRecordings"));
+    auto* recordings = dynamic_cast<LibraryFeature::LibraryRecordingsView*>(window->findChild<QWidget*>("libraryRecordings"));
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        recordings = qobject_cast<LibraryFeature::LibraryRecordingsView*>(window->findChild<QWidget*>("libraryRecordings"));
+        recordings = dynamic_cast<LibraryFeature::LibraryRecordingsView*>(window->findChild<QWidget*>("libraryRecordings"));
         return recordings && recordings->isVisible() && recordings->rowIdsInView().size() == 2;
     }, 20000));
     pause(500);
@@ -132,7 +136,9 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
 
     // Its editor comes in at the foot and the popover grows to hold it; cancelled, it shrinks back.
     click(shownNamed("newProject"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return shownNamed("projectName") != nullptr; }, 10000));
+    const bool editing = TestSupport::waitUntil([&] { return shownNamed("projectName") != nullptr; }, 10000);
+    grabScreen(pictures, "2-the-editor-in-the-popover");
+    ASSERT_TRUE(editing);
     pause(300);
     auto* editor = shownNamed("projectEditor");
     ASSERT_NE(editor, nullptr);
@@ -140,7 +146,6 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     EXPECT_TRUE(popover->frameGeometry().contains(globalRect(editor)));
     EXPECT_EQ(QApplication::focusWidget(), shownNamed("projectName"));
     expectBeside(popover, globalRect(pill), Edge::bottom, "projects with the editor");
-    grabScreen(pictures, "2-the-editor-in-the-popover");
     press("Escape");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownNamed("projectEditor") == nullptr; }, 10000));
     pause(300);

@@ -34,6 +34,7 @@ void Popover::setContent(QWidget* content)
     content_ = content;
     if (!content_) return;
     layout()->addWidget(content_);
+    content_->installEventFilter(this);
     content_->show();
     if (isVisible()) fit();
 }
@@ -43,6 +44,7 @@ QWidget* Popover::takeContent()
     QWidget* content = content_;
     content_.clear();
     if (!content) return nullptr;
+    content->removeEventFilter(this);
     content->hide();
     layout()->removeWidget(content);
     content->setParent(nullptr);
@@ -82,10 +84,28 @@ bool Popover::event(QEvent* event)
     return handled;
 }
 
+bool Popover::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content laid itself out anew: once that has settled, the window takes the new size.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest && isVisible() && !fitQueued_) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            fitQueued_ = false;
+            if (isVisible()) fit();
+        }, Qt::QueuedConnection);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void Popover::fit()
 {
     if (fitting_) return;
     fitting_ = true;
+    // Inner layouts first, deepest first, so every size hint asked below is today's and not one kept from
+    // before the content changed.
+    const auto inner = findChildren<QWidget*>();
+    for (auto each = inner.rbegin(); each != inner.rend(); ++each)
+        if ((*each)->layout() && !(*each)->isHidden()) (*each)->layout()->activate();
     if (layout()) layout()->activate();
     QSize size = sizeHint().expandedTo(minimumSizeHint());
     if (hasHeightForWidth()) size.setHeight(std::max(heightForWidth(size.width()), minimumSizeHint().height()));
@@ -96,6 +116,8 @@ void Popover::fit()
     const QRect window = anchor_.window() == this ? QRect() : anchor_.window()->frameGeometry();
     const QRect placed = placement(anchor, size, arrowEdge_, window, free);
     if (placed != geometry()) setGeometry(placed);
+    // Laid out again at the new size with those hints.
+    if (layout()) layout()->activate();
     fitting_ = false;
 }
 

@@ -43,6 +43,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
     QPointer<QWidget> content_;
     bool dismissing_ = false;
     bool fitting_ = false;
+    bool fitQueued_ = false;
 };
 
 } // namespace CoordinatorsKit

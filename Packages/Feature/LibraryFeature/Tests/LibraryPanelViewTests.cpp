@@ -146,6 +146,25 @@ TEST(LibraryHeader, ThePopoverShowsTheProjectsAndSendsToTheProjectsScreen)
     EXPECT_TRUE(harness.sent.take().empty());
 }
 
+TEST(LibraryHeader, ThePopoverGrowsForTheEditorAndShrinksWhenItGoes)
+{
+    HeaderHarness harness(someList());
+    harness.state.isScopePopoverOpen = true;
+    harness.header->setState(harness.state);
+    auto* popover = harness.header->popover();
+    ASSERT_TRUE(popover->isVisible());
+    const int plain = popover->height();
+    ProjectsViewState editing{LibraryScope::all()};
+    editing.editor = editorFor(ProjectEditorViewModel::Operation::create());
+    harness.header->setProjectsState(editing);
+    auto* editor = harness.header->projectsView()->editorView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return popover->height() > plain + 60; }, 5000)) << popover->height();
+    EXPECT_TRUE(popover->rect().contains(QRect(editor->mapTo(popover, QPoint(0, 0)), editor->size())));
+    harness.header->setProjectsState(ProjectsViewState{LibraryScope::all()});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return popover->height() == plain; }, 5000)) << popover->height();
+}
+
 TEST(LibraryHeader, TheSearchButtonComesWithSearchAndIsActiveWhileOpenOrHoldingText)
 {
     HeaderHarness harness(someList(false));

@@ -2,6 +2,7 @@
 
 #include "LibraryFeature/Data/Mapper/ProjectCatalogMapper.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
 
 #include <algorithm>
@@ -198,9 +199,34 @@ void LibraryRepository::takePicture(const std::string& path, std::shared_ptr<con
     activePictureTasks_ = std::max(0, activePictureTasks_ - 1);
     if (picture && asked_.contains(path)) {
         pictures_[path] = Thumbnail{std::move(picture)};
-        publish();
+        publishPictures();
     }
     drainPictureQueue();
+}
+
+// Pictures come in bursts as a list settles, and each shelf sends thousands of rows through every reader
+// again: those that come within a tenth of a second of the last shelf go out together at its end.
+void LibraryRepository::publishPictures()
+{
+    const double now = AsyncKit::ContinuousClock::monotonicNow();
+    if (!picturesWaiting_ && now - picturesSentAt_ >= picturesEvery) {
+        picturesSentAt_ = now;
+        publish();
+        return;
+    }
+    if (picturesWaiting_) return;
+    picturesWaiting_ = true;
+    const double delay = picturesEvery - (now - picturesSentAt_);
+    std::weak_ptr<LibraryRepository> weak = weak_from_this();
+    AsyncKit::spawn(AsyncKit::poolExecutor(), [weak, context = context_, delay]() -> Task<void> {
+        static AsyncKit::ContinuousClock clock;
+        co_await clock.sleep(delay);
+        enter(weak, context, [](LibraryRepository& repository) {
+            repository.picturesWaiting_ = false;
+            repository.picturesSentAt_ = AsyncKit::ContinuousClock::monotonicNow();
+            repository.publish();
+        });
+    });
 }
 
 // Pictures of recordings that left the list go at once, and so do their requests not yet started.

@@ -80,6 +80,7 @@ private:
     void takeIncoming(std::vector<IncomingFile> incoming);
     void takeCopies(CloudCopiesSnapshot copies);
     void takePicture(const std::string& path, std::shared_ptr<const QImage> picture);
+    void publishPictures();
     void keepPictures();
     void askInSight();
     void drainPictureQueue();
@@ -111,6 +112,9 @@ private:
     int activePictureTasks_ = 0;
     // The recordings last said to be in sight, nearest first.
     std::vector<FoundationKit::Uuid> inSight_;
+    static constexpr double picturesEvery = 0.1;
+    double picturesSentAt_ = -1;
+    bool picturesWaiting_ = false;
     std::unordered_map<FoundationKit::Uuid, AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>::Continuation> subscribers_;
     std::shared_ptr<const Shelf> lastSaid_;
     std::vector<AsyncKit::TaskHandle<void>> listening_;
