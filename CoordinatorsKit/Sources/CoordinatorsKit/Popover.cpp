@@ -58,7 +58,7 @@ void Popover::popUp()
     setAttribute(Qt::WA_NoMouseReplay);
     fit();
     show();
-    // Shown, the content may still settle (fonts, wrapped text): a second look once the loop has run.
+    // Shown, the content is polished (its fonts and style set) and may ask for another size.
     fit();
 }
 
