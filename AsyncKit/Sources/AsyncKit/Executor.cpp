@@ -14,6 +14,8 @@ Executor& mainExecutor() { return MainExecutor::shared(); }
 
 Executor& poolExecutor() { return PoolExecutor::shared(); }
 
+Executor& utilityExecutor() { return PoolExecutor::utility(); }
+
 bool isMainThread()
 {
     auto* app = QCoreApplication::instance();

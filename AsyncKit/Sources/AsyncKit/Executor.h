@@ -21,6 +21,8 @@ public:
 Executor& mainExecutor();
 // The shared pool of worker threads for blocking and heavy work.
 Executor& poolExecutor();
+// A few worker threads at a low priority, for work that may wait while the program has other work to do.
+Executor& utilityExecutor();
 
 // True on the thread of the QCoreApplication.
 bool isMainThread();

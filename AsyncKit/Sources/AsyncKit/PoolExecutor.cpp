@@ -7,16 +7,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace AsyncKit {
 
 namespace {
 thread_local const PoolExecutor* runningPool = nullptr;
 }
 
-PoolExecutor::PoolExecutor(unsigned threads)
+PoolExecutor::PoolExecutor(unsigned threads, int niceness)
 {
     threads = std::max(1u, threads);
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this, niceness] { work(niceness); });
 }
 
 PoolExecutor::~PoolExecutor()
@@ -48,6 +52,17 @@ PoolExecutor& PoolExecutor::shared()
     return pool;
 }
 
+PoolExecutor& PoolExecutor::utility()
+{
+    static PoolExecutor pool(3, 10);
+    static std::atomic<bool> stopsWithApplication{false};
+    if (!stopsWithApplication.load(std::memory_order_acquire) && QCoreApplication::instance() &&
+        !stopsWithApplication.exchange(true)) {
+        qAddPostRoutine([] { utility().stop(); });
+    }
+    return pool;
+}
+
 void PoolExecutor::post(Job job)
 {
     {
@@ -63,9 +78,14 @@ bool PoolExecutor::isCurrent() const
     return runningPool == this;
 }
 
-void PoolExecutor::work()
+void PoolExecutor::work(int niceness)
 {
     runningPool = this;
+    if (niceness > 0) {
+        // Linux keeps a nice value per thread: this one alone steps back.
+        const int base = getpriority(PRIO_PROCESS, 0);
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), std::min(19, base + niceness));
+    }
     for (;;) {
         Job job;
         {

@@ -13,7 +13,8 @@ namespace AsyncKit {
 // A fixed number of worker threads taking jobs in the order they were posted.
 class PoolExecutor final : public Executor {
 public:
-    explicit PoolExecutor(unsigned threads);
+    // `niceness` above 0 lowers the threads' scheduling priority by that much (and what they start inherits it).
+    explicit PoolExecutor(unsigned threads, int niceness = 0);
     ~PoolExecutor() override;
     PoolExecutor(const PoolExecutor&) = delete;
     PoolExecutor& operator=(const PoolExecutor&) = delete;
@@ -27,9 +28,12 @@ public:
 
     // The shared pool: as many threads as cores, at least two.
     static PoolExecutor& shared();
+    // Three threads at a low priority, for work nobody waits on (pictures for rows coming into sight): it takes
+    // the cores only when the window and the shared pool leave them idle.
+    static PoolExecutor& utility();
 
 private:
-    void work();
+    void work(int niceness);
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,6 +3,7 @@
 // Qt first: moc cannot read the standard library's <compare> unless Qt's headers came before it.
 #include <QObject>
 
+#include "CoordinatorsKit/Popover.h"
 #include "CoordinatorsKit/SceneID.h"
 
 #include <QPointer>
@@ -16,11 +17,9 @@ namespace CoordinatorsKit {
 
 class PresentationSlot;
 
-enum class ArrowEdge { top, leading, bottom, trailing };
-
 // Shows the scene of a slot over `host` while the slot holds one: as a window-modal dialog (a sheet) or as a
-// popup anchored to `host` that closes on a click outside it (a popover). A closing by the user is reported
-// to the slot; a scene that leaves the slot closes its window.
+// `Popover` anchored to `host`. A closing by the user is reported to the slot; a scene that leaves the slot
+// closes its window.
 class SlotPresenter : public QObject {
     Q_OBJECT
 
@@ -34,15 +33,11 @@ public:
     // The sheet or popover window shown now, if any.
     QWidget* window() const { return window_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void follow();
     void open();
     void closeShown();
     void userClosed();
-    void place();
 
     QWidget& host_;
     std::shared_ptr<PresentationSlot> slot_;
@@ -51,7 +46,6 @@ private:
     std::optional<SceneID> shownId_;
     QPointer<QWidget> window_;
     QPointer<QWidget> content_;
-    bool closing_ = false;
 };
 
 // The slot's scenes as sheets over the host.

@@ -145,6 +145,25 @@ TEST(LibraryHeader, ThePopoverShowsTheProjectsAndSendsToTheProjectsScreen)
     EXPECT_TRUE(harness.sent.take().empty());
 }
 
+TEST(LibraryHeader, ThePopoverGrowsForTheEditorAndShrinksWhenItGoes)
+{
+    HeaderHarness harness(someList());
+    harness.state.isScopePopoverOpen = true;
+    harness.header->setState(harness.state);
+    auto* popover = harness.header->popover();
+    ASSERT_TRUE(popover->isVisible());
+    const int plain = popover->height();
+    ProjectsViewState editing{LibraryScope::all()};
+    editing.editor = editorFor(ProjectEditorViewModel::Operation::create());
+    harness.header->setProjectsState(editing);
+    auto* editor = harness.header->projectsView()->editorView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return popover->height() > plain + 60; }, 5000)) << popover->height();
+    EXPECT_TRUE(popover->rect().contains(QRect(editor->mapTo(popover, QPoint(0, 0)), editor->size())));
+    harness.header->setProjectsState(ProjectsViewState{LibraryScope::all()});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return popover->height() == plain; }, 5000)) << popover->height();
+}
+
 TEST(LibraryHeader, TheSearchButtonComesWithSearchAndIsActiveWhileOpenOrHoldingText)
 {
     HeaderHarness harness(someList(false));
@@ -314,6 +333,34 @@ TEST(LibraryList, TheSearchFieldShowsOnlyWithSearchAndAnOpenSearchOrAText)
     ListHarnessView harness(someList(), {true, "", false});
     QTest::keyClicks(harness.view.searchField()->field(), "ab");
     EXPECT_EQ(harness.sent.take(), (std::vector<Action>{{Action::SearchChanged{"a"}}, {Action::SearchChanged{"ab"}}}));
+}
+
+TEST(LibraryList, OpeningTheSearchGivesItTheKeysAndEachNewTextShowsTheListFromItsTop)
+{
+    std::vector<ShelfEntry> entries;
+    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), now)));
+    ListHarnessView harness(mapList(shelfOf(entries)));
+    harness.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.view));
+    auto* bar = harness.view.recordings()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(500);
+
+    harness.view.setHeaderState({true, "", false});
+    ASSERT_NE(harness.view.searchField(), nullptr);
+    EXPECT_TRUE(harness.view.searchField()->field()->hasFocus());
+    EXPECT_EQ(bar->value(), 500) << "opening alone keeps the place";
+    // The first letters typed are the search.
+    QTest::keyClicks(QApplication::focusWidget(), "T");
+    EXPECT_EQ(harness.sent.take(), (std::vector<Action>{{Action::SearchChanged{"T"}}}));
+
+    harness.view.setHeaderState({true, "T", false});
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(300);
+    harness.view.setHeaderState({false, "T", false}); // closed with its text kept: the place stays
+    EXPECT_EQ(bar->value(), 300);
+    harness.view.setHeaderState({false, "", false}); // cleared: the whole list from its top
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(LibraryList, TheGroupingChoiceShowsByDateThenByProject)

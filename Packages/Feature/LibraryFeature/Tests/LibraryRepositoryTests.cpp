@@ -21,6 +21,15 @@ std::vector<std::string> names(const Shelf& shelf)
     return made;
 }
 
+// Says which recordings' rows are in sight, nearest first, and waits until the repository has heard it.
+void inSight(RepositoryBed& bed, std::vector<std::uint8_t> numbers)
+{
+    std::vector<FoundationKit::Uuid> ids;
+    for (auto n : numbers) ids.push_back(id(n));
+    auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), bed.repository->picturesInSight(std::move(ids)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }));
+}
+
 IncomingFile incomingFile(std::uint8_t n)
 {
     IncomingFile file;
@@ -84,10 +93,10 @@ TEST(LibraryRepository, TheSameListTwiceSendsOneShelfAndFilesAndCopiesAskForNoPi
     EXPECT_EQ(reader.last().copies->onItsWay, 2);
     settle();
     EXPECT_EQ(reader.count(), 3u);
-    EXPECT_EQ(bed.thumbnails->count(), 1u) << "only the one recording's video was asked for";
+    EXPECT_EQ(bed.thumbnails->count(), 0u) << "no row is in sight";
 }
 
-TEST(LibraryRepository, PicturesAreMadeThreeAtATimeOncePerVideoInListOrder)
+TEST(LibraryRepository, PicturesAreMadeOnlyInSightThreeAtATimeNearestFirstOncePerVideo)
 {
     RepositoryBed bed;
     ShelfReader reader(bed.repository);
@@ -96,37 +105,77 @@ TEST(LibraryRepository, PicturesAreMadeThreeAtATimeOncePerVideoInListOrder)
     list.back().video = list.front().video;
     bed.recordings->lists.feed.yield(list);
     ASSERT_TRUE(reader.waitFor(1));
+    settle();
+    EXPECT_EQ(bed.thumbnails->count(), 0u) << "nothing is made before a list says what is in sight";
+
+    inSight(bed, {5, 4, 6, 1, 2});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 3; }));
     settle();
     EXPECT_EQ(bed.thumbnails->count(), 3u) << "a fourth waits for one of the three";
+    auto first = bed.thumbnails->paths();
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"/library/1/screen.mov", "/library/4/screen.mov",
+                                               "/library/5/screen.mov"}))
+        << "the nearest three, the video of 6 and 1 asked once";
 
-    bed.thumbnails->answer("/library/2/screen.mov", image());
+    bed.thumbnails->answer("/library/4/screen.mov", image());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 4; }));
+    EXPECT_EQ(bed.thumbnails->paths().back(), "/library/2/screen.mov");
     ASSERT_TRUE(reader.waitFor(2));
-    EXPECT_TRUE(reader.last().entries[1].main.picture.has_value());
+    EXPECT_TRUE(reader.last().entries[3].main.picture.has_value());
     EXPECT_FALSE(reader.last().entries[0].main.picture.has_value());
 
-    for (const char* path : {"/library/1/screen.mov", "/library/3/screen.mov", "/library/4/screen.mov"})
+    for (const char* path : {"/library/1/screen.mov", "/library/2/screen.mov", "/library/5/screen.mov"})
         bed.thumbnails->answer(path, image());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 5; }));
-    bed.thumbnails->answer("/library/5/screen.mov", image());
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return reader.count() > 0 && reader.last().entries.size() == 6 &&
-               std::all_of(reader.last().entries.begin(), reader.last().entries.end(),
-                           [](const ShelfEntry& entry) { return entry.main.picture.has_value(); });
+        const auto& entries = reader.last().entries;
+        return entries.size() == 6 && entries[0].main.picture && entries[1].main.picture && entries[4].main.picture;
     }));
     settle();
-    // The first three are asked for together, so they reach the source in any order; the rest follow the list.
-    auto paths = bed.thumbnails->paths();
-    ASSERT_EQ(paths.size(), 5u);
-    std::sort(paths.begin(), paths.begin() + 3);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/library/1/screen.mov", "/library/2/screen.mov",
-                                               "/library/3/screen.mov", "/library/4/screen.mov",
-                                               "/library/5/screen.mov"}));
+    EXPECT_EQ(bed.thumbnails->count(), 4u) << "recording 3 was never in sight";
     const auto& shelf = reader.last();
+    EXPECT_FALSE(shelf.entries[2].main.picture.has_value());
     EXPECT_EQ(shelf.entries[0].main.picture, shelf.entries[5].main.picture) << "one picture for the shared video";
     const auto& held = *shelf.entries[0].main.picture->image;
     EXPECT_EQ(held.size(), QSize(LibraryRepository::rowPictureWidth, LibraryRepository::rowPictureHeight));
+}
+
+TEST(LibraryRepository, ARowScrolledPastIsGivenUpBeforeItStartsAndWhatWasMadeIsKept)
+{
+    RepositoryBed bed;
+    ShelfReader reader(bed.repository);
+    bed.recordings->lists.feed.yield(recordings(8));
+    ASSERT_TRUE(reader.waitFor(1));
+    inSight(bed, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 3; }));
+
+    // Scrolled far on: 4 and 5 never start; the three under way finish and are kept.
+    inSight(bed, {8, 7});
+    bed.thumbnails->answer("/library/1/screen.mov", image());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 4; }));
+    bed.thumbnails->answer("/library/2/screen.mov", image());
+    bed.thumbnails->answer("/library/3/screen.mov", image());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 5; }));
+    bed.thumbnails->answer("/library/8/screen.mov", image());
+    bed.thumbnails->answer("/library/7/screen.mov", image());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto& entries = reader.last().entries;
+        return entries[0].main.picture && entries[1].main.picture && entries[2].main.picture &&
+               entries[6].main.picture && entries[7].main.picture;
+    }));
+    settle();
+    const auto paths = bed.thumbnails->paths();
+    ASSERT_EQ(paths.size(), 5u) << "4 and 5 were given up";
+    EXPECT_EQ(std::vector<std::string>(paths.begin() + 3, paths.end()),
+              (std::vector<std::string>{"/library/8/screen.mov", "/library/7/screen.mov"}));
+
+    // Back up: the kept pictures are not made again, the row given up is asked for now.
+    inSight(bed, {1, 2, 3, 4});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 6; }));
+    settle();
+    EXPECT_EQ(bed.thumbnails->count(), 6u);
+    EXPECT_EQ(bed.thumbnails->paths().back(), "/library/4/screen.mov");
+    EXPECT_TRUE(reader.last().entries[0].main.picture.has_value());
 }
 
 TEST(LibraryRepository, APictureIsDroppedAfterItsRecordingLeftAskedAgainWhenItReturnsAndNeverRetriedAfterFailing)
@@ -134,8 +183,9 @@ TEST(LibraryRepository, APictureIsDroppedAfterItsRecordingLeftAskedAgainWhenItRe
     RepositoryBed bed;
     ShelfReader reader(bed.repository);
     bed.recordings->lists.feed.yield(recordings(2));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 2; }));
     ASSERT_TRUE(reader.waitFor(1));
+    inSight(bed, {1, 2});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 2; }));
 
     // Recording 1 leaves while its picture is being made; the picture coming back sends nothing.
     bed.recordings->lists.feed.yield({recordings(2)[1]});
@@ -147,7 +197,7 @@ TEST(LibraryRepository, APictureIsDroppedAfterItsRecordingLeftAskedAgainWhenItRe
     EXPECT_EQ(reader.count(), 2u);
     EXPECT_FALSE(reader.last().entries[0].main.picture.has_value());
 
-    // Both listed again: only the one that left is asked for again.
+    // Both listed again, still in sight: only the one that left is asked for again.
     bed.recordings->lists.feed.yield(recordings(2));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return bed.thumbnails->count() == 3; }));
     settle();
@@ -263,6 +313,7 @@ TEST(LibraryRepository, ReleasedWhilePicturesAreMadeItDropsThemQuietly)
         ShelfReader reader(bed->repository);
         bed->recordings->lists.feed.yield(recordings(1));
         ASSERT_TRUE(reader.waitFor(1));
+        inSight(*bed, {1});
     }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return thumbnails->count() == 1; }));
     std::weak_ptr<LibraryRepository> weak = bed->repository;

@@ -207,11 +207,45 @@ TEST(SourcesLocalDataSource, ListsTheCatalogWithAppsAndTitles)
     const auto listed = sources.listing();
     ASSERT_EQ(listed.displays.size(), 1u);
     EXPECT_EQ(listed.displays[0].id, 1u);
+    EXPECT_EQ(listed.displays[0].screenName, "Display 1"); // the server calls its only output "screen"
     ASSERT_EQ(listed.windows.size(), 1u);
     EXPECT_EQ(listed.windows[0].appName, "Files");
     EXPECT_EQ(listed.windows[0].title, "Home");
     EXPECT_TRUE(listed.isLoaded);
     EXPECT_FALSE(listed.failure);
+}
+
+TEST(SourcesLocalDataSource, DisplaysAreNamedByModelConnectorOrPlaceNeverByTheServersNumber)
+{
+    using Display = CaptureKit::Display;
+    struct Case {
+        const char* name;
+        std::vector<Display> displays;
+        std::vector<std::optional<std::string>> models;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one server screen", {{60, {0, 0, 1920, 1080}, "screen"}}, {std::nullopt}, {"Display 1"}},
+        {"counted left to right whatever the server's order",
+         {{71, {1920, 0, 1280, 1024}, "default"}, {70, {0, 0, 1920, 1080}, ""}, {72, {-1280, 200, 1280, 720}, "VIRTUAL1"}},
+         {std::nullopt, std::nullopt, std::nullopt},
+         {"Display 3", "Display 2", "Display 1"}},
+        {"stacked screens top to bottom",
+         {{5, {0, 1080, 1920, 1080}, "XWAYLAND1"}, {4, {0, 0, 1920, 1080}, "XWAYLAND0"}},
+         {std::nullopt, std::nullopt},
+         {"Display 2", "Display 1"}},
+        {"connectors keep their names, the rest their places",
+         {{1, {0, 0, 1920, 1080}, "eDP-1"}, {2, {1920, 0, 2560, 1440}, "HDMI-A-1"}, {3, {4480, 0, 800, 600}, "screen"},
+          {4, {5280, 0, 800, 600}, "DP2"}, {5, {6080, 0, 800, 600}, "DisplayPort-0"}, {6, {6880, 0, 800, 600}, "DPMS"}},
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         {"eDP-1", "HDMI-A-1", "Display 3", "DP2", "DisplayPort-0", "Display 6"}},
+        {"a model the screen reports comes first",
+         {{1, {0, 0, 1920, 1080}, "HDMI-1"}, {2, {1920, 0, 1920, 1080}, "screen"}},
+         {std::string("DELL U2720Q"), std::string()},
+         {"DELL U2720Q", "Display 2"}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(SourcesLocalDataSource::displayNames(each.displays, each.models), each.expected) << each.name;
 }
 
 TEST(SourcesLocalDataSource, ARefreshDuringAnotherEndsOnTheNewerListing)

@@ -27,7 +27,7 @@ namespace RecordingFeature::RecordingStrings {
 // app's own name, the title alone without an app, "Window" with neither.
 std::string window(const std::optional<std::string>& app, const std::optional<std::string>& title);
 
-// "Display 2".
+// "Display 2": the second display counted from the left, then from the top.
 std::string display(std::uint32_t number);
 // "Area of " and the display's name.
 std::string areaOf(std::string_view displayName);

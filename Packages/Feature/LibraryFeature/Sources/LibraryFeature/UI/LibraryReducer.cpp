@@ -5,6 +5,7 @@
 #include "LibraryFeature/Domain/UseCase/ChooseFilesUseCase.h"
 #include "LibraryFeature/Domain/UseCase/GetLibraryGroupingUseCase.h"
 #include "LibraryFeature/Domain/UseCase/GiveUpIncomingFileUseCase.h"
+#include "LibraryFeature/Domain/UseCase/PicturesInSightUseCase.h"
 #include "LibraryFeature/Domain/UseCase/RenameRecordingUseCase.h"
 #include "LibraryFeature/Domain/UseCase/SetLibraryGroupingUseCase.h"
 #include "LibraryFeature/Domain/UseCase/StreamCarriedRecordingUseCase.h"
@@ -315,6 +316,15 @@ auto LibraryReducer::on(State&, const AddTapped&) const -> Effect
 auto LibraryReducer::on(State&, const CloudCopiesTapped&) const -> Effect
 {
     return output(LibrarySceneOutput::cloudCopiesSettings());
+}
+
+// Only the latest sight counts: a list scrolled on gives up what it asked for on the way.
+auto LibraryReducer::on(State&, const RowsInSight& action) const -> Effect
+{
+    return Effect::run([inSight = dependency<PicturesInSightUseCase>(), ids = action.ids]() -> Task<> {
+               co_await inSight.execute(ids);
+           })
+        .cancellable(CancelID::pictures, true);
 }
 
 auto LibraryReducer::output(LibrarySceneOutput output) const -> Effect

@@ -138,10 +138,16 @@ public:
     struct CloudCopiesTapped {
         bool operator==(const CloudCopiesTapped&) const = default;
     };
+    // The recordings whose rows are on screen or about to be, nearest first: only they get pictures.
+    struct RowsInSight {
+        std::vector<FoundationKit::Uuid> ids;
+        bool operator==(const RowsInSight&) const = default;
+        STOREKIT_FIELDS(ids)
+    };
     using View = std::variant<SearchChanged, ScopePopoverToggled, GroupingChanged, GroupToggled, CamerasToggled,
                               RecordingTapped, RecordingDragged, RenameStarted, TypedNameChanged, TrashTapped,
                               RevealTapped, FilesDropped, GiveUpTapped, OnAppear, SearchToggled, RenameSubmitted,
-                              RenameCancelled, AddTapped, CloudCopiesTapped>;
+                              RenameCancelled, AddTapped, CloudCopiesTapped, RowsInSight>;
 
     // A newly mapped list from the list stream.
     struct ListUpdated {
@@ -176,7 +182,7 @@ public:
 private:
     using Effect = StoreKit::Effect<Action>;
 
-    enum class CancelID { list, marked, carried };
+    enum class CancelID { list, marked, carried, pictures };
     // The effect of one user request: per row where the row matters, single otherwise.
     struct TapID {
         enum class Kind { rename, trash, giveUp, carry, add, grouping };
@@ -207,6 +213,7 @@ private:
     Effect on(State& state, const RenameCancelled& action) const;
     Effect on(State& state, const AddTapped& action) const;
     Effect on(State& state, const CloudCopiesTapped& action) const;
+    Effect on(State& state, const RowsInSight& action) const;
     Effect on(State& state, const ListUpdated& action) const;
     Effect on(State& state, const MarkedChanged& action) const;
     Effect on(State& state, const CarriedChanged& action) const;

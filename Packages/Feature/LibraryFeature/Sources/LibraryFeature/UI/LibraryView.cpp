@@ -2,6 +2,7 @@
 
 #include "LibraryFeature/UI/List/CopyMarkView.h"
 #include "LibraryFeature/UI/List/LibraryListView.h"
+#include "LibraryFeature/UI/List/LibraryRecordingsView.h"
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppSpacing.h>
@@ -88,6 +89,9 @@ void LibraryView::setList(const std::optional<LibraryViewModel>& list)
         list_->setHeaderState(header_);
         list_->setRowStates(rows_);
         list_->setProjectsState(projects_);
+        list_->recordings()->setSightSink([this](std::vector<FoundationKit::Uuid> ids) {
+            store_.send(LibraryReducer::View{LibraryReducer::RowsInSight{std::move(ids)}});
+        });
         stack_->replaceWidget(progressHolder_, list_);
         stack_->setStretchFactor(list_, 1);
         delete progressHolder_;

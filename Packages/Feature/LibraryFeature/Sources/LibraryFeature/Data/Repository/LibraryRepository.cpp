@@ -2,6 +2,7 @@
 
 #include "LibraryFeature/Data/Mapper/ProjectCatalogMapper.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
 
 #include <algorithm>
@@ -73,6 +74,14 @@ Task<std::optional<ProjectFailure>> LibraryRepository::updateProjects(ProjectCha
     auto self = shared_from_this();
     co_await AsyncKit::on(*context_);
     co_return applyToStore(change);
+}
+
+Task<void> LibraryRepository::picturesInSight(std::vector<Uuid> recordings)
+{
+    auto self = shared_from_this();
+    co_await AsyncKit::on(*context_);
+    inSight_ = std::move(recordings);
+    askInSight();
 }
 
 Task<std::size_t> LibraryRepository::readerCount()
@@ -190,11 +199,37 @@ void LibraryRepository::takePicture(const std::string& path, std::shared_ptr<con
     activePictureTasks_ = std::max(0, activePictureTasks_ - 1);
     if (picture && asked_.contains(path)) {
         pictures_[path] = Thumbnail{std::move(picture)};
-        publish();
+        publishPictures();
     }
     drainPictureQueue();
 }
 
+// Pictures come in bursts as a list settles, and each shelf sends thousands of rows through every reader
+// again: those that come within a tenth of a second of the last shelf go out together at its end.
+void LibraryRepository::publishPictures()
+{
+    const double now = AsyncKit::ContinuousClock::monotonicNow();
+    if (!picturesWaiting_ && now - picturesSentAt_ >= picturesEvery) {
+        picturesSentAt_ = now;
+        publish();
+        return;
+    }
+    if (picturesWaiting_) return;
+    picturesWaiting_ = true;
+    const double delay = picturesEvery - (now - picturesSentAt_);
+    std::weak_ptr<LibraryRepository> weak = weak_from_this();
+    AsyncKit::spawn(AsyncKit::poolExecutor(), [weak, context = context_, delay]() -> Task<void> {
+        static AsyncKit::ContinuousClock clock;
+        co_await clock.sleep(delay);
+        enter(weak, context, [](LibraryRepository& repository) {
+            repository.picturesWaiting_ = false;
+            repository.picturesSentAt_ = AsyncKit::ContinuousClock::monotonicNow();
+            repository.publish();
+        });
+    });
+}
+
+// Pictures of recordings that left the list go at once, and so do their requests not yet started.
 void LibraryRepository::keepPictures()
 {
     std::unordered_set<std::string> wanted;
@@ -204,11 +239,27 @@ void LibraryRepository::keepPictures()
     std::erase_if(pictures_, [&](const auto& entry) { return !wanted.contains(entry.first); });
     std::erase_if(asked_, [&](const std::string& path) { return !wanted.contains(path); });
     std::erase_if(pendingPictures_, [&](const PictureRequest& request) { return !wanted.contains(request.path); });
+    // The rows in sight may now stand for other videos.
+    askInSight();
+}
 
-    for (const auto& recording : recordings_) {
-        if (asked_.insert(recording.video.path).second) {
+// The queue becomes the pictures in sight not yet asked, nearest first: a request for a row scrolled past is
+// given up before it starts (and asked again should the row come back), one under way goes on and is kept.
+void LibraryRepository::askInSight()
+{
+    if (inSight_.empty() && pendingPictures_.empty()) return;
+    std::unordered_map<Uuid, const Recording*> listed;
+    listed.reserve(recordings_.size());
+    for (const auto& recording : recordings_) listed.try_emplace(recording.id, &recording);
+
+    for (const auto& request : pendingPictures_) asked_.erase(request.path);
+    pendingPictures_.clear();
+    for (const auto& id : inSight_) {
+        const auto found = listed.find(id);
+        if (found == listed.end()) continue;
+        const Recording& recording = *found->second;
+        if (asked_.insert(recording.video.path).second)
             pendingPictures_.push_back({recording.video.path, recording.video.moment});
-        }
     }
     drainPictureQueue();
 }
@@ -228,7 +279,7 @@ void LibraryRepository::drainPictureQueue()
 void LibraryRepository::startPicture(PictureRequest request)
 {
     std::weak_ptr<LibraryRepository> weak = weak_from_this();
-    AsyncKit::spawn(AsyncKit::poolExecutor(),
+    AsyncKit::spawn(AsyncKit::utilityExecutor(),
                     [weak, context = context_, thumbnails = sources_.thumbnails,
                      request = std::move(request)]() -> Task<void> {
                         auto made = co_await thumbnails->picture(request.path, request.moment);

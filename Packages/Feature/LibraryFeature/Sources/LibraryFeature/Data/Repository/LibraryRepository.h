@@ -23,9 +23,13 @@ namespace LibraryFeature {
 // catalog into shelves for any number of readers, and applies project changes to the stored catalog.
 //
 // All of its state lives in its own serial context (a serial queue on the pool, never the GUI thread). Three
-// listening tasks and at most three picture tasks run on the pool, hold it weakly and enter the context once
-// per value. After every change a shelf is assembled and sent to every reader unless it equals the last one
-// sent. Listening starts with the first reader and never stops while the repository lives.
+// listening tasks on the pool and at most three picture tasks on the low-priority pool hold it weakly and enter
+// the context once per value. After every change a shelf is assembled and sent to every reader unless it
+// equals the last one sent. Listening starts with the first reader and never stops while the repository lives.
+//
+// Pictures are made only for the rows a list has said are in sight: with thousands of recordings, making (or
+// only loading) every picture at start kept the processor and the window busy for half a minute, and each
+// picture sent the whole shelf through every reader again.
 class LibraryRepository final : public LibraryRepositoring, public std::enable_shared_from_this<LibraryRepository> {
 public:
     // Reads and starts nothing.
@@ -40,6 +44,7 @@ public:
 
     AsyncKit::Task<AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>> shelves() override;
     AsyncKit::Task<std::optional<ProjectFailure>> updateProjects(ProjectChange change) override;
+    AsyncKit::Task<void> picturesInSight(std::vector<FoundationKit::Uuid> recordings) override;
 
     // The readers registered now (a reader that stopped leaves shortly after).
     AsyncKit::Task<std::size_t> readerCount();
@@ -75,7 +80,9 @@ private:
     void takeIncoming(std::vector<IncomingFile> incoming);
     void takeCopies(CloudCopiesSnapshot copies);
     void takePicture(const std::string& path, std::shared_ptr<const QImage> picture);
+    void publishPictures();
     void keepPictures();
+    void askInSight();
     void drainPictureQueue();
     void startPicture(PictureRequest request);
     void publish();
@@ -103,6 +110,11 @@ private:
     std::unordered_set<std::string> asked_;
     std::deque<PictureRequest> pendingPictures_;
     int activePictureTasks_ = 0;
+    // The recordings last said to be in sight, nearest first.
+    std::vector<FoundationKit::Uuid> inSight_;
+    static constexpr double picturesEvery = 0.1;
+    double picturesSentAt_ = -1;
+    bool picturesWaiting_ = false;
     std::unordered_map<FoundationKit::Uuid, AsyncKit::AsyncStream<std::shared_ptr<const Shelf>>::Continuation> subscribers_;
     std::shared_ptr<const Shelf> lastSaid_;
     std::vector<AsyncKit::TaskHandle<void>> listening_;

@@ -68,6 +68,11 @@ Task<std::optional<ProjectFailure>> updating(std::shared_ptr<LibraryRepositoring
     co_return co_await repository->updateProjects(std::move(change));
 }
 
+Task<void> askingPictures(std::shared_ptr<LibraryRepositoring> repository, std::vector<Uuid> recordings)
+{
+    co_await repository->picturesInSight(std::move(recordings));
+}
+
 } // namespace
 
 LibraryUseCases LibraryUseCases::live(std::shared_ptr<LibraryRepositoring> repository,
@@ -92,6 +97,9 @@ LibraryUseCases LibraryUseCases::live(std::shared_ptr<LibraryRepositoring> repos
     made.chooseFiles = {[incoming] { return choosing(incoming); }};
     made.giveUpIncomingFile = {[incoming](Uuid id) { return givingUp(incoming, id); }};
     made.updateProjects = {[repository](ProjectChange change) { return updating(repository, std::move(change)); }};
+    made.picturesInSight = {[repository](std::vector<Uuid> recordings) {
+        return askingPictures(repository, std::move(recordings));
+    }};
     return made;
 }
 
@@ -108,6 +116,7 @@ void LibraryUseCases::inject(StoreKit::DependencyValues& values) const
     values.set(chooseFiles);
     values.set(giveUpIncomingFile);
     values.set(updateProjects);
+    values.set(picturesInSight);
 }
 
 } // namespace LibraryFeature

@@ -4,6 +4,7 @@
 #include <LibraryFeature/Domain/UseCase/CarryRecordingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/ChooseFilesUseCase.h>
 #include <LibraryFeature/Domain/UseCase/GiveUpIncomingFileUseCase.h>
+#include <LibraryFeature/Domain/UseCase/PicturesInSightUseCase.h>
 #include <LibraryFeature/Domain/UseCase/PutBackRecordingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/RenameRecordingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/StreamCarriedRecordingUseCase.h>
@@ -25,7 +26,7 @@ class IncomingFilesLocalDataSourcing;
 class LibraryRepositoring;
 class RecordingsLocalDataSourcing;
 
-// The eleven use cases the library's coordinator injects into the panel's store, all over one repository.
+// The twelve use cases the library's coordinator injects into the panel's store, all over one repository.
 // The marked-recording and the two grouping use cases are made elsewhere.
 struct LibraryUseCases {
     StreamShelfUseCase streamShelf;
@@ -39,6 +40,7 @@ struct LibraryUseCases {
     ChooseFilesUseCase chooseFiles;
     GiveUpIncomingFileUseCase giveUpIncomingFile;
     UpdateProjectsUseCase updateProjects;
+    PicturesInSightUseCase picturesInSight;
 
     // Each captures only what it calls.
     static LibraryUseCases live(std::shared_ptr<LibraryRepositoring> repository,
@@ -46,7 +48,7 @@ struct LibraryUseCases {
                                 std::shared_ptr<const CarryingLocalDataSourcing> carrying,
                                 std::shared_ptr<const IncomingFilesLocalDataSourcing> incoming);
 
-    // Writes the eleven under their keys, in field order.
+    // Writes the twelve under their keys, in field order.
     void inject(StoreKit::DependencyValues& values) const;
 };
 

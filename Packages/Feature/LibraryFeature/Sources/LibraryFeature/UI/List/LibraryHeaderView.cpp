@@ -15,14 +15,10 @@
 #include <DesignKit/Symbols.h>
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QTransform>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -204,16 +200,14 @@ LibraryHeaderView::LibraryHeaderView(Send send, ProjectsView::Send projectsSend,
 
 LibraryHeaderView::~LibraryHeaderView()
 {
-    closing_ = true;
+    if (popover_) popover_->onClosedByUser = nullptr;
 }
 
-QFrame* LibraryHeaderView::popover()
+CoordinatorsKit::Popover* LibraryHeaderView::popover()
 {
     if (popover_) return popover_;
-    popover_ = new QFrame(this, Qt::Popup);
+    popover_ = new CoordinatorsKit::Popover(*pill_, CoordinatorsKit::ArrowEdge::bottom);
     popover_->setObjectName(QStringLiteral("scopePopover"));
-    // A click outside closes the popover and goes no further (see followPopover): on the pill it must not open
-    // it again.
     popover_->setAutoFillBackground(true);
     // The canvas colour out to a one-point line, so it stands apart from the panel under it.
     QPalette ground = popover_->palette();
@@ -222,17 +216,18 @@ QFrame* LibraryHeaderView::popover()
     popover_->setPalette(ground);
     popover_->setFrameStyle(QFrame::Box | QFrame::Plain);
     popover_->setLineWidth(1);
-    auto* content = new QVBoxLayout(popover_);
     // The line stands inside the 10-point margin, so the popover stays 248 points wide.
     const int margin = int(rawValue(AppSpacing::lg)) - 1;
-    content->setContentsMargins(margin, margin, margin, margin);
-    content->setSizeConstraint(QLayout::SetFixedSize);
-    projects_ = new ProjectsView(projectsSend_, popover_);
-    content->addWidget(projects_);
-    popover_->installEventFilter(this);
+    popover_->layout()->setContentsMargins(margin, margin, margin, margin);
+    projects_ = new ProjectsView(projectsSend_);
     projects_->setList(*list_.projects);
     if (projectsState_) projects_->setState(*projectsState_);
     projectsState_.reset();
+    popover_->setContent(projects_);
+    // Hidden by anything but the state (a click outside, Escape): the panel hears that it closed.
+    popover_->onClosedByUser = [this] {
+        if (state_.isScopePopoverOpen) send_({LibraryListAction::ScopePopoverToggled{false}});
+    };
     return popover_;
 }
 
@@ -290,44 +285,16 @@ void LibraryHeaderView::followPopover()
     if (state_.isScopePopoverOpen) {
         // Only from a header on screen: a hidden panel has nothing to hang it on.
         if (!isVisible()) return;
-        popover();
-        // Qt may clear it when a popup closes, so it is set for each showing.
-        popover_->setAttribute(Qt::WA_NoMouseReplay);
-        popover_->adjustSize();
-        placePopover();
-        popover_->show();
+        popover()->popUp();
     } else {
-        closing_ = true;
-        popover_->hide();
-        closing_ = false;
+        popover_->dismiss();
     }
-}
-
-void LibraryHeaderView::placePopover()
-{
-    const QRect anchor(pill_->mapToGlobal(QPoint(0, 0)), pill_->size());
-    const QSize size = popover_->sizeHint();
-    QPoint at(anchor.center().x() - size.width() / 2, anchor.bottom() + 1);
-    if (auto* screen = QGuiApplication::screenAt(anchor.center())) {
-        const QRect free = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - size.width())));
-        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - size.height())));
-    }
-    popover_->move(at);
 }
 
 void LibraryHeaderView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     followPopover();
-}
-
-bool LibraryHeaderView::eventFilter(QObject* watched, QEvent* event)
-{
-    // Hidden by anything but the state (a click outside, Escape): the panel hears that it closed.
-    if (watched == popover_ && event->type() == QEvent::Hide && !closing_ && state_.isScopePopoverOpen)
-        send_({LibraryListAction::ScopePopoverToggled{false}});
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace LibraryFeature

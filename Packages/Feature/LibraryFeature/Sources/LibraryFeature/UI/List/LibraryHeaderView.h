@@ -4,7 +4,8 @@
 #include <LibraryFeature/UI/List/LibraryViewModel.h>
 #include <LibraryFeature/UI/Projects/ProjectsView.h>
 
-#include <QFrame>
+#include <CoordinatorsKit/Popover.h>
+
 #include <QWidget>
 
 #include <functional>
@@ -21,8 +22,9 @@ namespace LibraryFeature {
 
 // The row at the top of the list: the scope pill (symbol, scope, count, chevron) that opens the projects
 // popover, then at the trailing edge the search button (when the list offers search) and the add button.
-// The popover hangs below the pill while the panel's state says it is open; a click outside it closes it and
-// says so, and is not passed on, so a click on the pill while it is open closes it once.
+// The popover hangs below the pill while the panel's state says it is open, sized by what it shows at the
+// moment; a click outside it closes it and says so, and is not passed on, so a click on the pill while it is
+// open closes it once.
 class LibraryHeaderView : public QWidget {
 public:
     using Send = std::function<void(const LibraryListAction&)>;
@@ -39,7 +41,7 @@ public:
     DesignKit::RoundSymbol* searchButton() const { return search_; }
     DesignKit::RoundSymbol* addButton() const { return add_; }
     // Built when first asked for or opened: most panels never open it.
-    QFrame* popover();
+    CoordinatorsKit::Popover* popover();
     ProjectsView* projectsView();
 
     static constexpr int popoverWidth = 248;
@@ -49,13 +51,11 @@ public:
                                const QString& count);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     class ScopePill;
     void followPopover();
-    void placePopover();
 
     Send send_;
     LibraryViewModel list_;
@@ -65,9 +65,8 @@ private:
     DesignKit::RoundSymbol* add_;
     ProjectsView::Send projectsSend_;
     std::optional<ProjectsViewState> projectsState_;
-    QFrame* popover_ = nullptr;
+    CoordinatorsKit::Popover* popover_ = nullptr;
     ProjectsView* projects_ = nullptr;
-    bool closing_ = false;
 };
 
 } // namespace LibraryFeature

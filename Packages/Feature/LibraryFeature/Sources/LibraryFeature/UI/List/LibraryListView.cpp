@@ -17,6 +17,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -124,10 +125,16 @@ void LibraryListView::setList(const LibraryViewModel& list)
 
 void LibraryListView::setHeaderState(const LibraryHeaderState& state)
 {
+    const bool opened = state.isSearchOpen && !header_.isSearchOpen;
+    const bool searchChanged = state.search != header_.search;
     header_ = state;
     headerView_->setState(state);
     if (search_) search_->setText(state.search);
     showHeaderBlock();
+    // Results read from their top, their first heading in view, wherever the list stood before.
+    if (searchChanged) recordings_->scrollToTop();
+    // Opened by its button, the field takes the keys at once: the first letters typed are the search.
+    if (opened && showsSearchField()) search_->field()->setFocus(Qt::OtherFocusReason);
 }
 
 void LibraryListView::setRowStates(const LibraryRowStates& states)

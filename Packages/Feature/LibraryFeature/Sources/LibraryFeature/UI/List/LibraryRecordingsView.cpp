@@ -146,11 +146,17 @@ void LibraryRecordingsView::setList(const LibraryViewModel& list)
     dropTarget_ = -1;
     relayout(false, &before);
     if (scopeChanged) verticalScrollBar()->setValue(0);
+    sightLater();
     // Asking where the pointer is waits for the display server: only a list under the pointer asks.
     setHovered(viewport()->underMouse() ? itemAt(viewport()->mapFromGlobal(QCursor::pos())) : -1);
     placeRenameField();
     if (wasDropTarget || verticalScrollBar()->value() != drawnAt) return viewport()->update();
     updateChanged(before, drawn);
+}
+
+void LibraryRecordingsView::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
 }
 
 std::vector<LibraryListItem> LibraryRecordingsView::itemsInSight() const
@@ -368,6 +374,7 @@ void LibraryRecordingsView::paintEvent(QPaintEvent* event)
 void LibraryRecordingsView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    sightLater();
     if (viewport()->width() != laidOutWidth_) {
         relayout(true);
     } else {
@@ -380,6 +387,7 @@ void LibraryRecordingsView::resizeEvent(QResizeEvent* event)
 void LibraryRecordingsView::scrollContentsBy(int, int)
 {
     measureInView();
+    sightLater();
     if (viewport()->underMouse()) setHovered(itemAt(viewport()->mapFromGlobal(QCursor::pos())));
     placeRenameField();
     viewport()->update();
@@ -769,6 +777,61 @@ std::vector<Uuid> LibraryRecordingsView::rowIdsInView() const
         if (const auto* row = rowOf(item)) ids.push_back(row->id);
     }
     return ids;
+}
+
+std::vector<Uuid> LibraryRecordingsView::rowIdsInSight() const
+{
+    std::vector<Uuid> ids;
+    const double page = viewport()->height();
+    const double top = verticalScrollBar()->value();
+    const auto collect = [&](double from, double to) {
+        for (std::size_t i = layout_.firstBelow(from); i < layout_.items.size(); ++i) {
+            const auto& item = layout_.items[i];
+            if (item.rect.top() >= to) break;
+            if (item.rect.bottom() <= from) continue;
+            if (const auto* row = rowOf(item)) ids.push_back(row->id);
+        }
+    };
+    collect(top, top + page);
+    collect(top + page, top + 2 * page);
+    collect(std::max(0.0, top - page), top);
+    // A row across an edge was taken twice.
+    std::vector<Uuid> unique;
+    unique.reserve(ids.size());
+    for (const auto& id : ids)
+        if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+    return unique;
+}
+
+void LibraryRecordingsView::setSightSink(SightSink sink)
+{
+    sightSink_ = std::move(sink);
+    saidInSight_.clear();
+    sightLater();
+}
+
+void LibraryRecordingsView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    sightLater();
+}
+
+void LibraryRecordingsView::sightLater()
+{
+    if (sighting_ || !sightSink_) return;
+    sighting_ = true;
+    QMetaObject::invokeMethod(this, [this] { sayInSight(); }, Qt::QueuedConnection);
+}
+
+void LibraryRecordingsView::sayInSight()
+{
+    sighting_ = false;
+    // Nothing on screen wants pictures.
+    if (!sightSink_ || !isVisible()) return;
+    auto ids = rowIdsInSight();
+    if (ids == saidInSight_) return;
+    saidInSight_ = ids;
+    sightSink_(std::move(ids));
 }
 
 std::vector<std::pair<QString, QRect>> LibraryRecordingsView::rowsInView() const

@@ -26,7 +26,8 @@ class RenameFieldView;
 // and hover, clicks, drags, menus and drops are found on that layout. It keeps nothing of the panel's state but
 // what it is given, and sends one action per user event through `send`.
 //
-// The scroll position stays for a new list of the same scope and goes back to the top when the scope changes.
+// The scroll position stays for a new list of the same scope and goes back to the top when the scope changes
+// (and when the panel says so: a new search text).
 class LibraryRecordingsView : public QAbstractScrollArea {
 public:
     using Send = std::function<void(const LibraryListAction&)>;
@@ -35,14 +36,19 @@ public:
         std::function<void(QMenu& menu, const EntryViewModel& entry, const std::vector<ProjectRowViewModel>& projects)>;
     // Runs a drag of the given data; by default a QDrag with a move or copy.
     using DragStarter = std::function<void(QMimeData* data)>;
+    // Hears which rows are on screen or about to be (see `rowIdsInSight`), each time that changes while the
+    // view is shown: the rows whose pictures are wanted.
+    using SightSink = std::function<void(std::vector<FoundationKit::Uuid> ids)>;
 
     explicit LibraryRecordingsView(Send send, QWidget* parent = nullptr);
     ~LibraryRecordingsView() override;
 
     void setList(const LibraryViewModel& list);
     void setRowStates(const LibraryRowStates& states);
+    void scrollToTop();
     void setProjectMenuSlot(ProjectMenuSlot slot) { projectMenuSlot_ = std::move(slot); }
     void setDragStarter(DragStarter starter) { dragStarter_ = std::move(starter); }
+    void setSightSink(SightSink sink);
 
     const LibraryViewModel& list() const { return list_; }
     const LibraryListLayout& listLayout() const { return layout_; }
@@ -60,6 +66,8 @@ public:
     // The rows drawn at the moment, top to bottom, as (name, rectangle in the viewport).
     std::vector<std::pair<QString, QRect>> rowsInView() const;
     std::vector<FoundationKit::Uuid> rowIdsInView() const;
+    // The rows in view, then those a page below it, then a page above: the rows whose pictures are wanted.
+    std::vector<FoundationKit::Uuid> rowIdsInSight() const;
     // The item at a viewport point, or -1.
     int itemAt(QPoint point) const;
 
@@ -68,6 +76,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Nothing of the list looks otherwise with focus: it is not painted again when focus comes or goes (the
     // rename field takes it and gives it back).
     void focusInEvent(QFocusEvent*) override {}
@@ -97,6 +106,9 @@ private:
     void measureLater();
     void measureSome();
     void updateScrollBar();
+    // Says which rows are in sight once this turn's scrolling and laying out are done, when that changed.
+    void sightLater();
+    void sayInSight();
     std::vector<LibraryListItem> itemsInSight() const;
     void updateChanged(const LibraryViewModel& before, const std::vector<LibraryListItem>& drawn);
     void placeRenameField();
@@ -116,6 +128,7 @@ private:
     Send send_;
     ProjectMenuSlot projectMenuSlot_;
     DragStarter dragStarter_;
+    SightSink sightSink_;
     LibraryViewModel list_;
     LibraryRowStates states_;
     LibraryListMetrics metrics_;
@@ -123,6 +136,8 @@ private:
     double laidOutWidth_ = -1;
     std::size_t nextToMeasure_ = 0;
     bool measuring_ = false;
+    bool sighting_ = false;
+    std::vector<FoundationKit::Uuid> saidInSight_;
 
     int hovered_ = -1;
     int dropTarget_ = -1;

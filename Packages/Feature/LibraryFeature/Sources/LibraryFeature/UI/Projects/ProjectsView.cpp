@@ -154,6 +154,8 @@ private:
 ProjectNavigationRow::ProjectNavigationRow(const ProjectRowViewModel& row, Send send, QWidget* parent)
     : QWidget(parent), row_(row), send_(std::move(send))
 {
+    // A row never takes more than its height, whatever room the popover has.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* stack = hStack(AppSpacing::xxxs, this);
     button_ = new ScopeButton(*this);
     stack->addWidget(button_, 1);
@@ -237,6 +239,7 @@ ProjectsView::ProjectsView(Send send, QWidget* parent) : QWidget(parent), send_(
 
     header_ = new QWidget;
     header_->setObjectName(QStringLiteral("projectsHeader"));
+    header_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* heading = hStack(AppSpacing::sm, header_);
     heading->setContentsMargins(int(rawValue(AppSpacing::md)), int(rawValue(AppSpacing::sm)),
                                 int(rawValue(AppSpacing::xs)), 0);
@@ -248,6 +251,8 @@ ProjectsView::ProjectsView(Send send, QWidget* parent) : QWidget(parent), send_(
     stack_->addWidget(header_);
 
     foot_ = new QWidget;
+    // The editor and the failure panel are never cut short: their height is the least they get.
+    foot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     footStack_ = new QVBoxLayout(foot_);
     footStack_->setContentsMargins(0, 0, 0, 0);
     footStack_->setSpacing(0);
@@ -349,6 +354,7 @@ void ProjectsView::showFoot()
 
     if (state_.editor && !editor_) {
         editor_ = new ProjectEditorView(*state_.editor, send_);
+        editor_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         footStack_->setContentsMargins(0, int(rawValue(AppSpacing::xs)), 0, 0);
         footStack_->addWidget(editor_);
     }

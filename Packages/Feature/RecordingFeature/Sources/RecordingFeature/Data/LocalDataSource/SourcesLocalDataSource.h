@@ -27,6 +27,12 @@ public:
     AsyncKit::AsyncStream<std::vector<CameraDataModel>> cameraStream() override;
 
     static CameraDataModel map(const CaptureKit::WebcamRecorder::Device& device);
+    // What a person calls each display, in the order given: the model its screen reports, else the name of the
+    // connector it hangs on when the server gives one ("HDMI-1", "DP-2", "eDP-1"), else "Display 1",
+    // "Display 2"… by where it stands, left to right, then top to bottom. The server's numbers for displays
+    // mean nothing to anyone.
+    static std::vector<std::string> displayNames(const std::vector<CaptureKit::Display>& displays,
+                                                 const std::vector<std::optional<std::string>>& models);
 
     const std::shared_ptr<CaptureMachinery> machinery;
 

@@ -1,0 +1,2 @@
+add_executable(LibraryStartProgramBench ${CMAKE_CURRENT_LIST_DIR}/LibraryStartProgramBench.cpp)
+target_link_libraries(LibraryStartProgramBench PRIVATE VantrelApp Qt6::Test)
