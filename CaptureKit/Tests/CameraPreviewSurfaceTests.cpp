@@ -235,7 +235,7 @@ TEST(CameraPreviewSurface, SharesTheCameraWithARecorder)
 
         auto finished = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(hostTime()));
         ASSERT_TRUE(waitUntil([&] { return finished.isFinished(); }, longWait));
-        EXPECT_TRUE(finished.result());
+        EXPECT_TRUE(finished.result().written);
         surface.reset();
         EXPECT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 0; }, longWait));
     }

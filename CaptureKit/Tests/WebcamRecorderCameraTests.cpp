@@ -54,7 +54,7 @@ bool finishNow(WebcamRecorder& recorder, double end)
 {
     auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, longWait));
-    return handle.isFinished() && handle.result();
+    return handle.isFinished() && handle.result().written;
 }
 
 } // namespace

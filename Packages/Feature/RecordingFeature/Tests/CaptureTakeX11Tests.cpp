@@ -107,7 +107,7 @@ TEST(X11_CaptureDataSources, ADisplayTakeWithTheCameraAndThePointerWhileOurWindo
     overlays.lightOutline();
     pause(2000);
     const auto recorded = run(capture.stopScreen());
-    const auto webcam = run(capture.finishCamera(recorded.start + recorded.duration, take));
+    const auto webcam = run(capture.finishCamera(recorded.start + recorded.duration, take)).webcam;
     const auto pointer = capture.finishPointer(recorded.start, recorded.duration);
     overlays.hideOutline();
     capture.showApp();
