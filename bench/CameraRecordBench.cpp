@@ -146,7 +146,7 @@ Take record(Camera& camera, const std::filesystem::path& folder, double span, co
     auto finishing = AsyncKit::spawn(AsyncKit::poolExecutor(), webcam.finish(end));
     while (!finishing.isFinished()) sleepFor(0.005);
     take.cpu = processCpu() - before;
-    take.finished = finishing.result();
+    take.finished = finishing.result().written;
     take.sent = camera.sent.count;
     take.delivered = delivered.count;
     take.written = webcam.framesWritten();

@@ -88,7 +88,7 @@ Outcome take(CaptureMachinery& machinery, const std::shared_ptr<CaptureMachinery
     if (shown.panel) drawn.showPanel(CaptureStanding::recording(FoundationKit::Date::now()), key);
     turn(span);
     const auto summary = machinery.screen->stop();
-    const auto webcam = await(capture.finishCamera(summary.start + summary.duration, folder));
+    const auto webcam = await(capture.finishCamera(summary.start + summary.duration, folder)).webcam;
     outcome.cpu = processCpu() - before;
     outcome.screenWritten = summary.frames;
     outcome.screenDropped = summary.dropped;

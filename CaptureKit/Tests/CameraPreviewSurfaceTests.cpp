@@ -235,7 +235,7 @@ TEST(CameraPreviewSurface, SharesTheCameraWithARecorder)
 
         auto finished = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(hostTime()));
         ASSERT_TRUE(waitUntil([&] { return finished.isFinished(); }, previewWait));
-        EXPECT_TRUE(finished.result());
+        EXPECT_TRUE(finished.result().written);
         surface.reset();
         EXPECT_TRUE(waitUntil([&] { return f.hub.readerCount("cam-a") == 0; }, previewWait));
     }
@@ -264,28 +264,6 @@ TEST(LiveCameraFeed, ShowsFramesFromAnyThreadAndFlushBlanksIt)
     EXPECT_TRUE(feed->pictureView()->picture().isNull());
     feed->enqueue(CameraFrame{picture, 2.0});
     EXPECT_TRUE(waitUntil([&] { return !feed->pictureView()->picture().isNull(); }));
-}
-
-TEST(LiveCameraFeed, AHandleFeedsItFromAnyThreadKeepingTheNewestFrameAndOutlivesItHarmlessly)
-{
-    auto feed = std::make_unique<LiveCameraFeed>();
-    const LiveCameraFeed::Handle handle = feed->handle();
-    EXPECT_FALSE(feed->newestFrame());
-    Frame picture(64, 48);
-    picture.fill(0, 255, 0);
-    std::thread([&] {
-        handle.enqueue(CameraFrame{picture, 1.0});
-        handle.enqueue(CameraFrame{{}, 1.5});
-        handle.enqueue(CameraFrame{picture, 2.0});
-    }).join();
-    ASSERT_TRUE(feed->newestFrame());
-    EXPECT_EQ(feed->newestFrame()->time, 2.0) << "a frame without a picture is not kept";
-    feed->flush();
-    EXPECT_FALSE(feed->newestFrame());
-
-    feed.reset();
-    std::thread([&] { handle.enqueue(CameraFrame{picture, 3.0}); }).join();
-    Fixture::settle();
 }
 
 TEST(LiveCameraFeed, IsShownInOneViewAtATime)

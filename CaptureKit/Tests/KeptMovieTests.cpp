@@ -1,5 +1,7 @@
+#include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraTakeRecorder.h>
 #include <CaptureKit/Recorder.h>
+#include <CaptureKit/WebcamRecorder.h>
 
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -18,19 +21,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// When a writer made to fail fails: never, at a picture at or past `failAt` seconds from the first (from the start
+// when below 0), or only at its finish.
+struct FailAt {
+    double seconds = std::numeric_limits<double>::infinity();
+    bool finish = false;
+};
+
 // MediaKit's writer, made to fail as a full disk would once it is handed a picture at or past `failAt` (seconds
-// from the first; below 0, from the start): from then on it refuses everything and reports the failure.
+// from the first; below 0, from the start): from then on it refuses everything and reports the failure. Made to
+// fail at its finish, it leaves the file as its fragments stand, as a finish that cannot write the end does.
 class FailingOutput : public MovieOutput {
 public:
-    FailingOutput(std::unique_ptr<MovieOutput> writer, double failAt)
-        : writer_(std::move(writer)), failAt_(failAt), failed_(failAt < 0)
+    FailingOutput(std::unique_ptr<MovieOutput> writer, FailAt failAt)
+        : writer_(std::move(writer)), failAt_(failAt.seconds), failsAtFinish_(failAt.finish), failed_(failAt.seconds < 0)
     {
     }
 
     static std::unique_ptr<MovieOutput> make(const fs::path& path, const MediaKit::MediaWriter::Settings& settings,
                                              double failAt)
     {
-        return std::make_unique<FailingOutput>(MovieOutput::writer(path, settings), failAt);
+        return std::make_unique<FailingOutput>(MovieOutput::writer(path, settings), FailAt{failAt, false});
+    }
+    static MovieOutputMaker maker(FailAt failAt)
+    {
+        return [failAt](const fs::path& path, const MediaKit::MediaWriter::Settings& settings) -> std::unique_ptr<MovieOutput> {
+            return std::make_unique<FailingOutput>(MovieOutput::writer(path, settings), failAt);
+        };
     }
 
     void startSession(double seconds) override
@@ -55,7 +72,11 @@ public:
         return !failed_ && writer_->appendSound(track, samples, frames, seconds);
     }
     void endSession(double seconds) override { writer_->endSession(seconds); }
-    void finish() override { writer_->finish(); }
+    void finish() override
+    {
+        if (failsAtFinish_) throw MediaKit::WriterError(MediaKit::WriterError::Kind::cannotFinish, "disk full");
+        writer_->finish();
+    }
     void cancel() override { writer_->cancel(); }
     bool keepAsWritten() override { return writer_->keepAsWritten(); }
     std::optional<std::string> failure() const override
@@ -67,6 +88,7 @@ public:
 private:
     std::unique_ptr<MovieOutput> writer_;
     double failAt_;
+    bool failsAtFinish_;
     double start_ = 0;
     std::atomic<bool> failed_;
 };
@@ -187,5 +209,108 @@ TEST(CameraTakeRecorder, AWriterFailingAfterItsFirstFragmentKeepsTheMovieAsWritt
             ASSERT_TRUE(probe.ok) << c.name;
             EXPECT_GE(probe.duration, 0.4) << c.name;
         }
+    }
+}
+
+TEST(CameraTakeRecorder, AFinishThatFailsKeepsTheMovieAndTheSoundFileBesideIt)
+{
+    struct Case {
+        const char* name;
+        FailAt movie;
+        FailAt sound;
+        std::string text;
+        bool movieKept;
+        bool soundKept;
+    };
+    const std::vector<Case> cases{
+        {"the movie's finish fails", {.finish = true}, {}, "The file could not be finished: disk full", true, true},
+        {"the movie fails while writing", {.seconds = 3.5}, {}, "The disk is full.", true, true},
+        {"the movie fails before its first frame", {.seconds = -1}, {}, "The disk is full.", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = TestSupport::makeTempFolder("keptvoice");
+        const fs::path movie = folder / "clip.mov", voice = folder / "voice.m4a";
+        CameraTakeRecorder::Environment environment;
+        environment.makeOutput = [c](const fs::path& path, const MediaKit::MediaWriter::Settings& settings) {
+            return FailingOutput::maker(path.extension() == ".m4a" ? c.sound : c.movie)(path, settings);
+        };
+        environment.microphoneAllowed = [] { return false; };
+        environment.now = [] { return 1004.0; };
+        CameraTakeRecorder recorder(environment);
+        recorder.prepare(movie, voice, 30, true, false);
+        for (int i = 0; i < 40; ++i) {
+            recorder.feedVideo(MediaKit::Frame(64, 48), 1000 + i * 0.1);
+            recorder.feedAudio(SoundBuffer{std::vector<float>(4800, 0.1f), 1, 1000 + i * 0.1});
+            // Fragments are cut by the wall clock: the first reach the disk before the writer fails.
+            if (c.movieKept && i == 30)
+                ASSERT_TRUE(TestSupport::waitUntil([&] {
+                    return MediaKit::MediaWriter::holdsWholeFragment(movie) && MediaKit::MediaWriter::holdsWholeFragment(voice);
+                }, 20000));
+        }
+        auto stopping = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.stop());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return stopping.isFinished(); }, 20000));
+        try {
+            stopping.result();
+            ADD_FAILURE() << "stopped without a failure";
+        } catch (const CameraTakeRecorder::Failure& failure) {
+            EXPECT_EQ(failure.kind(), CameraTakeRecorder::Failure::Kind::writer);
+            EXPECT_EQ(failure.what(), c.text);
+            EXPECT_EQ(failure.kept.has_value(), c.movieKept);
+            EXPECT_EQ(failure.keptSeparateAudio, c.soundKept);
+        }
+        EXPECT_EQ(fs::exists(movie), c.movieKept);
+        EXPECT_EQ(fs::exists(voice), c.soundKept);
+        if (c.movieKept) {
+            const auto probe = MovieProbe::read(movie);
+            ASSERT_TRUE(probe.ok);
+            EXPECT_EQ(probe.errors, "");
+            EXPECT_GE(probe.duration, 0.4);
+        }
+        if (c.soundKept) {
+            const auto probe = MovieProbe::read(voice);
+            ASSERT_TRUE(probe.ok);
+            EXPECT_EQ(probe.errors, "");
+            ASSERT_EQ(probe.streams.size(), 1u);
+            EXPECT_EQ(probe.streams[0].codecType, "audio");
+            EXPECT_GE(probe.duration, 0.4);
+        }
+    }
+}
+
+TEST(WebcamRecorder, AFinishThatFailsKeepsTheMovieAsWritten)
+{
+    struct Case {
+        const char* name;
+        FailAt failAt;
+        WebcamRecorder::Ending ending;
+    };
+    const std::vector<Case> cases{
+        {"at its finish", {.finish = true}, {true, "The file could not be finished: disk full"}},
+        {"while writing, after fragments", {.seconds = 3.5}, {true, "The disk is full."}},
+        {"before any frame", {.seconds = -1}, {false, std::nullopt}},
+        {"never", {}, {true, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = TestSupport::makeTempFolder("keptwebcam") / "camera.mov";
+        WebcamRecorder recorder(CameraHub::shared(), FailingOutput::maker(c.failAt));
+        recorder.prepare(file);
+        recorder.begin(1000);
+        for (int i = 0; i < 40; ++i) {
+            recorder.feed(MediaKit::Frame(64, 48), 1000 + i * 0.1);
+            if (c.ending.written && i == 30)
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return MediaKit::MediaWriter::holdsWholeFragment(file); }, 20000));
+        }
+        auto finishing = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(1004));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return finishing.isFinished(); }, 20000));
+        EXPECT_EQ(finishing.result(), c.ending);
+        EXPECT_EQ(fs::exists(file), c.ending.written);
+        if (!c.ending.written) continue;
+        const auto probe = MovieProbe::read(file);
+        ASSERT_TRUE(probe.ok);
+        EXPECT_EQ(probe.errors, "");
+        ASSERT_EQ(probe.streams.size(), 1u);
+        EXPECT_GE(probe.duration, c.ending.failure ? 0.4 : 3.9);
     }
 }

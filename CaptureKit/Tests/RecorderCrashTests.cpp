@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -43,6 +44,22 @@ private:
     int step_ = 0;
 };
 
+// Starts a recording child, waits for its first frame, and kills it (SIGKILL) twelve seconds later.
+void killTwelveSecondsIn(QProcess& child, const QString& program, const QStringList& arguments)
+{
+    child.start(program, arguments);
+    ASSERT_TRUE(child.waitForStarted(60000));
+    // Timed from the first frame, not from the child's own start.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return child.canReadLine() || child.state() != QProcess::Running; },
+                                       60000));
+    ASSERT_EQ(child.readLine().trimmed().toStdString(), "recording") << child.readAllStandardError().toStdString();
+    QDeadlineTimer twelve(12000);
+    TestSupport::waitUntil([&] { return twelve.hasExpired(); }, 13000);
+    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(60000));
+}
+
 } // namespace
 
 TEST(Sound_Recorder, AKilledRecordingKeepsAllButItsLastSecond)
@@ -52,17 +69,8 @@ TEST(Sound_Recorder, AKilledRecordingKeepsAllButItsLastSecond)
         Screen screen(busy);
         const auto folder = TestSupport::makeTempFolder("killed");
         QProcess child;
-        child.start(SCREEN_TAKE_CHILD, {QString::fromStdString(folder.string())});
-        ASSERT_TRUE(child.waitForStarted(60000));
-        // Timed from the first frame, not from the child's own start.
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return child.canReadLine() || child.state() != QProcess::Running; },
-                                           60000));
-        ASSERT_EQ(child.readLine().trimmed().toStdString(), "recording") << child.readAllStandardError().toStdString();
-        QDeadlineTimer twelve(12000);
-        TestSupport::waitUntil([&] { return twelve.hasExpired(); }, 13000);
-        ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
-        child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(60000));
+        killTwelveSecondsIn(child, SCREEN_TAKE_CHILD, {QString::fromStdString(folder.string())});
+        if (HasFatalFailure()) return;
 
         const auto movie = MovieProbe::read(folder / "screen.mov");
         ASSERT_TRUE(movie.ok);
@@ -79,4 +87,31 @@ TEST(Sound_Recorder, AKilledRecordingKeepsAllButItsLastSecond)
         ASSERT_EQ(camera.streams.size(), 1u);
         EXPECT_GE(camera.duration, 11.0) << "the camera beside the take";
     }
+}
+
+TEST(Sound_CameraTakeRecorder, AKilledTakeWithTheMicrophoneKeepsBothFilesButTheirLastSecond)
+{
+    const auto folder = TestSupport::makeTempFolder("killedcam");
+    const auto movieFile = folder / "clip.mov";
+    const auto soundFile = folder / "voice.m4a";
+    QProcess child;
+    killTwelveSecondsIn(child, CAMERA_TAKE_CHILD,
+                        {QString::fromStdString(movieFile.string()), QString::fromStdString(soundFile.string())});
+    if (HasFatalFailure()) return;
+
+    const auto movie = MovieProbe::read(movieFile);
+    ASSERT_TRUE(movie.ok);
+    EXPECT_EQ(movie.errors, "");
+    ASSERT_EQ(movie.streams.size(), 1u) << "the sound went beside the movie";
+    EXPECT_EQ(movie.streams[0].codecType, "video");
+    EXPECT_GE(movie.duration, 11.0) << "the camera's movie";
+
+    const auto sound = MovieProbe::read(soundFile);
+    ASSERT_TRUE(sound.ok) << "the sound file reads after a crash";
+    EXPECT_EQ(sound.errors, "");
+    ASSERT_EQ(sound.streams.size(), 1u);
+    EXPECT_EQ(sound.streams[0].codecType, "audio");
+    EXPECT_GE(sound.duration, 11.0) << "the microphone's sound file";
+    EXPECT_GE(sound.streams[0].duration, 11.0);
+    std::printf("kept after a kill at 12 s: movie %.3f s, sound %.3f s\n", movie.duration, sound.duration);
 }

@@ -54,7 +54,7 @@ bool finishCameraNow(WebcamRecorder& recorder, double end)
 {
     auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, cameraWait));
-    return handle.isFinished() && handle.result();
+    return handle.isFinished() && handle.result().written;
 }
 
 } // namespace

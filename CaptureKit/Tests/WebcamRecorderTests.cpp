@@ -33,7 +33,7 @@ bool finishNow(WebcamRecorder& recorder, double end)
 {
     auto handle = AsyncKit::spawn(AsyncKit::poolExecutor(), recorder.finish(end));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handle.isFinished(); }, longWait));
-    return handle.isFinished() && handle.result();
+    return handle.isFinished() && handle.result().written;
 }
 
 // The video packets' times in the movie, in seconds.

@@ -56,7 +56,7 @@ TEST(X11_WebcamRecorder, TheCameraMovieSharesTheScreenMoviesClock)
     const double finishCalled = hostTime();
     auto finishing = AsyncKit::spawn(AsyncKit::poolExecutor(), webcam.finish(summary.start + summary.duration));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return finishing.isFinished(); }, x11Wait));
-    ASSERT_TRUE(finishing.result());
+    ASSERT_EQ(finishing.result(), WebcamRecorder::Ending{true});
 
     auto chosen = WebcamRecorder::writerSettings(mode->width, mode->height, mode->rate, screenRate).video->codec;
     auto probe = MovieProbe::read(folder / "camera.mov");

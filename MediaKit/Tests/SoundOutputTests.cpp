@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <utility>
 
 using namespace MediaKit;
 
@@ -23,6 +24,7 @@ struct FakeDevice final : SoundDevice {
     double playedUpTo = 0;   // host time up to which frames have been played
     double fraction = 0;
     std::size_t underruns = 0;
+    bool dry = false;
     std::function<void(float, double)> heard;
 
     FakeDevice(double& clock, double ppm) : now(clock), speed(1 + ppm * 1e-6) {}
@@ -43,6 +45,7 @@ struct FakeDevice final : SoundDevice {
     void setCorked(bool) override {}
     void wait(double) override {}
     void holdMore(double lateBy) override { held_ += std::clamp(lateBy + 0.01, 0.02, 0.2); }
+    bool ranDry() override { return std::exchange(dry, false); }
     double held_ = 0.04;  // seconds it takes ahead
 
     // Plays on to the host time.
@@ -55,6 +58,7 @@ struct FakeDevice final : SoundDevice {
             const double at = playedUpTo + double(i) / (outputRate * speed);
             if (held.empty()) {
                 ++underruns;
+                dry = true;
                 continue;
             }
             if (heard) heard(held.front(), at);
@@ -161,6 +165,48 @@ TEST(SoundOutput, AfterRunningDryTheDeviceHoldsWhatItFellShortBy)
     output.pump();
     run(3.1, 4);
     EXPECT_EQ(device->underruns, underrunsAfterFirst);
+}
+
+// A stall a little longer than the device holds runs it dry for 20 ms: less than the gap the output bends
+// away, so only being told of the run dry brings the sound back on the clock, and within 40 ms.
+TEST(SoundOutput, AfterOneRunDryTheSoundIsBackOnTheClockWithin40Milliseconds)
+{
+    double now = 0;
+    FakeDevice* device = nullptr;
+    SoundOutput output([&] { return now; },
+                       [&] {
+                           auto made = std::make_unique<FakeDevice>(now, 0);
+                           device = made.get();
+                           return made;
+                       },
+                       false);
+    auto ramp = std::make_shared<Ramp>();
+    output.add(ramp);
+    ASSERT_TRUE(output.pump());
+    ASSERT_TRUE(device);
+    const auto run = [&](double from, double to) {
+        for (int step = 1; from + step * 0.005 <= to + 1e-9; ++step) {
+            now = from + step * 0.005;
+            device->playTo(now);
+            output.pump();
+        }
+    };
+    run(0, 1);
+    const int placedBefore = output.placements();
+    const std::size_t underrunsBefore = device->underruns;
+
+    const double stallEnd = 1.06;  // nobody ran for 60 ms; the device held 40
+    double worst = 0;
+    device->heard = [&](float value, double at) {
+        if (at >= stallEnd + 0.04) worst = std::max(worst, std::abs(double(value) * 1000 - at));
+    };
+    now = stallEnd;
+    device->playTo(now);
+    output.pump();
+    EXPECT_GT(device->underruns, underrunsBefore);
+    run(stallEnd, 3);
+    EXPECT_EQ(output.placements(), placedBefore + 1);
+    EXPECT_LE(worst, 0.003) << "still off the clock 40 ms after the run dry";
 }
 
 TEST(SoundOutput, WithoutAServerNothingPlaysAndThatIsLoggedOnce)

@@ -221,13 +221,16 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
         said += QString::fromUtf8(vantrel.readAllStandardError());
         return said.contains(line);
     };
-    const auto shownWindow = [&] {
-        return run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+    const auto shownWindows = [&] {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).split('\n', Qt::SkipEmptyParts);
     };
+    // The main window is the one shown at launch; the recording's overlays (the outline round the display) may
+    // carry the program's name too, and one that bypasses the window manager is never activated.
+    QString window;
+    const auto mainShown = [&] { return !window.isEmpty() && shownWindows().contains(window); };
     const auto stopProgram = [&] {
         for (int attempt = 0; attempt < 10 && vantrel.state() != QProcess::NotRunning; ++attempt) {
-            const QString window = shownWindow();
-            if (!window.isEmpty()) run("xdotool", {"windowactivate", "--sync", window});
+            if (mainShown()) run("xdotool", {"windowactivate", "--sync", window});
             run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
             vantrel.waitForFinished(3000);
         }
@@ -237,18 +240,18 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
         }
     };
 
-    QString window;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = shownWindow()).isEmpty(); }, 60000)) << said.toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = shownWindows().value(0)).isEmpty(); }, 60000))
+        << said.toStdString();
     run("xdotool", {"windowactivate", "--sync", window});
     run("xdotool", {"key", "--clearmodifiers", "ctrl+n"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hasSaid("main: new recording"); }, 20000)) << said.toStdString();
 
     // The one display is chosen for the user: Ctrl+R starts as soon as the form has found it.
     const bool hidden = TestSupport::waitUntil([&] {
-        if (shownWindow().isEmpty()) return true;
+        if (!mainShown()) return true;
         run("xdotool", {"windowactivate", "--sync", window});
         run("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
-        return TestSupport::waitUntil([&] { return shownWindow().isEmpty(); }, 1000);
+        return TestSupport::waitUntil([&] { return !mainShown(); }, 1000);
     }, 30000);
     if (!hidden) stopProgram();
     ASSERT_TRUE(hidden) << said.toStdString();
@@ -257,7 +260,7 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !takesIn(library).empty(); }, 20000)) << said.toStdString();
     pause(2000);
     run("xdotool", {"key", "ctrl+alt+super+r"});
-    const bool opened = TestSupport::waitUntil([&] { return hasSaid("main: editor") && !shownWindow().isEmpty(); }, 30000);
+    const bool opened = TestSupport::waitUntil([&] { return hasSaid("main: editor") && mainShown(); }, 30000);
     stopProgram();
     ASSERT_TRUE(opened) << said.toStdString();
     EXPECT_EQ(vantrel.exitCode(), 0);

@@ -235,27 +235,39 @@ struct CameraTakeRecorder::Impl {
         movieHasSound = false;
         if (!current || !zero || frames == 0 || current->failure()) {
             std::optional<std::string> failure = current ? current->failure() : std::nullopt;
-            // What was recorded before the writer failed is kept; a file with no frame is not.
+            // What was recorded before the writer failed is kept; a file with no frame is not. The sound file
+            // beside a kept movie is kept the same way, as its fragments stand.
             const bool kept = failure && zero && frames > 0 && current->keepAsWritten();
             if (current && !kept) current->cancel();
-            if (separate) separate->cancel();
-            removeFile(audioURL);
-            if (kept) throw keptFailure(*failure, hadSound);
+            const bool soundKept = kept && separate && audioSamples > 0 && separate->keepAsWritten();
+            if (separate && !soundKept) separate->cancel();
+            if (!soundKept) removeFile(audioURL);
+            if (kept) throw keptFailure(*failure, hadSound, soundKept);
             if (failure) throw Failure::writer(*failure);
             throw Failure::noFrames();
         }
         const double endTime = std::max(*lastVideo + 1.0 / 120, stopMoment);
 
         bool separateDone = false;
-        if (separate && !separate->failure() && audioSamples > 0) {
+        if (separate && audioSamples > 0) {
             // The writer fills the silence up to the end from where the sound it laid really ends: reckoned here
             // from the buffers' stamps, that end could be off when the last buffers came late.
-            separate->endSession(endTime);
-            try {
-                separate->finish();
-                separateDone = true;
-            } catch (const std::exception& error) {
-                qCWarning(FoundationKit::logCategory("capture")) << "The sound file could not be finished:" << error.what();
+            std::optional<std::string> problem = separate->failure();
+            if (!problem) {
+                separate->endSession(endTime);
+                try {
+                    separate->finish();
+                    separateDone = true;
+                } catch (const std::exception& error) {
+                    problem = error.what();
+                }
+            }
+            if (problem) {
+                // What it holds is kept as written: the take still has its sound up to the failure.
+                separateDone = separate->keepAsWritten();
+                if (!separateDone) removeFile(audioURL);
+                qCWarning(FoundationKit::logCategory("capture")) << "The sound file could not be finished:"
+                                                                 << problem->c_str() << (separateDone ? "(kept as written)" : "");
             }
         } else {
             if (separate) separate->cancel();
@@ -267,10 +279,10 @@ struct CameraTakeRecorder::Impl {
         try {
             current->finish();
         } catch (const MediaKit::WriterError& error) {
-            removeFile(audioURL);
             const std::string text =
                 error.detail().empty() ? std::string("The camera video could not be finished.") : error.message();
-            if (current->keepAsWritten()) throw keptFailure(text, hadSound);
+            if (current->keepAsWritten()) throw keptFailure(text, hadSound, separateDone);
+            removeFile(audioURL);
             throw Failure::writer(text);
         }
 
@@ -285,10 +297,11 @@ struct CameraTakeRecorder::Impl {
         return summary;
     }
 
-    Failure keptFailure(const std::string& text, bool microphoneInMovie) const
+    Failure keptFailure(const std::string& text, bool microphoneInMovie, bool separateAudio) const
     {
         Failure failure = Failure::writer(text);
         failure.kept = KeptMovie{*zero, RodeDid::Sound{false, microphoneInMovie}};
+        failure.keptSeparateAudio = separateAudio;
         return failure;
     }
 
@@ -476,6 +489,9 @@ MediaWriter::Settings CameraTakeRecorder::soundFileSettings()
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::m4a;
     settings.sounds.push_back({soundRate, 1, 128000});
+    // Written like the movie beside it, so a crash leaves both readable up to the same last second.
+    settings.fragmentInterval = 0.5;
+    settings.clock = hostTime;
     return settings;
 }
 

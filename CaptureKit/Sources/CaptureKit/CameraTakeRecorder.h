@@ -36,7 +36,8 @@ public:
         int pixelHeight = 0;
         // The microphone only when its sound went into the movie itself and some of it was written.
         RodeDid::Sound sound;
-        // A separate sound file was asked for and completed.
+        // A separate sound file was asked for and is there: completed, or kept as written when it could not be
+        // finished (logged).
         bool hasSeparateAudio = false;
     };
 
@@ -51,6 +52,8 @@ public:
         Kind kind() const { return kind_; }
         // A writer that failed after its first fragment leaves the movie as written.
         std::optional<KeptMovie> kept;
+        // Beside a kept movie: the separate sound file is kept too (finished, or as its fragments stand).
+        bool keptSeparateAudio = false;
 
     private:
         Failure(Kind kind, const std::string& text);
@@ -108,7 +111,7 @@ public:
     // The movie: HEVC while the picture stays within the screen recorder's HEVC budget, else H.264; even
     // sides, capture times on 1/600, half-second fragments; a mono AAC track when `sound`.
     static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool sound);
-    // The separate sound file: one mono AAC track in an .m4a.
+    // The separate sound file: one mono AAC track in an .m4a, in half-second fragments like the movie.
     static MediaKit::MediaWriter::Settings soundFileSettings();
 
 private:

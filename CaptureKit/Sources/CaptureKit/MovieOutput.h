@@ -21,7 +21,7 @@ public:
     virtual bool appendVideo(const MediaKit::Frame& frame, double seconds) = 0;
     virtual bool appendSound(int track, const float* samples, int frames, double seconds) = 0;
     virtual void endSession(double seconds) = 0;
-    // Throws MediaKit::WriterError; the file is gone then.
+    // Throws MediaKit::WriterError; the file is gone then, unless keepAsWritten() keeps its fragments.
     virtual void finish() = 0;
     virtual void cancel() = 0;
     // Stops and keeps what a movie in fragments already holds; false (and nothing kept) when it holds no whole

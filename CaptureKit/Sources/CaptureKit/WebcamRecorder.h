@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CaptureKit/CameraSource.h>
+#include <CaptureKit/MovieOutput.h>
 
 #include <AsyncKit/Task.h>
 #include <MediaKit/MediaWriter.h>
@@ -44,9 +45,18 @@ public:
 
     using Watcher = std::function<void(const CameraFrame&)>;
 
-    // Over the process's camera hub, or another one (tests).
+    // How a finish went.
+    struct Ending {
+        // The file holds a movie: a complete one, or, after a failure, the fragments written up to it.
+        bool written = false;
+        // Why the movie could not be completed, the text shown to the user; with `written` it was kept as written.
+        std::optional<std::string> failure;
+        bool operator==(const Ending&) const = default;
+    };
+
+    // Over the process's camera hub, or another one (tests), writing with MediaKit's writer unless told.
     WebcamRecorder();
-    explicit WebcamRecorder(CameraHub& hub);
+    explicit WebcamRecorder(CameraHub& hub, MovieOutputMaker makeOutput = MovieOutput::writer);
     ~WebcamRecorder();
     WebcamRecorder(const WebcamRecorder&) = delete;
     WebcamRecorder& operator=(const WebcamRecorder&) = delete;
@@ -65,9 +75,10 @@ public:
     void endAt(double moment);
     // Hands a frame stamped in host-clock seconds to the same path as a camera frame.
     void feed(MediaKit::Frame picture, double time);
-    // Closes the camera and ends the movie at the later of the last frame + 1/120 s and `end`; true when a
-    // complete movie was written. Resumes off the caller's thread; never throws.
-    AsyncKit::Task<bool> finish(double end);
+    // Closes the camera and ends the movie at the later of the last frame + 1/120 s and `end`. A writer that
+    // failed, while writing or at the end, leaves the movie as its fragments stand when it holds a whole one, the
+    // way the screen's movie is kept. Resumes off the caller's thread; never throws.
+    AsyncKit::Task<Ending> finish(double end);
     // Closes the camera and removes what was written.
     void cancel();
 

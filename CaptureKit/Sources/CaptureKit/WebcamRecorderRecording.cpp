@@ -36,9 +36,10 @@ WebcamRecorder::Failure WebcamRecorder::Failure::gone()
 }
 
 struct WebcamRecorder::Impl {
-    explicit Impl(CameraHub& hub) : hub(hub) {}
+    Impl(CameraHub& hub, MovieOutputMaker makeOutput) : hub(hub), makeOutput(std::move(makeOutput)) {}
 
     CameraHub& hub;
+    const MovieOutputMaker makeOutput;
     std::atomic<std::int64_t> pixelRateBeside{0};
 
     // Written outside the queue only.
@@ -49,7 +50,7 @@ struct WebcamRecorder::Impl {
     // Queue state.
     std::uint64_t generation = 0; // frames of an earlier camera session are ignored
     std::optional<std::filesystem::path> url;
-    std::unique_ptr<MediaWriter> writer;
+    std::unique_ptr<MovieOutput> writer;
     std::optional<double> zero;
     std::optional<CameraFrame> waiting;
     std::optional<double> last;
@@ -94,6 +95,7 @@ struct WebcamRecorder::Impl {
             makeWriter(picture);
             if (!writer) return;
         }
+        if (writer->failure()) return;
         if (!writer->isReadyForVideo()) {
             ++dropped;
             return;
@@ -112,8 +114,7 @@ struct WebcamRecorder::Impl {
         std::filesystem::remove(*url, ignored);
         if (width < 16 || height < 16) return;
         try {
-            auto made = std::make_unique<MediaWriter>(
-                *url, writerSettings(width, height, cameraRate.load(), pixelRateBeside.load()));
+            auto made = makeOutput(*url, writerSettings(width, height, cameraRate.load(), pixelRateBeside.load()));
             made->startSession(*zero);
             writer = std::move(made);
         } catch (const std::exception&) {
@@ -134,22 +135,28 @@ struct WebcamRecorder::Impl {
     }
 
     // Ends the movie on the queue.
-    bool end(double endTime)
+    Ending end(double endTime)
     {
         ++generation;
         watcher = nullptr;
         auto current = std::move(writer);
-        if (current && frames > 0 && !current->failure()) {
+        if (!current || frames == 0) {
+            if (current) current->cancel();
+            return {};
+        }
+        std::optional<std::string> failure = current->failure();
+        if (!failure) {
+            current->endSession(std::max(*last + 1.0 / 120, endTime));
             try {
-                current->endSession(std::max(*last + 1.0 / 120, endTime));
                 current->finish();
-                return true;
-            } catch (const std::exception&) {
-                return false;
+                return {true, std::nullopt};
+            } catch (const MediaKit::WriterError& error) {
+                failure = error.detail().empty() ? std::string("The camera video could not be finished.")
+                                                 : error.message();
             }
         }
-        if (current) current->cancel();
-        return false;
+        // What was recorded before the writer failed is kept, as the screen's movie is.
+        return {current->keepAsWritten(), failure};
     }
 
     AsyncKit::TaskHandle<void> takeSession()
@@ -161,7 +168,10 @@ struct WebcamRecorder::Impl {
 
 WebcamRecorder::WebcamRecorder() : WebcamRecorder(CameraHub::shared()) {}
 
-WebcamRecorder::WebcamRecorder(CameraHub& hub) : impl_(std::make_shared<Impl>(hub)) {}
+WebcamRecorder::WebcamRecorder(CameraHub& hub, MovieOutputMaker makeOutput)
+    : impl_(std::make_shared<Impl>(hub, std::move(makeOutput)))
+{
+}
 
 WebcamRecorder::~WebcamRecorder()
 {
@@ -232,13 +242,13 @@ void WebcamRecorder::feed(MediaKit::Frame picture, double time)
     impl_->queue.async([impl = impl_.get(), frame = CameraFrame{std::move(picture), time}] { impl->take(frame); });
 }
 
-AsyncKit::Task<bool> WebcamRecorder::finish(double end)
+AsyncKit::Task<WebcamRecorder::Ending> WebcamRecorder::finish(double end)
 {
     auto impl = impl_;
     if (auto session = impl->takeSession(); session.isValid()) session.cancel();
     co_await AsyncKit::onPool();
     auto ending = [impl, end] { return impl->end(end); };
-    bool done = impl->queue.sync(ending);
+    Ending done = impl->queue.sync(ending);
     co_return done;
 }
 

@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <condition_variable>
@@ -39,6 +40,7 @@ public:
             stream_ = pa_stream_new(context_, "Playback", &spec, nullptr);
             if (stream_) {
                 pa_stream_set_write_callback(stream_, &PulseSoundDevice::room, this);
+                pa_stream_set_underflow_callback(stream_, &PulseSoundDevice::underflow, this);
                 pa_buffer_attr attributes{};
                 attributes.maxlength = std::uint32_t(-1);
                 attributes.tlength = std::uint32_t(pa_usec_to_bytes(held_, &spec));
@@ -124,6 +126,8 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
+    bool ranDry() override { return dry_.exchange(false); }
+
     void wait(double seconds) override
     {
         std::unique_lock lock(mutex_);
@@ -135,6 +139,16 @@ private:
     static void room(pa_stream*, std::size_t, void* self)
     {
         auto* device = static_cast<PulseSoundDevice*>(self);
+        std::lock_guard lock(device->mutex_);
+        device->roomed_ = true;
+        device->wake_.notify_all();
+    }
+
+    static void underflow(pa_stream*, void* self)
+    {
+        auto* device = static_cast<PulseSoundDevice*>(self);
+        device->dry_ = true;
+        // The feeder places the sound afresh at once rather than waiting for room.
         std::lock_guard lock(device->mutex_);
         device->roomed_ = true;
         device->wake_.notify_all();
@@ -168,6 +182,7 @@ private:
         pa_threaded_mainloop_lock(loop_);
         if (stream_) {
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
             stream_ = nullptr;
@@ -191,6 +206,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool roomed_ = false;
+    std::atomic<bool> dry_{false};
 };
 
 } // namespace

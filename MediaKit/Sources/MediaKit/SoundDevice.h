@@ -26,6 +26,9 @@ public:
     // It ran dry and was heard the seconds late: hold that much more from now on (some more at least), up to a
     // limit, so a machine as busy again does not make it run dry again.
     virtual void holdMore(double lateBy) { (void)lateBy; }
+    // Whether it ran out of sound since last asked (it played silence until fed again), so what it plays now is
+    // late by as long as that lasted. Asked from the feeding thread; told from any.
+    virtual bool ranDry() { return false; }
 };
 
 // The PulseAudio stream (about 40 ms ahead), which also serves a PipeWire pulse server.

@@ -150,6 +150,9 @@ bool SoundOutput::pump()
         anchored_ = false;
     }
 
+    // Told of a run dry, the sound is placed on the clock again with the next block: waiting for the measured
+    // gap to grow past the tolerance would leave it late by up to that much, and bending it back takes seconds.
+    bool dry = device_->ranDry();
     auto room = device_->writable();
     if (!room) {
         qCWarning(log(), "The sound server was lost: players play on silently");
@@ -172,7 +175,8 @@ bool SoundOutput::pump()
         const double ahead = mixTime_ - heard;
         // The device's delay is measured with jitter: the gap is followed smoothed, over about 0.2 s.
         smoothed_ += (ahead - smoothed_) * 0.025;
-        if (!anchored_ || std::abs(ahead) > jump || std::abs(smoothed_) > tolerance) {
+        if (!anchored_ || dry || std::abs(ahead) > jump || std::abs(smoothed_) > tolerance) {
+            dry = false;
             // First block, an underrun or a jump of the device: start from where the clock is.
             if (anchored_) {
                 qCDebug(log(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);

@@ -119,12 +119,23 @@ TEST(ThumbnailsLocalDataSource, ARotatedVideoGivesAnUprightPictureAndUnreadableF
 TEST(ThumbnailsLocalDataSource, WithoutACacheFolderEachPictureIsMadeAndNothingKept)
 {
     const auto folder = TestSupport::makeTempFolder("thumbs");
+    // The program's cache folder is this test's own, so what it holds afterwards is this test's doing.
+    const auto cache = folder / "xdg-cache";
+    fs::create_directories(cache);
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.string()));
+    const auto root = MediaKit::MediaCache::root();
+    qputenv("XDG_CACHE_HOME", before);
+    ASSERT_TRUE(root);
+    // The cache root is worked out once, at its first use: run this test in a process of its own (as ctest does).
+    ASSERT_EQ(root->parent_path(), cache);
+
     const ThumbnailsLocalDataSource source(std::nullopt);
     const auto video = colourVideo(folder, "take.mp4", "red");
     EXPECT_TRUE(pictureOf(source, video));
     EXPECT_TRUE(pictureOf(source, video));
-    ASSERT_TRUE(MediaKit::MediaCache::root());
-    EXPECT_FALSE(fs::exists(cacheFile(*MediaKit::MediaCache::root(), video, 0.5)));
+    EXPECT_FALSE(fs::exists(cacheFile(*root, video, 0.5)));
+    EXPECT_TRUE(fs::is_empty(cache)) << "nothing was kept in the cache folder";
 }
 
 TEST(ThumbnailsLocalDataSource, ADamagedCacheFileIsReplacedAndAFailedRenameLeavesNoFileUnderTheName)

@@ -188,8 +188,8 @@ TEST(CaptureLocalDataSource, FinishingTheCameraPutsItsFileIntoTheTakeOrKeepsIt)
         const fs::path cached = *rig.machinery->cameraFile;
         EXPECT_EQ(cached.parent_path(), rig.folder / "cache" / "camera");
         EXPECT_EQ(cached.filename().string().rfind("vantrel-camera-", 0), 0u);
-        const auto webcam = run(rig.capture.finishCamera(hostTime(), rig.folder));
-        EXPECT_EQ(webcam, (RodeDid::Webcam{"camera.mov", 0}));
+        const auto camera = run(rig.capture.finishCamera(hostTime(), rig.folder));
+        EXPECT_EQ(camera, (CameraFileDataModel{RodeDid::Webcam{"camera.mov", 0}, std::nullopt}));
         EXPECT_TRUE(fs::file_size(rig.folder / "camera.mov") > 0);
         EXPECT_FALSE(fs::exists(cached));
         EXPECT_FALSE(rig.machinery->filming);
@@ -199,14 +199,14 @@ TEST(CaptureLocalDataSource, FinishingTheCameraPutsItsFileIntoTheTakeOrKeepsIt)
     {
         Rig rig;
         ASSERT_TRUE(run(rig.capture.startCamera("synthetic")));
-        const auto webcam = run(rig.capture.finishCamera(hostTime(), rig.folder));
-        EXPECT_FALSE(webcam);
+        const auto camera = run(rig.capture.finishCamera(hostTime(), rig.folder));
+        EXPECT_EQ(camera, CameraFileDataModel{});
         EXPECT_FALSE(fs::exists(rig.folder / "camera.mov"));
         EXPECT_EQ(filesIn(rig.folder / "cache" / "camera"), 0u);
         EXPECT_FALSE(rig.machinery->filming);
         EXPECT_FALSE(rig.machinery->cameraFile);
         // Not filming: none, and nothing changes.
-        EXPECT_FALSE(run(rig.capture.finishCamera(hostTime(), rig.folder)));
+        EXPECT_EQ(run(rig.capture.finishCamera(hostTime(), rig.folder)), CameraFileDataModel{});
     }
     // "camera.mov" taken, or a move that fails: none, the file stays where it was written and is logged.
     struct Case {
@@ -223,8 +223,8 @@ TEST(CaptureLocalDataSource, FinishingTheCameraPutsItsFileIntoTheTakeOrKeepsIt)
         const fs::path cached = *rig.machinery->cameraFile;
         if (c.folderGone) fs::remove_all(take);
         FoundationKit::LogCapture log;
-        const auto webcam = run(rig.capture.finishCamera(hostTime(), take));
-        EXPECT_FALSE(webcam) << c.name;
+        const auto camera = run(rig.capture.finishCamera(hostTime(), take));
+        EXPECT_EQ(camera, CameraFileDataModel{}) << c.name;
         ASSERT_TRUE(fs::exists(cached)) << c.name;
         EXPECT_GT(fs::file_size(cached), 0u) << c.name;
         if (c.taken) {

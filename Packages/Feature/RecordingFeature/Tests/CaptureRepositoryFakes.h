@@ -94,15 +94,15 @@ public:
         }
         co_return stopped;
     }
-    AsyncKit::Task<std::optional<RodeDid::Webcam>> finishCamera(double at, std::filesystem::path folder) override
+    AsyncKit::Task<CameraFileDataModel> finishCamera(double at, std::filesystem::path folder) override
     {
         note("finish camera");
-        if (!filming) co_return std::nullopt;
+        if (!filming) co_return CameraFileDataModel{};
         filming = false;
         cameraFinishedAt = at;
         cameraFinishedInto = folder;
-        if (!cameraFileWritten) co_return std::nullopt;
-        co_return RodeDid::Webcam{"camera.mov", 0};
+        if (!cameraFileWritten) co_return CameraFileDataModel{std::nullopt, cameraFailure};
+        co_return CameraFileDataModel{RodeDid::Webcam{"camera.mov", 0}, cameraFailure};
     }
     void cancelCamera() override
     {
@@ -131,6 +131,8 @@ public:
     bool appHidden = false;
     bool cameraStarts = true;
     bool cameraFileWritten = true;
+    // The camera's writer failed with this text (its file kept as written when `cameraFileWritten`).
+    std::optional<std::string> cameraFailure;
     bool filming = false;
     bool pointerRunning = false;
     bool recording = false;

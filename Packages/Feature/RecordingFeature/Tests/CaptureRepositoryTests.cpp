@@ -587,6 +587,35 @@ TEST(CaptureRepository, AFinishThatFailsKeepsWhatWasRecorded)
     }
 }
 
+TEST(CaptureRepository, ACameraFileKeptAsWrittenIsTheTakesCameraAndIsTold)
+{
+    struct Case {
+        const char* name;
+        bool fileWritten;
+        std::vector<CaptureNotice> notices;
+    };
+    const std::vector<Case> cases = {
+        {"kept as written", true,
+         {CaptureNotice::failed("The file could not be finished: disk full. What was recorded up to then is kept.")}},
+        {"nothing kept", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.capture->cameraFileWritten = c.fileWritten;
+        rig.capture->cameraFailure = "The file could not be finished: disk full.";
+        auto request = display();
+        request.cameraID = "cam";
+        rig.record(request);
+        rig.pressHotKey();
+        ASSERT_EQ(rig.takes->added.size(), 1u) << "the screen's take is whole";
+        const auto& take = rig.takes->added.front();
+        EXPECT_EQ(take.webcam, c.fileWritten ? std::optional<RodeDid::Webcam>(RodeDid::Webcam{"camera.mov", 0}) : std::nullopt);
+        EXPECT_EQ(*rig.notices, c.notices);
+        expectNothingLeft(rig, c.name);
+    }
+}
+
 TEST(CaptureRepository, PickingARegionOnlyWhileIdle)
 {
     RepositoryRig rig;

@@ -107,7 +107,7 @@ TEST(X11_CaptureDataSources, ADisplayTakeWithTheCameraAndThePointerWhileOurWindo
     overlays.lightOutline();
     pause(2000);
     const auto recorded = runTake(capture.stopScreen());
-    const auto webcam = runTake(capture.finishCamera(recorded.start + recorded.duration, take));
+    const auto webcam = runTake(capture.finishCamera(recorded.start + recorded.duration, take)).webcam;
     const auto pointer = capture.finishPointer(recorded.start, recorded.duration);
     overlays.hideOutline();
     capture.showApp();

@@ -136,27 +136,28 @@ AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachine
     co_return ScreenRecordingDataModel{summary.start, summary.duration, summary.sound, std::nullopt, std::nullopt};
 }
 
-AsyncKit::Task<std::optional<RodeDid::Webcam>> finishing(std::shared_ptr<CaptureMachinery> machinery, double at,
-                                                         fs::path folder)
+AsyncKit::Task<CameraFileDataModel> finishing(std::shared_ptr<CaptureMachinery> machinery, double at, fs::path folder)
 {
     co_await AsyncKit::onMain();
-    if (!machinery->filming || !machinery->cameraFile) co_return std::nullopt;
+    if (!machinery->filming || !machinery->cameraFile) co_return CameraFileDataModel{};
     const fs::path file = *machinery->cameraFile;
     const double end = std::round(at * 600) / 600;
-    const bool written = co_await machinery->camera->finish(end);
+    const WebcamRecorder::Ending ending = co_await machinery->camera->finish(end);
     co_await AsyncKit::onMain();
     machinery->cameraFile.reset();
     machinery->filming = false;
     std::error_code ignored;
-    if (!written) {
+    if (!ending.written) {
         fs::remove(file, ignored);
-        co_return std::nullopt;
+        co_return CameraFileDataModel{};
     }
+    if (ending.failure)
+        qCCritical(log(), "The camera file did not finish (%s); it is kept as written.", ending.failure->c_str());
     if (!CaptureLocalDataSource::place(file, folder)) {
         qCCritical(log(), "The camera file could not be put into the take; it is kept at %s", file.c_str());
-        co_return std::nullopt;
+        co_return CameraFileDataModel{std::nullopt, ending.failure};
     }
-    co_return RodeDid::Webcam{"camera.mov", 0};
+    co_return CameraFileDataModel{RodeDid::Webcam{"camera.mov", 0}, ending.failure};
 }
 
 } // namespace
@@ -230,7 +231,7 @@ AsyncKit::Task<ScreenShapeDataModel> CaptureLocalDataSource::startScreen(Capture
 
 AsyncKit::Task<ScreenRecordingDataModel> CaptureLocalDataSource::stopScreen() { return stopping(machinery); }
 
-AsyncKit::Task<std::optional<RodeDid::Webcam>> CaptureLocalDataSource::finishCamera(double at, fs::path folder)
+AsyncKit::Task<CameraFileDataModel> CaptureLocalDataSource::finishCamera(double at, fs::path folder)
 {
     return finishing(machinery, at, std::move(folder));
 }

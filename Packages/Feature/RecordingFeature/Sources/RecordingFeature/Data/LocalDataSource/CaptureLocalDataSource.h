@@ -24,7 +24,7 @@ public:
     AsyncKit::Task<ScreenShapeDataModel> startScreen(CaptureSourceKey key, int fps, RodeDid::Sound sound,
                                                      std::filesystem::path file) override;
     AsyncKit::Task<ScreenRecordingDataModel> stopScreen() override;
-    AsyncKit::Task<std::optional<RodeDid::Webcam>> finishCamera(double at, std::filesystem::path folder) override;
+    AsyncKit::Task<CameraFileDataModel> finishCamera(double at, std::filesystem::path folder) override;
     void cancelCamera() override;
     std::optional<PointerDataModel> finishPointer(double start, double duration) override;
 

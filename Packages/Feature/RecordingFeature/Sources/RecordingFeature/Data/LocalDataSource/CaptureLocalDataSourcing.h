@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingFeature/Data/Model/CameraFileDataModel.h"
 #include "RecordingFeature/Data/Model/CaptureSourceKey.h"
 #include "RecordingFeature/Data/Model/InterruptionDataModel.h"
 #include "RecordingFeature/Data/Model/PointerDataModel.h"
@@ -44,8 +45,9 @@ public:
     // Stops whichever recording startScreen began; the recorders' failures pass unchanged (a failure that kept
     // the movie as written says so in its `kept`).
     virtual AsyncKit::Task<ScreenRecordingDataModel> stopScreen() = 0;
-    // Ends the camera file at that host-clock moment and moves it into the take's folder as "camera.mov".
-    virtual AsyncKit::Task<std::optional<RodeDid::Webcam>> finishCamera(double at, std::filesystem::path folder) = 0;
+    // Ends the camera file at that host-clock moment and moves it into the take's folder as "camera.mov"; a file
+    // whose writer failed goes there as written, and says why.
+    virtual AsyncKit::Task<CameraFileDataModel> finishCamera(double at, std::filesystem::path folder) = 0;
     virtual void cancelCamera() = 0;
     // None when no sampler runs.
     virtual std::optional<PointerDataModel> finishPointer(double start, double duration) = 0;

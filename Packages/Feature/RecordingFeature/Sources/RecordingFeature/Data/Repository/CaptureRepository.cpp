@@ -198,11 +198,13 @@ struct CaptureRepository::Steps {
             co_await finishFailed(self, under, *failure, placed, fromBar);
             co_return;
         }
-        const auto webcam = co_await self->capture_->finishCamera(screen.start + screen.duration, under.folder);
+        const auto camera = co_await self->capture_->finishCamera(screen.start + screen.duration, under.folder);
         co_await AsyncKit::onMain();
         auto pointer = self->capture_->finishPointer(screen.start, screen.duration);
-        self->complete(under, screen, std::move(pointer), webcam, placed, fromBar);
+        self->complete(under, screen, std::move(pointer), camera.webcam, placed, fromBar);
         self->backToIdle();
+        // The camera's movie kept as written is the take's camera, as a screen movie kept so is the take.
+        if (camera.webcam && camera.failure) self->tell(CaptureNotice::failed(keptTakeNotice(*camera.failure)));
     }
 
     // What was recorded is kept: read back into a take when the movie holds video, else left in its folder.
@@ -224,10 +226,10 @@ struct CaptureRepository::Steps {
                        under.folder.c_str(), failure.message.c_str());
             const ScreenRecordingDataModel screen{failure.kept->start, *length, failure.kept->sound, std::nullopt,
                                                   std::nullopt};
-            const auto webcam = co_await self->capture_->finishCamera(screen.start + screen.duration, under.folder);
+            const auto camera = co_await self->capture_->finishCamera(screen.start + screen.duration, under.folder);
             co_await AsyncKit::onMain();
             auto pointer = self->capture_->finishPointer(screen.start, screen.duration);
-            self->complete(under, screen, std::move(pointer), webcam, placed, fromBar);
+            self->complete(under, screen, std::move(pointer), camera.webcam, placed, fromBar);
             self->backToIdle();
             self->tell(CaptureNotice::failed(keptTakeNotice(failure.message)));
             co_return;
