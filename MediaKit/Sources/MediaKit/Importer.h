@@ -147,7 +147,8 @@ public:
                               const std::function<bool()>& cancelled);
 
     // Keeps the video at `source` unchanged at `destination`, proven; none when it was not kept (whatever was
-    // written is removed then). Throws only AsyncKit::CancellationError (checked through `cancelled`).
+    // written is removed then). Throws only AsyncKit::CancellationError: `cancelled` says when to stop, and
+    // without it the task that calls is asked (AsyncKit::isCancelled); the same for every check below.
     static std::optional<Kept> keep(const std::filesystem::path& source, const std::filesystem::path& destination,
                                     const Proof& proving, const std::function<bool()>& cancelled = {},
                                     const Copier& copier = copyWhole);

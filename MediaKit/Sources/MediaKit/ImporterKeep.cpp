@@ -5,6 +5,7 @@
 #include <MediaKit/VideoShape.h>
 
 #include <AsyncKit/CancellationError.h>
+#include <AsyncKit/Task.h>
 
 #include <FoundationKit/Log.h>
 #include <FoundationKit/NumberText.h>
@@ -101,9 +102,15 @@ std::string lowerExtension(const std::filesystem::path& path)
     return ending;
 }
 
+// Without a check of its own, the caller's task is asked.
+bool keepCancelled(const std::function<bool()>& cancelled)
+{
+    return cancelled ? cancelled() : AsyncKit::isCancelled();
+}
+
 void stopWhenCancelled(const std::function<bool()>& cancelled)
 {
-    if (cancelled && cancelled()) throw AsyncKit::CancellationError();
+    if (keepCancelled(cancelled)) throw AsyncKit::CancellationError();
 }
 
 } // namespace
@@ -120,7 +127,7 @@ uint64_t Importer::copyWhole(const std::filesystem::path& from, const std::files
     uint64_t done = 0;
     std::vector<uint8_t> chunk;
     for (;;) {
-        stopWhenCancelled(cancelled);
+        if (cancelled && cancelled()) throw AsyncKit::CancellationError();
         const ssize_t copied = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, copyChunk, 0);
         if (copied < 0) {
             if (errno == EINTR) continue;
@@ -170,7 +177,7 @@ std::optional<Importer::Kept> Importer::copy(const std::filesystem::path& source
     removeQuietly(destination);
     uint64_t sourceHash = 0;
     try {
-        sourceHash = copier(source, destination, cancelled);
+        sourceHash = copier(source, destination, [&cancelled] { return keepCancelled(cancelled); });
     } catch (const AsyncKit::CancellationError&) {
         removeQuietly(destination);
         throw;

@@ -5,6 +5,7 @@
 #include <MediaKit/Upright.h>
 
 #include <AsyncKit/CancellationError.h>
+#include <AsyncKit/Task.h>
 
 #include <FoundationKit/Log.h>
 
@@ -60,9 +61,15 @@ void notProven(const std::string& why)
     qCInfo(Importer::log(), "not proven: %s", why.c_str());
 }
 
+// Without a check of its own, the caller's task is asked.
+bool proofCancelled(const std::function<bool()>& cancelled)
+{
+    return cancelled ? cancelled() : AsyncKit::isCancelled();
+}
+
 void stopWhenCancelled(const std::function<bool()>& cancelled)
 {
-    if (cancelled && cancelled()) throw AsyncKit::CancellationError();
+    if (proofCancelled(cancelled)) throw AsyncKit::CancellationError();
 }
 
 } // namespace
