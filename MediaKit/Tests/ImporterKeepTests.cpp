@@ -101,7 +101,7 @@ TEST(ImporterKeep, TooShortIsLeftAloneAndAnotherKindIsNotCopiedWhole)
 
     // 0.06 s goes on; a .qt file is not copied whole.
     const auto other = keepFixture("longer.qt", "50", 3, {"-f", "mov"});
-    Importer::keep(other, keepFolder() / "other-screen.mov", keepUnasked);
+    Importer::keep(other, keepFolder() / "other-screen.mov", [](const auto&, const auto&, const auto&) { return true; });
     EXPECT_TRUE(keepLogged(capture, "not only copied, its sound written again: a file of another kind"));
 }
 
@@ -289,4 +289,69 @@ TEST(ImporterProof, PixelsAreRgbaTopDown)
     EXPECT_EQ(pixels->height, 90);
     ASSERT_EQ(pixels->bytes.size(), 160u * 90 * 4);
     EXPECT_EQ(pixels->bytes[3], 255);
+}
+
+namespace {
+
+// A .qt movie with sound, not copied whole for its kind.
+std::filesystem::path keepSoundFixture()
+{
+    const auto path = keepFolder() / "sound.qt";
+    if (!std::filesystem::exists(path))
+        EXPECT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x90:rate=30", "-f", "lavfi", "-i",
+                                           "sine=frequency=440:sample_rate=44100", "-t", "2", "-c:v", "libx264",
+                                           "-pix_fmt", "yuv420p", "-color_primaries", "bt709", "-color_trc", "bt709",
+                                           "-colorspace", "bt709", "-video_track_timescale", "600", "-c:a", "aac",
+                                           "-ac", "1", "-f", "mov", QString::fromStdString(path.string())}));
+    return path;
+}
+
+} // namespace
+
+TEST(ImporterKeep, AnotherKindIsCopiedSampleBySampleAndProven)
+{
+    const auto source = keepSoundFixture();
+    const auto destination = keepFolder() / "samples-screen.mov";
+    keepWrite(destination, "an older file");
+    FoundationKit::LogCapture capture;
+    const auto kept = Importer::keep(source, destination, [](const auto& k, const auto& w, const auto& s) {
+        return Importer::proves(k, w, s);
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->sound);
+    EXPECT_EQ(kept->fps, 30);
+    EXPECT_TRUE(keepLogged(capture, "kept as it was: 60 pictures in "));
+
+    const auto copy = MediaKitTests::probe(destination);
+    const auto original = MediaKitTests::probe(source);
+    const auto* picture = MediaKitTests::streamOf(copy, "video");
+    const auto* sound = MediaKitTests::streamOf(copy, "audio");
+    ASSERT_TRUE(picture && sound);
+    EXPECT_EQ((*picture)["codec_tag_string"], (*MediaKitTests::streamOf(original, "video"))["codec_tag_string"]);
+    EXPECT_EQ((*picture)["time_base"], "1/600");
+    EXPECT_EQ((*sound)["codec_name"], "aac");
+    EXPECT_EQ((*sound)["sample_rate"], "48000");
+    EXPECT_EQ((*sound)["channels"], 2);
+}
+
+TEST(ImporterKeep, AProofAnsweringFalseLeavesNothing)
+{
+    const auto destination = keepFolder() / "refused-screen.mov";
+    FoundationKit::LogCapture capture;
+    EXPECT_FALSE(Importer::keep(keepSoundFixture(), destination, [](const auto&, const auto&, const auto&) {
+        return false;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_TRUE(keepLogged(capture, "a video not kept as it was (what was kept did not read back the same): written again"));
+}
+
+TEST(ImporterKeep, ACancelInThePumpRemovesTheCopy)
+{
+    const auto destination = keepFolder() / "pump-screen.mov";
+    int asked = 0;
+    // The whole-file road asks nothing for a .qt file: the pump is the first to ask.
+    EXPECT_THROW(Importer::keep(keepSoundFixture(), destination, keepUnasked, [&asked] { return ++asked > 5; }),
+                 AsyncKit::CancellationError);
+    EXPECT_GT(asked, 5);
+    EXPECT_FALSE(std::filesystem::exists(destination));
 }

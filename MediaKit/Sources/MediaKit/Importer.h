@@ -157,6 +157,11 @@ public:
     static std::optional<Kept> copy(const std::filesystem::path& source, const std::filesystem::path& destination,
                                     const Kept& making, const std::function<bool()>& cancelled,
                                     const Copier& copier = copyWhole);
+    // The sample road: the first video track's samples copied unchanged, its edit list after them, the enabled
+    // sound tracks mixed and encoded anew (moved later by the lateness), then proven.
+    static std::optional<Kept> keepSamples(const std::filesystem::path& source,
+                                           const std::filesystem::path& destination, const Kept& making,
+                                           const Proof& proving, const std::function<bool()>& cancelled);
     // Logs why the video was not kept, removes the destination and answers none.
     static std::optional<Kept> forget(const std::filesystem::path& destination, const std::string& reason);
 

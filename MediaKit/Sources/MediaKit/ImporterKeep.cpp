@@ -1,6 +1,10 @@
 #include "MediaKit/Importer.h"
 
+#include <MediaKit/ExportSound.h>
+#include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/MediaWriter.h>
+#include <MediaKit/MovieBoxes.h>
 #include <MediaKit/SoundShape.h>
 #include <MediaKit/VideoShape.h>
 
@@ -14,6 +18,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -198,6 +203,143 @@ std::optional<Importer::Kept> Importer::copy(const std::filesystem::path& source
     return kept;
 }
 
+namespace {
+
+using KeepFormat = std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)>;
+
+// The enabled sound tracks, each laid whole from the lateness on, as the export's mixer takes them.
+struct KeepHeard {
+    std::vector<SoundLanes::Track> tracks;
+    double lateness = 0;
+};
+
+std::optional<KeepHeard> keepHearing(const std::filesystem::path& source)
+{
+    const MediaReader reader(source);
+    KeepHeard heard;
+    bool first = true;
+    for (std::size_t i = 0; i < reader.soundTracks().size(); ++i) {
+        const auto& track = reader.soundTracks()[i];
+        const auto boxes = MovieBoxes::track(track.id, source);
+        if (boxes && !boxes->enabled()) continue;
+        if (first) heard.lateness = Importer::lateness(track.id, source);
+        first = false;
+        SoundLanes::Segment whole{0, track.duration > 0 ? track.duration : reader.duration(), heard.lateness};
+        heard.tracks.push_back({source, int(i), {whole}, {}});
+    }
+    if (heard.tracks.empty()) return std::nullopt;
+    return heard;
+}
+
+// The source's edit list put on the copy's video track, its durations in the copy's movie time scale.
+std::optional<std::string> keepEdits(const std::filesystem::path& source, int sourceTrack,
+                                     const std::filesystem::path& copy)
+{
+    const auto from = MovieBoxes::track(sourceTrack, source);
+    const auto to = MovieBoxes::track(1, copy);
+    if (!from || !to) return "its boxes could not be read";
+    if (!from->edits) return std::nullopt;
+    if (from->movieTimescale == 0 || to->movieTimescale == 0) return "its boxes could not be read";
+    auto edits = *from->edits;
+    for (auto& edit : edits)
+        edit.duration = uint64_t(std::llround(double(edit.duration) * to->movieTimescale / from->movieTimescale));
+    return MovieBoxes::replaceEdits(copy, 1, edits);
+}
+
+} // namespace
+
+std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path& source,
+                                                    const std::filesystem::path& destination, const Kept& making,
+                                                    const Proof& proving, const std::function<bool()>& cancelled)
+{
+    detail::quietLibraries();
+    AVFormatContext* opened = nullptr;
+    AVDictionary* options = nullptr;
+    // Samples at their stored times: the source's edit list is put on the copy afterwards.
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    const int status = avformat_open_input(&opened, source.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0) return std::nullopt;
+    KeepFormat format(opened, [](AVFormatContext* f) { avformat_close_input(&f); });
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) return std::nullopt;
+    const AVStream* video = nullptr;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (!video && format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            video = format->streams[i];
+    if (!video) return std::nullopt;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i] != video) format->streams[i]->discard = AVDISCARD_ALL;
+
+    MediaWriter::CopiedVideo copied;
+    AVCodecParameters* parameters = avcodec_parameters_alloc();
+    if (!parameters || avcodec_parameters_copy(parameters, video->codecpar) < 0) {
+        avcodec_parameters_free(&parameters);
+        return std::nullopt;
+    }
+    copied.parameters.reset(parameters, [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
+    copied.timeBaseNum = video->time_base.num;
+    copied.timeBaseDen = video->time_base.den;
+    if (const uint8_t* matrix = av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        std::array<int32_t, 9> values{};
+        std::memcpy(values.data(), matrix, sizeof values);
+        copied.displayMatrix = values;
+    }
+
+    removeQuietly(destination);
+    const auto heard = keepHearing(source);
+    MediaWriter::Settings settings;
+    settings.container = MediaWriter::Container::mov;
+    settings.copiedVideo = copied;
+    if (heard) settings.sounds.push_back(MediaWriter::Sound{});
+    MediaWriter writer(destination, settings);
+    writer.startSession(MediaTime{0, 600});
+    std::optional<ExportSound> sound;
+    if (heard) sound.emplace(heard->tracks, 0, making.duration);
+
+    std::vector<Stamp> stamps;
+    const auto start = std::chrono::steady_clock::now();
+    const double tick = av_q2d(video->time_base);
+    detail::PacketPtr packet(av_packet_alloc());
+    bool appended = false;
+    int read = 0;
+    while ((read = av_read_frame(format.get(), packet.get())) >= 0) {
+        stopWhenCancelled(cancelled);
+        if (packet->stream_index == video->index) {
+            if (auto stamp = Stamp::of(*packet, video->time_base.num, video->time_base.den)) stamps.push_back(*stamp);
+            if (!writer.appendPacket(*packet))
+                throw Failure::writing(writer.failure() ? writer.failure()->message() : "a picture was refused");
+            appended = true;
+            // The sound follows the pictures a second behind, so neither waits long for the other.
+            if (sound && packet->pts != AV_NOPTS_VALUE && !sound->pour(writer, 0, packet->pts * tick - 1))
+                throw Failure::writing(writer.failure() ? writer.failure()->message() : "the sound was refused");
+        }
+        av_packet_unref(packet.get());
+    }
+    if (read != AVERROR_EOF || !appended) {
+        writer.cancel();
+        return forget(destination, "it had no picture to keep");
+    }
+    if (sound && !sound->pour(writer, 0, making.duration))
+        throw Failure::writing(writer.failure() ? writer.failure()->message() : "the sound was refused");
+    writer.endSession(MediaTime::fromSeconds(making.duration));
+    try {
+        writer.finish();
+    } catch (const WriterError&) {
+        return forget(destination, "it could not be finished");
+    }
+    if (const auto why = keepEdits(source, video->id, destination)) return forget(destination, *why);
+    syncFile(destination);
+    const double copying = secondsSince(start);
+    stopWhenCancelled(cancelled);
+    if (!proving(destination, stamps, source)) return forget(destination, "what was kept did not read back the same");
+    qCInfo(log(), "kept as it was: %ld pictures in %s s, proven in %s s", long(stamps.size()),
+           FoundationKit::fixedText(copying, 2).c_str(), FoundationKit::fixedText(secondsSince(start) - copying, 2).c_str());
+    Kept kept = making;
+    kept.sound = heard.has_value();
+    return kept;
+}
+
 std::optional<Importer::Kept> Importer::keep(const std::filesystem::path& source,
                                              const std::filesystem::path& destination, const Proof& proving,
                                              const std::function<bool()>& cancelled, const Copier& copier)
@@ -218,8 +360,7 @@ std::optional<Importer::Kept> Importer::keep(const std::filesystem::path& source
         making.duration = duration;
         making.fps = keptFps(shape->frameRate);
         if (auto whole = copy(source, destination, making, cancelled, copier)) return whole;
-        // The sample-by-sample road is not built yet: the video is written again.
-        return std::nullopt;
+        return keepSamples(source, destination, making, proving, cancelled);
     } catch (const AsyncKit::CancellationError&) {
         removeQuietly(destination);
         throw;
