@@ -355,3 +355,57 @@ TEST(ImporterKeep, ACancelInThePumpRemovesTheCopy)
     EXPECT_GT(asked, 5);
     EXPECT_FALSE(std::filesystem::exists(destination));
 }
+
+namespace {
+
+// The sound fixture with its track headers changed: the picture turned a quarter, the sound disabled.
+std::filesystem::path keepPatched(const std::string& name, bool turn, bool silence)
+{
+    std::string bytes = keepBytes(keepSoundFixture());
+    const auto put = [&bytes](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+    };
+    const std::size_t picture = bytes.find("tkhd");
+    const std::size_t sound = bytes.find("tkhd", picture + 4);
+    EXPECT_NE(sound, std::string::npos);
+    // Version 0 headers: the matrix lies 40 bytes into the content, the flags end its fourth byte.
+    if (turn) {
+        const std::size_t matrix = picture + 4 + 40;
+        const uint32_t values[9] = {0, 0x10000, 0, 0xFFFF0000u, 0, 0, uint32_t(90) << 16, 0, 0x40000000};
+        for (int i = 0; i < 9; ++i) put(matrix + 4 * i, values[i]);
+    }
+    if (silence) bytes[sound + 4 + 3] = 0;
+    const auto path = keepFolder() / name;
+    keepWrite(path, bytes);
+    return path;
+}
+
+const Importer::Proof keepProving = [](const auto& k, const auto& w, const auto& s) { return Importer::proves(k, w, s); };
+
+} // namespace
+
+TEST(ImporterKeep, ATurnedSampleCopyKeepsItsTurn)
+{
+    const auto source = keepPatched("turned.qt", true, false);
+    const auto destination = keepFolder() / "turned-screen.mov";
+    const auto kept = Importer::keep(source, destination, keepProving);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size, (FoundationKit::Size{90, 160}));
+    const auto rotation = [](const std::filesystem::path& file) {
+        const auto probed = MediaKitTests::probe(file);
+        const auto* video = MediaKitTests::streamOf(probed, "video");
+        return video ? video->value("side_data_list", nlohmann::json::array()).dump() : std::string();
+    };
+    EXPECT_NE(rotation(source), "[]");
+    EXPECT_EQ(rotation(destination), rotation(source));
+}
+
+TEST(ImporterKeep, AllSoundDisabledKeepsOnlyThePictures)
+{
+    const auto destination = keepFolder() / "silent-screen.mov";
+    const auto kept = Importer::keep(keepPatched("silent.qt", false, true), destination, keepProving);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->sound);
+    const auto probed = MediaKitTests::probe(destination);
+    EXPECT_EQ(MediaKitTests::streamOf(probed, "audio"), nullptr);
+}
