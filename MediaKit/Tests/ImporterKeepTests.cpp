@@ -409,3 +409,16 @@ TEST(ImporterKeep, AllSoundDisabledKeepsOnlyThePictures)
     const auto probed = MediaKitTests::probe(destination);
     EXPECT_EQ(MediaKitTests::streamOf(probed, "audio"), nullptr);
 }
+
+TEST(ImporterKeep, ASampleCopyOfAnUntaggedVideoSaysNothingOfItsColours)
+{
+    const auto source = keepFolder() / "untagged.qt";
+    ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x90:rate=30", "-frames:v", "20", "-c:v",
+                                       "libx264", "-pix_fmt", "yuv420p", "-f", "mov",
+                                       QString::fromStdString(source.string())}));
+    const auto destination = keepFolder() / "untagged-screen.mov";
+    // (Keeping refuses such colours before the copy; the copy itself must still add nothing.)
+    const Importer::Kept making{{160, 90}, 20.0 / 30, 30, false};
+    EXPECT_TRUE(Importer::keepSamples(source, destination, making, keepProving, {}));
+    EXPECT_EQ(keepBytes(destination).find("colr"), std::string::npos);
+}

@@ -201,7 +201,8 @@ void MediaWriter::Impl::open()
     if (status < 0) throw WriterError(WriterError::Kind::cannotCreate, errorText(status));
 
     AVDictionary* options = nullptr;
-    std::string flags = "+write_colr";
+    // A copied track says of its colours just what its source said: no 'colr' box the source did not have.
+    std::string flags = copiedStream ? "" : "+write_colr";
     if (settings.fragmentInterval > 0) {
         // Left to itself the muxer drops the edit list of fragmented movies and moves the first sample to 0, so
         // a first frame after the session start would lose its time. With the index held back until the first
@@ -216,7 +217,7 @@ void MediaWriter::Impl::open()
     } else if (settings.indexAtFront) {
         flags += "+faststart";
     }
-    av_dict_set(&options, "movflags", flags.c_str(), 0);
+    if (!flags.empty()) av_dict_set(&options, "movflags", flags.c_str(), 0);
     // A copied track keeps its time scale; left alone the muxer would double a small one.
     if (copiedStream) av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
     status = avformat_write_header(format, &options);
