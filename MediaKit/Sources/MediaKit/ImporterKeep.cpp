@@ -344,7 +344,6 @@ std::optional<Importer::Kept> Importer::keep(const std::filesystem::path& source
                                              const std::filesystem::path& destination, const Proof& proving,
                                              const std::function<bool()>& cancelled, const Copier& copier)
 {
-    (void)proving;
     try {
         const auto shape = VideoShape::of(source);
         if (!shape) return std::nullopt;
