@@ -1,18 +1,30 @@
 #pragma once
 
+#include <MediaKit/MediaTime.h>
+
 #include <FoundationKit/EnumText.h>
+#include <FoundationKit/Geometry.h>
 
 #include <QLoggingCategory>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct AVPacket;
 
 namespace MediaKit {
+
+namespace Upright {
+class Generator;
+}
 
 // Bringing a file from outside the library in as a take. Static operations only; no state. This file holds
 // what every road of the import shares: its constants, the kind of a file, its failures and its log.
@@ -77,6 +89,105 @@ public:
     // The rule: a difference strictly between 0.0005 and 0.2 s counts; anything else (negative, not a number,
     // too small to matter, too large to be a delay of the platform's) is 0.
     static double lateness(double difference);
+
+    // Keeping a video's samples as they are stored, and proving the copy (ImporterKeep.cpp, ImporterProof.cpp).
+
+    // What was kept: the upright size, seconds, whole frames a second (1 to 60), and whether sound came along.
+    struct Kept {
+        FoundationKit::Size size;
+        double duration = 0;
+        int fps = 0;
+        bool sound = false;
+        bool operator==(const Kept&) const = default;
+    };
+
+    // Frames a second of what is kept: the shape's rate rounded (halves away from zero), then held to 1...60.
+    static int keptFps(double frameRate);
+
+    // One stored picture sample: its times, exact (1/30 equals 2/60; a time the file does not give has
+    // timescale 0), and a 64-bit hash of its bytes.
+    struct Stamp {
+        MediaTime shown;
+        MediaTime decoded;
+        MediaTime lasts;
+        uint64_t bytes = 0;
+
+        Stamp() = default;
+        Stamp(MediaTime shown, MediaTime decoded, MediaTime lasts, uint64_t bytes);
+        // A packet's stamp, its times in the stream's time base num/den; none for a packet without data.
+        static std::optional<Stamp> of(const AVPacket& packet, int num, int den);
+
+        bool operator==(const Stamp& other) const;
+        // Sample by sample alike, the last one's duration aside; two empty lists are not the same.
+        static bool same(const std::vector<Stamp>& written, const std::vector<Stamp>& read);
+    };
+    // A 64-bit hash of bytes fed in any pieces: the same bytes give the same hash however they are cut.
+    class Hasher {
+    public:
+        void feed(const uint8_t* bytes, std::size_t count);
+        uint64_t finish() const;
+
+    private:
+        void word(uint64_t value);
+        uint64_t state_ = 0xCBF29CE484222325ull;
+        uint64_t count_ = 0;
+        uint8_t tail_[8] = {};
+        std::size_t tailCount_ = 0;
+    };
+    static uint64_t hash(const uint8_t* bytes, std::size_t count);
+
+    // The proof a kept copy must pass: (the copy, the stamps written into it, the source) -> proven. May throw.
+    using Proof = std::function<bool(const std::filesystem::path& kept, const std::vector<Stamp>& written,
+                                     const std::filesystem::path& source)>;
+    // Copies `from` to `to` whole, checking `cancelled` between chunks; answers the hash of what was read
+    // (Importer::hash of the whole file). Throws std::system_error, or AsyncKit::CancellationError.
+    using Copier = std::function<uint64_t(const std::filesystem::path& from, const std::filesystem::path& to,
+                                          const std::function<bool()>& cancelled)>;
+    static uint64_t copyWhole(const std::filesystem::path& from, const std::filesystem::path& to,
+                              const std::function<bool()>& cancelled);
+
+    // Keeps the video at `source` unchanged at `destination`, proven; none when it was not kept (whatever was
+    // written is removed then). Throws only AsyncKit::CancellationError: `cancelled` says when to stop, and
+    // without it the task that calls is asked (AsyncKit::isCancelled); the same for every check below.
+    static std::optional<Kept> keep(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                    const Proof& proving, const std::function<bool()>& cancelled = {},
+                                    const Copier& copier = copyWhole);
+    // The whole-file road: none when the file may not be copied whole. Throws Failure::writing when the copy
+    // does not read the same, the copier's errors and the cancellation.
+    static std::optional<Kept> copy(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                    const Kept& making, const std::function<bool()>& cancelled,
+                                    const Copier& copier = copyWhole);
+    // The sample road: the first video track's samples copied unchanged, its edit list after them, the enabled
+    // sound tracks mixed and encoded anew (moved later by the lateness), then proven.
+    static std::optional<Kept> keepSamples(const std::filesystem::path& source,
+                                           const std::filesystem::path& destination, const Kept& making,
+                                           const Proof& proving, const std::function<bool()>& cancelled);
+    // Logs why the video was not kept, removes the destination and answers none.
+    static std::optional<Kept> forget(const std::filesystem::path& destination, const std::string& reason);
+
+    // The proof: the formats agree, every stored sample is as written, five pictures look the same.
+    static bool proves(const std::filesystem::path& kept, const std::vector<Stamp>& written,
+                       const std::filesystem::path& source, const std::function<bool()>& cancelled = {});
+    // The stamps of every stored sample of the first video track, in file order, the edit list ignored.
+    static std::vector<Stamp> storedStamps(const std::filesystem::path& file,
+                                           const std::function<bool()>& cancelled = {});
+    // Why the first file's video format differs from the second's, or none.
+    static std::optional<std::string> frameDiffers(const std::filesystem::path& kept,
+                                                   const std::filesystem::path& source);
+    // The largest colour difference (0 to 255) between five pictures of each, taken at the source's times.
+    static int picturesDiffer(const std::filesystem::path& kept, const std::filesystem::path& source);
+    static int picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration);
+    static int mostApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+    // A decoded picture: rows top to bottom, RGBA, premultiplied, sRGB.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> bytes;
+        bool operator==(const Pixels&) const = default;
+    };
+    static std::optional<Pixels> pixels(const std::filesystem::path& file, double seconds);
+    static std::optional<Pixels> pixels(Upright::Generator& generator, double seconds);
 };
 
 std::string_view toString(Importer::Kind kind);

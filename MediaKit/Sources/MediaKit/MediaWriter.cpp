@@ -16,6 +16,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -65,7 +66,10 @@ struct SoundJob {
     MediaWriter::SampleFormat format;
     double seconds;
 };
-using Job = std::variant<VideoJob, SoundJob>;
+struct PacketJob {
+    PacketPtr packet;
+};
+using Job = std::variant<VideoJob, SoundJob, PacketJob>;
 
 struct SoundLane {
     CodecPtr codec;
@@ -102,6 +106,7 @@ struct MediaWriter::Impl {
 
     CodecPtr video;
     AVStream* videoStream = nullptr;
+    AVStream* copiedStream = nullptr;  // a copied video track's stream (no encoder)
     SwsContext* scaler = nullptr;
     int scalerWidth = 0, scalerHeight = 0;
     Frame::Format scalerFormat = Frame::Format::bgra8;
@@ -152,6 +157,8 @@ struct MediaWriter::Impl {
     void open();
     void openVideo(const Video& v);
     void openSound(const Sound& s);
+    void openCopied(const CopiedVideo& v);
+    void writePacket(PacketJob& job);
     void run();
     void encodeVideo(VideoJob& job);
     void sendHeld(int64_t nextPts);
@@ -187,13 +194,15 @@ void MediaWriter::Impl::open()
     if (status < 0 || !format) throw WriterError(WriterError::Kind::cannotCreate, errorText(status));
 
     if (settings.video) openVideo(*settings.video);
+    else if (settings.copiedVideo) openCopied(*settings.copiedVideo);
     for (const auto& sound : settings.sounds) openSound(sound);
 
     status = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (status < 0) throw WriterError(WriterError::Kind::cannotCreate, errorText(status));
 
     AVDictionary* options = nullptr;
-    std::string flags = "+write_colr";
+    // A copied track says of its colours just what its source said: no 'colr' box the source did not have.
+    std::string flags = copiedStream ? "" : "+write_colr";
     if (settings.fragmentInterval > 0) {
         // Left to itself the muxer drops the edit list of fragmented movies and moves the first sample to 0, so
         // a first frame after the session start would lose its time. With the index held back until the first
@@ -208,7 +217,9 @@ void MediaWriter::Impl::open()
     } else if (settings.indexAtFront) {
         flags += "+faststart";
     }
-    av_dict_set(&options, "movflags", flags.c_str(), 0);
+    if (!flags.empty()) av_dict_set(&options, "movflags", flags.c_str(), 0);
+    // A copied track keeps its time scale; left alone the muxer would double a small one.
+    if (copiedStream) av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
     status = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (status < 0) throw WriterError(WriterError::Kind::cannotStart, errorText(status));
@@ -273,6 +284,34 @@ void MediaWriter::Impl::openVideo(const Video& v)
     }
 }
 
+void MediaWriter::Impl::openCopied(const CopiedVideo& v)
+{
+    if (!v.parameters || v.timeBaseNum <= 0 || v.timeBaseDen <= 0)
+        throw WriterError(WriterError::Kind::videoSetUp, "invalid copied video");
+    copiedStream = avformat_new_stream(format, nullptr);
+    if (!copiedStream) throw WriterError(WriterError::Kind::videoSetUp, "no stream");
+    const int status = avcodec_parameters_copy(copiedStream->codecpar, v.parameters.get());
+    if (status < 0) throw WriterError(WriterError::Kind::videoSetUp, errorText(status));
+    copiedStream->time_base = {v.timeBaseNum, v.timeBaseDen};
+    if (v.displayMatrix) {
+        uint8_t* matrix = av_stream_new_side_data(copiedStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t));
+        if (!matrix) throw WriterError(WriterError::Kind::videoSetUp, "no room for the display matrix");
+        std::memcpy(matrix, v.displayMatrix->data(), 9 * sizeof(int32_t));
+    }
+}
+
+void MediaWriter::Impl::writePacket(PacketJob& job)
+{
+    AVPacket* packet = job.packet.get();
+    packet->stream_index = copiedStream->index;
+    av_packet_rescale_ts(packet, {settings.copiedVideo->timeBaseNum, settings.copiedVideo->timeBaseDen},
+                         copiedStream->time_base);
+    const int status = av_interleaved_write_frame(format, packet);
+    if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+    std::lock_guard lock(mutex);
+    ++written;
+}
+
 void MediaWriter::Impl::openSound(const Sound& s)
 {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -326,6 +365,7 @@ void MediaWriter::Impl::run()
         if (job && !failed) {
             try {
                 if (auto* v = std::get_if<VideoJob>(&*job)) encodeVideo(*v);
+                else if (auto* p = std::get_if<PacketJob>(&*job)) writePacket(*p);
                 else encodeSound(std::get<SoundJob>(*job));
             } catch (const WriterError& error) {
                 fail(error);
@@ -334,7 +374,7 @@ void MediaWriter::Impl::run()
         }
         if (job) {
             std::lock_guard lock(mutex);
-            if (std::holds_alternative<VideoJob>(*job) && queuedVideo > 0) --queuedVideo;
+            if (!std::holds_alternative<SoundJob>(*job) && queuedVideo > 0) --queuedVideo;
             busy = false;
             changed.notify_all();
         }
@@ -612,7 +652,7 @@ void MediaWriter::Impl::closeFile()
         drain(video.get(), videoStream, nullptr, true);
     }
     for (auto& lane : lanes) {
-        if (!video && end) {
+        if (!video && !copiedStream && end) {
             // Laid from the lane's own position, not from what the caller reckons it wrote: a sound file ends
             // with its movie however its last buffers came.
             const int64_t target = std::llround((end->seconds() - start.seconds()) * lane.codec->sample_rate);
@@ -701,6 +741,21 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
     return true;
 }
 
+bool MediaWriter::appendPacket(const AVPacket& packet)
+{
+    Impl& d = *impl_;
+    if (!d.copiedStream) return false;
+    PacketPtr copy(av_packet_clone(&packet));
+    if (!copy) return false;
+    std::unique_lock lock(d.mutex);
+    d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
+    if (!d.sessionStarted || d.failure || d.stopping) return false;
+    d.jobs.push_back(PacketJob{std::move(copy)});
+    ++d.queuedVideo;
+    d.changed.notify_all();
+    return true;
+}
+
 bool MediaWriter::appendVideo(const Frame& frame, double seconds)
 {
     return appendVideo(frame, MediaTime::fromSeconds(seconds, 600));
@@ -740,7 +795,7 @@ void MediaWriter::finish()
     }
     if (d.worker.joinable()) d.worker.join();
     std::optional<WriterError> error = d.failure;
-    if (!error && d.video && !d.held && d.written == 0) error = WriterError(WriterError::Kind::noFrames, "");
+    if (!error && (d.video || d.copiedStream) && !d.held && d.written == 0) error = WriterError(WriterError::Kind::noFrames, "");
     if (!error) {
         try {
             d.closeFile();

@@ -3,6 +3,7 @@
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaTime.h>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+struct AVCodecParameters;
+struct AVPacket;
 
 namespace MediaKit {
 
@@ -73,9 +77,20 @@ public:
         bool operator==(const Sound&) const = default;
     };
 
+    // A video track whose samples are copied as they are stored, encoded by nobody: the source stream's codec
+    // parameters (extradata and tag included), its time base num/den (also the track's time scale), and its
+    // display matrix (none: upright).
+    struct CopiedVideo {
+        std::shared_ptr<const AVCodecParameters> parameters;
+        int timeBaseNum = 1;
+        int timeBaseDen = 600;
+        std::optional<std::array<int32_t, 9>> displayMatrix;
+    };
+
     struct Settings {
         Container container = Container::mov;
         std::optional<Video> video;
+        std::optional<CopiedVideo> copiedVideo;  // in place of `video`
         std::vector<Sound> sounds;       // one AAC track each, after the video track, in this order
         // Seconds; above 0 the movie is written in fragments, one cut at least this often by the wall clock
         // whether or not samples arrive, so a crash loses little more than that. The encoders of a real-time
@@ -117,6 +132,10 @@ public:
     // writer has failed or finished. A non-real-time writer waits for room instead of refusing.
     bool appendVideo(const Frame& frame, MediaTime time);
     bool appendVideo(const Frame& frame, double seconds);
+    // Appends one stored sample of the copied video as it is, its times in the copied time base (the session
+    // start is not subtracted). Waits for room; false when there is no copied video, the writer has failed or
+    // is finishing.
+    bool appendPacket(const AVPacket& packet);
 
     // Appends sound for track `track` (index into Settings::sounds): `frames` sample frames of the track's
     // channel count, interleaved, starting at `seconds`. Consecutive buffers are laid end to end; a buffer that

@@ -1,0 +1,340 @@
+#include "MediaKit/Importer.h"
+
+#include <MediaKit/FFmpegSupport.h>
+#include <MediaKit/MovieBoxes.h>
+#include <MediaKit/Upright.h>
+
+#include <AsyncKit/CancellationError.h>
+#include <AsyncKit/Task.h>
+
+#include <FoundationKit/Log.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace MediaKit {
+
+namespace {
+
+using FormatPtr = std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)>;
+
+// The file opened with its samples at their stored times (no edit list applied); null when it cannot be read.
+FormatPtr openStored(const std::filesystem::path& file)
+{
+    detail::quietLibraries();
+    AVFormatContext* format = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    const int opened = avformat_open_input(&format, file.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    FormatPtr owned(opened < 0 ? nullptr : format, [](AVFormatContext* f) { avformat_close_input(&f); });
+    if (owned && avformat_find_stream_info(owned.get(), nullptr) < 0) owned.reset();
+    return owned;
+}
+
+const AVStream* firstVideo(const AVFormatContext& format)
+{
+    for (unsigned i = 0; i < format.nb_streams; ++i)
+        if (format.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(format.streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return format.streams[i];
+    return nullptr;
+}
+
+MediaTime timeOf(int64_t ticks, int num, int den)
+{
+    if (ticks == AV_NOPTS_VALUE || den <= 0) return {0, 0};
+    return {ticks * num, den};
+}
+
+bool sameTime(const MediaTime& a, const MediaTime& b)
+{
+    if (a.timescale == 0 || b.timescale == 0) return a.timescale == b.timescale;
+    return static_cast<__int128>(a.value) * b.timescale == static_cast<__int128>(b.value) * a.timescale;
+}
+
+void notProven(const std::string& why)
+{
+    qCInfo(Importer::log(), "not proven: %s", why.c_str());
+}
+
+// Without a check of its own, the caller's task is asked.
+bool proofCancelled(const std::function<bool()>& cancelled)
+{
+    return cancelled ? cancelled() : AsyncKit::isCancelled();
+}
+
+void stopWhenCancelled(const std::function<bool()>& cancelled)
+{
+    if (proofCancelled(cancelled)) throw AsyncKit::CancellationError();
+}
+
+} // namespace
+
+Importer::Stamp::Stamp(MediaTime shown, MediaTime decoded, MediaTime lasts, uint64_t bytes)
+    : shown(shown), decoded(decoded), lasts(lasts), bytes(bytes)
+{
+}
+
+std::optional<Importer::Stamp> Importer::Stamp::of(const AVPacket& packet, int num, int den)
+{
+    if (!packet.data || packet.size <= 0) return std::nullopt;
+    return Stamp(timeOf(packet.pts, num, den), timeOf(packet.dts, num, den), timeOf(packet.duration, num, den),
+                 hash(packet.data, static_cast<std::size_t>(packet.size)));
+}
+
+bool Importer::Stamp::operator==(const Stamp& other) const
+{
+    return sameTime(shown, other.shown) && sameTime(decoded, other.decoded) && sameTime(lasts, other.lasts) &&
+           bytes == other.bytes;
+}
+
+bool Importer::Stamp::same(const std::vector<Stamp>& written, const std::vector<Stamp>& read)
+{
+    if (written.empty() || written.size() != read.size()) return false;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const Stamp& a = written[i];
+        const Stamp& b = read[i];
+        if (!sameTime(a.shown, b.shown) || !sameTime(a.decoded, b.decoded) || a.bytes != b.bytes) return false;
+        // A copy may end its last sample elsewhere: the movie's end decides it.
+        if (i + 1 < written.size() && !sameTime(a.lasts, b.lasts)) return false;
+    }
+    return true;
+}
+
+namespace {
+constexpr uint64_t hashMultiplier = 0x9E3779B97F4A7C15ull;
+}
+
+void Importer::Hasher::word(uint64_t value)
+{
+    state_ = (state_ ^ value) * hashMultiplier;
+    state_ ^= state_ >> 29;
+}
+
+void Importer::Hasher::feed(const uint8_t* bytes, std::size_t count)
+{
+    count_ += count;
+    while (count > 0 && tailCount_ > 0) {
+        tail_[tailCount_++] = *bytes++;
+        --count;
+        if (tailCount_ == 8) {
+            uint64_t value;
+            std::memcpy(&value, tail_, 8);
+            word(value);
+            tailCount_ = 0;
+        }
+    }
+    for (; count >= 8; bytes += 8, count -= 8) {
+        uint64_t value;
+        std::memcpy(&value, bytes, 8);
+        word(value);
+    }
+    std::memcpy(tail_ + tailCount_, bytes, count);
+    tailCount_ += count;
+}
+
+uint64_t Importer::Hasher::finish() const
+{
+    // The tail and the length are mixed in last, so a run cut short (even by zero bytes) differs.
+    uint64_t last = 0;
+    std::memcpy(&last, tail_, tailCount_);
+    uint64_t h = (state_ ^ last) * hashMultiplier;
+    h = (h ^ count_) * hashMultiplier;
+    return h ^ (h >> 32);
+}
+
+uint64_t Importer::hash(const uint8_t* bytes, std::size_t count)
+{
+    Hasher hasher;
+    hasher.feed(bytes, count);
+    return hasher.finish();
+}
+
+std::vector<Importer::Stamp> Importer::storedStamps(const std::filesystem::path& file,
+                                                    const std::function<bool()>& cancelled)
+{
+    std::vector<Stamp> stamps;
+    const FormatPtr format = openStored(file);
+    if (!format) return stamps;
+    const AVStream* video = firstVideo(*format);
+    if (!video) return stamps;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i] != video) format->streams[i]->discard = AVDISCARD_ALL;
+    detail::PacketPtr packet(av_packet_alloc());
+    while (av_read_frame(format.get(), packet.get()) >= 0) {
+        if (packet->stream_index == video->index)
+            if (auto stamp = Stamp::of(*packet, video->time_base.num, video->time_base.den)) stamps.push_back(*stamp);
+        av_packet_unref(packet.get());
+        stopWhenCancelled(cancelled);
+    }
+    return stamps;
+}
+
+namespace {
+
+std::optional<MovieBoxes::Track> videoTrackBoxes(const std::filesystem::path& file)
+{
+    const FormatPtr format = openStored(file);
+    if (!format) return std::nullopt;
+    const AVStream* video = firstVideo(*format);
+    if (!video) return std::nullopt;
+    return MovieBoxes::track(video->id, file);
+}
+
+// Colours, fields, pixel shape and aperture, in the order they are compared.
+constexpr std::array<const char*, 4> proofExtensions{"colr", "fiel", "pasp", "clap"};
+
+std::optional<std::vector<uint8_t>> childBox(const MovieBoxes::SampleEntry& entry, std::string_view type)
+{
+    if (const auto* box = entry.box(type)) return *box;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> Importer::frameDiffers(const std::filesystem::path& keptFile,
+                                                  const std::filesystem::path& sourceFile)
+{
+    const auto kept = videoTrackBoxes(keptFile);
+    if (!kept) return "no picture";
+    const auto source = videoTrackBoxes(sourceFile);
+    if (!source) return "no picture";
+    if (kept->matrix != source->matrix) return "its turn";
+    if (kept->timescale != source->timescale) return "its time scale";
+
+    const auto targets = [](const MovieBoxes::Track& track) {
+        std::vector<MovieBoxes::Segment> kept;
+        for (const auto& segment : track.segments().value_or(std::vector<MovieBoxes::Segment>{}))
+            if (!segment.empty) kept.push_back(segment);
+        return kept;
+    };
+    const auto keptEdits = targets(*kept);
+    const auto sourceEdits = targets(*source);
+    if (keptEdits.size() != sourceEdits.size()) return "its edits";
+    for (std::size_t i = 0; i < keptEdits.size(); ++i)
+        if (std::abs(keptEdits[i].targetStart - sourceEdits[i].targetStart) >= 0.001 ||
+            std::abs(keptEdits[i].targetDuration - sourceEdits[i].targetDuration) >= 0.001)
+            return "its edits";
+
+    if (kept->descriptions.size() != 1 || source->descriptions.empty()) return "its kinds of sample";
+    const auto& k = kept->descriptions.front();
+    const auto& s = source->descriptions.front();
+    if (k.type != s.type) return "its codec";
+    // The picture's width and height: the first two numbers after the visual entry's 24 bytes of other fields
+    // are not kept in SampleEntry, so the size is read from what FFmpeg makes of the stream instead.
+    const auto sizeOf = [](const std::filesystem::path& file) -> std::pair<int, int> {
+        const FormatPtr format = openStored(file);
+        const AVStream* video = format ? firstVideo(*format) : nullptr;
+        return video ? std::pair{video->codecpar->width, video->codecpar->height} : std::pair{0, 0};
+    };
+    if (sizeOf(keptFile) != sizeOf(sourceFile)) return "its size";
+
+    const auto own = [](const MovieBoxes::SampleEntry& entry) {
+        auto box = childBox(entry, "hvcC");
+        return box ? box : childBox(entry, "avcC");
+    };
+    const auto keptOwn = own(k);
+    if (!keptOwn || own(s) != keptOwn) return "its codec's own box";
+
+    for (const char* type : proofExtensions)
+        if (childBox(k, type) != childBox(s, type)) return std::string("what it says of ") + type;
+    return std::nullopt;
+}
+
+int Importer::mostApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size()) return 255;
+    if (a == b) return 0;
+    int most = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return most;
+}
+
+std::optional<Importer::Pixels> Importer::pixels(Upright::Generator& generator, double seconds)
+{
+    const auto picture = generator.picture(seconds, 0, 0);
+    if (!picture || picture->isNull() || picture->format() != Frame::Format::bgra8) return std::nullopt;
+    Pixels pixels{picture->width(), picture->height(), {}};
+    pixels.bytes.resize(std::size_t(pixels.width) * pixels.height * 4);
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* from = picture->row(y);
+        uint8_t* to = pixels.bytes.data() + std::size_t(y) * pixels.width * 4;
+        for (int x = 0; x < pixels.width; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    }
+    return pixels;
+}
+
+std::optional<Importer::Pixels> Importer::pixels(const std::filesystem::path& file, double seconds)
+{
+    const auto generator = Upright::generator(file, std::nullopt);
+    return pixels(*generator, seconds);
+}
+
+int Importer::picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration)
+{
+    const std::array<double, 5> moments{0, 0.25 * duration, 0.5 * duration, 0.75 * duration,
+                                        std::max(duration - 0.1, 0.0)};
+    int most = 0;
+    for (double moment : moments) {
+        // Times on the 1/600 grid, as the picture comparison has always asked for them.
+        const double at = MediaTime::fromSeconds(start + moment).seconds();
+        const auto k = pixels(kept, at);
+        const auto s = k ? pixels(source, at) : std::nullopt;
+        if (!k || !s || k->width != s->width || k->height != s->height) return 255;
+        most = std::max(most, mostApart(k->bytes, s->bytes));
+    }
+    return most;
+}
+
+int Importer::picturesDiffer(const std::filesystem::path& keptFile, const std::filesystem::path& sourceFile)
+{
+    // The source's presented range: FFmpeg applies its edit list, so presentation starts at 0.
+    double duration = 0;
+    {
+        detail::quietLibraries();
+        AVFormatContext* opened = nullptr;
+        if (avformat_open_input(&opened, sourceFile.c_str(), nullptr, nullptr) < 0) return 255;
+        FormatPtr format(opened, [](AVFormatContext* f) { avformat_close_input(&f); });
+        if (avformat_find_stream_info(format.get(), nullptr) < 0) return 255;
+        const AVStream* video = firstVideo(*format);
+        if (!video) return 255;
+        duration = video->duration != AV_NOPTS_VALUE ? video->duration * av_q2d(video->time_base)
+                                                     : format->duration / double(AV_TIME_BASE);
+        if (!(duration > 0)) return 255;
+    }
+    const auto kept = Upright::generator(keptFile, std::nullopt);
+    const auto source = Upright::generator(sourceFile, std::nullopt);
+    return picturesDiffer(*kept, *source, 0, duration);
+}
+
+bool Importer::proves(const std::filesystem::path& kept, const std::vector<Stamp>& written,
+                      const std::filesystem::path& source, const std::function<bool()>& cancelled)
+{
+    if (const auto reason = frameDiffers(kept, source)) {
+        notProven(*reason);
+        return false;
+    }
+    stopWhenCancelled(cancelled);
+    const auto read = storedStamps(kept, cancelled);
+    if (!Stamp::same(written, read)) {
+        notProven("the pictures are not all the same (" + std::to_string(read.size()) + " read back, " +
+                  std::to_string(written.size()) + " written)");
+        return false;
+    }
+    stopWhenCancelled(cancelled);
+    const int apart = picturesDiffer(kept, source);
+    if (apart < 3) return true;
+    qCInfo(log(), "not proven: pictures apart by %d in a colour", apart);
+    return false;
+}
+
+} // namespace MediaKit

@@ -1,0 +1,76 @@
+// Keeps a 1080p60 H.264 movie with AAC sound by both roads and prints each time ÷ the time of `cp` of the file
+// into the same folder plus `sync` of the copy. Goals: the whole-file road (copy, byte proof, shapes) at most
+// 1.3; the sample road with its proof at most 3, the proof's share printed. The movie is made here by the
+// ffmpeg command.
+// Usage: KeepBench [seconds of movie, default 120]
+
+#include <MediaKit/Importer.h>
+#include <MediaKit/VideoShape.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+    char pattern[] = "/tmp/keep-bench.XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const fs::path folder = pattern;
+    const fs::path made = folder / "made.mov";
+    const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -f lavfi "
+                                "-i sine=r=48000 -t " + std::to_string(seconds) +
+                                " -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac '" + made.string() + "'";
+    if (std::system(command.c_str()) != 0) return 1;
+    fs::create_symlink(made, folder / "made.qt");
+
+    const fs::path plain = folder / "plain.mov";
+    const std::string cp = "cp '" + made.string() + "' '" + plain.string() + "' && sync '" + plain.string() + "'";
+    const double reference = secondsOf([&] {
+        if (std::system(cp.c_str()) != 0) std::exit(1);
+    });
+
+    const auto shape = MediaKit::VideoShape::of(made);
+    if (!shape) return 1;
+    MediaKit::Importer::Kept making{shape->upright(), double(seconds), 60, false};
+    std::optional<MediaKit::Importer::Kept> whole;
+    const double wholeTime = secondsOf([&] { whole = MediaKit::Importer::copy(made, folder / "whole.mov", making, {}); });
+
+    double proofTime = 0;
+    const MediaKit::Importer::Proof timed = [&](const fs::path& k, const auto& w, const fs::path& s) {
+        bool proven = false;
+        proofTime = secondsOf([&] { proven = MediaKit::Importer::proves(k, w, s); });
+        return proven;
+    };
+    std::optional<MediaKit::Importer::Kept> samples;
+    const double sampleTime = secondsOf(
+        [&] { samples = MediaKit::Importer::keepSamples(folder / "made.qt", folder / "samples.mov", making, timed, {}); });
+
+    std::printf("cp + sync: %.3f s\n", reference);
+    if (whole) std::printf("whole-file road: %.3f s, ratio %.2f (goal at most 1.3)\n", wholeTime, wholeTime / reference);
+    else std::printf("whole-file road: the file may not be copied whole\n");
+    if (samples)
+        std::printf("sample road: %.3f s, ratio %.2f (goal at most 3), the proof %.0f%% of it\n", sampleTime,
+                    sampleTime / reference, 100 * proofTime / sampleTime);
+    else std::printf("sample road: not kept\n");
+    fs::remove_all(folder);
+    return whole && samples ? 0 : 1;
+}
