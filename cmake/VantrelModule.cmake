@@ -36,6 +36,9 @@ function(vantrel_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VantrelTestMain GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
   vantrel_use_pch(${name} tests)
+  # A file included into a unit is no longer the main file, which makes GCC warn of every template holding a
+  # type of the file's anonymous namespace.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   # Discovery cannot pass a list of labels, so each test carries one label joined with ":"; ctest's -L takes a
   # regular expression, so "-L x11" and "-L FoundationKit" both find "FoundationKit:x11".
   string(REPLACE ";" ":" labels "${ARG_LABELS}")

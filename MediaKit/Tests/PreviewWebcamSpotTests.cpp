@@ -14,14 +14,14 @@ using FoundationKit::Point;
 
 namespace {
 
-struct Fixture {
+struct SpotFixture {
     std::optional<Point> heldFace;
     PreviewWebcamSpot spot{heldFace};
     std::vector<Point> moves;
     int letGoes = 0;
     bool heldAtLetGo = false;
 
-    Fixture()
+    SpotFixture()
     {
         spot.spot = {{100, 100, 200, 200}, 100};
         spot.canvas = {1000, 600};
@@ -40,7 +40,7 @@ struct Fixture {
 
 TEST(PreviewWebcamSpot, APressMovingLessThanTwoPixelsIsNoDrag)
 {
-    Fixture f;
+    SpotFixture f;
     ASSERT_TRUE(f.spot.press({200, 200}));
     EXPECT_FALSE(f.spot.move({201, 201}));
     f.spot.release({201, 201});
@@ -51,7 +51,7 @@ TEST(PreviewWebcamSpot, APressMovingLessThanTwoPixelsIsNoDrag)
 
 TEST(PreviewWebcamSpot, ADragMeasuresFromTheCentreItBeganAtAndClearsItBeforeLettingGo)
 {
-    Fixture f;
+    SpotFixture f;
     ASSERT_TRUE(f.spot.press({150, 250}));
     EXPECT_TRUE(f.spot.move({160, 250}));
     EXPECT_EQ(f.heldFace, (Point{200, 200}));
@@ -75,7 +75,7 @@ TEST(PreviewWebcamSpot, ADragMeasuresFromTheCentreItBeganAtAndClearsItBeforeLett
 
 TEST(PreviewWebcamSpot, ClicksInTheCornersPassBeneath)
 {
-    Fixture f;
+    SpotFixture f;
     EXPECT_FALSE(f.spot.press({103, 103})) << "inside the box, outside the circle";
     EXPECT_FALSE(f.spot.move({150, 150}));
     EXPECT_TRUE(f.moves.empty());

@@ -94,7 +94,7 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-RodeDid::Angle angleIn(const std::string& file)
+RodeDid::Angle addingAngle(const std::string& file)
 {
     return RodeDid::Angle(file, "Angle " + file, 10, 320, 240, 0, false, false, std::nullopt);
 }
@@ -163,7 +163,7 @@ protected:
     {
         Take next = take;
         std::vector<RodeDid::Angle> list;
-        for (int i = 0; i < count; ++i) list.push_back(angleIn("angle-old" + std::to_string(i) + ".mov"));
+        for (int i = 0; i < count; ++i) list.push_back(addingAngle("angle-old" + std::to_string(i) + ".mov"));
         next.angles = list;
         recordings->change(take.id, next);
         return current(take.id);
@@ -557,7 +557,7 @@ TEST_F(AddingDuringWorkTest, WhatIsAddedDuringAPutInIsOnTheJoinedRecording)
 TEST_F(AddingDuringWorkTest, AnAngleClipStoppedDuringALineUpIsAddedWhenItEnds)
 {
     Take host = add("host", 10);
-    host.angles = std::vector<RodeDid::Angle>{angleIn("angle-old.mov")};
+    host.angles = std::vector<RodeDid::Angle>{addingAngle("angle-old.mov")};
     recordings->change(host.id, host);
     stand->holdsMatch = true;
     stand->match = SoundMatchDataModel{1.5, 20};

@@ -68,7 +68,7 @@ struct Panel {
     std::vector<LibraryReducer::Action> take() { return std::exchange(*recorder.sent, {}); }
 };
 
-LibraryViewModel sampleList()
+LibraryViewModel panelSampleList()
 {
     auto list = mapList(projectsShelf(2));
     list.showsSearch = true;
@@ -111,7 +111,7 @@ TEST(LibraryPanel, BeforeTheFirstListOnlyTheIndicatorAndTheNoticeShow)
 TEST(LibraryPanel, TheFootComesAndGoesWithItsHairlineBelowTheNotice)
 {
     Panel panel;
-    panel.set([](State& state) { state.list = sampleList(); });
+    panel.set([](State& state) { state.list = panelSampleList(); });
     EXPECT_EQ(panel.view->progress(), nullptr);
     ASSERT_NE(panel.view->listView(), nullptr);
     EXPECT_FALSE(panel.view->foot()->isVisible());
@@ -134,7 +134,7 @@ TEST(LibraryPanel, WhatTheViewsSendReachesThePanelAndItsChildren)
 {
     Panel panel;
     panel.set([](State& state) {
-        state.list = sampleList();
+        state.list = panelSampleList();
         state.isSearchOpen = true;
     });
     panel.take();
@@ -249,7 +249,7 @@ TEST(LibraryPanelPictures, LoadingEmptyNoMatchProjectsNoticeAndFoot)
     {
         Panel panel;
         panel.set([](State& state) {
-            state.list = sampleList();
+            state.list = panelSampleList();
             state.trashNotice.notice = TrashNoticeViewModelMapper{}.map(TrashedRecording{id(9), "Team call with the design group"});
         });
         savePanel(panel, "trash-notice");
@@ -257,7 +257,7 @@ TEST(LibraryPanelPictures, LoadingEmptyNoMatchProjectsNoticeAndFoot)
     {
         Panel panel;
         panel.set([](State& state) {
-            state.list = sampleList();
+            state.list = panelSampleList();
             state.list->foot = CloudCopiesFootViewModelMapper{}.map(CopiesFoot{1'200'000'000, std::nullopt, 2, 1, 0});
         });
         savePanel(panel, "copies-foot");

@@ -338,7 +338,7 @@ TEST(LibraryList, TheSearchFieldShowsOnlyWithSearchAndAnOpenSearchOrAText)
 TEST(LibraryList, OpeningTheSearchGivesItTheKeysAndEachNewTextShowsTheListFromItsTop)
 {
     std::vector<ShelfEntry> entries;
-    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), now)));
+    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), LibraryViewModelMapper::previewReferenceDate())));
     ListHarnessView harness(mapList(shelfOf(entries)));
     harness.view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.view));

@@ -601,7 +601,7 @@ TEST(CaptureRepository, ACameraFileKeptAsWrittenIsTheTakesCameraAndIsTold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        RepositoryRig rig;
         rig.capture->cameraFileWritten = c.fileWritten;
         rig.capture->cameraFailure = "The file could not be finished: disk full.";
         auto request = display();
