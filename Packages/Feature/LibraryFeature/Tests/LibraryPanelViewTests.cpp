@@ -338,7 +338,8 @@ TEST(LibraryList, TheSearchFieldShowsOnlyWithSearchAndAnOpenSearchOrAText)
 TEST(LibraryList, OpeningTheSearchGivesItTheKeysAndEachNewTextShowsTheListFromItsTop)
 {
     std::vector<ShelfEntry> entries;
-    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), LibraryViewModelMapper::previewReferenceDate())));
+    const auto reference = LibraryViewModelMapper::previewReferenceDate();
+    for (int i = 1; i <= 60; ++i) entries.push_back(entry(madeAt(std::uint8_t(i), reference)));
     ListHarnessView harness(mapList(shelfOf(entries)));
     harness.view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.view));
