@@ -83,6 +83,31 @@ struct Ramp final : SoundOutput::Source {
     }
 };
 
+// An output over a fake device playing a ramp, pumped every 5 ms of a clock the test moves.
+struct DryRunRig {
+    double now = 0;
+    FakeDevice* device = nullptr;
+    SoundOutput output{[this] { return now; },
+                       [this] {
+                           auto made = std::make_unique<FakeDevice>(now, 0);
+                           device = made.get();
+                           return made;
+                       },
+                       false};
+
+    DryRunRig() { output.add(std::make_shared<Ramp>()); }
+
+    // Plays from one time to another, the device and the output taking turns every 5 ms.
+    void run(double from, double to)
+    {
+        for (int step = 1; from + step * 0.005 <= to + 1e-9; ++step) {
+            now = from + step * 0.005;
+            device->playTo(now);
+            output.pump();
+        }
+    }
+};
+
 } // namespace
 
 TEST(SoundOutput, ADeviceRunningFastStaysWithTheClock)
@@ -127,26 +152,13 @@ TEST(SoundOutput, ADeviceRunningFastStaysWithTheClock)
 // again is not heard.
 TEST(SoundOutput, AfterRunningDryTheDeviceHoldsWhatItFellShortBy)
 {
-    double now = 0;
-    FakeDevice* device = nullptr;
-    SoundOutput output([&] { return now; },
-                       [&] {
-                           auto made = std::make_unique<FakeDevice>(now, 0);
-                           device = made.get();
-                           return made;
-                       },
-                       false);
-    auto ramp = std::make_shared<Ramp>();
-    output.add(ramp);
-    ASSERT_TRUE(output.pump());
-    ASSERT_TRUE(device);
-    const auto run = [&](double from, double to) {
-        for (int step = 1; from + step * 0.005 <= to + 1e-9; ++step) {
-            now = from + step * 0.005;
-            device->playTo(now);
-            output.pump();
-        }
-    };
+    DryRunRig rig;
+    ASSERT_TRUE(rig.output.pump());
+    ASSERT_TRUE(rig.device);
+    double& now = rig.now;
+    FakeDevice*& device = rig.device;
+    SoundOutput& output = rig.output;
+    const auto run = [&](double from, double to) { rig.run(from, to); };
     run(0, 1);
     const std::size_t underrunsBefore = device->underruns;
     const int placedBefore = output.placements();
@@ -171,26 +183,13 @@ TEST(SoundOutput, AfterRunningDryTheDeviceHoldsWhatItFellShortBy)
 // away, so only being told of the run dry brings the sound back on the clock, and within 40 ms.
 TEST(SoundOutput, AfterOneRunDryTheSoundIsBackOnTheClockWithin40Milliseconds)
 {
-    double now = 0;
-    FakeDevice* device = nullptr;
-    SoundOutput output([&] { return now; },
-                       [&] {
-                           auto made = std::make_unique<FakeDevice>(now, 0);
-                           device = made.get();
-                           return made;
-                       },
-                       false);
-    auto ramp = std::make_shared<Ramp>();
-    output.add(ramp);
-    ASSERT_TRUE(output.pump());
-    ASSERT_TRUE(device);
-    const auto run = [&](double from, double to) {
-        for (int step = 1; from + step * 0.005 <= to + 1e-9; ++step) {
-            now = from + step * 0.005;
-            device->playTo(now);
-            output.pump();
-        }
-    };
+    DryRunRig rig;
+    ASSERT_TRUE(rig.output.pump());
+    ASSERT_TRUE(rig.device);
+    double& now = rig.now;
+    FakeDevice*& device = rig.device;
+    SoundOutput& output = rig.output;
+    const auto run = [&](double from, double to) { rig.run(from, to); };
     run(0, 1);
     const int placedBefore = output.placements();
     const std::size_t underrunsBefore = device->underruns;
