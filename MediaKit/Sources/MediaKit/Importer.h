@@ -128,10 +128,13 @@ public:
         uint64_t finish() const;
 
     private:
-        void word(uint64_t value);
-        uint64_t state_ = 0xCBF29CE484222325ull;
+        // Four lanes over 32-byte blocks: their multiplications do not wait for each other.
+        static constexpr std::size_t blockBytes = 32;
+        void block(const uint8_t* bytes);
+        uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
+                              0xC2B2AE3D27D4EB4Full};
         uint64_t count_ = 0;
-        uint8_t tail_[8] = {};
+        uint8_t tail_[blockBytes] = {};
         std::size_t tailCount_ = 0;
     };
     static uint64_t hash(const uint8_t* bytes, std::size_t count);
