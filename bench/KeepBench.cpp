@@ -91,6 +91,18 @@ int main(int argc, char** argv)
     const double formats =
         secondsOf([&] { sum += MediaKit::Importer::frameDiffers(folder / "samples.mov", made).has_value(); });
     const double pictures = secondsOf([&] { sum += MediaKit::Importer::picturesDiffer(folder / "samples.mov", made); });
+    // The same pictures without sound: what the sound's decoding, mixing and encoding anew adds.
+    const std::string silent = "ffmpeg -v error -y -nostdin -i '" + made.string() + "' -an -c:v copy -f mov '" +
+                               (folder / "silent.qt").string() + "'";
+    double withoutSound = 0;
+    if (std::system(silent.c_str()) == 0) {
+        const auto noProof = [](const fs::path&, const auto&, const fs::path&) { return true; };
+        withoutSound = secondsOf([&] {
+            sum += MediaKit::Importer::keepSamples(folder / "silent.qt", folder / "silent.mov", making, noProof, {})
+                       .has_value();
+        });
+    }
+    std::printf("parts: the sample road without sound or proof %.3f s\n", withoutSound);
     std::printf("parts: copy with its hash %.3f s (%.0f MB); hashing %.2f GB/s; shapes of the copy %.3f s;\n"
                 "       stored stamps of the sample copy %.3f s, its formats %.3f s, its pictures %.3f s\n",
                 copyOnly, double(fs::file_size(made)) / 1e6, double(bytes.size()) / hashing / 1e9, shapes, stamps,
