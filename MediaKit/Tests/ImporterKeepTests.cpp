@@ -468,3 +468,46 @@ TEST(ImporterKeep, UnreadableSamplesLeaveNothing)
     EXPECT_FALSE(std::filesystem::exists(destination));
     EXPECT_TRUE(keepLogged(capture, "a video not kept as it was (it had no picture to keep): written again"));
 }
+
+namespace {
+
+// The fixture with its one sample description given twice, the boxes around it grown to match.
+std::filesystem::path keepTwoDescriptions(const std::filesystem::path& from, const std::string& name)
+{
+    std::string bytes = keepBytes(from);
+    const auto number = [&bytes](std::size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    const auto put = [&bytes](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+    };
+    const std::size_t stsd = bytes.find("stsd");
+    EXPECT_NE(stsd, std::string::npos);
+    const std::size_t entry = stsd + 12;
+    const uint32_t entrySize = number(entry);
+    const std::string copy = bytes.substr(entry, entrySize);
+    // Every box around it, innermost first; a video-only movie with its index last.
+    for (const char* type : {"stsd", "stbl", "minf", "mdia", "trak", "moov"}) {
+        const std::size_t at = bytes.rfind(type, stsd) - 4;
+        put(at, number(at) + entrySize);
+    }
+    put(stsd + 8, 2);
+    bytes.insert(entry + entrySize, copy);
+    const auto path = keepFolder() / name;
+    keepWrite(path, bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(ImporterProof, OnlyTheSourceMayHoldMoreThanOneSampleDescription)
+{
+    const auto one = keepFixture("one-description.mov", "30", 10);
+    const auto two = keepTwoDescriptions(one, "two-descriptions.mov");
+    const auto boxes = MediaKit::MovieBoxes::track(1, two);
+    ASSERT_TRUE(boxes);
+    ASSERT_EQ(boxes->descriptions.size(), 2u);
+    EXPECT_EQ(Importer::frameDiffers(one, two), std::nullopt) << "a copy with one, the source with two";
+    EXPECT_EQ(Importer::frameDiffers(two, one), "its kinds of sample") << "a copy with two";
+}
