@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 using namespace FoundationKit;
@@ -126,6 +128,20 @@ TEST_P(NumberTextUnderLocale, IsTheCFormWhateverTheLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberTextUnderLocale, testing::Values("C", "de_DE.UTF-8", "C.UTF-8"));
+
+TEST(NumberText, AWholePercentIsReadAsThatPercentAndTheRestTruncated)
+{
+    struct Row {
+        double fraction;
+        std::int64_t percent;
+    };
+    for (const Row& row : {Row{0.29, 29}, Row{0.57, 57}, Row{0.58, 58}, Row{-0.29, -29}, Row{0.457, 45},
+                           Row{0.4567, 45}, Row{0.999, 99}, Row{0.0199, 1}, Row{1.0, 100}, Row{0, 0},
+                           Row{std::nan(""), 0}, Row{1e20, INT64_MAX}, Row{-1e20, INT64_MIN},
+                           Row{HUGE_VAL, 0}}) {
+        EXPECT_EQ(wholePercent(row.fraction), row.percent) << shortestText(row.fraction);
+    }
+}
 
 TEST(FileName, OnlyOnePlainNameIsAccepted)
 {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace FoundationKit {
@@ -21,6 +22,15 @@ std::string fixedText(double value, int decimals)
     if (result.ec != std::errc{}) return shortestText(value);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
     return text;
+}
+
+std::int64_t wholePercent(double fraction)
+{
+    const double hundredfold = fraction * 100;
+    if (!std::isfinite(hundredfold)) return 0;
+    if (hundredfold >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    if (hundredfold <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::trunc(hundredfold + std::copysign(1e-9, hundredfold)));
 }
 
 std::optional<double> readNumber(std::string_view text)

@@ -23,6 +23,17 @@
 // | "⇧ ← →"       | "Shift+← →"             |
 // | "⌫"           | "Backspace"             |
 //
+// Where a text names the other platform, this one's words stand in:
+//
+// | text                                                                  | here                                       |
+// |-----------------------------------------------------------------------|--------------------------------------------|
+// | the pointer shape chip "macOS"                                        | "System"                                   |
+// | "The cursors macOS showed while you recorded, redrawn at any size."   | "The cursors the system showed while you   |
+// |                                                                       | recorded, redrawn at any size."            |
+// | the header's "Show in Finder"                                         | "Show in Files"                            |
+// | "Undo (⌘Z)"                                                           | "Undo (Ctrl+Z)"                            |
+// | "Redo (⇧⌘Z)"                                                          | "Redo (Ctrl+Shift+Z)"                      |
+//
 // The stop key's caption is passed in (StopHotKey::label(), "Ctrl+Alt+Meta+R"). The zoom track's "press + to
 // add one" names its add button, not a key.
 namespace EditorFeature::EditorStrings {
@@ -124,8 +135,17 @@ std::optional<std::string> chip(const DropTarget& target, const std::optional<st
 std::string hint(const TrackDrop::Offers& offers, bool tracksShown);
 } // namespace Drop
 
+namespace Header {
+inline constexpr std::string_view revealTitle = "Show in Files";
+inline constexpr std::string_view undoHelp = "Undo (Ctrl+Z)";
+inline constexpr std::string_view redoHelp = "Redo (Ctrl+Shift+Z)";
+} // namespace Header
+
 namespace Looks::Cursor {
 inline constexpr std::string_view anchorHelp = "Which part of the picture is the cursor's tip";
+// The pointer shape that redraws the recorded system pointers: its chip and its note.
+inline constexpr std::string_view systemTitle = "System";
+inline constexpr std::string_view systemNote = "The cursors the system showed while you recorded, redrawn at any size.";
 } // namespace Looks::Cursor
 
 namespace Looks::Preview {
