@@ -31,6 +31,12 @@ Root::Action rootInternal(Root::Internal action)
 {
     return action;
 }
+// The header holds the part and its view made from it.
+void rootHeaderShows(Root::State& state, const HeaderPart& part)
+{
+    state.header.part = part;
+    state.header.view = HeaderViewModelMapper{}.map(HeaderViewModelInput{part, false, "", std::nullopt, false});
+}
 Root::Action rootHeader(HeaderReducer::Action action)
 {
     return Root::Action(std::in_place_type<HeaderReducer::Action>, std::move(action));
@@ -217,7 +223,7 @@ TEST_F(EditorReducerTest, TheFirstRecordingFixesTheTabReadBeforeItKeepsItAndLogs
         state.stage = StageViewModelMapper{}.map(parts.canvas);
     });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
-                   [&](auto& state) { state.header.part = parts.header; });
+                   [&](auto& state) { rootHeaderShows(state, parts.header); });
     store->receive(rootCapture(CameraCaptureReducer::Internal{
                        CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
                    [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });
@@ -249,7 +255,7 @@ TEST_F(EditorReducerTest, ATabReadAfterTheFirstRecordingIsShownButNotKept)
         state.stage = StageViewModelMapper{}.map(parts.canvas);
     });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
-                   [&](auto& state) { state.header.part = parts.header; });
+                   [&](auto& state) { rootHeaderShows(state, parts.header); });
     store->receive(rootCapture(CameraCaptureReducer::Internal{
                        CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
                    [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });
@@ -352,7 +358,7 @@ TEST_F(EditorReducerTest, TheStageAndPanelAreRemappedOnlyWhenWhatTheyShowChanged
     renamed.header.name = "Renamed";
     store->send(rootInternal(Root::RecordingUpdated{renamed}), [&](auto& state) { state.parts = renamed; });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{renamed.header}}),
-                   [&](auto& state) { state.header.part = renamed.header; });
+                   [&](auto& state) { rootHeaderShows(state, renamed.header); });
     receiveUnchangedUpdate(*store, renamed);
 
     auto restyled = renamed;

@@ -190,7 +190,10 @@ TEST(EditorRootState, EachLookIsModifiedOnlyBeyondItsTolerance)
     hidden.isVisible = false;
     EXPECT_FALSE(mapper.cursor(cursorWithin, true).isModified);
     EXPECT_TRUE(mapper.cursor(cursorBeyond, true).isModified);
-    EXPECT_EQ(mapper.cursor(hidden, false), (CursorSectionViewModel{false, false, true}));
+    const auto hiddenModel = mapper.cursor(hidden, false);
+    EXPECT_FALSE(hiddenModel.hasPointer);
+    EXPECT_FALSE(hiddenModel.isVisible);
+    EXPECT_TRUE(hiddenModel.isModified);
 
     auto margin = backdrop;
     margin.margin = 0.074;
@@ -200,14 +203,19 @@ TEST(EditorRootState, EachLookIsModifiedOnlyBeyondItsTolerance)
     on.isOn = true;
     EXPECT_FALSE(mapper.backdrop(margin).isModified);
     EXPECT_TRUE(mapper.backdrop(rounding).isModified);
-    EXPECT_EQ(mapper.backdrop(on), (BackdropSectionViewModel{true, true}));
+    EXPECT_TRUE(mapper.backdrop(on).isOn);
+    EXPECT_TRUE(mapper.backdrop(on).isModified);
 
     auto sliderDefault = camera;
     sliderDefault.size = 0.22;
     auto unmirrored = camera;
     unmirrored.mirrored = false;
     EXPECT_TRUE(mapper.camera(sliderDefault, true).isModified);
-    EXPECT_EQ(mapper.camera(unmirrored, false), (CameraSectionViewModel{false, true, false, true}));
+    const auto unmirroredModel = mapper.camera(unmirrored, false);
+    EXPECT_FALSE(unmirroredModel.hasCamera);
+    EXPECT_TRUE(unmirroredModel.isOn);
+    EXPECT_FALSE(unmirroredModel.isMirrored);
+    EXPECT_TRUE(unmirroredModel.isModified);
 
     auto recording = EditedRecording::preview();
     recording.cursor.imagePath = "/kept/pointer.png";
