@@ -7,6 +7,7 @@
 #include "VantrelApp/SettingsEnvironment.h"
 
 #include <AsyncKit/ContinuousClock.h>
+#include <EditorFeatureIntegration/EditorFilesUnderWayAdapter.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
@@ -15,24 +16,6 @@
 namespace VantrelApp {
 
 using namespace IntegrationKit;
-
-namespace {
-
-// What the editor lists as under way, until the editor's integration hands its own stream: nothing, and the
-// stream stays open for as long as it is read.
-MainWindowCoordinator::FilesUnderWayInEditor filesUnderWayInEditor()
-{
-    return [] {
-        using Files = std::vector<EditorFeatureInterface::EditorFilesUnderWay>;
-        auto [stream, continuation] = AsyncKit::AsyncStream<Files>::makeStream(AsyncKit::BufferingPolicy::unbounded());
-        continuation.yield(Files{});
-        // Kept by its own end handler, which runs when the reader goes.
-        continuation.onTermination([keep = continuation] {});
-        return std::move(stream);
-    };
-}
-
-} // namespace
 
 std::shared_ptr<TakeKeeperKit::TakeKeeper> ModulesConfigurator::keeper()
 {
@@ -103,8 +86,11 @@ std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::sha
     features.editor = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>();
     features.recording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>();
     auto recordings = RecordingsKeeper::make(keeper);
+    // The empty editor lists the imports under way.
+    auto filesUnderWay = EditorFeatureIntegration::EditorFilesUnderWayAdapter::filesUnderWay(
+        features.importer->getStreamFilesUnderWayUseCase());
     auto mainWindow = std::make_shared<MainWindowCoordinator>(std::move(features), std::move(recordings),
-                                                              filesUnderWayInEditor(), std::move(notices), defaults,
+                                                              std::move(filesUnderWay), std::move(notices), defaults,
                                                               std::make_shared<AsyncKit::ContinuousClock>());
     return std::make_shared<AppCoordinator>(std::move(mainWindow));
 }
