@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libheif/heif.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -70,6 +72,30 @@ fs::path turnedJpeg()
                                   1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
     bytes.insert(2, reinterpret_cast<const char*>(exif), sizeof exif);
     std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// An HEIC photo (through libheif, which writes HEVC stills): black with a white box in its top left corner.
+fs::path heic()
+{
+    const auto path = sources() / "photo.heic";
+    if (fs::exists(path)) return path;
+    constexpr int width = 128, height = 96;
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    EXPECT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code, heif_error_Ok);
+    heif_image* image = nullptr;
+    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x) plane[y * stride + x] = x < 40 * 3 && y < 30 ? 255 : 0;
+    EXPECT_EQ(heif_context_encode_image(context, image, encoder, nullptr, nullptr).code, heif_error_Ok);
+    EXPECT_EQ(heif_context_write_to_file(context, path.c_str()).code, heif_error_Ok);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
     return path;
 }
 
@@ -187,7 +213,8 @@ TEST(ImporterTake, APictureBecomesATenSecondStillKeepingFour)
                                            {"1 × 1", picture("dot.png", 1, 1), 16, 16, 16, 16},
                                            {"6000 × 4000", picture("photo.jpg", 6000, 4000, "jpeg"), 3840, 2560, 1920, 1280},
                                            {"2000 × 1000", picture("wide.png", 2000, 1000), 2000, 1000, 2000, 1000},
-                                           {"orientation 6", turnedJpeg(), 100, 200, 100, 200}}) {
+                                           {"orientation 6", turnedJpeg(), 100, 200, 100, 200},
+                                           {"HEIC", heic(), 128, 96, 128, 96}}) {
         SCOPED_TRACE(c.name);
         const auto root = TestSupport::makeTempFolder("library");
         std::vector<double> told;
