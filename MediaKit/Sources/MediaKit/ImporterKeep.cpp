@@ -159,6 +159,32 @@ uint64_t Importer::copyWhole(const std::filesystem::path& from, const std::files
     return hasher.finish();
 }
 
+std::optional<Importer::Heard> Importer::hearing(const std::filesystem::path& source)
+{
+    const MediaReader reader(source);
+    Heard heard;
+    bool first = true;
+    for (std::size_t i = 0; i < reader.soundTracks().size(); ++i) {
+        const auto& track = reader.soundTracks()[i];
+        const auto boxes = MovieBoxes::track(track.id, source);
+        if (boxes && !boxes->enabled()) continue;
+        if (first) heard.lateness = lateness(track.id, source);
+        first = false;
+        SoundLanes::Segment whole{0, track.duration > 0 ? track.duration : reader.duration(), heard.lateness};
+        heard.tracks.push_back({source, int(i), {whole}, {}});
+    }
+    if (heard.tracks.empty()) return std::nullopt;
+    return heard;
+}
+
+std::optional<std::string> Importer::whyNotCopied(const std::filesystem::path& source,
+                                                  const std::optional<SoundShape>& sound)
+{
+    if (!copiedKinds().contains(lowerExtension(source))) return "a file of another kind";
+    if (!sound) return std::nullopt;
+    return sound->refusal();
+}
+
 std::optional<Importer::Kept> Importer::forget(const std::filesystem::path& destination, const std::string& reason)
 {
     removeQuietly(destination);
@@ -172,12 +198,7 @@ std::optional<Importer::Kept> Importer::copy(const std::filesystem::path& source
 {
     const auto sourceVideo = VideoShape::of(source);
     const auto sourceSound = SoundShape::of(source);
-    std::optional<std::string> reason;
-    if (!copiedKinds().contains(lowerExtension(source)))
-        reason = "a file of another kind";
-    else if (sourceSound)
-        reason = sourceSound->refusal();
-    if (reason) {
+    if (const auto reason = whyNotCopied(source, sourceSound)) {
         qCInfo(log(), "not only copied, its sound written again: %s", reason->c_str());
         return std::nullopt;
     }
@@ -211,30 +232,6 @@ std::optional<Importer::Kept> Importer::copy(const std::filesystem::path& source
 namespace {
 
 using KeepFormat = std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)>;
-
-// The enabled sound tracks, each laid whole from the lateness on, as the export's mixer takes them.
-struct KeepHeard {
-    std::vector<SoundLanes::Track> tracks;
-    double lateness = 0;
-};
-
-std::optional<KeepHeard> keepHearing(const std::filesystem::path& source)
-{
-    const MediaReader reader(source);
-    KeepHeard heard;
-    bool first = true;
-    for (std::size_t i = 0; i < reader.soundTracks().size(); ++i) {
-        const auto& track = reader.soundTracks()[i];
-        const auto boxes = MovieBoxes::track(track.id, source);
-        if (boxes && !boxes->enabled()) continue;
-        if (first) heard.lateness = Importer::lateness(track.id, source);
-        first = false;
-        SoundLanes::Segment whole{0, track.duration > 0 ? track.duration : reader.duration(), heard.lateness};
-        heard.tracks.push_back({source, int(i), {whole}, {}});
-    }
-    if (heard.tracks.empty()) return std::nullopt;
-    return heard;
-}
 
 // The source's edit list put on the copy's video track, its durations in the copy's movie time scale.
 std::optional<std::string> keepEdits(const std::filesystem::path& source, int sourceTrack,
@@ -293,7 +290,7 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     }
 
     removeQuietly(destination);
-    const auto heard = keepHearing(source);
+    const auto heard = hearing(source);
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
     settings.copiedVideo = copied;

@@ -7,11 +7,13 @@
 #include "VantrelApp/SettingsEnvironment.h"
 
 #include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Task.h>
 #include <EditorFeatureIntegration/EditorFilesUnderWayAdapter.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
 #include <IntegrationKit/RecordingsKeeper.h>
+#include <MediaKit/Importer.h>
 
 namespace VantrelApp {
 
@@ -32,10 +34,11 @@ std::shared_ptr<NoticeRelay> ModulesConfigurator::notices()
 
 std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
 {
-    // Until the importer is built, bringing a file in fails with words the user can read.
-    ImportEnvironment::TakeMaker importer = [](std::filesystem::path, std::function<void(double)>) -> AsyncKit::Task<RodeDid::Take> {
-        throw std::runtime_error("Bringing files in is not available yet.");
-        co_return RodeDid::Take{};
+    // The importer runs on the pool: it decodes and encodes.
+    ImportEnvironment::TakeMaker importer = [](std::filesystem::path file,
+                                               std::function<void(double)> progress) -> AsyncKit::Task<RodeDid::Take> {
+        co_await AsyncKit::onPool();
+        co_return MediaKit::Importer::take(file, progress);
     };
     return {
         {"settings", [](const auto& keeper, const auto& notices, const auto& environment) {
