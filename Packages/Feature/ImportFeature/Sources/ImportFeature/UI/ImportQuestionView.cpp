@@ -38,7 +38,7 @@ ImportQuestionView::ImportQuestionView(const ViewStore& store, QWidget* parent)
     : QWidget(parent), store_(store), progress_(new DotProgressView(std::nullopt))
 {
     setObjectName(QStringLiteral("importQuestion"));
-    setFixedWidth(width);
+    setFixedWidth(sheetWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -48,7 +48,6 @@ ImportQuestionView::ImportQuestionView(const ViewStore& store, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(progress_);
 
     showQuestion(store_.state().question);
@@ -82,7 +81,7 @@ void ImportQuestionView::showQuestion(const std::optional<ImportQuestionViewMode
     bringIn_ = nullptr;
     if (question) {
         content_ = new QWidget(this);
-        content_->setFixedWidth(width - 2 * margin);
+        content_->setFixedWidth(sheetWidth - 2 * margin);
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
@@ -152,11 +151,19 @@ void ImportQuestionView::showChoice()
     fit();
 }
 
-// As tall as the content: the sheet around it follows.
+// As tall as the content at the sheet's width: the sheet around it follows.
 void ImportQuestionView::fit()
 {
-    layout()->activate();
-    adjustSize();
+    int inner = progress_->sizeHint().height();
+    if (content_) {
+        auto* column = content_->layout();
+        column->invalidate();
+        column->activate();
+        const int width = sheetWidth - 2 * margin;
+        inner = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
+        content_->setFixedHeight(inner);
+    }
+    setFixedHeight(inner + 2 * margin);
     if (auto* window = this->window(); window && window != this) window->adjustSize();
 }
 

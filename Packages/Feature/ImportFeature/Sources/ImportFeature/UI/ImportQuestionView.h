@@ -28,7 +28,7 @@ class ImportQuestionView : public QWidget {
 public:
     using ViewStore = StoreKit::ScopedStore<ImportQuestionReducer::State, ImportQuestionReducer::Action>;
 
-    static constexpr int width = 440;
+    static constexpr int sheetWidth = 440;
 
     explicit ImportQuestionView(const ViewStore& store, QWidget* parent = nullptr);
 
