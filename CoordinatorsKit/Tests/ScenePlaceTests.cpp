@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,29 @@ TEST(SlotSheets, ASheetOpensForTheSlotsSceneAndItsClosingFinishesTheCoordinator)
     next->finish(false);
     EXPECT_EQ(presenter->window(), nullptr);
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+}
+
+TEST(SlotSheets, ASheetTheUserMustAnswerIgnoresEscapeAndItsCloseButton)
+{
+    auto log = placeJournal();
+    auto slot = std::make_shared<PresentationSlot>("import");
+    QWidget window;
+    auto* presenter = sheet(window, slot);
+    auto probe = std::make_shared<Probe>("import", log, [slot](Probe&) {
+        HostedScene scene([] { return new QLabel("Question"); });
+        scene.setClosableByUser(false);
+        return StartStrategy::sync(DisplayType::scene(std::move(scene), SceneTransitionStyle::present(slot)));
+    });
+    probe->start();
+    auto* dialog = qobject_cast<QDialog*>(presenter->window());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close(); // the close button
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(probe->isActive());
+    EXPECT_FALSE(slot->isEmpty());
+    probe->finish(false);
+    EXPECT_EQ(presenter->window(), nullptr);
 }
 
 TEST(SlotPopovers, APopoverClosedByAClickOutsideFinishesItsCoordinator)

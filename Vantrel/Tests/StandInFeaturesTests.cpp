@@ -90,7 +90,12 @@ protected:
         editor.keeper = keeper;
         EditorFeatureIntegration::configure(editor);
         EditorFeatureIntegration::prepareModule();
-        ImportFeatureIntegration::configure({});
+        // No file is readable here: a bring-in only tells so.
+        ImportFeatureIntegration::Environment importing;
+        importing.describe = [](std::filesystem::path) -> AsyncKit::Task<std::optional<ImportFeatureInterface::ImportFileDescription>> {
+            co_return std::nullopt;
+        };
+        ImportFeatureIntegration::configure(importing);
         ImportFeatureIntegration::prepareModule();
         RecordingFeatureIntegration::Environment recording;
         recording.keeper = keeper;

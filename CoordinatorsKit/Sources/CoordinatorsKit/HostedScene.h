@@ -19,11 +19,16 @@ public:
     const SceneID& id() const { return id_; }
     QWidget* content() const { return content_.get(); }
 
+    // False for a scene the user must answer: its sheet ignores Escape and its close button.
+    bool isClosableByUser() const { return closableByUser_; }
+    void setClosableByUser(bool closable) { closableByUser_ = closable; }
+
     bool operator==(const HostedScene& other) const { return id_ == other.id_; }
 
 private:
     SceneID id_;
     std::shared_ptr<QWidget> content_;
+    bool closableByUser_ = true;
 };
 
 } // namespace CoordinatorsKit

@@ -8,6 +8,25 @@
 
 namespace CoordinatorsKit {
 
+namespace {
+
+// A sheet whose scene the user must answer takes neither Escape nor its close button as a closing: both end
+// in reject().
+class SheetDialog final : public QDialog {
+public:
+    SheetDialog(QWidget* parent, bool closableByUser) : QDialog(parent), closableByUser_(closableByUser) {}
+
+    void reject() override
+    {
+        if (closableByUser_) QDialog::reject();
+    }
+
+private:
+    bool closableByUser_;
+};
+
+} // namespace
+
 SlotPresenter::SlotPresenter(QWidget& host, std::shared_ptr<PresentationSlot> slot, Style style, ArrowEdge arrowEdge)
     : QObject(&host), host_(host), slot_(std::move(slot)), style_(style), arrowEdge_(arrowEdge)
 {
@@ -37,7 +56,7 @@ void SlotPresenter::open()
     shownId_ = scene->id();
     content_ = scene->content();
     if (style_ == Style::sheet) {
-        auto* dialog = new QDialog(host_.window());
+        auto* dialog = new SheetDialog(host_.window(), scene->isClosableByUser());
         dialog->setWindowModality(Qt::WindowModal);
         connect(dialog, &QDialog::finished, this, [this, dialog] {
             if (window_ == dialog) userClosed();

@@ -1,20 +1,36 @@
 #pragma once
 
-#include <AsyncKit/Fanout.h>
+#include "ImportFeature/Data/LocalDataSource/ImportPickedFilesLocalDataSourcing.h"
+#include "ImportFeature/Domain/UseCase/ImportUseCases.h"
+
+#include <AsyncKit/TaskHandle.h>
 #include <ImportFeatureInterface/ImportDependencies.h>
 #include <ImportFeatureInterface/ImportFeatureProtocol.h>
 
+#include <functional>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace ImportFeature {
 
-// Stands in for the import feature until it is built, keeping the window's contracts: nothing is under way,
-// no question waits and nothing is brought in (those streams stay open while the module lives); bringing in
-// only logs; the question sheet is a labelled placeholder.
+// The import feature's composition root: the one imports repository over the media source and the file
+// dialog, its eight use cases, and a task that shows each of the repository's notices as a text in the main
+// window. The bring-in use case waits until that notice reader is in place, so no notice of a bring-in is
+// lost. GUI thread; the getters' closures hold the use cases, never the module.
 class ImportModule : public ImportFeatureInterface::ImportFeatureProtocol {
 public:
+    using ShowNotice = std::function<void(std::string)>;
+
+    // The text of the file dialog.
+    static constexpr const char* pickerMessage = "Choose videos or pictures to add to your recordings.";
+
     explicit ImportModule(std::shared_ptr<const ImportFeatureInterface::ImportDependencies> dependencies);
+    ImportModule(std::shared_ptr<const ImportFeatureInterface::ImportDependencies> dependencies,
+                 std::shared_ptr<PickedFilesLocalDataSourcing> picker);
+    ImportModule(ImportUseCases useCases, ShowNotice showNotice);
+    ~ImportModule() override;
+    ImportModule(const ImportModule&) = delete;
+    ImportModule& operator=(const ImportModule&) = delete;
 
     std::shared_ptr<CoordinatorsKit::Coordinator>
     getImportQuestionCoordinator(std::shared_ptr<CoordinatorsKit::PresentationSlot> slot) override;
@@ -24,12 +40,17 @@ public:
     ImportFeatureInterface::StreamQuestionWaitingUseCase getStreamQuestionWaitingUseCase() override;
     ImportFeatureInterface::StreamFilesBroughtInUseCase getStreamFilesBroughtInUseCase() override;
 
+    const ImportUseCases& useCases() const { return useCases_; }
+
+    // What the user reads for a notice.
+    static std::string text(const ImportNotice& notice);
+    // The application's values for the feature's own.
+    static ImportFeatureInterface::ImportUnderWay underWay(const ImportEntry& entry);
+    static ImportFeatureInterface::ImportBroughtIn broughtIn(const BroughtIn& broughtIn);
+
 private:
-    std::shared_ptr<const ImportFeatureInterface::ImportDependencies> dependencies_;
-    // Never sent on: they keep their readers open.
-    std::shared_ptr<AsyncKit::Fanout<std::vector<ImportFeatureInterface::ImportUnderWay>>> underWay_;
-    std::shared_ptr<AsyncKit::Fanout<bool>> questionWaiting_;
-    std::shared_ptr<AsyncKit::Fanout<ImportFeatureInterface::ImportBroughtIn>> broughtIn_;
+    ImportUseCases useCases_;
+    AsyncKit::TaskHandle<void> tending_;
 };
 
 } // namespace ImportFeature
