@@ -2,13 +2,14 @@
 
 namespace EditorFeature {
 
-TimelineReducer::State TimelineReducer::State::make(FoundationKit::Uuid id, std::optional<EditorLayout>,
+TimelineReducer::State TimelineReducer::State::make(FoundationKit::Uuid id, std::optional<EditorLayout> layout,
                                                      std::optional<OpeningScript> opening)
 {
     State state;
     state.id = id;
     state.playback.id = id;
     state.carrying = CarryingReducer::State::make(id);
+    state.layout = TracksLayoutReducer::State::make(id, std::move(layout));
     if (opening) {
         state.playback.seekOnOpen = opening->seek;
         state.playback.playsOnOpen = opening->plays;
@@ -17,12 +18,12 @@ TimelineReducer::State TimelineReducer::State::make(FoundationKit::Uuid id, std:
     return state;
 }
 
-TimelineReducer::TimelineReducer(std::string stopRecordingKey) : stopRecordingKey_(std::move(stopRecordingKey)) {}
+TimelineReducer::TimelineReducer(std::string stopRecordingKey) : layout_(std::move(stopRecordingKey)) {}
 
 StoreKit::Effect<TimelineReducer::Action> TimelineReducer::reduce(State& state, const Action& action) const
 {
     return StoreKit::compose(state, action, StoreKit::child(playback_, &State::playback),
-                             StoreKit::child(carrying_, &State::carrying),
+                             StoreKit::child(carrying_, &State::carrying), StoreKit::child(layout_, &State::layout),
                              [this](State& state, const Action& action) { return reduceOwn(state, action); });
 }
 

@@ -8,6 +8,7 @@
 #include "EditorFeature/UI/Playback/PlaybackReducer.h"
 #include "EditorFeature/UI/Timeline/EditorWorkViewModel.h"
 #include "EditorFeature/UI/Timeline/TimelineParts.h"
+#include "EditorFeature/UI/TracksLayout/TracksLayoutReducer.h"
 
 #include <FoundationKit/Uuid.h>
 #include <StoreKit/StoreKit.h>
@@ -27,6 +28,7 @@ public:
         FoundationKit::Uuid id;
         PlaybackReducer::State playback;
         CarryingReducer::State carrying;
+        TracksLayoutReducer::State layout;
         // The recording the tracks show; nil until the first arrives.
         std::optional<TimelineParts> parts;
         PicturesViewModel pictures = PicturesViewModel::none();
@@ -39,7 +41,7 @@ public:
                           std::optional<OpeningScript> opening);
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, playback, carrying, parts, pictures, work, picksFirstZoom)
+        STOREKIT_FIELDS(id, playback, carrying, layout, parts, pictures, work, picksFirstZoom)
     };
 
     struct OnAppear {
@@ -75,7 +77,8 @@ public:
     };
     using Delegate = std::variant<TabOpened>;
 
-    using Action = std::variant<View, Internal, Delegate, PlaybackReducer::Action, CarryingReducer::Action>;
+    using Action = std::variant<View, Internal, Delegate, PlaybackReducer::Action, CarryingReducer::Action,
+                                TracksLayoutReducer::Action>;
 
     // The key text goes to the tracks' keys help.
     explicit TimelineReducer(std::string stopRecordingKey = {});
@@ -94,8 +97,7 @@ private:
 
     PlaybackReducer playback_;
     CarryingReducer carrying_;
-    // For the tracks layout's keys help, once the layout is a child here.
-    [[maybe_unused]] std::string stopRecordingKey_;
+    TracksLayoutReducer layout_;
 };
 
 } // namespace EditorFeature
