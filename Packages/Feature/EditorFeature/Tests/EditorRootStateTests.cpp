@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,11 +235,11 @@ TEST(EditorRootState, WorkIsSeenFromTheOpenRecording)
         {"an angle elsewhere",
          {std::nullopt, AngleWork{.host = rootStateOther, .name = "Side", .progress = 0.5}},
          {false, true, std::nullopt, std::nullopt}},
-        {"0.29 truncated to 28",
+        {"0.29 reads 29, not the product's 28.99…",
          {PutInWork{.host = rootStateRecording, .guest = rootStateOther, .name = "Guest", .importing = true,
                     .progress = 0.29},
           std::nullopt},
-         {true, false, PutInWorkViewModel{rootStateOther, "Guest", true, 28}, std::nullopt}},
+         {true, false, PutInWorkViewModel{rootStateOther, "Guest", true, 29}, std::nullopt}},
         {"0.4567 without a guest yet",
          {PutInWork{.host = rootStateRecording, .name = "Clip", .progress = 0.4567}, std::nullopt},
          {true, false, PutInWorkViewModel{std::nullopt, "Clip", false, 45}, std::nullopt}},
@@ -249,6 +250,9 @@ TEST(EditorRootState, WorkIsSeenFromTheOpenRecording)
         {"0.999 shows 99",
          {std::nullopt, AngleWork{.host = rootStateRecording, .name = "Side", .progress = 0.999}},
          {false, true, std::nullopt, AngleWorkViewModel{"Side", false, 99}}},
+        {"a progress that is no number shows 0",
+         {std::nullopt, AngleWork{.host = rootStateRecording, .name = "Side", .progress = std::nan("")}},
+         {false, true, std::nullopt, AngleWorkViewModel{"Side", false, 0}}},
     };
     for (const auto& c : cases) EXPECT_EQ(EditorWorkViewModelMapper{}.map({c.work, rootStateRecording}), c.model) << c.name;
 }
