@@ -4,6 +4,7 @@
 #include "EditorFeature/Slots/PlayerSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
 #include "EditorFeature/UI/Editor/EditorPlaceholder.h"
+#include "EditorFeature/UI/Header/HeaderView.h"
 #include "EditorFeature/UI/Panel/PanelView.h"
 #include "EditorFeature/UI/Stage/StageView.h"
 
@@ -25,7 +26,6 @@ using Paths = EditorActionPaths;
 namespace {
 
 // Sizes the parts not built yet hold.
-constexpr int headerHeight = 52;
 constexpr int timelineHeight = 240;
 
 // The panel's ground: the canvas, a little see-through.
@@ -75,7 +75,9 @@ EditorView::EditorView(EditorStore store, PlayerSlot* slot, CameraPreviewSlot* c
     top->setSpacing(0);
     auto* pictureColumn = new QVBoxLayout;
     pictureColumn->setSpacing(0);
-    header_ = new EditorPlaceholder("Header", headerHeight);
+    // The view does not own the export slot: the coordinator does, and outlives it.
+    header_ = new HeaderView(store_.scope<HeaderReducer::Action>(&EditorReducer::State::header),
+                             std::shared_ptr<CoordinatorsKit::PresentationSlot>(std::shared_ptr<void>(), exportSlot));
     pictureColumn->addWidget(header_);
     stage_ = new StageView(store_, slot, cameraSlot);
     stage_->setMinimumSize(0, 0);
