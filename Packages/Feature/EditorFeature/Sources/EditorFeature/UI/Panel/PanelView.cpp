@@ -31,7 +31,7 @@ namespace {
 constexpr int columnWidth = 332 - 44 - 1;
 const int edge = int(rawValue(AppSpacing::xl));
 
-QString text(const std::string& value)
+QString panelViewText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -52,7 +52,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(textWidth(text(), resetFont()) + 2 * rawValue(AppSpacing::md))), 22};
+        return {int(std::ceil(textWidth(panelViewText(), resetFont()) + 2 * rawValue(AppSpacing::md))), 22};
     }
 
 protected:
@@ -62,7 +62,7 @@ protected:
         const QRectF box(rect());
         fillRounded(painter, box, 5, AppColor::raised());
         strokeRoundedInside(painter, box, 5, AppColor::line());
-        drawCentredText(painter, box, text(), resetFont(), AppColor::secondary());
+        drawCentredText(painter, box, panelViewText(), resetFont(), AppColor::secondary());
     }
 };
 
@@ -141,9 +141,9 @@ void PanelView::setSamples(PanelSamples samples)
 void PanelView::draw(const PanelViewModel& panel)
 {
     rail_->setTabs(panel.tabs);
-    title_->setText(text(panel.title));
-    reset_->setText(text(panel.resetTitle));
-    reset_->setToolTip(text(panel.resetHelp));
+    title_->setText(panelViewText(panel.title));
+    reset_->setText(panelViewText(panel.resetTitle));
+    reset_->setToolTip(panelViewText(panel.resetHelp));
     reset_->setFixedWidth(reset_->sizeHint().width());
     reset_->setVisible(panel.canReset);
     preview_->setVisible(panel.showsCursorPreview);

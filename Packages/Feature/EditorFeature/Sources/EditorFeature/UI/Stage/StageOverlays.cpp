@@ -17,7 +17,7 @@ using namespace DesignKit;
 namespace {
 
 constexpr double sidePadding = 11;
-constexpr double dot = 6;
+constexpr double stageOverlaysDot = 6;
 
 QFont tagFont(std::optional<QFont::Weight> weight = std::nullopt)
 {
@@ -34,7 +34,7 @@ void paintDot(QPainter& painter, double x, double centreY, const QColor& color)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(x, centreY - dot / 2, dot, dot));
+    painter.drawEllipse(QRectF(x, centreY - stageOverlaysDot / 2, stageOverlaysDot, stageOverlaysDot));
 }
 
 // The pill's Stop: canvas letters on an ink capsule, 20 pt high.
@@ -93,7 +93,7 @@ void CameraRecordingPill::setStopping(bool isStopping)
 QSize CameraRecordingPill::sizeHint() const
 {
     const double title = textWidth(title_, tagFont(QFont::DemiBold));
-    const double width = sidePadding + dot + 6 + title + 8 + stop_->sizeHint().width() + rawValue(AppSpacing::xs);
+    const double width = sidePadding + stageOverlaysDot + 6 + title + 8 + stop_->sizeHint().width() + rawValue(AppSpacing::xs);
     return {ceilOf(width), 22};
 }
 
@@ -111,7 +111,7 @@ void CameraRecordingPill::paintEvent(QPaintEvent*)
     fillCapsule(painter, all, AppColor::withOpacity(AppColor::canvas(), 0.88));
     strokeCapsuleInside(painter, all, AppColor::record());
     paintDot(painter, sidePadding, all.center().y(), AppColor::record());
-    const double titleX = sidePadding + dot + 6;
+    const double titleX = sidePadding + stageOverlaysDot + 6;
     const QRectF titleRect(titleX, 0, textWidth(title_, tagFont(QFont::DemiBold)), all.height());
     drawCentredText(painter, titleRect, title_, tagFont(QFont::DemiBold), AppColor::ink());
 }
@@ -164,7 +164,7 @@ void ToldView::setTold(const QString& words, bool refuses)
 
 QSize ToldView::sizeHint() const
 {
-    const double lead = refuses_ ? dot + 6 : 0;
+    const double lead = refuses_ ? stageOverlaysDot + 6 : 0;
     return {ceilOf(lead + textWidth(words_, tagFont()) + 2 * sidePadding), 22};
 }
 
@@ -175,7 +175,7 @@ void ToldView::paintEvent(QPaintEvent*)
     double x = sidePadding;
     if (refuses_) {
         paintDot(painter, x, height() / 2.0, AppColor::warning());
-        x += dot + 6;
+        x += stageOverlaysDot + 6;
     }
     const QRectF wordsRect(x, 0, textWidth(words_, tagFont()), height());
     drawCentredText(painter, wordsRect, words_, tagFont(), AppColor::canvas());

@@ -34,7 +34,7 @@ constexpr double frameRadius = rawValue(AppRadius::box);
 // A press that moves less than this (points) and is let go is a click.
 constexpr double clickSlop = MediaKit::PreviewSurface::minimumPictureDrag;
 
-QString text(const std::string& value)
+QString stageViewText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -103,7 +103,7 @@ StageView::Look StageView::lookOf(const EditorReducer::State& state)
             capture.isRecording,
             capture.isStopping,
             capture.target == CameraCaptureTarget::overlay,
-            text(capture.view.liveIndicatorTitle),
+            stageViewText(capture.view.liveIndicatorTitle),
             state.looks.part.camera.isMirrored,
             Paths::aimedZoom(state),
             state.timeline.carrying.picture.told};
@@ -141,18 +141,18 @@ void StageView::draw(const Look& look)
         pill_->setStopping(look.isStopping);
     } else if (look.aimedZoom) {
         if (!hint_) {
-            hint_ = new AimHintView(text(look.stage.aimHint), frame_);
+            hint_ = new AimHintView(stageViewText(look.stage.aimHint), frame_);
             hint_->show();
         }
-        hint_->setText(text(look.stage.aimHint));
+        hint_->setText(stageViewText(look.stage.aimHint));
     }
 
     if (look.told) {
         if (!told_) {
-            told_ = new ToldView(text(look.told->words), look.told->refuses, this);
+            told_ = new ToldView(stageViewText(look.told->words), look.told->refuses, this);
             told_->show();
         }
-        told_->setTold(text(look.told->words), look.told->refuses);
+        told_->setTold(stageViewText(look.told->words), look.told->refuses);
     } else if (told_) {
         told_->hide();
         told_->deleteLater();
@@ -203,7 +203,7 @@ void StageView::placePicture()
             };
         }
         surface_ = new MediaKit::PreviewSurface(
-            player, *slot_->take(), text(look_.stage.cameraHelp),
+            player, *slot_->take(), stageViewText(look_.stage.cameraHelp),
             [this](FoundationKit::Point to, FoundationKit::Size in) { store_.send(Paths::faceDragged(to, in)); },
             [this] { store_.send(Paths::faceLetGo()); }, aims,
             [this](FoundationKit::Size translation, FoundationKit::Size across) {

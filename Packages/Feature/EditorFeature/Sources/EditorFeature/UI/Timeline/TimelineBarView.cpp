@@ -28,9 +28,9 @@ using TL = TimelineReducer;
 
 namespace {
 
-QString text(std::string_view text)
+QString timelineBarViewText(std::string_view timelineBarViewText)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return QString::fromUtf8(timelineBarViewText.data(), qsizetype(timelineBarViewText.size()));
 }
 
 // The thin line between groups: 1 by 18 points, 2 points clear on each side.
@@ -102,7 +102,7 @@ auto TimelineBarView::makeRow(BarWidth width) -> Row
 
     row.cut = new SymbolLineButton(QStringLiteral("Cut"), QStringLiteral("scissors"), false, row.widget);
     row.cut->setObjectName(QStringLiteral("cut"));
-    row.cut->setToolTip(text(EditorStrings::Bar::cutHelp));
+    row.cut->setToolTip(timelineBarViewText(EditorStrings::Bar::cutHelp));
     connect(row.cut, &QAbstractButton::clicked, this, [this] { store_.send(TL::View{TL::CutTapped{}}); });
     stack->addWidget(row.cut, 0, Qt::AlignVCenter);
     stack->addWidget(new BarDivider(row.widget), 0, Qt::AlignVCenter);
@@ -111,11 +111,11 @@ auto TimelineBarView::makeRow(BarWidth width) -> Row
     if (narrow) {
         row.transitions = new RoundSymbol(QStringLiteral("circle.lefthalf.filled"), 24, false, row.widget);
     } else {
-        row.transitions = new SymbolLineButton(text(EditorStrings::Transitions::title),
+        row.transitions = new SymbolLineButton(timelineBarViewText(EditorStrings::Transitions::title),
                                                QStringLiteral("circle.lefthalf.filled"), true, row.widget);
     }
     row.transitions->setObjectName(QStringLiteral("transitions"));
-    row.transitions->setToolTip(text(EditorStrings::Transitions::title));
+    row.transitions->setToolTip(timelineBarViewText(EditorStrings::Transitions::title));
     connect(row.transitions, &QAbstractButton::clicked, this, [transitionsStore] {
         transitionsStore.send(TransitionsReducer::View{TransitionsReducer::MenuTapped{}});
     });
