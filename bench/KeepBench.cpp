@@ -2,9 +2,12 @@
 // into the same folder plus `sync` of the copy. Goals: the whole-file road (copy, byte proof, shapes) at most
 // 1.3; the sample road with its proof at most 3, the proof's share printed. The movie is made here by the
 // ffmpeg command.
-// Usage: KeepBench [seconds of movie, default 120]
+// Then where the time goes: the copy with its hash, the hash alone, reading back, the shapes and the proof's
+// steps, each timed on its own.
+// Usage: KeepBench [seconds of movie, default 120] [a movie made before, used in place of a new one]
 
 #include <MediaKit/Importer.h>
+#include <MediaKit/SoundShape.h>
 #include <MediaKit/VideoShape.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +43,8 @@ int main(int argc, char** argv)
     const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -f lavfi "
                                 "-i sine=r=48000 -t " + std::to_string(seconds) +
                                 " -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac '" + made.string() + "'";
-    if (std::system(command.c_str()) != 0) return 1;
+    if (argc > 2) fs::copy_file(argv[2], made);
+    else if (std::system(command.c_str()) != 0) return 1;
     fs::create_symlink(made, folder / "made.qt");
 
     const fs::path plain = folder / "plain.mov";
@@ -71,6 +76,37 @@ int main(int argc, char** argv)
         std::printf("sample road: %.3f s, ratio %.2f (goal at most 3), the proof %.0f%% of it\n", sampleTime,
                     sampleTime / reference, 100 * proofTime / sampleTime);
     else std::printf("sample road: not kept\n");
+
+    // The parts, one by one.
+    const fs::path again = folder / "again.mov";
+    uint64_t copiedHash = 0;
+    const double copyOnly = secondsOf([&] { copiedHash = MediaKit::Importer::copyWhole(made, again, {}); });
+    std::vector<uint8_t> bytes(std::size_t(256) << 20, 1);
+    uint64_t sum = 0;
+    const double hashing = secondsOf([&] { sum = MediaKit::Importer::hash(bytes.data(), bytes.size()); });
+    const double shapes = secondsOf([&] {
+        sum += MediaKit::VideoShape::of(again).has_value() + MediaKit::SoundShape::of(again).has_value();
+    });
+    const double stamps = secondsOf([&] { sum += MediaKit::Importer::storedStamps(folder / "samples.mov").size(); });
+    const double formats =
+        secondsOf([&] { sum += MediaKit::Importer::frameDiffers(folder / "samples.mov", made).has_value(); });
+    const double pictures = secondsOf([&] { sum += MediaKit::Importer::picturesDiffer(folder / "samples.mov", made); });
+    // The same pictures without sound: what the sound's decoding, mixing and encoding anew adds.
+    const std::string silent = "ffmpeg -v error -y -nostdin -i '" + made.string() + "' -an -c:v copy -f mov '" +
+                               (folder / "silent.qt").string() + "'";
+    double withoutSound = 0;
+    if (std::system(silent.c_str()) == 0) {
+        const auto noProof = [](const fs::path&, const auto&, const fs::path&) { return true; };
+        withoutSound = secondsOf([&] {
+            sum += MediaKit::Importer::keepSamples(folder / "silent.qt", folder / "silent.mov", making, noProof, {})
+                       .has_value();
+        });
+    }
+    std::printf("parts: the sample road without sound or proof %.3f s\n", withoutSound);
+    std::printf("parts: copy with its hash %.3f s (%.0f MB); hashing %.2f GB/s; shapes of the copy %.3f s;\n"
+                "       stored stamps of the sample copy %.3f s, its formats %.3f s, its pictures %.3f s\n",
+                copyOnly, double(fs::file_size(made)) / 1e6, double(bytes.size()) / hashing / 1e9, shapes, stamps,
+                formats, pictures);
     fs::remove_all(folder);
-    return whole && samples ? 0 : 1;
+    return whole && samples && (copiedHash | sum) ? 0 : 1;
 }

@@ -234,7 +234,8 @@ TEST(Symbols, EveryNamedSymbolCanBeDrawn)
     for (const char* name : {"play.fill", "plus", "chevron.down", "xmark", "trash", "folder", "mic", "display",
                              "circle.lefthalf.filled", "rectangle.dashed", "cursorarrow", "icloud.slash",
                              "xmark.circle.fill", "sparkles", "gearshape", "lock", "sidebar.left", "macwindow",
-                             "waveform", "plus.magnifyingglass", "rectangle.inset.filled", "person.crop.circle"}) {
+                             "waveform", "plus.magnifyingglass", "rectangle.inset.filled", "person.crop.circle",
+                             "app", "square", "rectangle", "pencil"}) {
         QImage picture = Symbols::image(name, 16, Qt::white);
         ASSERT_FALSE(picture.isNull()) << name;
         // Drawn in the one colour given, and not empty.

@@ -39,7 +39,7 @@ TEST(DesignTokens, PercentTruncatesTowardZero)
     };
     const Case cases[] = {
         {0.5, "50 percent"}, {0.999, "99 percent"}, {1, "100 percent"}, {0, "0 percent"},
-        {-0.005, "0 percent"}, {0.125, "12 percent"}, {0.4, "40 percent"},
+        {-0.005, "0 percent"}, {0.125, "12 percent"}, {0.4, "40 percent"}, {0.29, "29 percent"},
         {std::numeric_limits<double>::quiet_NaN(), "0 percent"},
     };
     for (const Case& c : cases) EXPECT_EQ(DesignKitStrings::percent(c.fraction).toStdString(), c.text) << c.fraction;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <set>
 
 using namespace FoundationKit;
@@ -126,6 +127,21 @@ TEST_P(NumberTextUnderLocale, IsTheCFormWhateverTheLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberTextUnderLocale, testing::Values("C", "de_DE.UTF-8", "C.UTF-8"));
+
+TEST(WholePercent, TruncatesAFractionHeldWithinZeroAndOne)
+{
+    struct Case {
+        double fraction;
+        int percent;
+    };
+    const Case cases[] = {
+        {0, 0},     {0.5, 50}, {0.999, 99}, {1, 100},  {0.29, 29}, {0.4567, 45}, {0.57, 57}, {1.5, 100},
+        {-0.2, 0},  {1e20, 100}, {-1e20, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholePercent(c.fraction), c.percent) << c.fraction;
+}
 
 TEST(FileName, OnlyOnePlainNameIsAccepted)
 {

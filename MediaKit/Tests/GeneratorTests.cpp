@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+#include <vector>
+
 using namespace MediaKit;
 using namespace MediaKitTests;
 using FoundationKit::Size;
@@ -49,6 +53,23 @@ TEST(Upright, PlansByTurnsAndColours)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Upright::plan(c.track, c.fitting), c.expected);
     }
+
+    // A mirrored matrix: mirrored first, then turned, in its own colours or the usual look.
+    for (const auto& [turns, transfer, expected] : std::vector<std::tuple<int, T, Upright::Plan>>{
+             {0, T::bt709, {Shape::plain, 0, {1920, 1080}, 1.0 / 60, true}},
+             {1, T::bt709, {Shape::plain, 1, {1080, 1920}, 1.0 / 60, true}},
+             {1, T::hlg, {Shape::usualLook, 1, {1080, 1920}, 1.0 / 60, true}}}) {
+        auto mirrored = track({1920, 1080}, std::nullopt, transfer);
+        mirrored.mirroredTurns = turns;
+        EXPECT_EQ(Upright::plan(mirrored), expected) << turns;
+    }
+    // FFmpeg's matrices: a left-to-right mirror, the same turned a quarter, and a vertical flip (half a turn after
+    // the mirror); a pure turn is no mirror.
+    constexpr int32_t one = 1 << 16, w = 1 << 30;
+    for (const auto& [matrix, turns] : std::vector<std::pair<std::array<int32_t, 9>, std::optional<int>>>{
+             {{-one, 0, 0, 0, one, 0, 0, 0, w}, 0}, {{0, -one, 0, -one, 0, 0, 0, 0, w}, 1},
+             {{one, 0, 0, 0, -one, 0, 0, 0, w}, 2}, {{0, one, 0, -one, 0, 0, 0, 0, w}, std::nullopt}})
+        EXPECT_EQ(MediaReader::mirroredTurns(matrix.data()), turns);
 }
 
 TEST(Upright, GeneratorsAndPlayerLooks)

@@ -422,3 +422,92 @@ TEST(ImporterKeep, ASampleCopyOfAnUntaggedVideoSaysNothingOfItsColours)
     EXPECT_TRUE(Importer::keepSamples(source, destination, making, keepProving, {}));
     EXPECT_EQ(keepBytes(destination).find("colr"), std::string::npos);
 }
+
+TEST(ImporterKeep, ASourceWithoutAnEditListIsKeptShowingItsPicturesWhenItDoes)
+{
+    // Reordered pictures: the first one shows after their delay, and the writer's list says so with an empty edit.
+    const auto source = keepFixture("no-edits.qt", "30", 30, {"-bf", "2", "-use_editlist", "0", "-f", "mov"});
+    const auto sourceBoxes = MediaKit::MovieBoxes::track(1, source);
+    ASSERT_TRUE(sourceBoxes);
+    ASSERT_FALSE(sourceBoxes->edits) << "the fixture must have no edit list";
+    const auto destination = keepFolder() / "no-edits-screen.mov";
+    ASSERT_TRUE(Importer::keep(source, destination, keepProving));
+    // The copy's first picture shows when the source's does (to the movie's millisecond).
+    const auto startOf = [](const std::filesystem::path& file) {
+        const auto probed = MediaKitTests::probe(file);
+        const auto* video = MediaKitTests::streamOf(probed, "video");
+        return video ? std::stod((*video)["start_time"].get<std::string>()) : -1.0;
+    };
+    EXPECT_NEAR(startOf(destination), startOf(source), 0.001);
+    EXPECT_NEAR(startOf(source), 2.0 / 30, 1e-6);
+    const auto kept = MediaKit::MovieBoxes::track(1, destination);
+    ASSERT_TRUE(kept && kept->edits);
+
+    // A copy that shows its media a picture earlier than the source does is told apart.
+    const auto later = keepFolder() / "no-edits-later.mov";
+    std::filesystem::copy_file(destination, later, std::filesystem::copy_options::overwrite_existing);
+    std::vector<MediaKit::MovieBoxes::EditEntry> edits{{1000, kept->timescale / 30, 0x10000}};
+    ASSERT_EQ(MediaKit::MovieBoxes::replaceEdits(later, 1, edits), std::nullopt);
+    EXPECT_EQ(Importer::frameDiffers(later, source), "its edits");
+}
+
+TEST(ImporterKeep, UnreadableSamplesLeaveNothing)
+{
+    // The index first, then the media cut off: every sample lies past the end of the file.
+    const auto whole = keepFixture("front-index.mov", "30", 30, {"-movflags", "+faststart"});
+    std::string bytes = keepBytes(whole);
+    const std::size_t media = bytes.find("mdat");
+    ASSERT_NE(media, std::string::npos);
+    const auto source = keepFolder() / "unreadable.qt";
+    keepWrite(source, bytes.substr(0, media + 4));
+    const auto destination = keepFolder() / "unreadable-screen.mov";
+    keepWrite(destination, "an older file");
+    FoundationKit::LogCapture capture;
+    const Importer::Kept making{{160, 90}, 1, 30, false};
+    EXPECT_EQ(Importer::keepSamples(source, destination, making, keepProving, {}), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    EXPECT_TRUE(keepLogged(capture, "a video not kept as it was (it had no picture to keep): written again"));
+}
+
+namespace {
+
+// The fixture with its one sample description given twice, the boxes around it grown to match.
+std::filesystem::path keepTwoDescriptions(const std::filesystem::path& from, const std::string& name)
+{
+    std::string bytes = keepBytes(from);
+    const auto number = [&bytes](std::size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    const auto put = [&bytes](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((value >> (24 - 8 * i)) & 0xff);
+    };
+    const std::size_t stsd = bytes.find("stsd");
+    EXPECT_NE(stsd, std::string::npos);
+    const std::size_t entry = stsd + 12;
+    const uint32_t entrySize = number(entry);
+    const std::string copy = bytes.substr(entry, entrySize);
+    // Every box around it, innermost first; a video-only movie with its index last.
+    for (const char* type : {"stsd", "stbl", "minf", "mdia", "trak", "moov"}) {
+        const std::size_t at = bytes.rfind(type, stsd) - 4;
+        put(at, number(at) + entrySize);
+    }
+    put(stsd + 8, 2);
+    bytes.insert(entry + entrySize, copy);
+    const auto path = keepFolder() / name;
+    keepWrite(path, bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(ImporterProof, OnlyTheSourceMayHoldMoreThanOneSampleDescription)
+{
+    const auto one = keepFixture("one-description.mov", "30", 10);
+    const auto two = keepTwoDescriptions(one, "two-descriptions.mov");
+    const auto boxes = MediaKit::MovieBoxes::track(1, two);
+    ASSERT_TRUE(boxes);
+    ASSERT_EQ(boxes->descriptions.size(), 2u);
+    EXPECT_EQ(Importer::frameDiffers(one, two), std::nullopt) << "a copy with one, the source with two";
+    EXPECT_EQ(Importer::frameDiffers(two, one), "its kinds of sample") << "a copy with two";
+}

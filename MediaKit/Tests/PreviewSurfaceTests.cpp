@@ -116,7 +116,7 @@ struct SurfaceRig {
     }
 };
 
-QColor at(const QImage& image, double x, double y) { return image.pixelColor(int(x), int(y)); }
+QColor surfacePixel(const QImage& image, double x, double y) { return image.pixelColor(int(x), int(y)); }
 
 bool near(QColor c, QColor want, int tolerance = 12)
 {
@@ -147,7 +147,7 @@ TEST(PreviewSurface, WithoutABackdropThePictureFillsTheSurfaceUnroundedAndWithOn
     ASSERT_EQ(picture.size(), QSize(W, H));
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{W - 1, 0}, std::pair{0, H - 1}, std::pair{W - 1, H - 1},
                                std::pair{W / 2, H / 2}})
-        EXPECT_TRUE(near(at(picture, x, y), Qt::red)) << x << "," << y;
+        EXPECT_TRUE(near(surfacePixel(picture, x, y), Qt::red)) << x << "," << y;
 
     SurfaceRig framed;
     framed.take.backdrop = RodeDid::Backdrop{};
@@ -157,13 +157,13 @@ TEST(PreviewSurface, WithoutABackdropThePictureFillsTheSurfaceUnroundedAndWithOn
     framed.build();
     const QImage& inFrame = framed.settled();
     const auto place = framed.take.backdrop->place({W, H}, {W, H});
-    EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.midY()), Qt::red));
-    EXPECT_FALSE(near(at(inFrame, 2, 2), Qt::red)) << "the ground around it";
+    EXPECT_TRUE(near(surfacePixel(inFrame, place.frame.midX(), place.frame.midY()), Qt::red));
+    EXPECT_FALSE(near(surfacePixel(inFrame, 2, 2), Qt::red)) << "the ground around it";
     const auto& f = place.frame;
     for (const auto& [x, y] : {std::pair{f.minX() + 1, f.minY() + 1}, std::pair{f.maxX() - 2, f.minY() + 1},
                                std::pair{f.minX() + 1, f.maxY() - 2}, std::pair{f.maxX() - 2, f.maxY() - 2}})
-        EXPECT_FALSE(near(at(inFrame, x, y), Qt::red)) << "a rounded corner at " << x << "," << y;
-    EXPECT_TRUE(near(at(inFrame, place.frame.midX(), place.frame.minY() + 2), Qt::red)) << "the straight edge";
+        EXPECT_FALSE(near(surfacePixel(inFrame, x, y), Qt::red)) << "a rounded corner at " << x << "," << y;
+    EXPECT_TRUE(near(surfacePixel(inFrame, place.frame.midX(), place.frame.minY() + 2), Qt::red)) << "the straight edge";
 }
 
 TEST(PreviewSurface, PausedNothingTicksAndASeekRedraws)
@@ -182,7 +182,7 @@ TEST(PreviewSurface, PausedNothingTicksAndASeekRedraws)
     EXPECT_EQ(surface.ticks(), 0);
     ASSERT_TRUE(surface.drawn());
     EXPECT_EQ(surface.drawn()->time, 1.25);
-    EXPECT_TRUE(near(at(after, W / 2, H / 2), Qt::blue));
+    EXPECT_TRUE(near(surfacePixel(after, W / 2, H / 2), Qt::blue));
 }
 
 TEST(PreviewSurface, PlayingItRedrawsEveryRefreshForTheNextRefreshsTime)
@@ -214,7 +214,7 @@ TEST(PreviewSurface, TheHeldPictureOfACrossingIsLaidAsTheLookSays)
         rig.player->scrub(2 + p * 0.5);
         const QImage& picture = rig.settled();
         const auto look = rig.take.cuts->front().transition->look(p);
-        const QColor centre = at(picture, W / 2, H / 2);
+        const QColor centre = surfacePixel(picture, W / 2, H / 2);
         switch (kind) {
         case Transition::Kind::dissolve:
             EXPECT_NEAR(centre.greenF(), look.fades, 0.03);
@@ -224,17 +224,17 @@ TEST(PreviewSurface, TheHeldPictureOfACrossingIsLaidAsTheLookSays)
             const auto kept = WipeMask{look.wipe, look.wipeDirection}.visible({0, 0, W, H});
             ASSERT_GT(kept.width(), 10);
             ASSERT_LT(kept.width(), W - 10);
-            EXPECT_TRUE(near(at(picture, kept.midX(), H / 2), Qt::green));
+            EXPECT_TRUE(near(surfacePixel(picture, kept.midX(), H / 2), Qt::green));
             const double cutAway = kept.minX() > 5 ? kept.minX() / 2 : (kept.maxX() + W) / 2;
-            EXPECT_TRUE(near(at(picture, cutAway, H / 2), Qt::red));
+            EXPECT_TRUE(near(surfacePixel(picture, cutAway, H / 2), Qt::red));
             break;
         }
         default: {
             ASSERT_GT(look.slides, 0.1);
             const double edge = W - look.slides * W;
-            EXPECT_TRUE(near(at(picture, edge - 4, H / 2), Qt::green, 30)) << "moved left by slides × w";
-            EXPECT_FALSE(near(at(picture, edge + 4, H / 2), Qt::green, 30));
-            EXPECT_TRUE(near(at(picture, 3, H / 2), Qt::green, 30));
+            EXPECT_TRUE(near(surfacePixel(picture, edge - 4, H / 2), Qt::green, 30)) << "moved left by slides × w";
+            EXPECT_FALSE(near(surfacePixel(picture, edge + 4, H / 2), Qt::green, 30));
+            EXPECT_TRUE(near(surfacePixel(picture, 3, H / 2), Qt::green, 30));
         }
         }
     }
@@ -266,24 +266,24 @@ TEST(PreviewSurface, AnAngleShowsItsOwnPlayerUnzoomedWithoutPointerAndItsHeldPic
     const auto differs = [](const QImage& picture, QColor from) {
         int count = 0;
         for (int y = H / 2 - 20; y < H / 2 + 20; ++y)
-            for (int x = W / 2 - 20; x < W / 2 + 20; ++x) count += !near(at(picture, x, y), from, 40);
+            for (int x = W / 2 - 20; x < W / 2 + 20; ++x) count += !near(surfacePixel(picture, x, y), from, 40);
         return count;
     };
     rig.player->scrub(0.5);
     EXPECT_GT(differs(rig.settled(), Qt::red), 20) << "the recording carries the pointer";
     rig.player->scrub(1.2);
     const QImage& angle = rig.settled();
-    EXPECT_TRUE(near(at(angle, W / 2, 10), Qt::blue));
+    EXPECT_TRUE(near(surfacePixel(angle, W / 2, 10), Qt::blue));
     EXPECT_EQ(differs(angle, Qt::blue), 0) << "no pointer over an angle";
-    EXPECT_TRUE(near(at(angle, 10, H / 2), PlayerView::groundColour())) << "fitted, never zoomed to fill";
+    EXPECT_TRUE(near(surfacePixel(angle, 10, H / 2), PlayerView::groundColour())) << "fitted, never zoomed to fill";
 
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return !rig.player->holds().empty() && rig.player->holds().begin()->second.of == "angle side.mov 1.49"; },
         20000));
     rig.player->scrub(2.01);
     const QImage& held = rig.settled();
-    EXPECT_TRUE(near(at(held, W / 2, 10), Qt::blue, 30)) << "the held angle picture";
-    EXPECT_TRUE(near(at(held, 5, H / 2), Qt::black, 20)) << "fitted on black";
+    EXPECT_TRUE(near(surfacePixel(held, W / 2, 10), Qt::blue, 30)) << "the held angle picture";
+    EXPECT_TRUE(near(surfacePixel(held, 5, H / 2), Qt::black, 20)) << "fitted on black";
 }
 
 TEST(PreviewSurface, TheCameraSpot)
@@ -302,8 +302,8 @@ TEST(PreviewSurface, TheCameraSpot)
     live.build(false, [halves] { return halves; });
     const QImage& withLive = live.settled();
     const auto spot = live.take.webcamLook->place({W, H}).frame;
-    EXPECT_TRUE(near(at(withLive, spot.minX() + spot.width() * 0.25, spot.midY()), Qt::yellow, 30));
-    EXPECT_TRUE(near(at(withLive, spot.minX() + spot.width() * 0.75, spot.midY()), Qt::blue, 30));
+    EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.25, spot.midY()), Qt::yellow, 30));
+    EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.75, spot.midY()), Qt::blue, 30));
 
     // Without a live camera: a camera player whose file has no picture at the time shows no spot.
     SurfaceRig recorded;
@@ -318,10 +318,10 @@ TEST(PreviewSurface, TheCameraSpot)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorded.player->webcamSpans().empty(); }, 10000));
     const auto place = recorded.take.webcamLook->place({W, H}).frame;
     recorded.player->scrub(1);
-    EXPECT_TRUE(near(at(recorded.settled(), place.midX(), place.midY()), Qt::red)) << "no picture at 1 s: no spot";
+    EXPECT_TRUE(near(surfacePixel(recorded.settled(), place.midX(), place.midY()), Qt::red)) << "no picture at 1 s: no spot";
     recorded.made[1]->show(flat(Qt::yellow, 100, 100));
     recorded.player->scrub(3.9);
-    EXPECT_TRUE(near(at(recorded.settled(), place.midX(), place.midY()), Qt::yellow, 30)) << "a picture at 3.9 s";
+    EXPECT_TRUE(near(surfacePixel(recorded.settled(), place.midX(), place.midY()), Qt::yellow, 30)) << "a picture at 3.9 s";
 }
 
 TEST(PreviewSurface, ThePictureDragSpeaksOnlyWhileAZoomIsAimedAndTheSpotAlwaysDrags)
@@ -363,13 +363,13 @@ TEST(PreviewSurface, ABridgeCoversEveryPlayerFittedOnBlackUntilTheMainPictureIsS
     after.picture = std::make_shared<const QImage>(DrawingFixtures::flat(90, 90, Qt::magenta).image());
     rig.build(false, {}, after);
     const QImage& picture = rig.settled();
-    EXPECT_TRUE(near(at(picture, W / 2, H / 2), Qt::magenta));
-    EXPECT_TRUE(near(at(picture, 5, H / 2), Qt::black));
+    EXPECT_TRUE(near(surfacePixel(picture, W / 2, H / 2), Qt::magenta));
+    EXPECT_TRUE(near(surfacePixel(picture, 5, H / 2), Qt::black));
 
     // The main player's picture was on screen beneath it: the player lets the bridge go 0.08 s later.
     rig.clock.advance(0.1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.player->bridge(); }, 5000));
-    EXPECT_TRUE(near(at(rig.settled(), W / 2, H / 2), Qt::red));
+    EXPECT_TRUE(near(surfacePixel(rig.settled(), W / 2, H / 2), Qt::red));
 }
 
 TEST(PreviewSurface, ASourcePixelSizeOfZeroCountsAsOne)
@@ -385,7 +385,7 @@ TEST(PreviewSurface, ASourcePixelSizeOfZeroCountsAsOne)
     ASSERT_TRUE(rig.surface->drawn());
     const auto& f = rig.surface->drawn()->framed.frame;
     EXPECT_TRUE(std::isfinite(f.width()) && f.width() > 0 && std::isfinite(f.height()) && f.height() > 0);
-    EXPECT_TRUE(near(at(picture, f.midX(), f.midY()), Qt::red));
+    EXPECT_TRUE(near(surfacePixel(picture, f.midX(), f.midY()), Qt::red));
 }
 
 // The spot is drawn once into a kept picture that every band lays: it must look as the spot drawn straight onto

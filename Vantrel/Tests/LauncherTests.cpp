@@ -50,6 +50,7 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
     std::vector<std::string> order;
     std::vector<ModulesConfigurator::FeatureSetup> setups;
     auto editor = std::make_shared<FeatureFakes::FakeEditorFeature>();
+    auto importer = std::make_shared<FeatureFakes::FakeImportFeature>();
     for (const char* name : {"settings", "editor", "import", "recording", "library"}) {
         setups.push_back({name, [&, name](const auto& givenKeeper, const auto& givenNotices, const auto& environment) {
                               EXPECT_EQ(givenKeeper, keeper);
@@ -63,8 +64,7 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
                                   ModuleRegistry::registerModule<SettingsFeatureInterface::SettingsFeatureProtocol>(
                                       std::make_shared<FeatureFakes::FakeSettingsFeature>());
                               if (feature == "import")
-                                  ModuleRegistry::registerModule<ImportFeatureInterface::ImportFeatureProtocol>(
-                                      std::make_shared<FeatureFakes::FakeImportFeature>());
+                                  ModuleRegistry::registerModule<ImportFeatureInterface::ImportFeatureProtocol>(importer);
                               if (feature == "recording")
                                   ModuleRegistry::registerModule<RecordingFeatureInterface::RecordingFeatureProtocol>(
                                       std::make_shared<FeatureFakes::FakeRecordingFeature>());
@@ -84,7 +84,7 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
     ASSERT_EQ(app->children().size(), 1u);
     EXPECT_EQ(app->children()[0], app->mainWindow());
 
-    // Until the editor's integration hands its own, the editor hears of no files under way, and keeps hearing.
+    // The editor hears of the imports under way, each list mapped, for as long as it reads.
     ASSERT_EQ(editor->hosts.size(), 1u);
     using Files = std::vector<EditorFeatureInterface::EditorFilesUnderWay>;
     auto seen = std::make_shared<std::vector<Files>>();
@@ -93,12 +93,23 @@ TEST(ModulesConfigurator, ConfiguresTheFeaturesInOrderAndMakesTheTreeFromTheRegi
         auto stream = maker();
         while (auto files = co_await stream.next()) seen->push_back(*files);
     });
-    AsyncKit::MainExecutor::shared().drain();
-    EXPECT_EQ(*seen, std::vector<Files>{Files{}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return seen->size() == 1; }));
+    using ImportFeatureInterface::ImportUnderWay;
+    ImportUnderWay talk;
+    talk.name = "Talk";
+    talk.stage = ImportUnderWay::Stage::bringingIn(0.25);
+    ImportUnderWay demo;
+    demo.name = "Demo";
+    demo.stage = ImportUnderWay::Stage::waiting();
+    importer->filesUnderWay.feed({talk, demo});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return seen->size() == 2; }));
+    EXPECT_EQ(*seen, (std::vector<Files>{Files{}, Files{{"Talk", 0.25}, {"Demo", std::nullopt}}}));
     EXPECT_FALSE(reading.isFinished());
     reading.cancel();
-    AsyncKit::MainExecutor::shared().drain();
-    EXPECT_TRUE(reading.isFinished());
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        AsyncKit::MainExecutor::shared().drain();
+        return reading.isFinished();
+    }));
 
     // The main window hears the relay once started, and lets it go when it finishes.
     app->finish(false);

@@ -35,11 +35,12 @@ TEST(MainWindowStrings, PercentagesAreTruncatedAndNeverGrouped)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {0.29, "Exporting 28%"}, // 28.999… is cut, not rounded
+        {0.29, "Exporting 29%"}, // a whole percent, although 0.29 × 100 is 28.999… in binary
+        {0.999, "Exporting 99%"}, // cut, not rounded
         {1, "Exporting 100%"},
         {0, "Exporting 0%"},
         {0.5, "Exporting 50%"},
-        {123.456, "Exporting 12345%"},
+        {123.456, "Exporting 100%"}, // held within 0...1
         {std::numeric_limits<double>::quiet_NaN(), "Exporting 0%"},
         {std::numeric_limits<double>::infinity(), "Exporting 0%"},
         {-std::numeric_limits<double>::infinity(), "Exporting 0%"},
@@ -82,7 +83,7 @@ TEST(StatusView, SaysWhatTheApplicationIsDoingInItsColour)
         {"recording", RecordingStanding::recording(FoundationKit::Date{1000}), EditorExportStanding::idle(), {}, "Recording", record},
         {"starting", RecordingStanding::starting(), EditorExportStanding::idle(), {}, "Starting…", warning},
         {"finishing", RecordingStanding::finishing(), EditorExportStanding::idle(), {}, "Finishing…", warning},
-        {"exporting", RecordingStanding::idle(), EditorExportStanding::exporting(0.29), {}, "Exporting 28%", warning},
+        {"exporting", RecordingStanding::idle(), EditorExportStanding::exporting(0.29), {}, "Exporting 29%", warning},
         {"exported", RecordingStanding::idle(), EditorExportStanding::exporting(1), {}, "Exporting 100%", warning},
         {"one file bringing in", RecordingStanding::idle(), EditorExportStanding::idle(),
          {file("a.mov", ImportUnderWay::Stage::bringingIn(0.42))}, "Importing a.mov 42%", warning},

@@ -21,6 +21,8 @@ const QHash<QString, QString>& adwaitaTable()
 {
     static const QHash<QString, QString> table = {
         {"plus", "list-add-symbolic"},
+        {"minus", "list-remove-symbolic"},
+        {"keyboard", "input-keyboard-symbolic"},
         {"video", "camera-video-symbolic"},
         {"stop.fill", "media-playback-stop-symbolic"},
         {"play.fill", "media-playback-start-symbolic"},
@@ -53,6 +55,7 @@ const QHash<QString, QString>& adwaitaTable()
         {"exclamationmark.circle", "dialog-error-symbolic"},
         {"display", "video-display-symbolic"},
         {"checkmark", "object-select-symbolic"},
+        {"pencil", "document-edit-symbolic"},
         {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
         {"arrow.down.right.and.arrow.up.left", "view-restore-symbolic"},
         {"sidebar.left", "sidebar-show-symbolic"},
@@ -97,6 +100,9 @@ const QHash<QString, QByteArray>& ownTable()
          svg("<rect x='1.75' y='3.25' width='12.5' height='9.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5' stroke-dasharray='2.5 1.6'/>")},
         {"rectangle.dashed.badge.record",
          svg("<rect x='1.75' y='3.25' width='10.5' height='8.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5' stroke-dasharray='2.5 1.6'/><circle cx='12.5' cy='11.5' r='3'/>")},
+        {"app", svg("<path d='M8 1.75c5.1 0 6.25 1.15 6.25 6.25S13.1 14.25 8 14.25 1.75 13.1 1.75 8 2.9 1.75 8 1.75z' fill='none' stroke='#000' stroke-width='1.5'/>")},
+        {"square", svg("<rect x='2.25' y='2.25' width='11.5' height='11.5' rx='1' fill='none' stroke='#000' stroke-width='1.5'/>")},
+        {"rectangle", svg("<rect x='1.75' y='3.75' width='12.5' height='8.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5'/>")},
         {"rectangle.portrait", svg("<rect x='3.75' y='1.75' width='8.5' height='12.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5'/>")},
         {"rectangle.inset.filled",
          svg("<rect x='1.75' y='3.25' width='12.5' height='9.5' rx='1.5' fill='none' stroke='#000' stroke-width='1.5'/><rect x='4' y='5.5' width='8' height='5' rx='.5'/>")},

@@ -1,5 +1,6 @@
 #include "FoundationKit/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -21,6 +22,13 @@ std::string fixedText(double value, int decimals)
     if (result.ec != std::errc{}) return shortestText(value);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
     return text;
+}
+
+int wholePercent(double fraction)
+{
+    if (!std::isfinite(fraction)) return 0;
+    const double held = std::clamp(fraction, 0.0, 1.0);
+    return static_cast<int>(std::trunc(held * 100 + 1e-9));
 }
 
 std::optional<double> readNumber(std::string_view text)

@@ -15,6 +15,10 @@ std::string shortestText(double value);
 // Fixed decimals with C rounding of the exact binary value: fixedText(2.5, 0) is "2", fixedText(0.125, 2) is "0.12".
 std::string fixedText(double value, int decimals);
 
+// A fraction as whole percent, truncated: held to 0...1 first (anything not finite is 0), and a hair added
+// before truncating so that 0.29, whose product is 28.999999999999996, reads 29.
+int wholePercent(double fraction);
+
 // The whole text read as a number ("2", "-0.5", "1e3"), or none when any of it is not part of the number.
 // A leading "+" is not part of a number here.
 std::optional<double> readNumber(std::string_view text);

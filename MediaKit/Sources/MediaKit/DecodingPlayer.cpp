@@ -37,7 +37,7 @@ Upright::Plan ownColours(const MediaReader::VideoTrack& track)
 {
     Upright::Plan plan = Upright::plan(track);
     if (plan.shape != Upright::Plan::Shape::usualLook) return plan;
-    plan.shape = plan.turns ? Upright::Plan::Shape::plain : Upright::Plan::Shape::none;
+    plan.shape = plan.turns || plan.mirrored ? Upright::Plan::Shape::plain : Upright::Plan::Shape::none;
     plan.renderSize = plan.turns & 1 ? FoundationKit::Size{track.naturalSize.height, track.naturalSize.width}
                                      : track.naturalSize;
     return plan;

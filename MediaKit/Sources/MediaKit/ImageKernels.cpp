@@ -170,6 +170,22 @@ Frame turned(const Frame& frame, int turns)
     return out;
 }
 
+Frame mirrored(const Frame& frame)
+{
+    if (frame.isNull()) return frame;
+    Frame out = Frame::unfilled(frame.width(), frame.height(), frame.format());
+    out.tags = frame.tags;
+    const int w = frame.width(), bpp = frame.bytesPerPixel();
+    parallelRows(out.height(), w, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* in = frame.row(y);
+            uint8_t* dst = out.row(y);
+            for (int x = 0; x < w; ++x) std::memcpy(dst + x * bpp, in + (w - 1 - x) * bpp, bpp);
+        }
+    });
+    return out;
+}
+
 Frame halved(const Frame& frame)
 {
     if (frame.isNull() || frame.format() != Frame::Format::bgra8 || frame.width() < 2 || frame.height() < 2)

@@ -20,6 +20,9 @@ void parallelRows(int rows, int64_t workPerRow, const std::function<void(int, in
 // The picture stood upright by quarter turns clockwise (turns taken modulo 4; -1 acts as 3).
 Frame turned(const Frame& frame, int turns);
 
+// The picture mirrored left to right (any format).
+Frame mirrored(const Frame& frame);
+
 // Scaled to exactly width × height: Lanczos when shrinking, bilinear when enlarging.
 Frame scaled(const Frame& frame, int width, int height);
 

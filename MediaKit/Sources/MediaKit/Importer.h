@@ -1,10 +1,15 @@
 #pragma once
 
 #include <MediaKit/MediaTime.h>
+#include <MediaKit/SoundLanes.h>
+#include <MediaKit/SoundShape.h>
+
+#include <RodeDid/Take.h>
 
 #include <FoundationKit/EnumText.h>
 #include <FoundationKit/Geometry.h>
 
+#include <QImage>
 #include <QLoggingCategory>
 
 #include <array>
@@ -25,6 +30,7 @@ namespace MediaKit {
 namespace Upright {
 class Generator;
 }
+
 
 // Bringing a file from outside the library in as a take. Static operations only; no state. This file holds
 // what every road of the import shares: its constants, the kind of a file, its failures and its log.
@@ -101,6 +107,14 @@ public:
         bool operator==(const Kept&) const = default;
     };
 
+    // The enabled sound tracks of a file, each laid whole from the lateness on, as the export's mixer takes them.
+    struct Heard {
+        std::vector<SoundLanes::Track> tracks;
+        double lateness = 0;
+    };
+    // None when the file has no enabled sound track. Throws ReaderError when the file cannot be read.
+    static std::optional<Heard> hearing(const std::filesystem::path& source);
+
     // Frames a second of what is kept: the shape's rate rounded (halves away from zero), then held to 1...60.
     static int keptFps(double frameRate);
 
@@ -128,10 +142,13 @@ public:
         uint64_t finish() const;
 
     private:
-        void word(uint64_t value);
-        uint64_t state_ = 0xCBF29CE484222325ull;
+        // Four lanes over 32-byte blocks: their multiplications do not wait for each other.
+        static constexpr std::size_t blockBytes = 32;
+        void block(const uint8_t* bytes);
+        uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
+                              0xC2B2AE3D27D4EB4Full};
         uint64_t count_ = 0;
-        uint8_t tail_[8] = {};
+        uint8_t tail_[blockBytes] = {};
         std::size_t tailCount_ = 0;
     };
     static uint64_t hash(const uint8_t* bytes, std::size_t count);
@@ -178,6 +195,43 @@ public:
     static int picturesDiffer(const std::filesystem::path& kept, const std::filesystem::path& source);
     static int picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration);
     static int mostApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+    // Bringing a file in as a take (ImporterTake.cpp).
+
+    // Writes take.json; TakeLibrary::save unless a test says otherwise.
+    using Saver = std::function<void(const RodeDid::Take&)>;
+    // A new take folder in `root` (the library's when empty) holding "screen.mov" and take.json, for a video or a
+    // picture. Throws Failure, the file system's error when the folder cannot be made, or
+    // AsyncKit::CancellationError; whatever fails or is cancelled leaves no folder behind. `progress` is told
+    // fractions from this thread, ending with 1.
+    // `proving` unset: Importer::proves.
+    static RodeDid::Take take(const std::filesystem::path& source, const std::function<void(double)>& progress,
+                              const Proof& proving = {}, const std::filesystem::path& root = {},
+                              const Saver& saver = {});
+    // Why the file may not be copied whole (its ending, then its sound), or none.
+    static std::optional<std::string> whyNotCopied(const std::filesystem::path& source,
+                                                   const std::optional<SoundShape>& sound);
+    // A new, empty folder in `root` named after `name` ("/" and ":" as "-", "Imported" when empty, " 2", " 3"...
+    // while the name is taken). Made exclusively, so two imports of one name never share it. Throws
+    // std::filesystem::filesystem_error.
+    static std::filesystem::path newFolder(const std::string& name, const std::filesystem::path& root);
+    // The still video of a picture: stood as it is meant to be seen, at most 3840 pixels on its longer side,
+    // transparency on black, lasting `stillLasts`. Answers its pixel size. Throws Failure or Splicer::Failure.
+    static FoundationKit::Size picture(const std::filesystem::path& source, const std::filesystem::path& destination);
+    // The picture of a file read as the still video shows it: upright, the longer side at most 3840 pixels. None
+    // when it cannot be read. HEIC and HEIF through libheif, everything else through Qt.
+    static std::optional<QImage> readPicture(const std::filesystem::path& source);
+
+    // Writing a video again (ImporterVideo.cpp): decoded, stood upright, in the usual colours, HEVC at a
+    // constant rate, its sound encoded anew. Throws Failure or AsyncKit::CancellationError; a failure leaves no
+    // file at the destination. `progress` never passes 0.98.
+    static Kept video(const std::filesystem::path& source, const std::filesystem::path& destination,
+                      const std::function<void(double)>& progress, const std::function<bool()>& cancelled = {});
+    // The size written for a render size: sides cut to whole numbers, made even, at least 2; then at least the
+    // 16 pixels the HEVC encoder needs.
+    static FoundationKit::Size writtenSize(FoundationKit::Size render);
+    // The average bit rate of a video written again: fps × pixels × 0.07, held to 8 to 80 Mbit/s.
+    static int64_t bitRate(int fps, int width, int height);
 
     // A decoded picture: rows top to bottom, RGBA, premultiplied, sRGB.
     struct Pixels {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -127,10 +128,7 @@ uint64_t Importer::copyWhole(const std::filesystem::path& from, const std::files
     if (in.fd < 0) throwErrno("open " + from.string());
     KeepFile out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0) throwErrno("create " + to.string());
-    // The kernel copies; the hash reads the source alongside (from the page cache it has just filled).
-    Hasher hasher;
     uint64_t done = 0;
-    std::vector<uint8_t> chunk;
     for (;;) {
         if (cancelled && cancelled()) throw AsyncKit::CancellationError();
         const ssize_t copied = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, copyChunk, 0);
@@ -139,19 +137,52 @@ uint64_t Importer::copyWhole(const std::filesystem::path& from, const std::files
             throwErrno("copy " + from.string());
         }
         if (copied == 0) break;
-        chunk.resize(std::size_t(copied));
-        const off_t at = off_t(done);
-        std::size_t got = 0;
-        while (got < chunk.size()) {
-            const ssize_t n = ::pread(in.fd, chunk.data() + got, chunk.size() - got, at + off_t(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throwErrno("read " + from.string());
-            got += std::size_t(n);
-        }
-        hasher.feed(chunk.data(), chunk.size());
         done += uint64_t(copied);
     }
+    // The copy goes to disk while the source is hashed: the two take about as long, and neither waits for the
+    // other. (The future's end waits for the flush on every way out.)
+    auto flushed = std::async(std::launch::async, [fd = out.fd] { return ::fsync(fd) == 0 ? 0 : errno; });
+    Hasher hasher;
+    std::vector<uint8_t> chunk(std::size_t(4) << 20);
+    for (uint64_t at = 0; at < done;) {
+        if (cancelled && cancelled()) throw AsyncKit::CancellationError();
+        const ssize_t n = ::pread(in.fd, chunk.data(), std::min<uint64_t>(chunk.size(), done - at), off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throwErrno("read " + from.string());
+        hasher.feed(chunk.data(), std::size_t(n));
+        at += uint64_t(n);
+    }
+    if (const int error = flushed.get()) {
+        errno = error;
+        throwErrno("fsync " + to.string());
+    }
     return hasher.finish();
+}
+
+std::optional<Importer::Heard> Importer::hearing(const std::filesystem::path& source)
+{
+    const MediaReader reader(source);
+    Heard heard;
+    bool first = true;
+    for (std::size_t i = 0; i < reader.soundTracks().size(); ++i) {
+        const auto& track = reader.soundTracks()[i];
+        const auto boxes = MovieBoxes::track(track.id, source);
+        if (boxes && !boxes->enabled()) continue;
+        if (first) heard.lateness = lateness(track.id, source);
+        first = false;
+        SoundLanes::Segment whole{0, track.duration > 0 ? track.duration : reader.duration(), heard.lateness};
+        heard.tracks.push_back({source, int(i), {whole}, {}});
+    }
+    if (heard.tracks.empty()) return std::nullopt;
+    return heard;
+}
+
+std::optional<std::string> Importer::whyNotCopied(const std::filesystem::path& source,
+                                                  const std::optional<SoundShape>& sound)
+{
+    if (!copiedKinds().contains(lowerExtension(source))) return "a file of another kind";
+    if (!sound) return std::nullopt;
+    return sound->refusal();
 }
 
 std::optional<Importer::Kept> Importer::forget(const std::filesystem::path& destination, const std::string& reason)
@@ -167,12 +198,7 @@ std::optional<Importer::Kept> Importer::copy(const std::filesystem::path& source
 {
     const auto sourceVideo = VideoShape::of(source);
     const auto sourceSound = SoundShape::of(source);
-    std::optional<std::string> reason;
-    if (!copiedKinds().contains(lowerExtension(source)))
-        reason = "a file of another kind";
-    else if (sourceSound)
-        reason = sourceSound->refusal();
-    if (reason) {
+    if (const auto reason = whyNotCopied(source, sourceSound)) {
         qCInfo(log(), "not only copied, its sound written again: %s", reason->c_str());
         return std::nullopt;
     }
@@ -207,30 +233,6 @@ namespace {
 
 using KeepFormat = std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)>;
 
-// The enabled sound tracks, each laid whole from the lateness on, as the export's mixer takes them.
-struct KeepHeard {
-    std::vector<SoundLanes::Track> tracks;
-    double lateness = 0;
-};
-
-std::optional<KeepHeard> keepHearing(const std::filesystem::path& source)
-{
-    const MediaReader reader(source);
-    KeepHeard heard;
-    bool first = true;
-    for (std::size_t i = 0; i < reader.soundTracks().size(); ++i) {
-        const auto& track = reader.soundTracks()[i];
-        const auto boxes = MovieBoxes::track(track.id, source);
-        if (boxes && !boxes->enabled()) continue;
-        if (first) heard.lateness = Importer::lateness(track.id, source);
-        first = false;
-        SoundLanes::Segment whole{0, track.duration > 0 ? track.duration : reader.duration(), heard.lateness};
-        heard.tracks.push_back({source, int(i), {whole}, {}});
-    }
-    if (heard.tracks.empty()) return std::nullopt;
-    return heard;
-}
-
 // The source's edit list put on the copy's video track, its durations in the copy's movie time scale.
 std::optional<std::string> keepEdits(const std::filesystem::path& source, int sourceTrack,
                                      const std::filesystem::path& copy)
@@ -238,6 +240,7 @@ std::optional<std::string> keepEdits(const std::filesystem::path& source, int so
     const auto from = MovieBoxes::track(sourceTrack, source);
     const auto to = MovieBoxes::track(1, copy);
     if (!from || !to) return "its boxes could not be read";
+    // Without a list the source presents its media at the media's own times; so does the writer's list.
     if (!from->edits) return std::nullopt;
     if (from->movieTimescale == 0 || to->movieTimescale == 0) return "its boxes could not be read";
     auto edits = *from->edits;
@@ -287,7 +290,7 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     }
 
     removeQuietly(destination);
-    const auto heard = keepHearing(source);
+    const auto heard = hearing(source);
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
     settings.copiedVideo = copied;

@@ -5,6 +5,7 @@
 #include <MediaKit/Upright.h>
 
 #include <AsyncKit/CancellationError.h>
+#include <AsyncKit/Cores.h>
 #include <AsyncKit/Task.h>
 
 #include <FoundationKit/Log.h>
@@ -13,6 +14,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <memory>
 
 namespace MediaKit {
@@ -109,40 +112,53 @@ namespace {
 constexpr uint64_t hashMultiplier = 0x9E3779B97F4A7C15ull;
 }
 
-void Importer::Hasher::word(uint64_t value)
+namespace {
+
+uint64_t mixed(uint64_t state, uint64_t value)
 {
-    state_ = (state_ ^ value) * hashMultiplier;
-    state_ ^= state_ >> 29;
+    state = (state ^ value) * hashMultiplier;
+    return state ^ (state >> 29);
+}
+
+} // namespace
+
+void Importer::Hasher::block(const uint8_t* bytes)
+{
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+        uint64_t value;
+        std::memcpy(&value, bytes + 8 * lane, 8);
+        lanes_[lane] = mixed(lanes_[lane], value);
+    }
 }
 
 void Importer::Hasher::feed(const uint8_t* bytes, std::size_t count)
 {
     count_ += count;
-    while (count > 0 && tailCount_ > 0) {
-        tail_[tailCount_++] = *bytes++;
-        --count;
-        if (tailCount_ == 8) {
-            uint64_t value;
-            std::memcpy(&value, tail_, 8);
-            word(value);
-            tailCount_ = 0;
-        }
+    if (tailCount_ > 0) {
+        const std::size_t taken = std::min(count, blockBytes - tailCount_);
+        std::memcpy(tail_ + tailCount_, bytes, taken);
+        tailCount_ += taken;
+        bytes += taken;
+        count -= taken;
+        if (tailCount_ < blockBytes) return;
+        block(tail_);
+        tailCount_ = 0;
     }
-    for (; count >= 8; bytes += 8, count -= 8) {
-        uint64_t value;
-        std::memcpy(&value, bytes, 8);
-        word(value);
-    }
-    std::memcpy(tail_ + tailCount_, bytes, count);
-    tailCount_ += count;
+    for (; count >= blockBytes; bytes += blockBytes, count -= blockBytes) block(bytes);
+    std::memcpy(tail_, bytes, count);
+    tailCount_ = count;
 }
 
 uint64_t Importer::Hasher::finish() const
 {
-    // The tail and the length are mixed in last, so a run cut short (even by zero bytes) differs.
-    uint64_t last = 0;
-    std::memcpy(&last, tail_, tailCount_);
-    uint64_t h = (state_ ^ last) * hashMultiplier;
+    // The lanes, the tail and the length are mixed in last, so a run cut short (even by zero bytes) differs.
+    uint64_t h = 0;
+    for (uint64_t lane : lanes_) h = mixed(h, lane);
+    for (std::size_t at = 0; at < tailCount_; at += 8) {
+        uint64_t value = 0;
+        std::memcpy(&value, tail_ + at, std::min<std::size_t>(8, tailCount_ - at));
+        h = mixed(h, value);
+    }
     h = (h ^ count_) * hashMultiplier;
     return h ^ (h >> 32);
 }
@@ -214,11 +230,22 @@ std::optional<std::string> Importer::frameDiffers(const std::filesystem::path& k
     };
     const auto keptEdits = targets(*kept);
     const auto sourceEdits = targets(*source);
-    if (keptEdits.size() != sourceEdits.size()) return "its edits";
-    for (std::size_t i = 0; i < keptEdits.size(); ++i)
-        if (std::abs(keptEdits[i].targetStart - sourceEdits[i].targetStart) >= 0.001 ||
-            std::abs(keptEdits[i].targetDuration - sourceEdits[i].targetDuration) >= 0.001)
-            return "its edits";
+    // No edit list presents the media at its own times; a list whose every edit does the same (the writer's
+    // own: an empty edit up to the first picture, then the media from there) says the same.
+    const auto plain = [](const MovieBoxes::Track& track, const std::vector<MovieBoxes::Segment>& edits) {
+        if (!track.edits) return true;
+        return !edits.empty() && std::all_of(edits.begin(), edits.end(), [](const MovieBoxes::Segment& s) {
+            return std::abs(s.targetStart - s.sourceStart) < 0.001 &&
+                   std::abs(s.targetDuration - s.sourceDuration) < 0.001;
+        });
+    };
+    const bool eitherPlain = !kept->edits || !source->edits;
+    bool editsAgree = eitherPlain ? plain(*kept, keptEdits) && plain(*source, sourceEdits)
+                                  : keptEdits.size() == sourceEdits.size();
+    for (std::size_t i = 0; !eitherPlain && editsAgree && i < keptEdits.size(); ++i)
+        editsAgree = std::abs(keptEdits[i].targetStart - sourceEdits[i].targetStart) < 0.001 &&
+                     std::abs(keptEdits[i].targetDuration - sourceEdits[i].targetDuration) < 0.001;
+    if (!editsAgree) return "its edits";
 
     if (kept->descriptions.size() != 1 || source->descriptions.empty()) return "its kinds of sample";
     const auto& k = kept->descriptions.front();
@@ -283,14 +310,24 @@ int Importer::picturesDiffer(Upright::Generator& kept, Upright::Generator& sourc
 {
     const std::array<double, 5> moments{0, 0.25 * duration, 0.5 * duration, 0.75 * duration,
                                         std::max(duration - 0.1, 0.0)};
+    using Five = std::array<std::optional<Pixels>, 5>;
+    const auto take = [&moments, start](Upright::Generator& generator) {
+        Five pictures;
+        for (std::size_t i = 0; i < moments.size(); ++i) {
+            // Times on the 1/600 grid, as the picture comparison has always asked for them.
+            pictures[i] = pixels(generator, MediaTime::fromSeconds(start + moments[i]).seconds());
+            if (!pictures[i]) break;
+        }
+        return pictures;
+    };
+    // Each side seeks and decodes on its own, so the two go side by side.
+    auto keptSide = std::async(std::launch::async, [&take, &kept] { return take(kept); });
+    const Five s = take(source);
+    const Five k = keptSide.get();
     int most = 0;
-    for (double moment : moments) {
-        // Times on the 1/600 grid, as the picture comparison has always asked for them.
-        const double at = MediaTime::fromSeconds(start + moment).seconds();
-        const auto k = pixels(kept, at);
-        const auto s = k ? pixels(source, at) : std::nullopt;
-        if (!k || !s || k->width != s->width || k->height != s->height) return 255;
-        most = std::max(most, mostApart(k->bytes, s->bytes));
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        if (!k[i] || !s[i] || k[i]->width != s[i]->width || k[i]->height != s[i]->height) return 255;
+        most = std::max(most, mostApart(k[i]->bytes, s[i]->bytes));
     }
     return most;
 }
@@ -311,8 +348,10 @@ int Importer::picturesDiffer(const std::filesystem::path& keptFile, const std::f
                                                      : format->duration / double(AV_TIME_BASE);
         if (!(duration > 0)) return 255;
     }
-    const auto kept = Upright::generator(keptFile, std::nullopt);
-    const auto source = Upright::generator(sourceFile, std::nullopt);
+    // The two sides decode at once: each gets half the cores for its own frame threads.
+    const int threads = std::max(1, AsyncKit::usableCores() / 2);
+    const auto kept = Upright::generator(keptFile, std::nullopt, threads);
+    const auto source = Upright::generator(sourceFile, std::nullopt, threads);
     return picturesDiffer(*kept, *source, 0, duration);
 }
 

@@ -35,6 +35,17 @@ std::optional<int> MediaReader::turns(const int32_t m[9])
     return std::nullopt;
 }
 
+std::optional<int> MediaReader::mirroredTurns(const int32_t m[9])
+{
+    // Mirroring first negates the first row (a, b); what is left must be a pure quarter turn.
+    if (turns(m)) return std::nullopt;
+    int32_t unmirrored[9];
+    std::copy(m, m + 9, unmirrored);
+    unmirrored[0] = -m[0];
+    unmirrored[1] = -m[1];
+    return turns(unmirrored);
+}
+
 MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
 {
     quietLibraries();
@@ -67,6 +78,8 @@ MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
             const auto* matrix = reinterpret_cast<const int32_t*>(
                 av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
             track.turns = matrix ? turns(matrix) : std::optional<int>(0);
+            if (matrix) track.mirroredTurns = mirroredTurns(matrix);
+            track.timeBase = {stream->time_base.num, stream->time_base.den};
             track.duration = streamDuration;
             if (stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0)
                 track.minFrameDuration = av_q2d(av_inv_q(stream->r_frame_rate));

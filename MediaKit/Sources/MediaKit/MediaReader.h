@@ -1,6 +1,7 @@
 #pragma once
 
 #include <MediaKit/ColorTags.h>
+#include <MediaKit/MediaTime.h>
 
 #include <FoundationKit/Geometry.h>
 
@@ -38,12 +39,15 @@ public:
         // Quarter turns clockwise that stand the picture upright, from the display matrix; none for a mirrored,
         // scaled or otherwise turned matrix.
         std::optional<int> turns = 0;
+        // For a matrix that mirrors left to right and then turns by quarters (turns is none then): those turns.
+        std::optional<int> mirroredTurns;
         double duration = 0;          // seconds
         double minFrameDuration = 0;  // seconds; 0 when unknown
         double frameRate = 0;         // pictures a second over the whole track; 0 when unknown
         ColorTags tags;
         std::string codec;
         int bitDepth = 8;
+        MediaTime timeBase{1, 600};  // one tick of the stream: value / timescale seconds
         bool operator==(const VideoTrack&) const = default;
     };
 
@@ -68,6 +72,8 @@ public:
     // Quarter turns of a display matrix (FFmpeg's 3 × 3 fixed-point layout), or none for anything but a pure
     // quarter turn; the translation is ignored.
     static std::optional<int> turns(const int32_t matrix[9]);
+    // Quarter turns after a left-to-right mirror, for a matrix that is a mirrored quarter turn; none otherwise.
+    static std::optional<int> mirroredTurns(const int32_t matrix[9]);
 
 private:
     std::filesystem::path path_;

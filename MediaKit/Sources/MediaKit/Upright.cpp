@@ -17,11 +17,13 @@ Plan plan(const MediaReader::VideoTrack& track, std::optional<Size> fitting)
     Plan result;
     result.renderSize = track.naturalSize;
     result.frameDuration = track.minFrameDuration > 0 ? track.minFrameDuration : 1.0 / 30;
-    if (!track.turns) return result;  // mirrored or skewed: left as stored, whatever its colours
-    const int turns = *track.turns;
+    if (!track.turns && !track.mirroredTurns) return result;  // skewed or scaled: left as stored, whatever its colours
+    const bool mirrored = !track.turns;
+    const int turns = mirrored ? *track.mirroredTurns : *track.turns;
     const bool needed = UsualLook::isNeeded({track.tags});
-    if (turns == 0 && !needed) return result;
+    if (turns == 0 && !mirrored && !needed) return result;
     result.turns = turns;
+    result.mirrored = mirrored;
     const Size upright = turns & 1 ? Size{track.naturalSize.height, track.naturalSize.width} : track.naturalSize;
     if (needed) {
         result.shape = Plan::Shape::usualLook;
@@ -33,8 +35,9 @@ Plan plan(const MediaReader::VideoTrack& track, std::optional<Size> fitting)
     return result;
 }
 
-Frame apply(const Plan& plan, const Frame& decoded)
+Frame apply(const Plan& plan, const Frame& stored)
 {
+    const Frame decoded = plan.mirrored && plan.shape != Plan::Shape::none ? ImageKernels::mirrored(stored) : stored;
     switch (plan.shape) {
     case Plan::Shape::usualLook:
         return UsualLook::draw(&decoded, plan.turns, static_cast<int>(plan.renderSize.width),

@@ -17,7 +17,8 @@ class VideoReader;
 // Decides, per video track, what it takes to show its pictures upright and in the usual look, and applies it:
 // nothing for a track that is upright and in the usual colours; the plain turn for one that only lies on its
 // side; the usual-look transform (colours, turning, fitting into an even render size) for HDR or wide-gamut
-// tracks. A track whose display matrix is not a pure quarter turn is left as it is stored.
+// tracks. A mirrored track is mirrored left to right first, then turned; a track whose display matrix is neither
+// a quarter turn nor a mirrored one is left as it is stored.
 namespace Upright {
 
 struct Plan {
@@ -26,6 +27,7 @@ struct Plan {
     int turns = 0;
     FoundationKit::Size renderSize;  // the size of every picture the plan gives
     double frameDuration = 1.0 / 30;
+    bool mirrored = false;  // mirrored left to right before the turns
     bool operator==(const Plan&) const = default;
 };
 

@@ -1,6 +1,9 @@
 #include "RodeDid/ZoomStyleEditing.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <unordered_set>
 
@@ -45,7 +48,14 @@ void setFocus(ZoomStyle::Placed& zoom, std::optional<Point> focus)
 
 void tellApart(ZoomStyle& style)
 {
+    // Repeats are rare (a put-in's zooms can bring one): look for any with one sort before hashing each id.
+    std::vector<std::array<std::uint64_t, 2>> ids;
+    ids.reserve(style.placed.size());
+    for (const auto& zoom : style.placed) ids.push_back(std::bit_cast<std::array<std::uint64_t, 2>>(zoom.id.bytes));
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) == ids.end()) return;
     std::unordered_set<Uuid> seen;
+    seen.reserve(style.placed.size());
     for (auto& zoom : style.placed) {
         if (seen.contains(zoom.id)) zoom.id = Uuid::random();
         seen.insert(zoom.id);

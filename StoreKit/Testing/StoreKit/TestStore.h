@@ -101,6 +101,24 @@ public:
         expect(next.state, update, "after receive(" + Testing::describe(expected) + ")", where);
     }
 
+    // The actions received and not yet checked, oldest first: a test may look at what came before it checks
+    // each with receive().
+    std::vector<Action> pending() const
+    {
+        std::vector<Action> actions;
+        for (const auto& received : received_) actions.push_back(received.action);
+        return actions;
+    }
+
+    // Drops the actions received so far without checking them and goes on from the state they left: for a
+    // parent's test that leaves a child's own traffic (laying its tracks out, say) to that child's tests.
+    void skipReceived()
+    {
+        if (received_.empty()) return;
+        asserted_ = received_.back().state;
+        received_.clear();
+    }
+
     // Checks that nothing is left: no unchecked action, no running effect. Then cancels what still runs.
     // The destructor does it when the test did not.
     void finish(std::source_location where = std::source_location::current())

@@ -1,8 +1,8 @@
 #include "VantrelApp/MainWindowStrings.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <FoundationKit/NumberText.h>
+
+#include <string>
 
 namespace VantrelApp::MainWindowStrings {
 
@@ -19,16 +19,7 @@ namespace {
 
 QString percentage(double fraction)
 {
-    const double hundredfold = std::trunc(fraction * 100);
-    std::int64_t whole = 0;
-    // Beyond 64 bits the value is held at the ends.
-    if (!std::isfinite(hundredfold)) whole = 0;
-    else if (hundredfold >= 9.2e18) whole = INT64_MAX;
-    else if (hundredfold <= -9.2e18) whole = INT64_MIN;
-    else whole = static_cast<std::int64_t>(hundredfold);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-    return QString::fromLatin1(digits, int(end - digits)) + QLatin1Char('%');
+    return QString::fromStdString(std::to_string(FoundationKit::wholePercent(fraction))) + QLatin1Char('%');
 }
 
 } // namespace

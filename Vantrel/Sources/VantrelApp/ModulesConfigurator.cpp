@@ -7,32 +7,17 @@
 #include "VantrelApp/SettingsEnvironment.h"
 
 #include <AsyncKit/ContinuousClock.h>
+#include <AsyncKit/Task.h>
+#include <EditorFeatureIntegration/EditorFilesUnderWayAdapter.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
 #include <IntegrationKit/RecordingsKeeper.h>
+#include <MediaKit/Importer.h>
 
 namespace VantrelApp {
 
 using namespace IntegrationKit;
-
-namespace {
-
-// What the editor lists as under way, until the editor's integration hands its own stream: nothing, and the
-// stream stays open for as long as it is read.
-MainWindowCoordinator::FilesUnderWayInEditor filesUnderWayInEditor()
-{
-    return [] {
-        using Files = std::vector<EditorFeatureInterface::EditorFilesUnderWay>;
-        auto [stream, continuation] = AsyncKit::AsyncStream<Files>::makeStream(AsyncKit::BufferingPolicy::unbounded());
-        continuation.yield(Files{});
-        // Kept by its own end handler, which runs when the reader goes.
-        continuation.onTermination([keep = continuation] {});
-        return std::move(stream);
-    };
-}
-
-} // namespace
 
 std::shared_ptr<TakeKeeperKit::TakeKeeper> ModulesConfigurator::keeper()
 {
@@ -49,10 +34,11 @@ std::shared_ptr<NoticeRelay> ModulesConfigurator::notices()
 
 std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
 {
-    // Until the importer is built, bringing a file in fails with words the user can read.
-    ImportEnvironment::TakeMaker importer = [](std::filesystem::path, std::function<void(double)>) -> AsyncKit::Task<RodeDid::Take> {
-        throw std::runtime_error("Bringing files in is not available yet.");
-        co_return RodeDid::Take{};
+    // The importer runs on the pool: it decodes and encodes.
+    ImportEnvironment::TakeMaker importer = [](std::filesystem::path file,
+                                               std::function<void(double)> progress) -> AsyncKit::Task<RodeDid::Take> {
+        co_await AsyncKit::onPool();
+        co_return MediaKit::Importer::take(file, progress);
     };
     return {
         {"settings", [](const auto& keeper, const auto& notices, const auto& environment) {
@@ -103,8 +89,11 @@ std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::sha
     features.editor = ModuleRegistry::resolve<EditorFeatureInterface::EditorFeatureProtocol>();
     features.recording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>();
     auto recordings = RecordingsKeeper::make(keeper);
+    // The empty editor lists the imports under way.
+    auto filesUnderWay = EditorFeatureIntegration::EditorFilesUnderWayAdapter::filesUnderWay(
+        features.importer->getStreamFilesUnderWayUseCase());
     auto mainWindow = std::make_shared<MainWindowCoordinator>(std::move(features), std::move(recordings),
-                                                              filesUnderWayInEditor(), std::move(notices), defaults,
+                                                              std::move(filesUnderWay), std::move(notices), defaults,
                                                               std::make_shared<AsyncKit::ContinuousClock>());
     return std::make_shared<AppCoordinator>(std::move(mainWindow));
 }

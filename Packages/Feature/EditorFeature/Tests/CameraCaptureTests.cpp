@@ -1,9 +1,11 @@
 // Recording a camera clip in the editor with the synthetic camera, the camera slot, and the camera list.
 #include "MediaCommands.h"
 #include "StandInMedia.h"
+#include "UseCaseTestSupport.h"
 
 #include <EditorFeature/Data/LocalDataSource/CameraCaptureLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/CameraDevicesLocalDataSource.h>
+#include <EditorFeature/Domain/UseCase/SceneCameraCaptureUseCases.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 
 #include <AsyncKit/CancellationError.h>
@@ -281,6 +283,42 @@ TEST_F(CameraCaptureTest, CancelDropsTheCaptureButKeepsEarlierClipsAndDiscardDel
     EXPECT_TRUE(isIdle());
     EXPECT_TRUE(gone(running));
     EXPECT_TRUE(slot->pendingTempFiles.empty());
+}
+
+// Two scenes' sets, each over its own slot: one scene's calls never reach the other's capture.
+TEST_F(CameraCaptureTest, EachScenesSetActsOnItsOwnSlotOnly)
+{
+    const auto mine = SceneCameraCaptureUseCases::live(
+        std::make_shared<CameraCaptureLocalDataSource>(slot, environment(false)));
+    const auto otherSlot = std::make_shared<CameraPreviewSlot>();
+    const auto other = SceneCameraCaptureUseCases::live(
+        std::make_shared<CameraCaptureLocalDataSource>(otherSlot, environment(false)));
+
+    UseCaseTests::run(other.cancel.execute());
+    UseCaseTests::run(other.discard.execute());
+    EXPECT_TRUE(otherSlot->pendingTempFiles.empty()) << "nothing to cancel or discard, and no failure";
+
+    UseCaseTests::run(mine.start.execute("synthetic-camera", false));
+    recordSome();
+    UseCaseTests::run(other.cancel.execute());
+    UseCaseTests::run(other.discard.execute());
+    EXPECT_EQ(failureOf([&] { UseCaseTests::run(other.stop.execute(1)); }), noFrames);
+    ASSERT_TRUE(slot->recorder) << "the other scene's calls leave this capture running";
+    const fs::path recording = *slot->activeVideoURL;
+
+    const RecordedCameraClip clip = UseCaseTests::run(mine.stop.execute(2.75));
+    EXPECT_EQ(clip.offset, 2.75);
+    EXPECT_EQ(clip.videoURL, recording);
+    EXPECT_EQ(slot->pendingTempFiles, std::vector<fs::path>{recording});
+
+    UseCaseTests::run(mine.start.execute("synthetic-camera", false));
+    recordSome();
+    UseCaseTests::run(mine.cancel.execute());
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(failureOf([&] { UseCaseTests::run(mine.stop.execute(0)); }), noFrames) << "a stop after a cancel";
+    UseCaseTests::run(mine.discard.execute());
+    EXPECT_TRUE(slot->pendingTempFiles.empty());
+    EXPECT_TRUE(gone(recording));
 }
 
 TEST_F(CameraCaptureTest, AStartOvertakenWhileItsCameraOpensGivesUp)

@@ -1,7 +1,9 @@
 #include "EditorRootFakes.h"
+#include "TimelineTestSupport.h"
 
 #include <EditorFeature/UI/Editor/EditorReducer.h>
 #include <EditorFeature/UI/Editor/EditorViewModelsMapper.h>
+#include <EditorFeature/UI/Timeline/TimelineRelay.h>
 
 #include <StoreKit/TestStore.h>
 
@@ -28,6 +30,12 @@ Root::Action rootView(Root::View action)
 Root::Action rootInternal(Root::Internal action)
 {
     return action;
+}
+// The header holds the part and its view made from it.
+void rootHeaderShows(Root::State& state, const HeaderPart& part)
+{
+    state.header.part = part;
+    state.header.view = HeaderViewModelMapper{}.map(HeaderViewModelInput{part, false, "", std::nullopt, false});
 }
 Root::Action rootHeader(HeaderReducer::Action action)
 {
@@ -60,6 +68,20 @@ Root::Action rootPictureDrop(PictureDropReducer::View action)
                                                 CarryingReducer::Action(PictureDropReducer::Action(action))));
 }
 
+// The timeline takes a recording in and lays its frame out; what the relay then sends its tracks is the
+// timeline's own traffic, left to its tests.
+void rootTimelineTakes(Root::State& state, const TimelineParts& parts)
+{
+    state.timeline.parts = parts;
+    state.timeline.frame = TrackFrameMapper().map(*TimelineRelay::frameInput(state.timeline));
+}
+
+template <class Child>
+Root::Action rootTimelineChild(auto action)
+{
+    return rootTimeline(TimelineReducer::child<Child>(std::move(action)));
+}
+
 // The editor model's sample: a pointer, no camera, zooms on, no angles.
 EditorParts rootReducerParts(void (*change)(EditedRecording&) = nullptr)
 {
@@ -84,7 +106,9 @@ PanelViewModel rootPanelFor(const EditorParts& parts, PanelTab tab)
 struct EditorReducerTest : testing::Test {
     EditorRootTests::EditorRootFakes fakes;
 
-    std::unique_ptr<TestStore<Root>> makeStore(Root::State state = Root::State::make(rootReducerRecording))
+    // A handed layout, so the tracks read none of their own when the timeline appears.
+    std::unique_ptr<TestStore<Root>> makeStore(Root::State state = Root::State::make(rootReducerRecording,
+                                                                                      EditorLayout{}))
     {
         auto store = std::make_unique<TestStore<Root>>(std::move(state), Root("Ctrl+Alt+Meta+R"),
                                                        [this](StoreKit::DependencyValues& values) { fakes.inject(values); });
@@ -99,6 +123,11 @@ struct EditorReducerTest : testing::Test {
         store.receive(rootHeader(HeaderReducer::View{HeaderReducer::OnAppear{}}),
                       [](auto& state) { state.header.isObserving = true; });
         store.receive(rootTimeline(TimelineReducer::View{TimelineReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::View{PlaybackReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<TracksLayoutReducer>(TracksLayoutReducer::View{TracksLayoutReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<TransitionsReducer>(TransitionsReducer::View{TransitionsReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<AddMenuReducer>(AddMenuReducer::View{AddMenuReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<CarryingReducer>(CarryingReducer::View{CarryingReducer::OnAppear{}}));
         store.receive(rootInternal(Root::PanelTabRead{fakes.rememberedTab}),
                       [&](auto& state) { state.panelTab = fakes.rememberedTab; });
     }
@@ -120,15 +149,37 @@ struct EditorReducerTest : testing::Test {
                           state.cameraCapture.isFinished = true;
                       });
         store.receive(rootHistory(HistoryReducer::SceneFinished{}));
+        receiveTimelineFinished(store);
+    }
+
+    // The seven children of the timeline that keep work told, in order.
+    static void receiveTimelineFinished(TestStore<Root>& store)
+    {
         store.receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::SceneFinished{}}));
+        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::SceneFinished{}}));
+        store.receive(rootTimelineChild<TracksLayoutReducer>(
+                          TracksLayoutReducer::Internal{TracksLayoutReducer::SceneFinished{}}),
+                      [](auto& state) {
+                          state.timeline.layout.isObserving = false;
+                          state.timeline.layout.isFinished = true;
+                      });
+        store.receive(
+            rootTimelineChild<TransitionsReducer>(TransitionsReducer::Internal{TransitionsReducer::SceneFinished{}}));
+        store.receive(rootTimelineChild<ZoomAimReducer>(ZoomAimReducer::Internal{ZoomAimReducer::SceneFinished{}}));
+        store.receive(rootTimelineChild<AddMenuReducer>(AddMenuReducer::Internal{AddMenuReducer::SceneFinished{}}),
+                      [](auto& state) { state.timeline.addMenu.isFinished = true; });
+        store.receive(rootTimelineChild<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}));
+        store.receive(
+            rootTimelineChild<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}));
     }
 
     // The last two sends of an update after the first; the timeline takes every update.
     static void receiveUnchangedUpdate(TestStore<Root>& store, const EditorParts& parts)
     {
         store.receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
-                      [&](auto& state) { state.timeline.parts = parts.timeline; });
+                      [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
         store.receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store.skipReceived();
     }
 };
 
@@ -172,12 +223,13 @@ TEST_F(EditorReducerTest, TheFirstRecordingFixesTheTabReadBeforeItKeepsItAndLogs
         state.stage = StageViewModelMapper{}.map(parts.canvas);
     });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
-                   [&](auto& state) { state.header.part = parts.header; });
+                   [&](auto& state) { rootHeaderShows(state, parts.header); });
     store->receive(rootCapture(CameraCaptureReducer::Internal{
                        CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
                    [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });
     store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
-                   [&](auto& state) { state.timeline.parts = parts.timeline; });
+                   [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
+    store->skipReceived();
     store->clock().advance(1);
     EXPECT_EQ(fakes.kept, std::vector<PanelTab>{PanelTab::cursor});
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 90100000 recording.mov, opening it"});
@@ -203,12 +255,13 @@ TEST_F(EditorReducerTest, ATabReadAfterTheFirstRecordingIsShownButNotKept)
         state.stage = StageViewModelMapper{}.map(parts.canvas);
     });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
-                   [&](auto& state) { state.header.part = parts.header; });
+                   [&](auto& state) { rootHeaderShows(state, parts.header); });
     store->receive(rootCapture(CameraCaptureReducer::Internal{
                        CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
                    [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });
     store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
-                   [&](auto& state) { state.timeline.parts = parts.timeline; });
+                   [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
+    store->skipReceived();
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 90100000 as recorded, opening it"});
 
     store->send(rootInternal(Root::PanelTabRead{PanelTab::camera}));
@@ -255,8 +308,9 @@ TEST_F(EditorReducerTest, CameraCaptureHearsOfAVideoTrackOnlyWhenItsRoomOrTheLen
                            });
         }
         store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
-                       [&](auto& state) { state.timeline.parts = parts.timeline; });
+                       [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
         store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store->skipReceived();
     }
     store->send(rootInternal(Root::SceneFinished{}), [](auto& state) { state.isFinished = true; });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::SceneFinished{}}),
@@ -265,7 +319,7 @@ TEST_F(EditorReducerTest, CameraCaptureHearsOfAVideoTrackOnlyWhenItsRoomOrTheLen
     store->receive(rootCapture(CameraCaptureReducer::Internal{CameraCaptureReducer::SceneFinished{}}),
                    [](auto& state) { state.cameraCapture.isFinished = true; });
     store->receive(rootHistory(HistoryReducer::SceneFinished{}));
-    store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::SceneFinished{}}));
+    receiveTimelineFinished(*store);
 }
 
 TEST_F(EditorReducerTest, TheStageAndPanelAreRemappedOnlyWhenWhatTheyShowChanged)
@@ -304,7 +358,7 @@ TEST_F(EditorReducerTest, TheStageAndPanelAreRemappedOnlyWhenWhatTheyShowChanged
     renamed.header.name = "Renamed";
     store->send(rootInternal(Root::RecordingUpdated{renamed}), [&](auto& state) { state.parts = renamed; });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{renamed.header}}),
-                   [&](auto& state) { state.header.part = renamed.header; });
+                   [&](auto& state) { rootHeaderShows(state, renamed.header); });
     receiveUnchangedUpdate(*store, renamed);
 
     auto restyled = renamed;
@@ -429,7 +483,7 @@ TEST_F(EditorReducerTest, ThePlayersStandingReachesTheCameraCaptureOnlyWhileItRe
     auto store = makeStore();
     store->send(rootPlayback(PlaybackReducer::Internal{PlaybackReducer::Moved{{1, true}}}), [](auto& state) {
         state.timeline.playback.playhead = 1;
-        state.timeline.playback.playing = true;
+        state.timeline.playback.isPlaying = true;
     });
 
     auto state = Root::State::make(rootReducerRecording);
@@ -444,7 +498,7 @@ TEST_F(EditorReducerTest, ThePlayersStandingReachesTheCameraCaptureOnlyWhileItRe
         recording->send(rootPlayback(PlaybackReducer::Internal{PlaybackReducer::Moved{{step.time, step.playing}}}),
                         [&](auto& state) {
                             state.timeline.playback.playhead = step.time;
-                            state.timeline.playback.playing = step.playing;
+                            state.timeline.playback.isPlaying = step.playing;
                         });
         if (step.forwarded) {
             recording->receive(rootCapture(CameraCaptureReducer::Internal{
@@ -518,4 +572,52 @@ TEST_F(EditorReducerTest, WhatIsLetGoOnThePictureAddsNothingAndClearsWhatWasTold
     left->send(rootPictureDrop(PictureDropReducer::LeftPicture{}),
                [](auto& state) { state.timeline.carrying.picture.told.reset(); });
     EXPECT_EQ(fakes.dragLines.size(), 1u);
+}
+
+namespace editor_reducer_tests {
+
+// The timeline's sends among what the root received, by name.
+std::vector<std::string> timelineSends(const std::vector<Root::Action>& actions)
+{
+    std::vector<std::string> names;
+    for (const auto& action : actions)
+        if (const auto* timeline = std::get_if<TimelineReducer::Action>(&action))
+            names.push_back(timeline_support::relayedName(*timeline));
+    return names;
+}
+
+} // namespace editor_reducer_tests
+
+TEST_F(EditorReducerTest, OpeningATakeLaysEveryTrackOnceAndAnEditOnlyTheTracksItChanged)
+{
+    auto store = makeStore();
+    const auto parts = rootReducerParts();
+    store->send(rootInternal(Root::RecordingUpdated{parts}), [&](auto& state) {
+        state.parts = parts;
+        state.panel = rootPanelFor(parts, PanelTab::cursor);
+        state.stage = StageViewModelMapper{}.map(parts.canvas);
+    });
+    store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
+                   [&](auto& state) { state.header.part = parts.header; });
+    store->receive(rootCapture(CameraCaptureReducer::Internal{
+                       CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
+                   [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });
+    store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
+                   [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
+    EXPECT_EQ(editor_reducer_tests::timelineSends(store->pending()),
+              (std::vector<std::string>{"layout.laid", "playback.laid", "pieces.laid", "transitions.laid", "zooms.laid",
+                                        "zoomAim.laid", "sounds.laid", "clips.laid", "angles.laid", "addMenu.laid",
+                                        "carrying.laid", "layout.zoom"}));
+    store->skipReceived();
+
+    // An edit of the recorded sounds comes back: only the sounds are laid again.
+    auto edited = parts;
+    edited.timeline.sounds.noSoundNote = "No sound was recorded";
+    store->send(rootInternal(Root::RecordingUpdated{edited}), [&](auto& state) { state.parts = edited; });
+    store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{edited.timeline}}),
+                   [&](auto& state) { rootTimelineTakes(state, edited.timeline); });
+    store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+    EXPECT_EQ(editor_reducer_tests::timelineSends(store->pending()), std::vector<std::string>{"sounds.laid"});
+    store->skipReceived();
+    store->clock().advance(1);
 }

@@ -9,6 +9,7 @@
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditWorkUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditedRecordingUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamExportStandingUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamPlayerPicturesUseCase.h>
 #include <EditorFeature/Domain/UseCase/TogglePlayingUseCase.h>
 #include <EditorFeature/Domain/UseCase/UndoUseCase.h>
@@ -66,6 +67,7 @@ struct EditorRootFakes {
     std::vector<FoundationKit::Uuid> recordingsAsked;
     RootFeed<EditorFeature::PlayerPictures> pictures;
     RootFeed<EditorFeature::EditWork> works;
+    RootFeed<EditorFeature::ExportStanding> standings;
 
     std::vector<std::pair<EditorFeature::RecordingChange, EditorFeature::EditStep>> changes;
     EditorFeature::ChangeOutcome changeAnswer = EditorFeature::ChangeOutcome::done();
@@ -99,6 +101,8 @@ struct EditorRootFakes {
         values.set(StreamPlayerPicturesUseCase{
             [this]() -> Task<AsyncKit::AsyncStream<PlayerPictures>> { co_return pictures.make(); }});
         values.set(StreamEditWorkUseCase{[this]() -> Task<AsyncKit::AsyncStream<EditWork>> { co_return works.make(); }});
+        values.set(StreamExportStandingUseCase{
+            [this]() -> Task<AsyncKit::AsyncStream<ExportStanding>> { co_return standings.make(); }});
         values.set(ChangeRecordingUseCase{[this](RecordingChange change, Uuid, EditStep step) -> Task<ChangeOutcome> {
             changes.emplace_back(std::move(change), step);
             co_return changeAnswer;

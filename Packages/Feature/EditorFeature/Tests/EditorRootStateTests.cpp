@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,10 @@ TEST(EditorRootState, EachLookIsModifiedOnlyBeyondItsTolerance)
     hidden.isVisible = false;
     EXPECT_FALSE(mapper.cursor(cursorWithin, true).isModified);
     EXPECT_TRUE(mapper.cursor(cursorBeyond, true).isModified);
-    EXPECT_EQ(mapper.cursor(hidden, false), (CursorSectionViewModel{false, false, true}));
+    const auto hiddenModel = mapper.cursor(hidden, false);
+    EXPECT_FALSE(hiddenModel.hasPointer);
+    EXPECT_FALSE(hiddenModel.isVisible);
+    EXPECT_TRUE(hiddenModel.isModified);
 
     auto margin = backdrop;
     margin.margin = 0.074;
@@ -199,14 +203,19 @@ TEST(EditorRootState, EachLookIsModifiedOnlyBeyondItsTolerance)
     on.isOn = true;
     EXPECT_FALSE(mapper.backdrop(margin).isModified);
     EXPECT_TRUE(mapper.backdrop(rounding).isModified);
-    EXPECT_EQ(mapper.backdrop(on), (BackdropSectionViewModel{true, true}));
+    EXPECT_TRUE(mapper.backdrop(on).isOn);
+    EXPECT_TRUE(mapper.backdrop(on).isModified);
 
     auto sliderDefault = camera;
     sliderDefault.size = 0.22;
     auto unmirrored = camera;
     unmirrored.mirrored = false;
     EXPECT_TRUE(mapper.camera(sliderDefault, true).isModified);
-    EXPECT_EQ(mapper.camera(unmirrored, false), (CameraSectionViewModel{false, true, false, true}));
+    const auto unmirroredModel = mapper.camera(unmirrored, false);
+    EXPECT_FALSE(unmirroredModel.hasCamera);
+    EXPECT_TRUE(unmirroredModel.isOn);
+    EXPECT_FALSE(unmirroredModel.isMirrored);
+    EXPECT_TRUE(unmirroredModel.isModified);
 
     auto recording = EditedRecording::preview();
     recording.cursor.imagePath = "/kept/pointer.png";
@@ -234,11 +243,11 @@ TEST(EditorRootState, WorkIsSeenFromTheOpenRecording)
         {"an angle elsewhere",
          {std::nullopt, AngleWork{.host = rootStateOther, .name = "Side", .progress = 0.5}},
          {false, true, std::nullopt, std::nullopt}},
-        {"0.29 truncated to 28",
+        {"0.29 reads 29, not the product's 28.99…",
          {PutInWork{.host = rootStateRecording, .guest = rootStateOther, .name = "Guest", .importing = true,
                     .progress = 0.29},
           std::nullopt},
-         {true, false, PutInWorkViewModel{rootStateOther, "Guest", true, 28}, std::nullopt}},
+         {true, false, PutInWorkViewModel{rootStateOther, "Guest", true, 29}, std::nullopt}},
         {"0.4567 without a guest yet",
          {PutInWork{.host = rootStateRecording, .name = "Clip", .progress = 0.4567}, std::nullopt},
          {true, false, PutInWorkViewModel{std::nullopt, "Clip", false, 45}, std::nullopt}},
@@ -249,6 +258,9 @@ TEST(EditorRootState, WorkIsSeenFromTheOpenRecording)
         {"0.999 shows 99",
          {std::nullopt, AngleWork{.host = rootStateRecording, .name = "Side", .progress = 0.999}},
          {false, true, std::nullopt, AngleWorkViewModel{"Side", false, 99}}},
+        {"a progress that is no number shows 0",
+         {std::nullopt, AngleWork{.host = rootStateRecording, .name = "Side", .progress = std::nan("")}},
+         {false, true, std::nullopt, AngleWorkViewModel{"Side", false, 0}}},
     };
     for (const auto& c : cases) EXPECT_EQ(EditorWorkViewModelMapper{}.map({c.work, rootStateRecording}), c.model) << c.name;
 }

@@ -1,6 +1,9 @@
+#include "MediaCommands.h"
 #include "StandInMedia.h"
 
 #include <FoundationKit/Log.h>
+
+#include <algorithm>
 
 using namespace EditorFeature;
 using namespace EditsFixture;
@@ -231,13 +234,15 @@ TEST_F(PutIn, UndoWaitsWhileAPutInRuns)
     EXPECT_TRUE(edits->undo(host.id));
 }
 
-TEST_F(PutIn, TheLiveMediaSourceNeverFakesASplice)
+TEST_F(PutIn, TheLiveMediaSourceBringsAFileInButNeverFakesASplice)
 {
-    media = std::make_shared<MediaLocalDataSource>();
+    media = std::make_shared<MediaLocalDataSource>(library);
     makeEdits(&toyCompute);
     const Take host = add("host", 60);
     const Take guest = add("guest", 5);
-    const fs::path file = someVideo(outside, "clip.mov");
+    const fs::path file = outside / "clip.mov";
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x64:rate=30:duration=1", "-c:v", "libx264", "-pix_fmt",
+                        "yuv420p", arg(file)}));
     const std::string json = encoded(host.id);
     auto notices = std::make_shared<std::vector<EditNotice>>();
     auto reader = readInto(edits->notices(), notices);
@@ -245,10 +250,17 @@ TEST_F(PutIn, TheLiveMediaSourceNeverFakesASplice)
     EXPECT_EQ(finished(putIn(Guest::recording(guest.id), host.id, 10)), PutInOutcome::failed());
     settle();
     ASSERT_EQ(notices->size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<EditNotice::NotMade>((*notices)[0].value));
+    EXPECT_TRUE(std::holds_alternative<EditNotice::NotPutIn>((*notices)[0].value));
     EXPECT_TRUE(std::holds_alternative<EditNotice::NotPutIn>((*notices)[1].value));
     EXPECT_EQ(encoded(host.id), json);
-    EXPECT_EQ(keeper->takes().size(), 2u);
+    // The file became a recording of its own in the library, its video kept as it was.
+    const auto takes = keeper->takes();
+    ASSERT_EQ(takes.size(), 3u);
+    const auto brought = std::find_if(takes.begin(), takes.end(), [](const Take& take) { return take.name == "clip"; });
+    ASSERT_NE(brought, takes.end());
+    EXPECT_EQ(brought->folder, library / "clip");
+    EXPECT_TRUE(fs::exists(brought->videoURL()));
+    EXPECT_EQ(brought->source.origin, Take::Source::Origin::video);
     EXPECT_TRUE(edits->before(host.id).empty());
     stop(reader);
 }

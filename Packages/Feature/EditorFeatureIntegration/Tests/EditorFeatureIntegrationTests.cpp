@@ -5,6 +5,7 @@
 #include <EditorFeatureInterface/EditorFeatureProtocol.h>
 #include <FeatureFakes/FakeStream.h>
 #include <IntegrationKit/ModuleRegistry.h>
+#include <TakeKeeperKit/TakeKeeper.h>
 
 #include <TestSupport.h>
 
@@ -22,7 +23,11 @@ using IntegrationKit::ModuleRegistry;
 TEST(EditorFeatureIntegration, PreparingTwiceRegistersOneModuleBuiltOnce)
 {
     ModuleRegistry::reset();
-    configure(Environment{});
+    const auto library = TestSupport::makeTempFolder("library");
+    Environment environment;
+    environment.keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, &FoundationKit::Date::now, false);
+    configure(environment);
     prepareModule();
     const auto first = ModuleRegistry::resolve<EditorFeatureProtocol>();
     Environment later;

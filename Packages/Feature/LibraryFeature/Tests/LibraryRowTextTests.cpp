@@ -167,6 +167,7 @@ TEST(LibraryRowTexts, IncomingRowsFollowTheStage)
         {Stage::liningUp(), 3, 3, "Lining up", std::nullopt},
         {Stage::bringingIn(0.5), 1, 0, "Importing 50%", 0.5},
         {Stage::bringingIn(0.999), 1, 0, "Importing 99%", 0.999},
+        {Stage::bringingIn(0.29), 1, 0, "Importing 29%", 0.29},
         {Stage::bringingIn(1.2), 1, 0, "Importing 100%", 1.0},
         {Stage::bringingIn(0.004), 1, 0, "Importing 0%", 0.004},
         {Stage::bringingIn(0), 1, 0, "Waiting", 0.0},

@@ -1,5 +1,7 @@
 #include "EditorFeature/EditorStrings.h"
 
+#include "EditorFeature/Domain/Model/ExportValues.h"
+
 #include <FoundationKit/NumberText.h>
 
 #include <initializer_list>
@@ -117,6 +119,46 @@ std::string Empty::bringing(std::string_view name, int count)
 std::string Export::goesOut(int width, int height)
 {
     return joined({"The video will be ", digits(width), " × ", digits(height), "."});
+}
+
+std::string Export::sizeTitle(ExportSize size)
+{
+    switch (size) {
+    case ExportSize::original: return "Original";
+    case ExportSize::uhd: return "4K";
+    case ExportSize::fullHD: return "1080p";
+    case ExportSize::hd: return "720p";
+    }
+    return "Original";
+}
+
+std::string Export::rateTitle(int fps)
+{
+    return joined({digits(fps), " fps"});
+}
+
+std::string Export::codecTitle(ExportCodec codec)
+{
+    switch (codec) {
+    case ExportCodec::h264: return "H.264";
+    case ExportCodec::hevc: return "HEVC";
+    }
+    return "H.264";
+}
+
+std::string Export::waitingNote(std::string_view name)
+{
+    return joined({name, " is being exported. This one can be saved as soon as that is done."});
+}
+
+std::string Export::exporting(int percent)
+{
+    return joined({"Exporting ", digits(percent), "%"});
+}
+
+std::string Export::saved(std::string_view fileName)
+{
+    return joined({"Saved ", fileName});
 }
 
 std::string Names::label(RecordingSourceKind kind, std::optional<RecordingOrigin> origin)

@@ -1,6 +1,7 @@
 #include "EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h"
 
 #include <AsyncKit/Executor.h>
+#include <MediaKit/Importer.h>
 #include <MediaKit/SoundMatch.h>
 
 namespace EditorFeature {
@@ -14,10 +15,13 @@ MediaLocalDataSource::Failure::Failure(Kind kind)
 {
 }
 
-AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::makeRecording(fs::path, std::function<void(double)>)
+MediaLocalDataSource::MediaLocalDataSource(fs::path library) : library_(std::move(library)) {}
+
+AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::makeRecording(fs::path file, std::function<void(double)> progress)
 {
-    throw Failure(Failure::Kind::importing);
-    co_return RodeDid::Take{};
+    // Decoding and encoding take a while: never on the GUI thread.
+    co_await AsyncKit::onPool();
+    co_return MediaKit::Importer::take(file, progress, {}, library_);
 }
 
 AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::splice(RodeDid::Take, RodeDid::Take, double,

@@ -7,11 +7,14 @@
 
 namespace EditorFeature {
 
-// The media work over MediaKit; sound is matched on the pool. Bringing files in and splicing are not in
-// MediaKit yet: until they are, this source never pretends to have done them (a take claiming media it lacks
-// is a damaged recording), and both throw Failure.
+// The media work over MediaKit; files are brought in and sound is matched on the pool. Splicing is not in
+// MediaKit yet: until it is, this source never pretends to have done it (a take claiming media it lacks is a
+// damaged recording), and it throws Failure.
 class MediaLocalDataSource final : public MediaLocalDataSourcing {
 public:
+    // New takes go into `library` (empty: the process's library folder).
+    explicit MediaLocalDataSource(std::filesystem::path library = {});
+
     class Failure : public std::exception {
     public:
         enum class Kind { importing, splicing };
@@ -35,6 +38,9 @@ public:
                                                                   std::filesystem::path in) override;
     void copyVideo(const RodeDid::Take& take, const std::filesystem::path& to) override;
     void copyFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
+
+private:
+    std::filesystem::path library_;
 };
 
 } // namespace EditorFeature

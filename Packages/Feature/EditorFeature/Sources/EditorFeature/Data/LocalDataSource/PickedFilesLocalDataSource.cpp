@@ -140,6 +140,25 @@ AsyncKit::Task<std::optional<fs::path>> PickedFilesLocalDataSource::pick(PickedF
     co_return co_await answer(dialog);
 }
 
+std::string PickedFilesLocalDataSource::suggestedName(std::string_view name)
+{
+    std::string plain;
+    plain.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        // C1 controls, U+0080 to U+009F, are two bytes in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (byte == '/' || byte < 0x20 || byte == 0x7F || c1) {
+            plain += '-';
+            if (c1) ++i;
+        } else {
+            plain += char(byte);
+        }
+    }
+    return plain.empty() ? std::string("Recording") : plain;
+}
+
 AsyncKit::Task<std::optional<fs::path>> PickedFilesLocalDataSource::chooseExportDestination(std::string name)
 {
     if (scriptedExport) co_return scriptedExport;
@@ -149,8 +168,11 @@ AsyncKit::Task<std::optional<fs::path>> PickedFilesLocalDataSource::chooseExport
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter("MPEG-4 Video (*.mp4)");
     dialog->setDefaultSuffix("mp4");
+    // Qt's own dialog adds the suffix before it asks about replacing a file; a desktop's dialog may ask about
+    // the name as typed and then let ".mp4" replace another file silently.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (auto folder = defaults->exportFolder()) dialog->setDirectory(QString::fromStdString(folder->string()));
-    dialog->selectFile(QString::fromStdString(name + ".mp4"));
+    dialog->selectFile(QString::fromStdString(suggestedName(name) + ".mp4"));
     auto chosen = co_await answer(dialog);
     if (chosen) defaults->keepExportFolder(*chosen);
     co_return chosen;

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -25,6 +27,9 @@ public:
     AsyncKit::Task<std::optional<std::filesystem::path>> pick(PickedFileKind kind) override;
     AsyncKit::Task<std::optional<std::filesystem::path>> chooseExportDestination(std::string name) override;
 
+    // The recording's name made one plain file name: "/" and control characters become "-", and an empty
+    // name suggests "Recording".
+    static std::string suggestedName(std::string_view name);
     // The editor's prompt for each kind.
     static std::string prompt(PickedFileKind kind);
     // The file name patterns a dialog of the kind offers: the table of file kinds' endings, pictures only in

@@ -12,7 +12,14 @@ CarryingReducer::State CarryingReducer::State::make(FoundationKit::Uuid id)
 
 StoreKit::Effect<CarryingReducer::Action> CarryingReducer::reduce(State& state, const Action& action) const
 {
-    return StoreKit::compose(state, action, StoreKit::child(picture_, &State::picture));
+    return StoreKit::compose(state, action, StoreKit::child(picture_, &State::picture),
+                             [](State& state, const Action& action) {
+                                 if (const auto* laid = StoreKit::match<Internal, Laid>(action)) {
+                                     state.input = laid->input;
+                                     state.frame = laid->frame;
+                                 }
+                                 return StoreKit::Effect<Action>();
+                             });
 }
 
 } // namespace EditorFeature

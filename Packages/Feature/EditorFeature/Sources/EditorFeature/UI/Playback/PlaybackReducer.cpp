@@ -1,5 +1,6 @@
 #include "EditorFeature/UI/Playback/PlaybackReducer.h"
 
+#include "EditorFeature/Domain/UseCase/SeekUseCase.h"
 #include "EditorFeature/Domain/UseCase/TogglePlayingUseCase.h"
 
 namespace EditorFeature {
@@ -19,10 +20,26 @@ auto PlaybackReducer::on(State&, const PlayTapped&) const -> Effect
     return Effect::run([toggle = dependency<TogglePlayingUseCase>()]() -> Task<> { co_await toggle.execute(); });
 }
 
+// A press on the ground clears the timeline's pick before the player goes there; a drag only seeks.
+auto PlaybackReducer::on(State& state, const GroundPressed& action) const -> Effect
+{
+    if (!state.inputs) return {};
+    const double time = state.inputs->frame.drawn.time(action.x);
+    auto seeking = Effect::run([seek = dependency<SeekUseCase>(), time]() -> Task<> { co_await seek.execute(time); });
+    if (!action.isPress) return seeking;
+    return Effect::concatenate(Effect::send(Delegate{Picked{{std::nullopt, PickWay::pressed}}}), std::move(seeking));
+}
+
 auto PlaybackReducer::on(State& state, const Moved& action) const -> Effect
 {
     state.playhead = action.standing.time;
-    state.playing = action.standing.playing;
+    state.isPlaying = action.standing.playing;
+    return {};
+}
+
+auto PlaybackReducer::on(State& state, const Laid& action) const -> Effect
+{
+    state.inputs = action.inputs;
     return {};
 }
 

@@ -19,6 +19,7 @@ ZoomsPart ZoomsPartMapper::map(const EditedRecording& recording) const
     part.stretches.reserve(recording.zoom.stretches.size());
     for (const auto& stretch : recording.zoom.stretches)
         part.stretches.push_back({stretch.id, stretch.start, stretch.back, stretch.isOff, stretch.placed});
+    if (!recording.zoom.placed.empty()) part.firstPlaced = recording.zoom.placed.front().id;
     return part;
 }
 

@@ -26,10 +26,13 @@ struct ZoomStretchPart {
 };
 
 // The recording's zoom track as the timeline hands it on. For now the stretches, which the inspector's zoom
-// tab reads; the track's level and placed zooms come with the zoom track itself.
+// tab reads, and the first placed zoom, which an opening script may pick; the track's level and placed zooms
+// come with the zoom track itself.
 struct ZoomsPart {
     // In the track's order.
     std::vector<ZoomStretchPart> stretches;
+    // The recording's first placed zoom, in the take's order.
+    std::optional<FoundationKit::Uuid> firstPlaced;
 
     // Before any recording.
     static const ZoomsPart& empty()
@@ -41,7 +44,7 @@ struct ZoomsPart {
     bool anyOn() const;
 
     bool operator==(const ZoomsPart&) const = default;
-    STOREKIT_FIELDS(stretches)
+    STOREKIT_FIELDS(stretches, firstPlaced)
 };
 
 struct ZoomsPartMapper {

@@ -1,0 +1,400 @@
+// The editor's coordinators: opening a recording with its player, store and view, the export sheet, the
+// picture shown alone, and closing without leaving anything running.
+#include "LiveBundleFixture.h"
+#include "UseCaseTestSupport.h"
+
+#include <EditorFeature/Data/LocalDataSource/CameraCaptureLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PlaybackLocalDataSource.h>
+#include <EditorFeature/Slots/CameraPreviewSlot.h>
+#include <EditorFeature/Slots/PlayerSlot.h>
+#include <EditorFeature/UI/Editor/EditorCoordinator.h>
+#include <EditorFeature/UI/EmptyEditor/EmptyEditorCoordinator.h>
+#include <EditorFeature/UI/Export/ExportCoordinator.h>
+#include <EditorFeature/UI/SceneOutput/EditorSceneDelegate.h>
+
+#include <AsyncKit/Executor.h>
+#include <CaptureKit/CameraHub.h>
+#include <CaptureKit/SyntheticCamera.h>
+#include <CoordinatorsKit/PresentationSlot.h>
+#include <CoordinatorsKit/ScenePlace.h>
+
+#include <QThread>
+
+using namespace EditorFeature;
+using namespace EditsFixture;
+using EditorFeatureInterface::EditorCommand;
+using EditorFeatureInterface::EditorHost;
+using LiveBundleFixture::LiveBundle;
+
+namespace editor_coordinator_tests {
+
+// The scene's camera source over a synthetic camera of the test's own.
+struct SceneCameraRig {
+    std::shared_ptr<CaptureKit::SyntheticCamera> synthetic = std::make_shared<CaptureKit::SyntheticCamera>(options());
+    CaptureKit::CameraHub hub{[synthetic = synthetic] {
+        return std::vector<std::shared_ptr<CaptureKit::CameraSource>>{synthetic};
+    }};
+
+    static CaptureKit::SyntheticCamera::Options options()
+    {
+        CaptureKit::SyntheticCamera::Options options;
+        options.offers = {{CaptureKit::CameraPixelFormat::yuyv, 320, 240, {{1, 30}}}};
+        return options;
+    }
+    CaptureKit::CameraTakeRecorder::Environment environment()
+    {
+        CaptureKit::CameraTakeRecorder::Environment environment;
+        environment.hub = &hub;
+        environment.microphoneAllowed = [] { return false; };
+        return environment;
+    }
+};
+
+// What the host was asked, in order.
+struct EditorHostLog {
+    std::vector<bool> alone;
+    std::vector<std::vector<std::filesystem::path>> broughtIn;
+    std::vector<bool> broughtInOnGuiThread;
+    int recordings = 0;
+    int choices = 0;
+
+    EditorHost host()
+    {
+        EditorHost host;
+        host.bringIn = [this](std::vector<std::filesystem::path> files) {
+            broughtInOnGuiThread.push_back(AsyncKit::isMainThread());
+            broughtIn.push_back(std::move(files));
+        };
+        host.chooseFilesToBringIn = [this] { ++choices; };
+        host.startRecording = [this] { ++recordings; };
+        host.pictureAloneChanged = [this](bool alone) { this->alone.push_back(alone); };
+        return host;
+    }
+};
+
+void settleEditor()
+{
+    for (int i = 0; i < 5; ++i) AsyncKit::MainExecutor::shared().drain();
+}
+
+} // namespace editor_coordinator_tests
+
+using namespace editor_coordinator_tests;
+
+class EditorCoordinatorTest : public EditsTest {
+protected:
+    std::unique_ptr<LiveBundle> live;
+    std::unique_ptr<SceneCameraRig> camera = std::make_unique<SceneCameraRig>();
+    std::shared_ptr<CoordinatorsKit::ScenePlace> place = std::make_shared<CoordinatorsKit::ScenePlace>("main");
+    std::shared_ptr<CoordinatorsKit::PresentationSlot> exportSlot =
+        std::make_shared<CoordinatorsKit::PresentationSlot>("export");
+    EditorHostLog log;
+    Take take;
+
+    void SetUp() override
+    {
+        EditsTest::SetUp();
+        makeEdits(&EditsComputing::compute);
+        live = std::make_unique<LiveBundle>(edits, recordings, clock);
+        take = listedTake(*keeper, library, "Demo", 20);
+        Take styled = take;
+        styled.style.size = 2.5;
+        keeper->replace(take.id, styled);
+        take = *keeper->take(take.id);
+    }
+    void TearDown() override
+    {
+        live.reset();
+        settleEditor();
+        EditsTest::TearDown();
+    }
+
+    EditorSceneKit kit(EditorLayout layout = {}, bool savesExportAtOnce = false)
+    {
+        EditorSceneKit kit;
+        kit.useCases = live->useCases;
+        kit.playback = [](std::shared_ptr<PlayerSlot> slot) {
+            return PlaybackUseCases::live(std::make_shared<PlaybackLocalDataSource>(slot));
+        };
+        kit.cameraCapture = [camera = camera.get()](std::shared_ptr<CameraPreviewSlot> slot) {
+            return SceneCameraCaptureUseCases::live(std::make_shared<CameraCaptureLocalDataSource>(slot, camera->environment()));
+        };
+        kit.replacingPlayer = [players = live->players](const Take& take, std::optional<ScenePlayer::Legacy> after) {
+            return players->player(take, std::move(after));
+        };
+        kit.layout = layout;
+        kit.savesExportAtOnce = savesExportAtOnce;
+        return kit;
+    }
+
+    std::shared_ptr<EditorCoordinator> open(EditorSceneKit made, std::optional<Uuid> recording = std::nullopt)
+    {
+        auto editor = EditorCoordinator::make(place, exportSlot, recording.value_or(take.id), log.host(), std::move(made));
+        // The effects' clock is the framework's own; the test's stands for the live one.
+        editor->store().dependencies().set(StoreKit::EffectClock{clock});
+        return editor;
+    }
+
+    static void tell(const std::shared_ptr<EditorCoordinator>& editor, EditorSceneOutput output)
+    {
+        editor->store().dependencies().get<EditorSceneDelegate>().handle(output);
+    }
+};
+
+TEST_F(EditorCoordinatorTest, ARecordingTheKeeperNoLongerHasShowsNothingOpensNoPlayerAndFinishes)
+{
+    auto editor = open(kit(), Uuid::random());
+    bool finished = false;
+    editor->setOnFinished([&] { finished = true; });
+    editor->start();
+    settleEditor();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(place->isEmpty());
+    EXPECT_TRUE(live->players->made.empty());
+}
+
+TEST_F(EditorCoordinatorTest, OpeningShowsTheTakesPlayerAndFinishingClosesItAndEmptiesTheSlot)
+{
+    auto editor = open(kit());
+    editor->start();
+    settleEditor();
+    EXPECT_EQ(place->occupant(), editor);
+    ASSERT_EQ(live->players->made.size(), 1u);
+    const auto player = live->players->made.front();
+    EXPECT_EQ(editor->slot()->current(), player);
+    EXPECT_EQ(editor->slot()->take(), take);
+
+    editor->finish(false);
+    settleEditor();
+    EXPECT_TRUE(player->isClosed());
+    EXPECT_TRUE(editor->slot()->isCleared());
+    EXPECT_FALSE(editor->slot()->current());
+    EXPECT_TRUE(place->isEmpty());
+}
+
+TEST_F(EditorCoordinatorTest, TheExportSheetOpensOnceTogglesAndCanBeOpenedAgainAfterTheUserClosedIt)
+{
+    auto editor = open(kit());
+    editor->start();
+    settleEditor();
+
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::show));
+    const auto first = editor->exportCoordinator();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(exportSlot->isEmpty());
+    EXPECT_FALSE(first->store().state().savesAtOnce);
+
+    editor->perform(EditorCommand::exportVideo);
+    settleEditor();
+    EXPECT_EQ(editor->exportCoordinator(), first) << "a menu export while the sheet is open";
+
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::toggle));
+    settleEditor();
+    EXPECT_FALSE(editor->exportCoordinator()) << "the toggle closes an open sheet";
+    EXPECT_TRUE(exportSlot->isEmpty());
+    EXPECT_TRUE(first->store().state().isFinished);
+
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::toggle));
+    const auto second = editor->exportCoordinator();
+    ASSERT_TRUE(second) << "the toggle opens a closed sheet";
+    EXPECT_NE(second, first);
+
+    exportSlot->closedByUser(exportSlot->scene()->id());
+    settleEditor();
+    EXPECT_FALSE(editor->exportCoordinator()) << "closed by the user";
+    editor->perform(EditorCommand::exportVideo);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->exportCoordinator() != nullptr; }));
+    EXPECT_NE(editor->exportCoordinator(), second);
+
+    editor->finish(false);
+    settleEditor();
+    EXPECT_TRUE(exportSlot->isEmpty()) << "the sheet goes with its editor";
+}
+
+TEST_F(EditorCoordinatorTest, AnExportWhileAnotherSheetHoldsTheSlotDoesNothing)
+{
+    auto editor = open(kit());
+    editor->start();
+    auto other = std::make_shared<CoordinatorsKit::ContainerCoordinator>(
+        CoordinatorsKit::HostedScene([] { return nullptr; }), CoordinatorsKit::SceneTransitionStyle::present(exportSlot));
+    other->start();
+    ASSERT_EQ(exportSlot->occupant(), other);
+
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::show));
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::toggle));
+    EXPECT_FALSE(editor->exportCoordinator());
+    EXPECT_EQ(exportSlot->occupant(), other);
+    other->finish(false);
+    editor->finish(false);
+    settleEditor();
+}
+
+TEST_F(EditorCoordinatorTest, TheSheetOfASelfCheckRunSavesAtOnce)
+{
+    auto editor = open(kit({}, true));
+    editor->start();
+    tell(editor, EditorSceneOutput::exportVideo(EditorExportAsk::show));
+    ASSERT_TRUE(editor->exportCoordinator());
+    const ExportReducer::State state = editor->exportCoordinator()->store().state();
+    EXPECT_TRUE(state.savesAtOnce);
+    EXPECT_EQ(state.id, take.id);
+    EXPECT_EQ(state.settings(), ExportSettings{});
+    editor->finish(false);
+    settleEditor();
+}
+
+TEST_F(EditorCoordinatorTest, TheHostHearsOfThePictureAloneOnlyWhenItChanges)
+{
+    struct Case {
+        const char* what;
+        bool alone;
+        std::vector<bool> outputs;
+        std::vector<bool> toldBeforeFinishing;
+        std::vector<bool> toldInAll;
+    };
+    const std::vector<Case> cases = {
+        {"opened alone", true, {}, {true}, {true, false}},
+        {"opened alone, told alone again", true, {true}, {true}, {true, false}},
+        {"never alone", false, {}, {}, {}},
+        {"alone twice in a row", false, {true, true}, {true}, {true, false}},
+        {"alone, then back", false, {true, false}, {true, false}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.alone.clear();
+        EditorLayout layout;
+        layout.alone = c.alone;
+        auto editor = open(kit(layout));
+        editor->start();
+        for (bool alone : c.outputs) tell(editor, EditorSceneOutput::pictureAlone(alone));
+        EXPECT_EQ(log.alone, c.toldBeforeFinishing);
+        editor->finish(false);
+        settleEditor();
+        EXPECT_EQ(log.alone, c.toldInAll);
+    }
+}
+
+TEST_F(EditorCoordinatorTest, TheSameTakeAgainReachesThePlayerButLeavesTheSlotQuiet)
+{
+    auto made = kit();
+    auto [takes, feed] = AsyncKit::AsyncStream<std::optional<Take>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    auto stream = std::make_shared<std::optional<AsyncKit::AsyncStream<std::optional<Take>>>>(std::move(takes));
+    made.useCases.streamTake = {[stream](Uuid) { return std::move(**stream); }};
+    auto editor = open(std::move(made));
+    editor->start();
+    settleEditor();
+    int takeSignals = 0;
+    QObject::connect(editor->slot().get(), &PlayerSlot::takeChanged, [&] { ++takeSignals; });
+    const auto player = live->players->made.at(0);
+    const std::size_t applied = player->applied.size();
+
+    feed.yield(take);
+    feed.yield(std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->applied.size() == applied + 1; }));
+    EXPECT_EQ(takeSignals, 0);
+    EXPECT_EQ(player->applied.back(), take);
+
+    Take renamed = take;
+    renamed.name = "Renamed";
+    feed.yield(renamed);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->applied.size() == applied + 2; }));
+    EXPECT_EQ(takeSignals, 1);
+    EXPECT_EQ(editor->slot()->take(), renamed);
+
+    editor->finish(false);
+    settleEditor();
+    feed.yield(take);
+    settleEditor();
+    EXPECT_EQ(player->applied.size(), applied + 2) << "nothing is fed once the editor finished";
+}
+
+TEST_F(EditorCoordinatorTest, ACommandAfterTheEditorWentInactiveIsIgnored)
+{
+    auto made = kit();
+    auto undos = std::make_shared<int>(0);
+    made.useCases.undo = {[undos](Uuid) -> AsyncKit::Task<bool> {
+        ++*undos;
+        co_return true;
+    }};
+    auto editor = open(std::move(made));
+    editor->start();
+    editor->perform(EditorCommand::undo);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *undos == 1; }));
+    editor->finish(false);
+    editor->perform(EditorCommand::undo);
+    editor->perform(EditorCommand::exportVideo);
+    settleEditor();
+    EXPECT_EQ(*undos, 1);
+    EXPECT_FALSE(editor->exportCoordinator());
+}
+
+TEST_F(EditorCoordinatorTest, FinishingDuringACameraClipCancelsItAndDeletesItsFiles)
+{
+    auto editor = open(kit());
+    editor->start();
+    const auto& values = editor->store().dependencies();
+    UseCaseTests::run(values.get<StartEditorCameraCaptureUseCase>().execute("synthetic-camera", false));
+    const auto cameraSlot = editor->cameraSlot();
+    ASSERT_TRUE(cameraSlot->recorder);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cameraSlot->recorder->framesWritten() >= 3; }, 20000));
+    const fs::path recording = *cameraSlot->activeVideoURL;
+
+    editor->finish(false);
+    settleEditor();
+    EXPECT_FALSE(cameraSlot->recorder);
+    EXPECT_FALSE(cameraSlot->activeVideoURL);
+    EXPECT_FALSE(cameraSlot->stageFeed());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !fs::exists(recording); }, 20000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return camera->hub.readerCount("synthetic-camera") == 0; }, 20000));
+}
+
+// Every key the editor's reducers read is set: opening, a reset, an undo and finishing report no misuse.
+TEST_F(EditorCoordinatorTest, AnEditorOverTheLiveSetReadsNoKeyItWasNotGiven)
+{
+    UseCaseTests::IssueCapture capture;
+    auto editor = open(kit());
+    editor->start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->store().state().parts.has_value(); }));
+
+    editor->store().send(EditorReducer::View{EditorReducer::ResetTabTapped{}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return keeper->take(take.id)->style.size != take.style.size; }))
+        << "the reset reaches the keeper";
+    editor->perform(EditorCommand::undo);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return keeper->take(take.id)->style.size == take.style.size; }))
+        << "the undo brings the look back";
+
+    editor->finish(false);
+    settleEditor();
+    EXPECT_EQ(capture.issues, std::vector<std::string>{});
+}
+
+class EmptyEditorCoordinatorTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CoordinatorsKit::ScenePlace> place = std::make_shared<CoordinatorsKit::ScenePlace>("main");
+    EditorHostLog log;
+};
+
+TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAndTheRecordButtonReachTheHost)
+{
+    auto empty = EmptyEditorCoordinator::make(place, log.host());
+    empty->start();
+    EXPECT_EQ(place->occupant(), empty);
+    const std::vector<std::filesystem::path> files = {"/tmp/b.mov", "/tmp/a.mov", "/tmp/c.mp4"};
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::FilesDropped{files}});
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::FilesDropped{{}}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.broughtIn.size() == 2; }));
+    EXPECT_EQ(log.broughtIn, (std::vector<std::vector<std::filesystem::path>>{files, {}}));
+    EXPECT_EQ(log.broughtInOnGuiThread, (std::vector<bool>{true, true}));
+
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::RecordTapped{}});
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::RecordTapped{}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.recordings == 2; }));
+    settleEditor();
+    EXPECT_EQ(log.recordings, 2) << "once per press";
+
+    empty->finish(false);
+    EXPECT_TRUE(empty->store().state().isFinished);
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::RecordTapped{}});
+    settleEditor();
+    EXPECT_EQ(log.recordings, 2) << "nothing reaches the host once finishing began";
+}

@@ -1,0 +1,380 @@
+#include "TimelineTestSupport.h"
+
+#include <EditorFeature/UI/Timeline/TimelineRelay.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace timeline_support;
+using StoreKit::TestStore;
+
+namespace timeline_reducer_tests {
+
+const std::vector<std::string> everyChildLaid{"layout.laid",  "playback.laid", "pieces.laid",  "transitions.laid",
+                                              "zooms.laid",   "zoomAim.laid",  "sounds.laid",  "clips.laid",
+                                              "angles.laid",  "addMenu.laid",  "carrying.laid", "layout.zoom"};
+
+TL::Action internal(TL::Internal action)
+{
+    return action;
+}
+TL::Action view(TL::View action)
+{
+    return action;
+}
+
+struct TimelineTest : testing::Test {
+    TimelineFakes fakes;
+
+    std::unique_ptr<TestStore<TL>> makeStore(TL::State state = TL::State::make(timelineID, std::nullopt, std::nullopt))
+    {
+        auto store = std::make_unique<TestStore<TL>>(std::move(state), TL(timelineStopKey),
+                                                     [this](StoreKit::DependencyValues& values) { fakes.inject(values); });
+        fakes.clock = &store->clock();
+        return store;
+    }
+
+    // A store whose tracks show `parts`, laid out 1,028 points wide.
+    std::unique_ptr<TestStore<TL>> laidStore(const TimelineParts& parts,
+                                             const std::function<void(TL::State&)>& also = {})
+    {
+        auto state = TL::State::make(timelineID, EditorLayout{}, std::nullopt);
+        state.layout.zoom.width = 1028;
+        state.parts = parts;
+        if (also) also(state);
+        timelineLaid(state);
+        return makeStore(std::move(state));
+    }
+
+    // The state after a re-lay, as the timeline writes it before its sends.
+    static void relaidFrame(TL::State& state)
+    {
+        state.frame = TrackFrameMapper().map(*TimelineRelay::frameInput(state));
+    }
+};
+
+} // namespace timeline_reducer_tests
+
+using namespace timeline_reducer_tests;
+
+TEST_F(TimelineTest, TheFirstRecordingLaysEveryChildOnceAndPicksTheFirstPlacedZoomWhenAsked)
+{
+    OpeningScript opening;
+    opening.picksFirstZoom = true;
+    for (const std::optional<Uuid> first : {std::optional<Uuid>(Uuid{{0x21}}), std::optional<Uuid>()}) {
+        auto store = makeStore(TL::State::make(timelineID, std::nullopt, opening));
+        auto parts = timelineParts(60);
+        parts.zooms.firstPlaced = first;
+        store->send(internal(TL::RecordingUpdated{parts}), [&](TL::State& s) {
+            s.parts = parts;
+            s.picksFirstZoom = false;
+            if (first) s.selection = EditorSelection::zoom(ZoomStretchID::placed(*first));
+            relaidFrame(s);
+        });
+        EXPECT_EQ(receiveAllApplied(*store), everyChildLaid);
+
+        // Nothing changed: nothing is sent, not even to the layout.
+        store->send(internal(TL::PicturesUpdated{PicturesViewModel::none()}));
+        // A later recording with a placed zoom picks nothing.
+        auto later = parts;
+        later.zooms.firstPlaced = Uuid{{0x22}};
+        later.duration = 61;
+        store->send(internal(TL::RecordingUpdated{later}), [&](TL::State& s) {
+            s.parts = later;
+            relaidFrame(s);
+        });
+        receiveAllApplied(*store);
+        EXPECT_EQ(store->state().selection.has_value(), first.has_value());
+    }
+}
+
+TEST_F(TimelineTest, BeforeTheFirstRecordingPicturesAndWorkAreOnlyKept)
+{
+    auto store = makeStore();
+    const PicturesViewModel pictures{.clicks = {1, 2}};
+    store->send(internal(TL::PicturesUpdated{pictures}), [&](TL::State& s) { s.pictures = pictures; });
+    const EditorWorkViewModel work{true, false, std::nullopt, std::nullopt};
+    store->send(internal(TL::WorkUpdated{work}), [&](TL::State& s) { s.work = work; });
+    EXPECT_FALSE(store->state().frame);
+}
+
+TEST_F(TimelineTest, ANewVideoWaitsForTheSwapWithTheReplacementOfWhereItLanded)
+{
+    fakes.replaceTakes = 1; // the player takes a second to show it
+    auto store = laidStore(timelineParts(60));
+    const auto old = *store->state().parts;
+
+    // The same video: taken in at once.
+    auto trimmed = old;
+    trimmed.pieces.isTrimmed = true;
+    store->send(internal(TL::RecordingUpdated{trimmed}), [&](TL::State& s) {
+        s.parts = trimmed;
+        relaidFrame(s);
+    });
+    EXPECT_EQ(receiveAllApplied(*store), std::vector<std::string>{"pieces.laid"});
+
+    // Another video without a landing: no replacement, the parts stay.
+    auto other = timelineParts(75, "other.mov");
+    store->send(internal(TL::RecordingUpdated{other}));
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{other, std::nullopt}}),
+                   [&](TL::State& s) { s.swap.pending = PendingVideo{other, false, false, std::nullopt}; });
+    // While a swap is under way even the same video waits.
+    store->send(internal(TL::RecordingUpdated{other}));
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{other, std::nullopt}}));
+    store->clock().advance(1);
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::PlayerAnswered{true}}),
+                   [&](TL::State& s) { s.swap.pending->playerReady = true; s.swap.pending.reset(); });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Delegate{VideoSwapReducer::Ready{other, std::nullopt}}),
+                   [&](TL::State& s) {
+                       s.parts = other;
+                       relaidFrame(s);
+                   });
+    receiveAllApplied(*store);
+    EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF other.mov, opening it"});
+    EXPECT_EQ(fakes.replacements, std::vector<std::optional<VideoReplacement>>{std::nullopt});
+
+    // A landing at 12 s: the old 60 s and the new 75 s make a put-in of 15 s.
+    auto landed = laidStore(timelineParts(60), [](TL::State& s) {
+        s.carrying.room.join.landing = Landing{1, 80, 12, Uuid{{0x61}}};
+    });
+    auto longer = timelineParts(75, "joined.mov");
+    landed->send(internal(TL::RecordingUpdated{longer}));
+    const VideoReplacement replacement{12, 15, Uuid{{0x61}}};
+    landed->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{longer, replacement}}),
+                    [&](TL::State& s) { s.swap.pending = PendingVideo{longer, false, true, std::nullopt}; });
+    landed->send(internal(TL::SceneFinished{}));
+    EXPECT_EQ(landed->pending().size(), 7u);
+    landed->skipReceived();
+    landed->clock().advance(2);
+    EXPECT_EQ(fakes.replacements.back(), replacement);
+    EXPECT_EQ(fakes.replacesCancelled, 1);
+}
+
+TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
+{
+    auto store = laidStore(timelineParts(60));
+    store->send(TL::child<CarryingReducer>(CarryingReducer::Delegate{CarryingReducer::Joined{{20, 35, 90}}}));
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Joined{{20, 35, 90}}}),
+                   [](TL::State& s) { s.swap.joinedEarly = JoinedSpan{20, 35, 90}; });
+
+    // Three pieces: the guest took 20...35 s.
+    auto joined = timelineParts(75, "joined.mov", {{0, 20}, {20, 35}, {35, 75}});
+    store->send(internal(TL::RecordingUpdated{joined}));
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{joined, std::nullopt}}),
+                   [&](TL::State& s) {
+                       s.swap.pending = PendingVideo{joined, false, false, JoinedSpan{20, 35, 90}};
+                       s.swap.joinedEarly.reset();
+                   });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::PlayerAnswered{true}}),
+                   [&](TL::State& s) { s.swap.pending.reset(); });
+    store->receive(TL::child<VideoSwapReducer>(
+                       VideoSwapReducer::Delegate{VideoSwapReducer::Ready{joined, JoinedSpan{20, 35, 90}}}),
+                   [&](TL::State& s) {
+                       s.parts = joined;
+                       s.selection = EditorSelection::piece(1);
+                       relaidFrame(s);
+                   });
+    // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
+    const auto pending = store->pending();
+    ASSERT_EQ(pending.size(), 12u) << testing::PrintToString(relayedNames(pending));
+    EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
+    receiveAllApplied(*store);
+    EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
+}
+
+TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
+{
+    const Uuid id{{0x33}};
+    struct Case {
+        const char* name;
+        TL::Action action;
+        std::optional<EditorSelection> selection;
+        std::optional<PanelTab> tab;
+    };
+    const std::vector<Case> cases{
+        {"a zoom pressed", TL::child<ZoomsReducer>(ZoomsReducer::Delegate{ZoomsReducer::Picked{
+                               {EditorSelection::zoom(ZoomStretchID::clicks(3)), PickWay::pressed}}}),
+         EditorSelection::zoom(ZoomStretchID::clicks(3)), PanelTab::zoom},
+        {"a zoom placed", TL::child<ZoomsReducer>(ZoomsReducer::Delegate{ZoomsReducer::PlacedReport{{Placed::Zoom{id}}}}),
+         EditorSelection::zoom(ZoomStretchID::placed(id)), PanelTab::zoom},
+        {"a clip pressed", TL::child<ClipsReducer>(ClipsReducer::Delegate{ClipsReducer::Picked{
+                               {EditorSelection::clip(id), PickWay::pressed}}}),
+         EditorSelection::clip(id), std::nullopt},
+        {"a clip placed", TL::child<ClipsReducer>(ClipsReducer::Delegate{ClipsReducer::PlacedReport{{Placed::Clip{id}}}}),
+         EditorSelection::clip(id), PanelTab::audio},
+        {"a transition placed", TL::child<TransitionsReducer>(TransitionsReducer::Delegate{
+                                    TransitionsReducer::PlacedReport{{Placed::Transition{id}}}}),
+         EditorSelection::transition(id), std::nullopt},
+        {"a piece pressed", TL::child<PiecesReducer>(PiecesReducer::Delegate{PiecesReducer::Picked{
+                                {EditorSelection::piece(2), PickWay::pressed}}}),
+         EditorSelection::piece(2), std::nullopt},
+        {"nothing", TL::child<PlaybackReducer>(PlaybackReducer::Delegate{PlaybackReducer::Picked{
+                        {std::nullopt, PickWay::pressed}}}),
+         std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = laidStore(timelineParts(60), [](TL::State& s) { s.selection = EditorSelection::piece(0); });
+        store->send(c.action, [&](TL::State& s) {
+            s.selection = c.selection;
+            relaidFrame(s);
+        });
+        // The relay's sends, then the tab; only the layout's zoom, told by the layout, comes after it.
+        const auto pending = store->pending();
+        const auto names = relayedNames(pending);
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(names.back(), "layout.zoom");
+        EXPECT_EQ(names.front(), "layout.laid"); // the selection is in the frame: the children are laid
+        for (const auto& action : pending) {
+            if (std::holds_alternative<TL::Delegate>(action)) {
+                ASSERT_TRUE(c.tab);
+                EXPECT_EQ(&action, &pending[pending.size() - 2]);
+                store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
+            } else {
+                receiveApplied(*store, action);
+            }
+        }
+        EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                                [](const TL::Action& a) { return std::holds_alternative<TL::Delegate>(a); }),
+                  c.tab ? 1 : 0);
+    }
+}
+
+TEST_F(TimelineTest, CutAndDeleteGoToTheRangeOrTheKeysWithTheSelection)
+{
+    const auto range = RodeDid::ClosedRange{2, 4};
+    struct Case {
+        const char* name;
+        std::optional<RodeDid::ClosedRange> range;
+        std::optional<EditorSelection> selection;
+        std::optional<TL::Action> deleted;
+    };
+    const std::vector<Case> cases{
+        {"a range and a selection cut the range", range, EditorSelection::piece(1),
+         TL::child<PiecesReducer>(PiecesReducer::View{PiecesReducer::CutSelectedRangeTapped{}})},
+        {"a selection is deleted", std::nullopt, EditorSelection::piece(1),
+         TL::child<KeysReducer>(KeysReducer::Internal{KeysReducer::Delete{EditorSelection::piece(1)}})},
+        {"neither: nothing", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = TL::State::make(timelineID, std::nullopt, std::nullopt);
+        state.pieces.selectedRange = c.range;
+        state.selection = c.selection;
+        auto store = makeStore(state);
+        store->send(view(TL::DeletePressed{}));
+        if (c.range) {
+            store->receive(*c.deleted, [](TL::State& s) { s.pieces.selectedRange.reset(); });
+        } else if (c.deleted) {
+            store->receive(*c.deleted);
+            store->receive(TL::child<KeysReducer>(
+                KeysReducer::Internal{KeysReducer::DeleteAnswered{ChangeOutcome::done(), true}}));
+            store->receive(TL::child<KeysReducer>(KeysReducer::Delegate{KeysReducer::PickingCleared{}}),
+                           [](TL::State& s) { s.selection.reset(); });
+        }
+        const auto selection = store->state().selection;
+        store->send(view(TL::CutTapped{}));
+        store->receive(TL::child<KeysReducer>(KeysReducer::Internal{KeysReducer::Cut{selection}}));
+        store->receive(TL::child<KeysReducer>(KeysReducer::Internal{KeysReducer::CutAnswered{ChangeOutcome::done()}}));
+    }
+}
+
+TEST_F(TimelineTest, AnAngleShownPicksItsPieceUnlessPlaying)
+{
+    const Uuid piece{{0x44}};
+    struct Case {
+        const char* name;
+        bool playing;
+        std::optional<Uuid> shown;
+        std::optional<EditorSelection> before;
+        std::optional<EditorSelection> after;
+    };
+    const std::vector<Case> cases{
+        {"paused, a piece", false, piece, EditorSelection::piece(0), EditorSelection::angle(piece)},
+        {"playing clears an angle pick", true, piece, EditorSelection::angle(Uuid{{9}}), std::nullopt},
+        {"playing keeps another pick", true, piece, EditorSelection::piece(0), EditorSelection::piece(0)},
+        {"no piece clears an angle pick", false, std::nullopt, EditorSelection::angle(Uuid{{9}}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = laidStore(timelineParts(60), [&](TL::State& s) {
+            s.selection = c.before;
+            s.playback.isPlaying = c.playing;
+        });
+        store->send(TL::child<AnglesReducer>(AnglesReducer::Delegate{AnglesReducer::AngleShown{c.shown}}),
+                    [&](TL::State& s) {
+                        s.selection = c.after;
+                        relaidFrame(s);
+                    });
+        receiveAllApplied(*store);
+    }
+}
+
+TEST_F(TimelineTest, TheSnapPlayheadIsCapturedOnceWhileAGripIsHeld)
+{
+    auto state = TL::State::make(timelineID, std::nullopt, std::nullopt);
+    state.playback.playhead = 7.5;
+    auto store = makeStore(state);
+    const auto dragged = TL::child<PiecesReducer>(PieceEndsReducer::Action(
+        PieceEndsReducer::View{PieceEndsReducer::PieceEndDragged{1, true, 100, 120}}));
+    store->send(dragged); // no grip: nothing
+
+    store = makeStore([&] {
+        auto held = state;
+        held.pieces.ends.grip = PieceEndsReducer::PieceGrip{1, true, 3};
+        return held;
+    }());
+    store->send(dragged);
+    store->receive(TL::child<PiecesReducer>(PieceEndsReducer::Action(
+                       PieceEndsReducer::Internal{PieceEndsReducer::SnapPlayheadCaptured{7.5}})),
+                   [](TL::State& s) { s.pieces.ends.snapPlayhead = 7.5; });
+    store->send(TL::child<PiecesReducer>(PieceEndsReducer::Action(
+        PieceEndsReducer::View{PieceEndsReducer::PieceEndDraggedBypassingSnap{1, true, 100, 130}})));
+    store->send(TL::child<PiecesReducer>(PieceEndsReducer::Action(PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}})),
+                [](TL::State& s) {
+                    s.pieces.ends.grip.reset();
+                    s.pieces.ends.snapPlayhead.reset();
+                });
+}
+
+TEST_F(TimelineTest, TheScenesEndReachesTheSevenChildrenThatKeepWorkInOrder)
+{
+    auto store = makeStore();
+    store->send(internal(TL::SceneFinished{}));
+    const std::vector<TL::Action> told{
+        TL::child<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::SceneFinished{}}),
+        TL::child<TracksLayoutReducer>(TracksLayoutReducer::Internal{TracksLayoutReducer::SceneFinished{}}),
+        TL::child<TransitionsReducer>(TransitionsReducer::Internal{TransitionsReducer::SceneFinished{}}),
+        TL::child<ZoomAimReducer>(ZoomAimReducer::Internal{ZoomAimReducer::SceneFinished{}}),
+        TL::child<AddMenuReducer>(AddMenuReducer::Internal{AddMenuReducer::SceneFinished{}}),
+        TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}),
+        TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}),
+    };
+    EXPECT_EQ(store->pending(), told);
+    store->skipReceived();
+
+    store->send(view(TL::OnAppear{}));
+    EXPECT_EQ(store->pending().size(), 5u);
+    store->skipReceived();
+}
+
+TEST_F(TimelineTest, AChildsActionReachesOnlyThatChildThenTheOwnStep)
+{
+    auto store = laidStore(timelineParts(60));
+    store->send(TL::child<TransitionsReducer>(TransitionsReducer::View{TransitionsReducer::MenuTapped{}}),
+                [](TL::State& s) {
+                    s.transitions.showsMenu = true;
+                    s.transitions.view.showsMenu = true;
+                });
+    // The own step after the child: the carrying's change lays the tracks again, which for nothing changed is
+    // nothing sent.
+    store->send(TL::child<CarryingReducer>(CarryingReducer::Delegate{CarryingReducer::RoomsChanged{}}));
+    store->send(TL::Delegate{TL::TabOpened{PanelTab::zoom}});
+    store->send(TL::child<AddMenuReducer>(AddMenuReducer::Delegate{AddMenuReducer::Chosen{AddChoice::zoom}}));
+    store->receive(TL::child<ZoomsReducer>(ZoomsReducer::Internal{ZoomsReducer::AddAsked{}}));
+    store->send(TL::child<PlaybackReducer>(PlaybackReducer::Delegate{PlaybackReducer::LeftSight{30}}));
+    store->receive(TL::child<TracksLayoutReducer>(TracksLayoutReducer::Internal{TracksLayoutReducer::Follow{30}}));
+    receiveAllApplied(*store);
+}

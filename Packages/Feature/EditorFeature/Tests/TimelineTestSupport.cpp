@@ -1,0 +1,83 @@
+#include "TimelineTestSupport.h"
+
+#include <EditorFeature/UI/Timeline/TimelineRelay.h>
+
+namespace timeline_support {
+
+namespace {
+
+template <class Child>
+std::optional<std::string> childKind(const TL::Action& action)
+{
+    const auto* own = std::get_if<typename Child::Action>(&action);
+    if (!own) return std::nullopt;
+    using StoreKit::match;
+    if constexpr (requires { typename Child::Internal; }) {
+        if constexpr (requires { typename Child::Laid; })
+            if (match<typename Child::Internal, typename Child::Laid>(*own)) return "laid";
+        if constexpr (requires { typename Child::Working; })
+            if (match<typename Child::Internal, typename Child::Working>(*own)) return "working";
+        if constexpr (requires { typename Child::Pictured; })
+            if (match<typename Child::Internal, typename Child::Pictured>(*own)) return "pictured";
+    }
+    if constexpr (std::is_same_v<Child, TracksLayoutReducer>) {
+        if (std::holds_alternative<TracksZoomReducer::Action>(*own)) return "zoom";
+    }
+    return StoreKit::Testing::describe(*own);
+}
+
+template <class Child>
+bool named(const TL::Action& action, const char* name, std::string& out)
+{
+    if (auto kind = childKind<Child>(action)) {
+        out = std::string(name) + "." + *kind;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string relayedName(const TL::Action& action)
+{
+    std::string out;
+    named<PlaybackReducer>(action, "playback", out) || named<TracksLayoutReducer>(action, "layout", out) ||
+        named<PiecesReducer>(action, "pieces", out) || named<TransitionsReducer>(action, "transitions", out) ||
+        named<ZoomsReducer>(action, "zooms", out) || named<ZoomAimReducer>(action, "zoomAim", out) ||
+        named<SoundsReducer>(action, "sounds", out) || named<ClipsReducer>(action, "clips", out) ||
+        named<AnglesReducer>(action, "angles", out) || named<AddMenuReducer>(action, "addMenu", out) ||
+        named<CarryingReducer>(action, "carrying", out) || named<VideoSwapReducer>(action, "swap", out) ||
+        named<KeysReducer>(action, "keys", out);
+    if (out.empty()) out = StoreKit::Testing::describe(action);
+    return out;
+}
+
+std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
+{
+    std::vector<std::string> names;
+    for (const auto& action : actions) names.push_back(relayedName(action));
+    return names;
+}
+
+void receiveApplied(StoreKit::TestStore<TL>& store, const TL::Action& action)
+{
+    store.receive(action, [&](TL::State& state) { (void)TL(timelineStopKey).reduce(state, action); });
+}
+
+std::vector<std::string> receiveAllApplied(StoreKit::TestStore<TL>& store)
+{
+    const auto pending = store.pending();
+    for (const auto& action : pending) receiveApplied(store, action);
+    return relayedNames(pending);
+}
+
+void timelineLaid(TL::State& state)
+{
+    const auto input = TimelineRelay::frameInput(state);
+    if (!input) return;
+    state.frame = TrackFrameMapper().map(*input);
+    const TL reducer(timelineStopKey);
+    for (const auto& action : TimelineRelay::actions(state)) (void)reducer.reduce(state, action);
+}
+
+} // namespace timeline_support

@@ -1,0 +1,2 @@
+add_executable(ExportSheetBench ${CMAKE_CURRENT_LIST_DIR}/ExportSheetBench.cpp)
+target_link_libraries(ExportSheetBench PRIVATE EditorFeature)

@@ -1,0 +1,118 @@
+// Writing a video again and refitting it, against encoding the same decoded pictures bare with the same settings
+// (pictures a second, goal at least 0.8 each); reading a 6000 × 4000 JPEG for a still against decoding it at full
+// size (goal at most 0.5). The movie (1080p60 H.264) and the photo are made here.
+// Usage: WriteAgainBench [seconds of movie, default 20]
+
+#include <MediaKit/Importer.h>
+#include <MediaKit/MediaWriter.h>
+#include <MediaKit/Splicer.h>
+#include <MediaKit/VideoReader.h>
+
+#include <AsyncKit/Cores.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Encodes `count` pictures at 60 a second, cycling through the decoded ones, as the importer's writer is set up.
+double bareEncoding(const std::vector<MediaKit::Frame>& pictures, int count, const fs::path& to, int64_t bitRate)
+{
+    MediaKit::MediaWriter::Video video;
+    video.codec = MediaKit::MediaWriter::Codec::hevc;
+    video.width = pictures.front().width();
+    video.height = pictures.front().height();
+    video.bitRate = bitRate;
+    video.expectedFrameRate = 60;
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, 60};
+    video.constantFrameRate = true;
+    MediaKit::MediaWriter::Settings settings;
+    settings.video = video;
+    settings.threads = std::max(1, AsyncKit::usableCores());
+    return secondsOf([&] {
+        MediaKit::MediaWriter writer(to, settings);
+        writer.startSession(MediaKit::MediaTime{0, 60});
+        for (int i = 0; i < count; ++i)
+            writer.appendVideo(pictures[std::size_t(i) % pictures.size()], MediaKit::MediaTime{i, 60});
+        writer.endSession(MediaKit::MediaTime{count, 60});
+        writer.finish();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    char pattern[] = "/tmp/write-again-bench.XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const fs::path folder = pattern;
+    const fs::path made = folder / "made.mp4";
+    const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -t " +
+                                std::to_string(seconds) + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
+                                made.string() + "'";
+    if (std::system(command.c_str()) != 0) return 1;
+    const int frames = seconds * 60;
+
+    // A second of decoded pictures, cycled through by the bare encoder.
+    std::vector<MediaKit::Frame> pictures;
+    {
+        MediaKit::VideoReader reader(made);
+        while (pictures.size() < 60)
+            if (auto sample = reader.next()) pictures.push_back(sample->frame);
+            else break;
+    }
+    if (pictures.empty()) return 1;
+    const double bare = bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, 1920, 1080));
+    const double bareRefit = bareEncoding(pictures, frames, folder / "bare-refit.mov",
+                                          MediaKit::Splicer::refitBitRate(1920, 1080));
+    const double again = secondsOf([&] { MediaKit::Importer::video(made, folder / "again.mov", {}); });
+    const double refit = secondsOf(
+        [&] { MediaKit::Splicer::refit(made, 0, {1920, 1080}, {0, 0, 1, 1}, folder / "refit.mov", {}); });
+    std::printf("bare encoding: %.1f pictures/s\n", frames / bare);
+    std::printf("writing again: %.1f pictures/s, ratio %.2f (goal at least 0.8)\n", frames / again, bare / again);
+    std::printf("refit: %.1f pictures/s, ratio %.2f (goal at least 0.8)\n", frames / refit, bareRefit / refit);
+
+    const fs::path photo = folder / "photo.jpg";
+    {
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QPainter painter(&image);
+        for (int i = 0; i < 200; ++i) painter.fillRect((i * 97) % 5800, (i * 61) % 3800, 200, 200, QColor::fromHsv(i % 360, 200, 220));
+        painter.end();
+        if (!QImageWriter(QString::fromStdString(photo.string())).write(image)) return 1;
+    }
+    QImage full;
+    const double whole = secondsOf([&] { full = QImageReader(QString::fromStdString(photo.string())).read(); });
+    std::optional<QImage> still;
+    const double read = secondsOf([&] { still = MediaKit::Importer::readPicture(photo); });
+    if (full.isNull() || !still) return 1;
+    std::printf("full JPEG decode: %.3f s; read for a still (%dx%d): %.3f s, ratio %.2f (goal at most 0.5)\n", whole,
+                still->width(), still->height(), read, read / whole);
+    fs::remove_all(folder);
+    return 0;
+}
