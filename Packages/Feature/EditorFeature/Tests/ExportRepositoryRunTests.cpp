@@ -14,7 +14,7 @@ using namespace EditsFixture;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
@@ -37,7 +37,7 @@ TEST_F(ExportRepositoryRun, WritesTheVideoAndACancelOrAFailureLaterLeavesItAsItW
     take.source.pixelWidth = 320;
     take.source.pixelHeight = 240;
     recordings->change(take.id, take);
-    ASSERT_TRUE(run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30:duration=20",
+    ASSERT_TRUE(runTool("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30:duration=20",
                                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
                                QString::fromStdString(take.videoURL().string())}));
     auto repository = ExportRepository::make(recordings, std::make_shared<ExportsLocalDataSource>());
@@ -58,7 +58,7 @@ TEST_F(ExportRepositoryRun, WritesTheVideoAndACancelOrAFailureLaterLeavesItAsItW
     EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end())) << "the fractions rise";
     EXPECT_LT(fractions.front(), fractions.back());
     QByteArray probed;
-    ASSERT_TRUE(run("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+    ASSERT_TRUE(runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                                 QString::fromStdString(out.string())}, &probed));
     EXPECT_EQ(probed.trimmed().toStdString(), "h264");
     const std::string written = FoundationKit::readFile(out);
