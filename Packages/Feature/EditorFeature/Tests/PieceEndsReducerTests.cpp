@@ -20,36 +20,36 @@ namespace piece_ends_tests {
 
 const Uuid endsRecording{{0x98, 0x02}};
 
-Uuid gestureID(int n)
+Uuid endsGestureID(int n)
 {
     Uuid id;
     id.bytes[15] = std::uint8_t(n);
     return id;
 }
 
-PE::Action dragged(int index, bool starts, double startX, double x)
+PE::Action endsDragged(int index, bool starts, double startX, double x)
 {
     return PE::View{PE::PieceEndDragged{index, starts, startX, x}};
 }
-PE::Action bypassing(int index, bool starts, double startX, double x)
+PE::Action endsBypassing(int index, bool starts, double startX, double x)
 {
     return PE::View{PE::PieceEndDraggedBypassingSnap{index, starts, startX, x}};
 }
-const PE::Action letGo = PE::View{PE::PieceEndLetGo{}};
-PE::Action picked(std::optional<EditorSelection> selection)
+const PE::Action endsLetGo = PE::View{PE::PieceEndLetGo{}};
+PE::Action endsPicked(std::optional<EditorSelection> selection)
 {
     return PE::Delegate{PE::Picked{{std::move(selection), PickWay::pressed}}};
 }
-const PE::Action openedChanged = PE::Delegate{PE::OpenedChanged{}};
-const PE::Action answeredDone = PE::Internal{PE::Answered{ChangeOutcome::done()}};
+const PE::Action endsOpenedChanged = PE::Delegate{PE::OpenedChanged{}};
+const PE::Action endsAnsweredDone = PE::Internal{PE::Answered{ChangeOutcome::done()}};
 
-RecordingChange moved(int piece, bool starts, double to)
+RecordingChange endsMoved(int piece, bool starts, double to)
 {
     return {RecordingChange::MovePieceEnd{piece, starts, to}};
 }
 
 // Pieces 0-4 and 5-10, cut 1 between them; 100 points a second, x(4) = 414 while folded.
-PE::State idle()
+PE::State endsIdle()
 {
     PE::State state;
     state.id = endsRecording;
@@ -59,13 +59,13 @@ PE::State idle()
 }
 
 // The first piece's end held at its place with cut 1 opened: the gap now lies at 414...514.
-PE::State heldOpen()
+PE::State endsHeldOpen()
 {
-    PE::State state = idle();
+    PE::State state = endsIdle();
     state.opened = OpenedCut{cutID(1), 100, 0};
     state.frame = piecesFrame(piecesReel({{0, 4}, {5, 10}}), 10, std::nullopt, state.opened);
     state.grip = PE::PieceGrip{0, false, 0};
-    state.gesture = gestureID(0);
+    state.gesture = endsGestureID(0);
     return state;
 }
 
@@ -81,7 +81,7 @@ struct PieceEndsTest : testing::Test {
     }
 
     using Sent = std::tuple<RecordingChange, Uuid, EditStep>;
-    static Sent inGesture(RecordingChange change) { return {std::move(change), endsRecording, EditStep{gestureID(0)}}; }
+    static Sent inGesture(RecordingChange change) { return {std::move(change), endsRecording, EditStep{endsGestureID(0)}}; }
 };
 
 } // namespace piece_ends_tests
@@ -93,45 +93,46 @@ TEST_F(PieceEndsTest, TheFirstEventGripsPicksAndOpensTheCutBesideTheEnd)
     // The second piece's start, taken 3 points right of it (drawn x = 414): the cut opens to the left, so the
     // offset grows by the gap's 100 points.
     {
-        auto store = makeStore(idle());
-        store->send(dragged(1, true, 417, 430), [](PE::State& s) {
+        auto store = makeStore(endsIdle());
+        store->send(endsDragged(1, true, 417, 430), [](PE::State& s) {
             s.grip = PE::PieceGrip{1, true, 3};
-            s.gesture = gestureID(0);
+            s.gesture = endsGestureID(0);
             s.opened = OpenedCut{cutID(1), 100, 100};
         });
-        store->receive(picked(EditorSelection::piece(1)));
-        store->receive(openedChanged);
+        store->receive(endsPicked(EditorSelection::piece(1)));
+        store->receive(endsOpenedChanged);
         // Let go after the grip alone: the cut closes up again and nothing was changed.
-        store->send(letGo, [](PE::State& s) {
+        store->send(endsLetGo, [](PE::State& s) {
             s.grip.reset();
             s.opened.reset();
+            s.gesture.reset();
         });
-        store->receive(openedChanged);
+        store->receive(endsOpenedChanged);
     }
     // The last piece's end has no cut beside it; an uncut recording picks nothing.
     {
-        PE::State state = idle();
+        PE::State state = endsIdle();
         state.isCut = false;
         auto store = makeStore(state);
-        store->send(dragged(1, false, 1000, 990), [](PE::State& s) {
+        store->send(endsDragged(1, false, 1000, 990), [](PE::State& s) {
             s.grip = PE::PieceGrip{1, false, 1000 - 914};
-            s.gesture = gestureID(0);
+            s.gesture = endsGestureID(0);
         });
-        store->receive(picked(std::nullopt));
-        store->send(letGo, [](PE::State& s) {
+        store->receive(endsPicked(std::nullopt));
+        store->send(endsLetGo, [](PE::State& s) {
             s.grip.reset();
             s.gesture.reset();
         });
     }
     // No frame, an index outside the reel, or no width: no grip.
-    PE::State narrow = idle();
+    PE::State narrow = endsIdle();
     narrow.frame->width = 0;
-    PE::State unlaid = idle();
+    PE::State unlaid = endsIdle();
     unlaid.frame.reset();
-    for (const auto& [state, index] : {std::pair{idle(), 2}, std::pair{idle(), -1}, std::pair{narrow, 0},
+    for (const auto& [state, index] : {std::pair{endsIdle(), 2}, std::pair{endsIdle(), -1}, std::pair{narrow, 0},
                                        std::pair{unlaid, 0}}) {
         auto store = makeStore(state);
-        store->send(dragged(index, false, 100, 120));
+        store->send(endsDragged(index, false, 100, 120));
     }
     EXPECT_TRUE(fakes.changes.empty());
 }
@@ -155,13 +156,13 @@ TEST_F(PieceEndsTest, SnapsAsData)
         return s;
     };
     // The first piece's start (no cut beside it) held with no hold: the target is the pointer's x.
-    PE::State startHeld = idle();
+    PE::State startHeld = endsIdle();
     startHeld.grip = PE::PieceGrip{0, true, 0};
-    startHeld.gesture = gestureID(0);
+    startHeld.gesture = endsGestureID(0);
     const std::vector<Row> rows{
-        {"7 points before the next piece closes", heldOpen(), false, false, 507, 514, cutID(1), 5},
-        {"7.01 points does not", heldOpen(), false, false, 506.99, std::nullopt, std::nullopt, 4.9299},
-        {"the closing snap over a nearer playhead", withSnaps(heldOpen(), 4.97, {}), false, false, 510, 514, cutID(1),
+        {"7 points before the next piece closes", endsHeldOpen(), false, false, 507, 514, cutID(1), 5},
+        {"7.01 points does not", endsHeldOpen(), false, false, 506.99, std::nullopt, std::nullopt, 4.9299},
+        {"the closing snap over a nearer playhead", withSnaps(endsHeldOpen(), 4.97, {}), false, false, 510, 514, cutID(1),
          5},
         {"a tie goes to the later click", withSnaps(startHeld, 2, {2.0625}), false, true, 217.125, 220.25,
          std::nullopt, 2.0625},
@@ -171,7 +172,7 @@ TEST_F(PieceEndsTest, SnapsAsData)
          std::nullopt, std::nullopt, 3.98},
         {"a click at a piece's end is one", withSnaps(startHeld, std::nullopt, {10}), false, true, 910, 914,
          std::nullopt, 10},
-        {"Alt bypasses every snap", withSnaps(heldOpen(), 5, {5}), true, false, 512, std::nullopt, std::nullopt, 4.98},
+        {"Alt bypasses every snap", withSnaps(endsHeldOpen(), 5, {5}), true, false, 512, std::nullopt, std::nullopt, 4.98},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -180,60 +181,60 @@ TEST_F(PieceEndsTest, SnapsAsData)
         EXPECT_NEAR(to, row.to, 1e-4);
         {
             auto store = makeStore(row.state);
-            store->send(row.bypass ? bypassing(0, row.starts, 0, row.x) : dragged(0, row.starts, 0, row.x),
+            store->send(row.bypass ? endsBypassing(0, row.starts, 0, row.x) : endsDragged(0, row.starts, 0, row.x),
                         [&](PE::State& s) {
                             s.snapGuideX = row.guide;
                             s.closingCut = row.closing;
-                            s.lastSent = moved(0, row.starts, to);
+                            s.lastSent = endsMoved(0, row.starts, to);
                         });
-            store->receive(answeredDone);
+            store->receive(endsAnsweredDone);
         }
-        EXPECT_EQ(fakes.changes, std::vector<Sent>{inGesture(moved(0, row.starts, to))});
+        EXPECT_EQ(fakes.changes, std::vector<Sent>{inGesture(endsMoved(0, row.starts, to))});
     }
 }
 
 TEST_F(PieceEndsTest, LetGoResendsTheLastMoveOrJoinsTheClosedCut)
 {
-    const double at450 = heldOpen().frame->plain.time(450);
-    const double at514 = heldOpen().frame->plain.time(514);
+    const double at450 = endsHeldOpen().frame->plain.time(450);
+    const double at514 = endsHeldOpen().frame->plain.time(514);
     EXPECT_NEAR(at514, 5, 1e-9);
     // An ordinary drag: the last move once more under the gesture.
     {
-        auto store = makeStore(heldOpen());
-        store->send(dragged(0, false, 414, 450), [&](PE::State& s) { s.lastSent = moved(0, false, at450); });
-        store->receive(answeredDone);
-        store->send(letGo, [](PE::State& s) {
+        auto store = makeStore(endsHeldOpen());
+        store->send(endsDragged(0, false, 414, 450), [&](PE::State& s) { s.lastSent = endsMoved(0, false, at450); });
+        store->receive(endsAnsweredDone);
+        store->send(endsLetGo, [](PE::State& s) {
             s.grip.reset();
             s.opened.reset();
             s.gesture.reset();
             s.lastSent.reset();
         });
-        store->receive(openedChanged);
-        store->receive(answeredDone);
+        store->receive(endsOpenedChanged);
+        store->receive(endsAnsweredDone);
     }
-    EXPECT_EQ(fakes.changes, (std::vector<Sent>{inGesture(moved(0, false, at450)), inGesture(moved(0, false, at450))}));
+    EXPECT_EQ(fakes.changes, (std::vector<Sent>{inGesture(endsMoved(0, false, at450)), inGesture(endsMoved(0, false, at450))}));
 
     // Let go on the closing snap: unpicked and joined as a step of its own; the move goes out once.
     fakes.changes.clear();
     {
-        auto store = makeStore(heldOpen());
-        store->send(dragged(0, false, 414, 511), [&](PE::State& s) {
-            s.lastSent = moved(0, false, at514);
+        auto store = makeStore(endsHeldOpen());
+        store->send(endsDragged(0, false, 414, 511), [&](PE::State& s) {
+            s.lastSent = endsMoved(0, false, at514);
             s.snapGuideX = 514;
             s.closingCut = cutID(1);
         });
-        store->receive(answeredDone);
-        store->send(letGo, [](PE::State& s) {
-            s = idle();
-            s.frame = heldOpen().frame;
+        store->receive(endsAnsweredDone);
+        store->send(endsLetGo, [](PE::State& s) {
+            s = endsIdle();
+            s.frame = endsHeldOpen().frame;
         });
-        store->receive(openedChanged);
-        store->receive(picked(std::nullopt));
-        store->receive(answeredDone);
+        store->receive(endsOpenedChanged);
+        store->receive(endsPicked(std::nullopt));
+        store->receive(endsAnsweredDone);
         // Nothing held: nothing happens.
-        store->send(letGo);
+        store->send(endsLetGo);
     }
-    EXPECT_EQ(fakes.changes, (std::vector<Sent>{inGesture(moved(0, false, at514)),
+    EXPECT_EQ(fakes.changes, (std::vector<Sent>{inGesture(endsMoved(0, false, at514)),
                                                 Sent{RecordingChange{RecordingChange::Join{cutID(1)}}, endsRecording,
                                                      EditStep::single()}}));
 }
@@ -241,7 +242,7 @@ TEST_F(PieceEndsTest, LetGoResendsTheLastMoveOrJoinsTheClosedCut)
 TEST_F(PieceEndsTest, AnswersSeekOrSound)
 {
     {
-        auto store = makeStore(idle());
+        auto store = makeStore(endsIdle());
         store->send(PE::Internal{PE::Answered{ChangeOutcome::done(std::nullopt, 4.5)}});
         store->send(PE::Internal{PE::Answered{ChangeOutcome::refused(ChangeRefusal::nothingThere)}});
         store->send(PE::Internal{PE::Answered{ChangeOutcome::refused(ChangeRefusal::noCut)}});

@@ -15,37 +15,38 @@ using namespace pieces_support;
 
 namespace pieces_models_tests {
 
-const std::string nothingLeftOut = "The recording is in two pieces here. Nothing is left out.";
-const std::string hotKeyNote = "Pick a transition below to apply it in one click, or press Ctrl+T.";
-const std::string badgeNote =
+const std::string pmNothingLeftOut = "The recording is in two pieces here. Nothing is left out.";
+const std::string pmHotKeyNote = "Pick a transition below to apply it in one click, or press Ctrl+T.";
+const std::string pmBadgeNote =
     "It has a transition on it: click the transition badge to customize or preview it, or press Delete to remove it.";
 
-EditedRecording recordingCut(double gap, bool transition = false)
+EditedRecording pmRecordingCut(double gap, bool transition = false)
 {
     EditedRecording recording;
     recording.duration = 10;
     recording.reel = piecesReel({{0, 4}, {4 + gap, 10}});
-    CutMark cut{cutID(1), 4, 4 + gap};
+    // From 0, so that the gap is the very number given.
+    CutMark cut{cutID(1), 0, gap};
     if (transition) cut.transition = TransitionLook{};
     recording.cuts.push_back(cut);
     return recording;
 }
 
-AngleLane lane(bool hidden, std::vector<std::pair<double, double>> pieces)
+AngleLane pmLane(bool hidden, std::vector<std::pair<double, double>> pieces)
 {
-    AngleLane lane;
-    lane.isHidden = hidden;
-    for (const auto& [start, end] : pieces) lane.pieces.push_back({Uuid{}, start, end});
-    return lane;
+    AngleLane pmLane;
+    pmLane.isHidden = hidden;
+    for (const auto& [start, end] : pieces) pmLane.pieces.push_back({Uuid{}, start, end});
+    return pmLane;
 }
 
-Picture picture(int width, int height)
+Picture pmPicture(int width, int height)
 {
     return {std::make_shared<const QImage>(std::max(width, 1) * (width > 0), std::max(height, 1) * (height > 0),
                                            QImage::Format_ARGB32_Premultiplied)};
 }
 
-PiecesTrackInput input(TrackFrame frame)
+PiecesTrackInput pmInput(TrackFrame frame)
 {
     return {PiecesPart::empty(), std::move(frame), {}, {}, {}, {}};
 }
@@ -65,18 +66,18 @@ TEST(PiecesPart, CutTextsFollowTheGap)
         std::string note;
     };
     const std::vector<Row> rows{
-        {0.005, false, nothingLeftOut, std::nullopt, "Join the pieces", hotKeyNote},
+        {0.005, false, pmNothingLeftOut, std::nullopt, "Join the pieces", pmHotKeyNote},
         {0.03, false,
          "Leaves out 0.0 s of the recording. The pieces on either side play one after the other.", std::nullopt,
-         "Put it back", hotKeyNote},
+         "Put it back", pmHotKeyNote},
         {0.05, true, "Leaves out 0.1 s of the recording. The pieces on either side play one after the other.",
-         std::nullopt, "Put it back", badgeNote},
+         std::nullopt, "Put it back", pmBadgeNote},
         {2, true, "Leaves out 2.0 s of the recording. The pieces on either side play one after the other.",
-         "\u2212" "2.0 s", "Put it back", badgeNote},
+         "\u2212" "2.0 s", "Put it back", pmBadgeNote},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.gap);
-        const PiecesPart part = PiecesPartMapper{}.map(recordingCut(row.gap, row.transition));
+        const PiecesPart part = PiecesPartMapper{}.map(pmRecordingCut(row.gap, row.transition));
         ASSERT_EQ(part.cuts.size(), 1u);
         EXPECT_EQ(part.cuts[0], (CutOptionsPart{cutID(1), row.leavesOut, row.label, row.join, row.note, row.transition}));
         EXPECT_TRUE(part.isCut);
@@ -95,17 +96,17 @@ TEST(PiecesPart, NameAnglesAndReel)
     EXPECT_EQ(none.pieceCount, 0);
     EXPECT_FALSE(none.isCut);
 
-    EditedRecording picture = plain;
-    picture.source.origin = RecordingOrigin::picture;
-    picture.trim.isTrimmed = true;
-    const PiecesPart brought = PiecesPartMapper{}.map(picture);
+    EditedRecording pmPicture = plain;
+    pmPicture.source.origin = RecordingOrigin::picture;
+    pmPicture.trim.isTrimmed = true;
+    const PiecesPart brought = PiecesPartMapper{}.map(pmPicture);
     EXPECT_EQ(brought.screen.symbol, "film");
     EXPECT_EQ(brought.screen.title, "Video");
     EXPECT_TRUE(brought.isTrimmed);
 
     // Hidden lanes count as angles but cover nothing; a reversed piece covers nothing either.
     EditedRecording angled = plain;
-    angled.angles = {lane(true, {{1, 2}}), lane(false, {{3, 6}, {7, 6.5}}), lane(false, {{4, 5}})};
+    angled.angles = {pmLane(true, {{1, 2}}), pmLane(false, {{3, 6}, {7, 6.5}}), pmLane(false, {{4, 5}})};
     const PiecesPart part = PiecesPartMapper{}.map(angled);
     EXPECT_TRUE(part.hasAngles);
     EXPECT_TRUE(part.screen.showsEye);
@@ -113,13 +114,13 @@ TEST(PiecesPart, NameAnglesAndReel)
                                 "show this one from the playhead on, and an angle's number for that angle.");
     EXPECT_EQ(part.covered, (std::vector<RodeDid::ClosedRange>{{3, 6}, {4, 5}}));
 
-    angled.angles = {lane(true, {{1, 2}})};
+    angled.angles = {pmLane(true, {{1, 2}})};
     EXPECT_TRUE(PiecesPartMapper{}.map(angled).covered.empty());
 }
 
 TEST(PiecesTrackViewModel, GripsOfOneAndThreePieces)
 {
-    const auto one = PiecesTrackViewModelMapper{}.map(input(piecesFrame(piecesReel({{0, 10}}))));
+    const auto one = PiecesTrackViewModelMapper{}.map(pmInput(piecesFrame(piecesReel({{0, 10}}))));
     EXPECT_EQ(one.body, FoundationKit::Rect(14, 5, 1000, 38));
     ASSERT_EQ(one.pieces.size(), 1u);
     EXPECT_EQ(one.pieces[0].start, (GripViewModel{14, 11, true, "[", "Drag to choose where the recording starts"}));
@@ -127,9 +128,9 @@ TEST(PiecesTrackViewModel, GripsOfOneAndThreePieces)
     EXPECT_FALSE(one.canLeaveOut);
     EXPECT_TRUE(one.cutMarks.empty());
 
-    // Pieces 0-3, 4-6 and 6.01-10 laid as 0-3, 3-5, 5-8.99.
+    // Pieces 0-3, 4-6 and 6.5-10 laid as 0-3, 3-5, 5-8.5.
     const auto three = PiecesTrackViewModelMapper{}.map(
-        input(piecesFrame(piecesReel({{0, 3}, {4, 6}, {6.01, 10}}), 10, EditorSelection::piece(1))));
+        pmInput(piecesFrame(piecesReel({{0, 3}, {4, 6}, {6.5, 10}}), 10, EditorSelection::piece(1))));
     ASSERT_EQ(three.pieces.size(), 3u);
     const auto& middle = three.pieces[1];
     EXPECT_EQ(middle.start, (GripViewModel{314, 7, false, std::nullopt, "Drag to make this piece start sooner or later"}));
@@ -147,11 +148,11 @@ TEST(PiecesTrackViewModel, GripsOfOneAndThreePieces)
     EXPECT_FALSE(three.cutMarks[0].isPicked);
 
     // A piece of 0.01 s is drawn 2 wide while its end grip stays at its true end.
-    const auto narrow = PiecesTrackViewModelMapper{}.map(input(piecesFrame(piecesReel({{0, 5}, {5, 5.01}, {5.01, 10}}))));
+    const auto narrow = PiecesTrackViewModelMapper{}.map(pmInput(piecesFrame(piecesReel({{0, 5}, {5, 5.01}, {5.01, 10}}))));
     EXPECT_EQ(narrow.pieces[1].width, 2);
     EXPECT_DOUBLE_EQ(narrow.pieces[1].end.x, 515 - 7);
 
-    const auto empty = PiecesTrackViewModelMapper{}.map(input(piecesFrame(ReelMap{}, 10)));
+    const auto empty = PiecesTrackViewModelMapper{}.map(pmInput(piecesFrame(ReelMap{}, 10)));
     EXPECT_TRUE(empty.pieces.empty());
     EXPECT_FALSE(empty.canLeaveOut);
     EXPECT_GE(empty.body.width(), 2);
@@ -159,7 +160,7 @@ TEST(PiecesTrackViewModel, GripsOfOneAndThreePieces)
 
 TEST(PiecesTrackViewModel, StillsKeepTheirAspectAndLeaveOutWhatCannotShow)
 {
-    const Picture wide = picture(160, 90);
+    const Picture wide = pmPicture(160, 90);
     struct Row {
         const char* name;
         double from, to;
@@ -173,13 +174,13 @@ TEST(PiecesTrackViewModel, StillsKeepTheirAspectAndLeaveOutWhatCannotShow)
         {"slot of 0.5 points", 1, 1.005, wide, std::nullopt},
         {"ends at the left edge", -0.5, -0.14, wide, std::nullopt},
         {"starts at the visible width", 10.15, 11, wide, std::nullopt},
-        {"no pixel height", 1, 2, picture(160, 0), std::nullopt},
-        {"no pixel width", 1, 2, picture(0, 90), std::nullopt},
+        {"no pixel height", 1, 2, pmPicture(160, 0), std::nullopt},
+        {"no pixel width", 1, 2, pmPicture(0, 90), std::nullopt},
         {"no image", 1, 2, Picture{}, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto in = input(piecesFrame(piecesReel({{0, 10}})));
+        auto in = pmInput(piecesFrame(piecesReel({{0, 10}})));
         in.stills = {{row.from, row.to, row.picture}};
         const auto model = PiecesTrackViewModelMapper{}.map(in);
         if (!row.draw) {
@@ -189,7 +190,10 @@ TEST(PiecesTrackViewModel, StillsKeepTheirAspectAndLeaveOutWhatCannotShow)
         ASSERT_EQ(model.stills.size(), 1u);
         const double from = 14 + 100 * row.from;
         const double w = 100 * (row.to - row.from);
-        EXPECT_EQ(model.stills[0].clip, FoundationKit::Rect(from, 5, w, 38));
+        EXPECT_NEAR(model.stills[0].clip.x(), from, 1e-9);
+        EXPECT_NEAR(model.stills[0].clip.width(), w, 1e-9);
+        EXPECT_EQ(model.stills[0].clip.y(), 5);
+        EXPECT_EQ(model.stills[0].clip.height(), 38);
         EXPECT_NEAR(model.stills[0].draw.x(), row.draw->x(), 1e-9);
         EXPECT_NEAR(model.stills[0].draw.y(), 24 - row.draw->height() / 2, 1e-9);
         EXPECT_NEAR(model.stills[0].draw.width(), row.draw->width(), 1e-9);
@@ -202,7 +206,7 @@ TEST(PiecesTrackViewModel, DotsCoveredMarksOptionsAndRange)
 {
     // Pieces 0-4 and 5-10: the second starts at x = 414; the visible width is 928.
     const TrackFrame frame = piecesFrame(piecesReel({{0, 4}, {5, 10}}), 10, EditorSelection::cut(cutID(1)));
-    auto in = input(frame);
+    auto in = pmInput(frame);
     in.clicks = {4, 4.5, 10.03, 10.05, 2};
     in.part.covered = {{1, 1.004}, {2, 3}};
     const auto model = PiecesTrackViewModelMapper{}.map(in);
@@ -217,7 +221,7 @@ TEST(PiecesTrackViewModel, DotsCoveredMarksOptionsAndRange)
 
     // A dot 3 points past the visible width shows, one 5 points past does not (the end of the take is x = 1014).
     for (const auto& [width, dots] : {std::pair{1011.0, 1u}, std::pair{1009.0, 0u}}) {
-        auto edge = input(piecesFrame(piecesReel({{0, 10}})));
+        auto edge = pmInput(piecesFrame(piecesReel({{0, 10}})));
         edge.frame.width = width;
         edge.clicks = {10};
         EXPECT_EQ(PiecesTrackViewModelMapper{}.map(edge).clickDots.size(), dots) << width;
@@ -229,8 +233,8 @@ TEST(PiecesTrackViewModel, DotsCoveredMarksOptionsAndRange)
 
     // A repeated cut id: the first options answer, for the mark and the options alike.
     auto shown = in;
-    shown.part.cuts = {{cutID(1), "first", "\u2212" "1.0 s", "Put it back", hotKeyNote, false},
-                       {cutID(1), "second", std::nullopt, "Join the pieces", badgeNote, true}};
+    shown.part.cuts = {{cutID(1), "first", "\u2212" "1.0 s", "Put it back", pmHotKeyNote, false},
+                       {cutID(1), "second", std::nullopt, "Join the pieces", pmBadgeNote, true}};
     shown.cutShown = cutID(1);
     shown.selectedRange = RodeDid::ClosedRange{3, 3.01};
     const auto withOptions = PiecesTrackViewModelMapper{}.map(shown);

@@ -19,31 +19,31 @@ using PR = PiecesReducer;
 
 namespace pieces_reducer_tests {
 
-const Uuid piecesRecording{{0x98, 0x01}};
+const Uuid prPiecesRecording{{0x98, 0x01}};
 
-PR::Action view(PR::View action)
+PR::Action prView(PR::View action)
 {
     return action;
 }
-PR::Action picked(std::optional<EditorSelection> selection, PickWay way = PickWay::pressed)
+PR::Action prPicked(std::optional<EditorSelection> selection, PickWay way = PickWay::pressed)
 {
     return PR::Delegate{PR::Picked{{std::move(selection), way}}};
 }
-PR::Action answered(ChangeOutcome outcome)
+PR::Action prAnswered(ChangeOutcome outcome)
 {
     return PR::Internal{PR::Answered{std::move(outcome)}};
 }
 
-void remapped(PR::State& state)
+void prRemapped(PR::State& state)
 {
     state.track = PiecesTrackViewModelMapper{}.map(
         {state.part, *state.frame, state.stills, state.clicks, state.cutShown, state.selectedRange});
 }
 
 // Pieces 0-4 and 5-10 with cut 1 between them, laid, with a cut shown and a range of 1...2 s selected.
-PR::State laidState(bool isCut = true)
+PR::State prLaidState(bool isCut = true)
 {
-    PR::State state = PR::State::make(piecesRecording);
+    PR::State state = PR::State::make(prPiecesRecording);
     state.part = PiecesPart::empty();
     state.part.isCut = isCut;
     state.part.pieceCount = isCut ? 2 : 1;
@@ -52,14 +52,14 @@ PR::State laidState(bool isCut = true)
     state.ends.frame = state.frame;
     state.cutShown = cutID(1);
     state.selectedRange = RodeDid::ClosedRange{1, 2};
-    remapped(state);
+    prRemapped(state);
     return state;
 }
 
 struct PiecesReducerTest : testing::Test {
     timeline_support::TimelineFakes fakes;
 
-    std::unique_ptr<TestStore<PR>> makeStore(PR::State state = laidState())
+    std::unique_ptr<TestStore<PR>> makeStore(PR::State state = prLaidState())
     {
         return std::make_unique<TestStore<PR>>(std::move(state), PR{}, [this](StoreKit::DependencyValues& values) {
             fakes.inject(values);
@@ -68,7 +68,7 @@ struct PiecesReducerTest : testing::Test {
     }
 
     using Sent = std::tuple<RecordingChange, Uuid, EditStep>;
-    static Sent single(RecordingChange change) { return {std::move(change), piecesRecording, EditStep::single()}; }
+    static Sent single(RecordingChange change) { return {std::move(change), prPiecesRecording, EditStep::single()}; }
 };
 
 } // namespace pieces_reducer_tests
@@ -89,18 +89,18 @@ TEST_F(PiecesReducerTest, TheEightEditsGoOutAsSingleSteps)
     };
     const auto clearsCut = [](PR::State& s) {
         s.cutShown.reset();
-        remapped(s);
+        prRemapped(s);
     };
     const auto clearsRange = [](PR::State& s) {
         s.selectedRange.reset();
-        remapped(s);
+        prRemapped(s);
     };
     const std::vector<Row> rows{
         {"leave out", PR::LeaveOutTapped{1}, {RC::RemovePiece{1}}, {}, {}, true},
-        {"join", PR::JoinTapped{cutID(1)}, {RC::Join{cutID(1)}}, clearsCut, {picked(std::nullopt)}},
-        {"quick transition, picked first, near 0", PR::QuickTransitionChosen{cutID(1), TransitionKind::wipe},
+        {"join", PR::JoinTapped{cutID(1)}, {RC::Join{cutID(1)}}, clearsCut, {prPicked(std::nullopt)}},
+        {"quick transition, prPicked first, near 0", PR::QuickTransitionChosen{cutID(1), TransitionKind::wipe},
          {RC::PutTransition{TransitionKind::wipe, cutID(1), 0}}, clearsCut,
-         {picked(EditorSelection::transition(cutID(1)))}},
+         {prPicked(EditorSelection::transition(cutID(1)))}},
         {"ripple trim", PR::RippleTrimTapped{true}, {RC::RippleTrim{true, 3.5}}, {}, {}},
         {"cut the range", PR::CutSelectedRangeTapped{}, {RC::CutRange{1, 2}}, clearsRange, {}},
         {"trim start", PR::TrimStartTapped{}, {RC::TrimStart{3.5}}, {}, {}},
@@ -114,13 +114,13 @@ TEST_F(PiecesReducerTest, TheEightEditsGoOutAsSingleSteps)
         fakes.answer = ChangeOutcome::done();
         {
             auto store = makeStore();
-            store->send(view(row.action), row.update);
+            store->send(prView(row.action), row.update);
             for (const auto& action : row.before) store->receive(action);
             if (row.leftOut) {
                 store->receive(PR::Internal{PR::LeftOut{ChangeOutcome::done()}});
-                store->receive(picked(std::nullopt));
+                store->receive(prPicked(std::nullopt));
             } else {
-                store->receive(answered(ChangeOutcome::done()));
+                store->receive(prAnswered(ChangeOutcome::done()));
             }
         }
         EXPECT_EQ(fakes.changes, std::vector<Sent>{single(row.change)});
@@ -140,8 +140,8 @@ TEST_F(PiecesReducerTest, PressesPickThenSeekOrOnlySeek)
     };
     // x = 214 is 2 s on either reel.
     const std::vector<Row> rows{
-        {"cut recording", true, true, true, {picked(EditorSelection::piece(0))}, {2}},
-        {"uncut recording clears the pick", true, false, true, {picked(std::nullopt)}, {2}},
+        {"cut recording", true, true, true, {prPicked(EditorSelection::piece(0))}, {2}},
+        {"uncut recording clears the pick", true, false, true, {prPicked(std::nullopt)}, {2}},
         {"a moved press only seeks", true, true, false, {}, {2}},
         {"before the first lay-out nothing", false, true, true, {}, {}},
     };
@@ -149,8 +149,8 @@ TEST_F(PiecesReducerTest, PressesPickThenSeekOrOnlySeek)
         SCOPED_TRACE(row.name);
         fakes.seeks.clear();
         {
-            auto store = makeStore(row.laid ? laidState(row.isCut) : PR::State::make(piecesRecording));
-            store->send(view(PR::PiecePressed{0, 214, row.isPress}));
+            auto store = makeStore(row.laid ? prLaidState(row.isCut) : PR::State::make(prPiecesRecording));
+            store->send(prView(PR::PiecePressed{0, 214, row.isPress}));
             for (const auto& action : row.received) store->receive(action);
         }
         EXPECT_EQ(fakes.seeks, row.seeks);
@@ -160,21 +160,21 @@ TEST_F(PiecesReducerTest, PressesPickThenSeekOrOnlySeek)
 TEST_F(PiecesReducerTest, ShownCutsAndPicksPassingThrough)
 {
     auto store = makeStore();
-    // The cut already shown stays shown and is picked again.
-    store->send(view(PR::CutMarkTapped{cutID(1)}));
-    store->receive(picked(EditorSelection::cut(cutID(1))));
-    store->send(view(PR::CutOptionsDismissed{}), [](PR::State& s) {
+    // The cut already shown stays shown and is prPicked again.
+    store->send(prView(PR::CutMarkTapped{cutID(1)}));
+    store->receive(prPicked(EditorSelection::cut(cutID(1))));
+    store->send(prView(PR::CutOptionsDismissed{}), [](PR::State& s) {
         s.cutShown.reset();
-        remapped(s);
+        prRemapped(s);
     });
-    store->send(view(PR::CutHereTapped{}));
+    store->send(prView(PR::CutHereTapped{}));
     store->receive(PR::Delegate{PR::CutChosen{}});
 
     // The child's picks and openings leave unchanged.
     const PieceEndsReducer::Action moved = PieceEndsReducer::Delegate{
         PieceEndsReducer::Picked{{EditorSelection::piece(1), PickWay::moved}}};
     store->send(moved);
-    store->receive(picked(EditorSelection::piece(1), PickWay::moved));
+    store->receive(prPicked(EditorSelection::piece(1), PickWay::moved));
     store->send(PieceEndsReducer::Action{PieceEndsReducer::Delegate{PieceEndsReducer::OpenedChanged{}}});
     store->receive(PR::Delegate{PR::OpenedChanged{}});
 }
@@ -195,19 +195,19 @@ TEST_F(PiecesReducerTest, RangesOfAtLeastAFiftiethSelectEitherWay)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.from);
         auto store = makeStore();
-        store->send(view(PR::RangeDragged{row.from, row.to}), [&](PR::State& s) {
+        store->send(prView(PR::RangeDragged{row.from, row.to}), [&](PR::State& s) {
             s.selectedRange = row.range;
             if (s.selectedRange) {
                 s.selectedRange->lower = s.frame->drawn.time(std::min(row.from, row.to));
                 s.selectedRange->upper = s.frame->drawn.time(std::max(row.from, row.to));
             }
-            remapped(s);
+            prRemapped(s);
         });
     }
     auto store = makeStore();
-    store->send(view(PR::RangeCleared{}), [](PR::State& s) {
+    store->send(prView(PR::RangeCleared{}), [](PR::State& s) {
         s.selectedRange.reset();
-        remapped(s);
+        prRemapped(s);
     });
 }
 
@@ -217,16 +217,16 @@ TEST_F(PiecesReducerTest, AnswersSeekSoundOrStayQuiet)
     fakes.answer = ChangeOutcome::refused(ChangeRefusal::nothingThere);
     {
         auto store = makeStore();
-        store->send(view(PR::CutSelectedRangeTapped{}), [](PR::State& s) {
+        store->send(prView(PR::CutSelectedRangeTapped{}), [](PR::State& s) {
             s.selectedRange.reset();
-            remapped(s);
+            prRemapped(s);
         });
-        store->receive(answered(fakes.answer));
-        store->send(answered(ChangeOutcome::refused(ChangeRefusal::noCut)));
-        store->send(answered(ChangeOutcome::refused(ChangeRefusal::told)));
-        store->send(answered(ChangeOutcome::done()));
+        store->receive(prAnswered(fakes.answer));
+        store->send(prAnswered(ChangeOutcome::refused(ChangeRefusal::noCut)));
+        store->send(prAnswered(ChangeOutcome::refused(ChangeRefusal::told)));
+        store->send(prAnswered(ChangeOutcome::done()));
         // Without a range nothing goes out.
-        store->send(view(PR::CutSelectedRangeTapped{}));
+        store->send(prView(PR::CutSelectedRangeTapped{}));
     }
     EXPECT_EQ(fakes.refusals, 1);
     EXPECT_EQ(fakes.changes.size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(PiecesReducerTest, AnswersSeekSoundOrStayQuiet)
     {
         auto store = makeStore();
         store->send(PR::Internal{PR::LeftOut{ChangeOutcome::done(std::nullopt, 6.5)}});
-        store->receive(picked(std::nullopt));
+        store->receive(prPicked(std::nullopt));
         store->send(PR::Internal{PR::LeftOut{ChangeOutcome::refused(ChangeRefusal::noCut)}});
     }
     EXPECT_EQ(fakes.seeks, std::vector<double>{6.5});
@@ -246,25 +246,25 @@ TEST_F(PiecesReducerTest, ATrimReadsThePlayheadWhenItsTaskRuns)
 {
     auto store = makeStore();
     fakes.playhead = 1.25;
-    store->send(view(PR::TrimStartTapped{}));
-    store->receive(answered(ChangeOutcome::done()));
+    store->send(prView(PR::TrimStartTapped{}));
+    store->receive(prAnswered(ChangeOutcome::done()));
     fakes.playhead = 7.5;
-    store->send(view(PR::TrimEndTapped{}));
-    store->receive(answered(ChangeOutcome::done()));
+    store->send(prView(PR::TrimEndTapped{}));
+    store->receive(prAnswered(ChangeOutcome::done()));
     EXPECT_EQ(fakes.changes, (std::vector<Sent>{single({RecordingChange::TrimStart{1.25}}),
                                                 single({RecordingChange::TrimEnd{7.5}})}));
 }
 
 TEST_F(PiecesReducerTest, LaidAndPicturedRemapAndTellTheEnds)
 {
-    auto store = makeStore(PR::State::make(piecesRecording));
+    auto store = makeStore(PR::State::make(prPiecesRecording));
     const TrackFrame frame = piecesFrame(piecesReel({{0, 4}, {5, 10}}));
     PiecesPart part = PiecesPart::empty();
     part.isCut = true;
     store->send(PR::Internal{PR::Laid{part, frame}}, [&](PR::State& s) {
         s.part = part;
         s.frame = frame;
-        remapped(s);
+        prRemapped(s);
     });
     store->receive(PieceEndsReducer::Action{PieceEndsReducer::Internal{PieceEndsReducer::Laid{true, frame}}},
                    [&](PR::State& s) {
@@ -273,7 +273,7 @@ TEST_F(PiecesReducerTest, LaidAndPicturedRemapAndTellTheEnds)
                    });
     store->send(PR::Internal{PR::Pictured{{}, {2, 4.5}}}, [](PR::State& s) {
         s.clicks = {2, 4.5};
-        remapped(s);
+        prRemapped(s);
     });
     store->receive(PieceEndsReducer::Action{PieceEndsReducer::Internal{PieceEndsReducer::SnapClicksUpdated{{2, 4.5}}}},
                    [](PR::State& s) { s.ends.snapClicks = {2, 4.5}; });

@@ -15,9 +15,9 @@ using StoreKit::Send;
 
 namespace {
 
-constexpr double snapReach = 7;
+constexpr double pieceSnapReach = 7;
 // A gap this short or shorter has nothing to close.
-constexpr double closableGap = 0.05;
+constexpr double pieceClosableGap = 0.05;
 
 } // namespace
 
@@ -56,20 +56,20 @@ auto PieceEndsReducer::dragged(State& state, const Drag& drag) -> Effect
 
     if (!drag.bypassesSnap && state.opened && i >= 0 && i < count) {
         const auto& piece = pieces[std::size_t(i)];
-        if (drag.starts && i > 0 && piece.from - pieces[std::size_t(i) - 1].to > closableGap) {
+        if (drag.starts && i > 0 && piece.from - pieces[std::size_t(i) - 1].to > pieceClosableGap) {
             const double a = plain.x(pieces[std::size_t(i) - 1].to);
             const double b = plain.x(piece.from);
-            if (b - a > 1 && p < b && std::abs(p - a) <= snapReach) snapped = a;
-        } else if (!drag.starts && i + 1 < count && pieces[std::size_t(i) + 1].from - piece.to > closableGap) {
+            if (b - a > 1 && p < b && std::abs(p - a) <= pieceSnapReach) snapped = a;
+        } else if (!drag.starts && i + 1 < count && pieces[std::size_t(i) + 1].from - piece.to > pieceClosableGap) {
             const double a = plain.x(piece.to);
             const double b = plain.x(pieces[std::size_t(i) + 1].from);
-            if (b - a > 1 && p > a && std::abs(p - b) <= snapReach) snapped = b;
+            if (b - a > 1 && p > a && std::abs(p - b) <= pieceSnapReach) snapped = b;
         }
         if (snapped) closing = state.opened->cut;
     }
 
     if (!snapped && !drag.bypassesSnap) {
-        double best = snapReach;
+        double best = pieceSnapReach;
         // Of equally near candidates the later wins.
         const auto consider = [&](double candidate) {
             const double distance = std::abs(candidate - p);

@@ -6,13 +6,13 @@ namespace EditorFeature {
 
 namespace {
 
-const char* const plainHelp =
+const char* const piecesPlainHelp =
     "What you recorded. Drag its ends to trim it; press C to cut it in two, and Delete to leave a piece out.";
-const char* const anglesHelp =
+const char* const piecesAnglesHelp =
     "What you recorded. It is dimmed where an angle below shows in its place: press 1 to show this one from the "
     "playhead on, and an angle's number for that angle.";
 
-CutOptionsPart options(const CutMark& cut)
+CutOptionsPart cutOptionsOf(const CutMark& cut)
 {
     const double gap = cut.end - cut.start;
     const bool leavesOut = gap > 0.005;
@@ -36,7 +36,7 @@ CutOptionsPart options(const CutMark& cut)
 PiecesPart PiecesPart::empty()
 {
     PiecesPart part;
-    part.screen = {"display", "Screen", plainHelp, false};
+    part.screen = {"display", "Screen", piecesPlainHelp, false};
     part.pieceCount = 1;
     return part;
 }
@@ -46,14 +46,14 @@ PiecesPart PiecesPartMapper::map(const EditedRecording& recording) const
     PiecesPart part;
     const bool brought = recording.source.origin.has_value();
     const bool hasAngles = !recording.angles.empty();
-    part.screen = {brought ? "film" : "display", brought ? "Video" : "Screen", hasAngles ? anglesHelp : plainHelp,
+    part.screen = {brought ? "film" : "display", brought ? "Video" : "Screen", hasAngles ? piecesAnglesHelp : piecesPlainHelp,
                    hasAngles};
     part.hasAngles = hasAngles;
     part.pieceCount = static_cast<int>(recording.reel.pieces.size());
     part.isCut = part.pieceCount > 1;
     part.isTrimmed = recording.trim.isTrimmed;
     part.cuts.reserve(recording.cuts.size());
-    for (const auto& cut : recording.cuts) part.cuts.push_back(options(cut));
+    for (const auto& cut : recording.cuts) part.cuts.push_back(cutOptionsOf(cut));
     for (const auto& lane : recording.angles) {
         if (lane.isHidden) continue;
         // A piece whose start lies after its end covers nothing.

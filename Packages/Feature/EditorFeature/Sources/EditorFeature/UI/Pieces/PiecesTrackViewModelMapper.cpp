@@ -12,12 +12,12 @@ using FoundationKit::Rect;
 
 namespace {
 
-constexpr double bodyTop = 5;
-constexpr double bodyHeight = 38;
-constexpr double bodyMiddle = bodyTop + bodyHeight / 2;
-constexpr double markWidth = 17;
+constexpr double pieceBandTop = 5;
+constexpr double pieceBandHeight = 38;
+constexpr double pieceBandMiddle = pieceBandTop + pieceBandHeight / 2;
+constexpr double cutMarkWidth = 17;
 
-const std::vector<QuickTransitionViewModel>& quickTransitions()
+const std::vector<QuickTransitionViewModel>& quickTransitionChoices()
 {
     static const std::vector<QuickTransitionViewModel> all{
         {TransitionKind::dissolve, "Dissolve", "circle.lefthalf.filled"},
@@ -32,14 +32,14 @@ const std::vector<QuickTransitionViewModel>& quickTransitions()
 }
 
 // Ids come from the take: when one repeats, the first cut's options answer.
-const CutOptionsPart* firstCut(const std::vector<CutOptionsPart>& cuts, const FoundationKit::Uuid& id)
+const CutOptionsPart* firstCutOptions(const std::vector<CutOptionsPart>& cuts, const FoundationKit::Uuid& id)
 {
     const auto found = std::find_if(cuts.begin(), cuts.end(), [&](const auto& cut) { return cut.id == id; });
     return found == cuts.end() ? nullptr : &*found;
 }
 
 // A picture without pixels either way has no aspect to keep.
-std::optional<StillDrawViewModel> still(const StillViewModel& still, const TimeScale& scale, double width)
+std::optional<StillDrawViewModel> stillDrawn(const StillViewModel& still, const TimeScale& scale, double width)
 {
     const double from = scale.x(still.from);
     const double to = scale.x(still.to);
@@ -48,10 +48,10 @@ std::optional<StillDrawViewModel> still(const StillViewModel& still, const TimeS
     if (!(to > 0 && from < width && w > 0.5) || !image || image->height() <= 0 || image->width() <= 0)
         return std::nullopt;
     const double aspect = double(image->width()) / double(image->height());
-    const double drawWidth = std::max(bodyHeight * aspect, w);
+    const double drawWidth = std::max(pieceBandHeight * aspect, w);
     const double drawHeight = drawWidth / aspect;
-    return StillDrawViewModel{Rect(from, bodyTop, w, bodyHeight),
-                              Rect(from + w / 2 - drawWidth / 2, bodyMiddle - drawHeight / 2, drawWidth, drawHeight),
+    return StillDrawViewModel{Rect(from, pieceBandTop, w, pieceBandHeight),
+                              Rect(from + w / 2 - drawWidth / 2, pieceBandMiddle - drawHeight / 2, drawWidth, drawHeight),
                               still.picture};
 }
 
@@ -63,22 +63,22 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
     const auto& scale = frame.drawn;
     PiecesTrackViewModel model;
     const double start = scale.x(0);
-    model.body = Rect(start, bodyTop, std::max(2.0, scale.x(frame.duration) - start), bodyHeight);
+    model.body = Rect(start, pieceBandTop, std::max(2.0, scale.x(frame.duration) - start), pieceBandHeight);
 
     for (const auto& s : input.stills)
-        if (auto drawn = still(s, scale, frame.width)) model.stills.push_back(std::move(*drawn));
+        if (auto drawn = stillDrawn(s, scale, frame.width)) model.stills.push_back(std::move(*drawn));
 
     for (const auto& range : input.part.covered) {
         const double lower = scale.x(range.lower);
         const double upper = scale.x(range.upper);
         if (upper > 0 && lower < frame.width && upper - lower > 0.5)
-            model.covered.push_back(Rect(lower, bodyTop, upper - lower, bodyHeight));
+            model.covered.push_back(Rect(lower, pieceBandTop, upper - lower, pieceBandHeight));
     }
 
     for (const double t : input.clicks) {
         if (!frame.reel.index(t)) continue;
         const double x = scale.x(t);
-        if (x >= -4 && x <= frame.width + 4) model.clickDots.push_back(Rect(x - 2, bodyTop + bodyHeight - 9, 4, 4));
+        if (x >= -4 && x <= frame.width + 4) model.clickDots.push_back(Rect(x - 2, pieceBandTop + pieceBandHeight - 9, 4, 4));
     }
 
     model.pieces.reserve(frame.reel.pieces.size());
@@ -88,7 +88,7 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
     model.showsTrimReset = input.part.isTrimmed;
 
     if (input.cutShown) {
-        if (const auto* cut = firstCut(input.part.cuts, *input.cutShown)) {
+        if (const auto* cut = firstCutOptions(input.part.cuts, *input.cutShown)) {
             model.cutOptions = CutOptionsViewModel{cut->id,
                                                    "Cut",
                                                    cut->leavesOut,
@@ -96,7 +96,7 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
                                                    "Do away with this cut (Delete)",
                                                    cut->transitionNote,
                                                    cut->hasTransition,
-                                                   quickTransitions()};
+                                                   quickTransitionChoices()};
         }
     }
 
@@ -152,7 +152,7 @@ std::vector<CutMarkViewModel> PiecesTrackViewModelMapper::marks(const TrackFrame
         const CutOptionsPart* options = found == keyed.end() ? nullptr : found->second;
         marks.push_back(CutMarkViewModel{*cut,
                                          (frame.drawn.x(pieces[i - 1].to) + frame.drawn.x(pieces[i].from)) / 2 -
-                                             markWidth / 2,
+                                             cutMarkWidth / 2,
                                          frame.selection == EditorSelection::cut(*cut),
                                          options ? options->gapLabel : std::nullopt,
                                          options && options->hasTransition});
