@@ -178,7 +178,8 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = store->pending();
-    ASSERT_EQ(pending.size(), 12u) << testing::PrintToString(relayedNames(pending));
+    // 13: the pieces tell their ends of the new frame last.
+    ASSERT_EQ(pending.size(), 13u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
@@ -230,7 +231,8 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
         for (const auto& action : pending) {
             if (std::holds_alternative<TL::Delegate>(action)) {
                 ASSERT_TRUE(c.tab);
-                EXPECT_EQ(&action, &pending[pending.size() - 2]);
+                // Before the layout's zoom and the pieces' word to their ends.
+                EXPECT_EQ(&action, &pending[pending.size() - 3]);
                 store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
             } else {
                 receiveApplied(*store, action);
@@ -267,6 +269,7 @@ TEST_F(TimelineTest, CutAndDeleteGoToTheRangeOrTheKeysWithTheSelection)
         store->send(view(TL::DeletePressed{}));
         if (c.range) {
             store->receive(*c.deleted, [](TL::State& s) { s.pieces.selectedRange.reset(); });
+            store->receive(TL::child<PiecesReducer>(PiecesReducer::Internal{PiecesReducer::Answered{ChangeOutcome::done()}}));
         } else if (c.deleted) {
             store->receive(*c.deleted);
             store->receive(TL::child<KeysReducer>(
@@ -352,9 +355,6 @@ TEST_F(TimelineTest, AGripBesideACutOpensItsGapForTheDrag)
     const auto folded = *store->state().frame;
     const double start = folded.drawn.x(5);
     EXPECT_DOUBLE_EQ(start, folded.drawn.x(4));
-    // The lay-out above dropped the pieces' word to their ends; say it again.
-    store->send(TL::child<PiecesReducer>(PiecesReducer::Internal{PiecesReducer::Laid{store->state().pieces.part, folded}}));
-    store->skipReceived();
 
     const auto drag = [&](double x) {
         return TL::child<PiecesReducer>(
@@ -381,7 +381,8 @@ TEST_F(TimelineTest, AGripBesideACutOpensItsGapForTheDrag)
     store->send(drag(start + 10), [&](TL::State& s) {
         s.pieces.ends.lastSent = RecordingChange{RecordingChange::MovePieceEnd{1, true, s.frame->plain.time(start + 10)}};
     });
-    store->skipReceived();
+    store->receive(TL::child<PiecesReducer>(PieceEndsReducer::Action{
+        PieceEndsReducer::Internal{PieceEndsReducer::Answered{ChangeOutcome::done()}}}));
     EXPECT_EQ(store->state().pieces.ends.snapPlayhead, 2.5);
     EXPECT_EQ(fakes.changes.size(), 1u);
     store->send(TL::child<PiecesReducer>(PieceEndsReducer::Action(PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}})),
@@ -394,6 +395,9 @@ TEST_F(TimelineTest, AGripBesideACutOpensItsGapForTheDrag)
                 });
     store->skipReceived();
     EXPECT_FALSE(store->state().frame->isOpened);
+    // The last move goes out once more; its answer comes after the re-lay.
+    store->receive(TL::child<PiecesReducer>(PieceEndsReducer::Action{
+        PieceEndsReducer::Internal{PieceEndsReducer::Answered{ChangeOutcome::done()}}}));
     EXPECT_EQ(fakes.changes.size(), 2u);
 }
 
