@@ -178,7 +178,8 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = store->pending();
-    ASSERT_EQ(pending.size(), 12u) << testing::PrintToString(relayedNames(pending));
+    // 13: the pieces tell their ends of the new frame last.
+    ASSERT_EQ(pending.size(), 13u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
@@ -230,7 +231,8 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
         for (const auto& action : pending) {
             if (std::holds_alternative<TL::Delegate>(action)) {
                 ASSERT_TRUE(c.tab);
-                EXPECT_EQ(&action, &pending[pending.size() - 2]);
+                // Before the layout's zoom and the pieces' word to their ends.
+                EXPECT_EQ(&action, &pending[pending.size() - 3]);
                 store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
             } else {
                 receiveApplied(*store, action);
@@ -267,6 +269,7 @@ TEST_F(TimelineTest, CutAndDeleteGoToTheRangeOrTheKeysWithTheSelection)
         store->send(view(TL::DeletePressed{}));
         if (c.range) {
             store->receive(*c.deleted, [](TL::State& s) { s.pieces.selectedRange.reset(); });
+            store->receive(TL::child<PiecesReducer>(PiecesReducer::Internal{PiecesReducer::Answered{ChangeOutcome::done()}}));
         } else if (c.deleted) {
             store->receive(*c.deleted);
             store->receive(TL::child<KeysReducer>(
@@ -337,6 +340,65 @@ TEST_F(TimelineTest, TheSnapPlayheadIsCapturedOnceWhileAGripIsHeld)
                     s.pieces.ends.grip.reset();
                     s.pieces.ends.snapPlayhead.reset();
                 });
+}
+
+// A grip beside a cut: the first step picks, opens the cut and captures the playhead once; the re-lay unfolds
+// the cut's gap on the tracks, and the let-go folds it again.
+TEST_F(TimelineTest, AGripBesideACutOpensItsGapForTheDrag)
+{
+    auto parts = timelineParts(10, "screen.mov", {{0, 4}, {5, 10}});
+    const Uuid cut = *Uuid::parse("95ABCDEF-0000-4000-8000-0000000000C1");
+    parts.reel.pieces[1].cutBefore = cut;
+    parts.pieces.isCut = true;
+    parts.pieces.pieceCount = 2;
+    auto store = laidStore(parts, [](TL::State& s) { s.playback.playhead = 2.5; });
+    const auto folded = *store->state().frame;
+    const double start = folded.drawn.x(5);
+    EXPECT_DOUBLE_EQ(start, folded.drawn.x(4));
+
+    const auto drag = [&](double x) {
+        return TL::child<PiecesReducer>(
+            PieceEndsReducer::Action(PieceEndsReducer::View{PieceEndsReducer::PieceEndDragged{1, true, start, x}}));
+    };
+    const double pace = folded.plain.pointsPerSecond();
+    store->send(drag(start), [&](TL::State& s) {
+        s.pieces.ends.grip = PieceEndsReducer::PieceGrip{1, true, 0};
+        s.pieces.ends.gesture = Uuid{};
+        s.pieces.ends.opened = OpenedCut{cut, pace, folded.plain.offset + pace};
+    });
+    store->skipReceived();
+    const auto& ends = store->state().pieces.ends;
+    EXPECT_EQ(ends.snapPlayhead, 2.5);
+    ASSERT_TRUE(ends.opened);
+    EXPECT_EQ(ends.opened->cut, cut);
+    EXPECT_EQ(store->state().selection, EditorSelection::piece(1));
+    const auto& opened = *store->state().frame;
+    EXPECT_TRUE(opened.isOpened);
+    // The gripped start keeps its place; the gap opens to its left at the frame's pace.
+    EXPECT_NEAR(opened.drawn.x(5), start, 1e-9);
+    EXPECT_NEAR(opened.drawn.x(5) - opened.drawn.x(4), folded.plain.pointsPerSecond(), 1e-9);
+
+    store->send(drag(start + 10), [&](TL::State& s) {
+        s.pieces.ends.lastSent = RecordingChange{RecordingChange::MovePieceEnd{1, true, s.frame->plain.time(start + 10)}};
+    });
+    store->receive(TL::child<PiecesReducer>(PieceEndsReducer::Action{
+        PieceEndsReducer::Internal{PieceEndsReducer::Answered{ChangeOutcome::done()}}}));
+    EXPECT_EQ(store->state().pieces.ends.snapPlayhead, 2.5);
+    EXPECT_EQ(fakes.changes.size(), 1u);
+    store->send(TL::child<PiecesReducer>(PieceEndsReducer::Action(PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}})),
+                [](TL::State& s) {
+                    s.pieces.ends.grip.reset();
+                    s.pieces.ends.snapPlayhead.reset();
+                    s.pieces.ends.opened.reset();
+                    s.pieces.ends.gesture.reset();
+                    s.pieces.ends.lastSent.reset();
+                });
+    store->skipReceived();
+    EXPECT_FALSE(store->state().frame->isOpened);
+    // The last move goes out once more; its answer comes after the re-lay.
+    store->receive(TL::child<PiecesReducer>(PieceEndsReducer::Action{
+        PieceEndsReducer::Internal{PieceEndsReducer::Answered{ChangeOutcome::done()}}}));
+    EXPECT_EQ(fakes.changes.size(), 2u);
 }
 
 TEST_F(TimelineTest, TheScenesEndReachesTheSevenChildrenThatKeepWorkInOrder)

@@ -55,7 +55,10 @@ std::string relayedName(const TL::Action& action)
 std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
 {
     std::vector<std::string> names;
-    for (const auto& action : actions) names.push_back(relayedName(action));
+    // The pieces' word to their ends is that child's own traffic, not the relay's.
+    for (const auto& action : actions)
+        if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action))
+            names.push_back(relayedName(action));
     return names;
 }
 
@@ -78,6 +81,10 @@ void timelineLaid(TL::State& state)
     state.frame = TrackFrameMapper().map(*input);
     const TL reducer(timelineStopKey);
     for (const auto& action : TimelineRelay::actions(state)) (void)reducer.reduce(state, action);
+    // What the pieces pass on to their ends.
+    if (state.pieces.frame)
+        (void)reducer.reduce(state, TL::child<PiecesReducer>(PieceEndsReducer::Action{PieceEndsReducer::Internal{
+                                        PieceEndsReducer::Laid{state.pieces.part.isCut, *state.pieces.frame}}}));
 }
 
 } // namespace timeline_support

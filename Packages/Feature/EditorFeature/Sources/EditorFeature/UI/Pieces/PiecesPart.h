@@ -1,7 +1,6 @@
 #pragma once
 
-#include "EditorFeature/Domain/Model/EditedRecording.h"
-
+#include <FoundationKit/Uuid.h>
 #include <RodeDid/ClosedRange.h>
 #include <StoreKit/Fields.h>
 
@@ -23,44 +22,37 @@ struct ScreenNameViewModel {
     STOREKIT_FIELDS(symbol, title, help, showsEye)
 };
 
-// What the pieces track takes of the recording. For now what the timeline and its names read; the cuts'
-// options come with the pieces track.
+// The texts of one cut's options.
+struct CutOptionsPart {
+    FoundationKit::Uuid id;
+    std::string leavesOut;
+    // Absent for short gaps.
+    std::optional<std::string> gapLabel;
+    std::string joinTitle;
+    std::string transitionNote;
+    bool hasTransition = false;
+
+    bool operator==(const CutOptionsPart&) const = default;
+    STOREKIT_FIELDS(id, leavesOut, gapLabel, joinTitle, transitionNote, hasTransition)
+};
+
+// What the pieces track takes of the recording.
 struct PiecesPart {
     ScreenNameViewModel screen;
     bool hasAngles = false;
     bool isCut = false;
     bool isTrimmed = false;
     int pieceCount = 0;
+    // In the recording's order of cuts.
+    std::vector<CutOptionsPart> cuts;
+    // Recording seconds where a visible angle shows instead, lane after lane, unsorted.
     std::vector<RodeDid::ClosedRange> covered;
 
+    // Before the first recording arrives.
+    static PiecesPart empty();
+
     bool operator==(const PiecesPart&) const = default;
-    STOREKIT_FIELDS(screen, hasAngles, isCut, isTrimmed, pieceCount, covered)
-};
-
-// Answers an empty part until the pieces track's own mapping comes.
-struct PiecesPartMapper {
-    using Input = EditedRecording;
-    using Output = PiecesPart;
-
-    PiecesPart map(const EditedRecording&) const { return {}; }
-};
-
-// A selected range as drawn: points in the tracks' space, never narrower than 4.
-struct SelectedRangeViewModel {
-    double x = 0;
-    double width = 0;
-
-    bool operator==(const SelectedRangeViewModel&) const = default;
-    STOREKIT_FIELDS(x, width)
-};
-
-// The pieces track as drawn. For now what the bar and the tracks' overlays read.
-struct PiecesTrackViewModel {
-    bool showsTrimReset = false;
-    std::optional<SelectedRangeViewModel> selectedRange;
-
-    bool operator==(const PiecesTrackViewModel&) const = default;
-    STOREKIT_FIELDS(showsTrimReset, selectedRange)
+    STOREKIT_FIELDS(screen, hasAngles, isCut, isTrimmed, pieceCount, cuts, covered)
 };
 
 } // namespace EditorFeature

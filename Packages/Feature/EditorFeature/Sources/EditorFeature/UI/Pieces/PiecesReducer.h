@@ -1,8 +1,12 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/Domain/Model/RecordingChange.h"
 #include "EditorFeature/UI/Pictures/StillViewModel.h"
 #include "EditorFeature/UI/Pieces/PieceEndsReducer.h"
 #include "EditorFeature/UI/Pieces/PiecesPart.h"
+#include "EditorFeature/UI/Pieces/PiecesTrackViewModel.h"
+#include "EditorFeature/UI/Pieces/PiecesTrackViewModelMapper.h"
 #include "EditorFeature/UI/Timeline/TimelinePick.h"
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
 
@@ -10,26 +14,29 @@
 #include <RodeDid/ClosedRange.h>
 #include <StoreKit/StoreKit.h>
 
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
 
 namespace EditorFeature {
 
-// The screen row's pieces and cuts. For now what it is laid with, the selected range and the cut of that range;
-// trimming, picking pieces and the ends' drag come with the pieces track.
+// The screen row's pieces and cuts: picking, leaving out, joining, quick transitions, the selected range and
+// trims at the playhead. The recording is changed only through the change use case; it comes back laid.
 class PiecesReducer {
 public:
     struct State {
         FoundationKit::Uuid id;
-        PiecesPart part;
+        PiecesPart part = PiecesPart::empty();
         std::optional<TrackFrame> frame;
+        // Only remap writes it.
+        PiecesTrackViewModel track;
         std::vector<StillViewModel> stills;
         // Seconds of recorded clicks.
         std::vector<double> clicks;
+        std::optional<FoundationKit::Uuid> cutShown;
         // Seconds, set while a range of the track is selected.
         std::optional<RodeDid::ClosedRange> selectedRange;
-        PiecesTrackViewModel track;
         PieceEndsReducer::State ends;
 
         static State make(FoundationKit::Uuid id);
@@ -37,14 +44,62 @@ public:
         const std::optional<OpenedCut>& opened() const { return ends.opened; }
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, part, frame, stills, clicks, selectedRange, track, ends)
+        STOREKIT_FIELDS(id, part, frame, track, stills, clicks, cutShown, selectedRange, ends)
     };
 
+    // `x` in the tracks' points; `isPress` while the pointer has not moved since it went down.
+    struct PiecePressed {
+        int piece = 0;
+        double x = 0;
+        bool isPress = false;
+        bool operator==(const PiecePressed&) const = default;
+        STOREKIT_FIELDS(piece, x, isPress)
+    };
+    struct LeaveOutTapped {
+        int piece = 0;
+        bool operator==(const LeaveOutTapped&) const = default;
+        STOREKIT_FIELDS(piece)
+    };
+    struct CutMarkTapped {
+        FoundationKit::Uuid cut;
+        bool operator==(const CutMarkTapped&) const = default;
+        STOREKIT_FIELDS(cut)
+    };
+    struct JoinTapped {
+        FoundationKit::Uuid cut;
+        bool operator==(const JoinTapped&) const = default;
+        STOREKIT_FIELDS(cut)
+    };
+    struct QuickTransitionChosen {
+        FoundationKit::Uuid cut;
+        TransitionKind kind = TransitionKind::dissolve;
+        bool operator==(const QuickTransitionChosen&) const = default;
+        STOREKIT_FIELDS(cut, kind)
+    };
     // Ripple trim of the piece under the playhead, from its start or its end.
     struct RippleTrimTapped {
         bool fromStart = false;
         bool operator==(const RippleTrimTapped&) const = default;
         STOREKIT_FIELDS(fromStart)
+    };
+    // Two x in the tracks' points.
+    struct RangeDragged {
+        double startX = 0;
+        double endX = 0;
+        bool operator==(const RangeDragged&) const = default;
+        STOREKIT_FIELDS(startX, endX)
+    };
+    struct CutHereTapped {
+        bool operator==(const CutHereTapped&) const = default;
+    };
+    struct CutOptionsDismissed {
+        bool operator==(const CutOptionsDismissed&) const = default;
+    };
+    struct RangeCleared {
+        bool operator==(const RangeCleared&) const = default;
+    };
+    struct CutSelectedRangeTapped {
+        bool operator==(const CutSelectedRangeTapped&) const = default;
     };
     struct TrimStartTapped {
         bool operator==(const TrimStartTapped&) const = default;
@@ -55,21 +110,9 @@ public:
     struct TrimResetTapped {
         bool operator==(const TrimResetTapped&) const = default;
     };
-    // Two x in the tracks' points.
-    struct RangeDragged {
-        double startX = 0;
-        double endX = 0;
-        bool operator==(const RangeDragged&) const = default;
-        STOREKIT_FIELDS(startX, endX)
-    };
-    struct RangeCleared {
-        bool operator==(const RangeCleared&) const = default;
-    };
-    struct CutSelectedRangeTapped {
-        bool operator==(const CutSelectedRangeTapped&) const = default;
-    };
-    using View = std::variant<RippleTrimTapped, TrimStartTapped, TrimEndTapped, TrimResetTapped, RangeDragged,
-                              RangeCleared, CutSelectedRangeTapped>;
+    using View = std::variant<PiecePressed, LeaveOutTapped, CutMarkTapped, JoinTapped, QuickTransitionChosen,
+                              RippleTrimTapped, RangeDragged, CutHereTapped, CutOptionsDismissed, RangeCleared,
+                              CutSelectedRangeTapped, TrimStartTapped, TrimEndTapped, TrimResetTapped>;
 
     struct Laid {
         PiecesPart part;
@@ -83,7 +126,17 @@ public:
         bool operator==(const Pictured&) const = default;
         STOREKIT_FIELDS(stills, clicks)
     };
-    using Internal = std::variant<Laid, Pictured>;
+    struct Answered {
+        ChangeOutcome outcome;
+        bool operator==(const Answered&) const = default;
+        STOREKIT_FIELDS(outcome)
+    };
+    struct LeftOut {
+        ChangeOutcome outcome;
+        bool operator==(const LeftOut&) const = default;
+        STOREKIT_FIELDS(outcome)
+    };
+    using Internal = std::variant<Laid, Pictured, Answered, LeftOut>;
 
     struct Picked {
         TimelinePick pick;
@@ -108,21 +161,34 @@ private:
     using Effect = StoreKit::Effect<Action>;
 
     Effect reduceOwn(State& state, const Action& action) const;
+    Effect on(State& state, const PiecePressed& action) const;
+    Effect on(State& state, const LeaveOutTapped& action) const;
+    Effect on(State& state, const CutMarkTapped& action) const;
+    Effect on(State& state, const JoinTapped& action) const;
+    Effect on(State& state, const QuickTransitionChosen& action) const;
+    Effect on(State& state, const RippleTrimTapped& action) const;
     Effect on(State& state, const RangeDragged& action) const;
+    Effect on(State& state, const CutHereTapped& action) const;
+    Effect on(State& state, const CutOptionsDismissed& action) const;
     Effect on(State& state, const RangeCleared& action) const;
     Effect on(State& state, const CutSelectedRangeTapped& action) const;
+    Effect on(State& state, const TrimStartTapped& action) const;
+    Effect on(State& state, const TrimEndTapped& action) const;
+    Effect on(State& state, const TrimResetTapped& action) const;
     Effect on(State& state, const Laid& action) const;
     Effect on(State& state, const Pictured& action) const;
-    // Trimming comes with the pieces track.
-    template <class Other>
-    Effect on(State&, const Other&) const
-    {
-        return {};
-    }
+    Effect on(State& state, const Answered& action) const;
+    Effect on(State& state, const LeftOut& action) const;
 
-    static void remap(State& state);
+    void remap(State& state) const;
+    static Effect changing(const RecordingChange& change, const FoundationKit::Uuid& id);
+    static Effect trimming(const FoundationKit::Uuid& id, std::function<RecordingChange(double)> make);
+    static Effect answered(const ChangeOutcome& outcome);
+    static Effect seeking(double time);
+    static Effect picking(std::optional<EditorSelection> selection);
 
     PieceEndsReducer ends_;
+    PiecesTrackViewModelMapper mapper_;
 };
 
 } // namespace EditorFeature

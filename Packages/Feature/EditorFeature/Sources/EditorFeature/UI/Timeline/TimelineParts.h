@@ -5,7 +5,7 @@
 #include "EditorFeature/UI/AddMenu/AddMenuPart.h"
 #include "EditorFeature/UI/Angles/AnglesPart.h"
 #include "EditorFeature/UI/Clips/ClipsPart.h"
-#include "EditorFeature/UI/Pieces/PiecesPart.h"
+#include "EditorFeature/UI/Pieces/PiecesPartMapper.h"
 #include "EditorFeature/UI/Playback/PlayheadPart.h"
 #include "EditorFeature/UI/Sounds/SoundsPart.h"
 #include "EditorFeature/UI/Transitions/TransitionsPart.h"

@@ -1,0 +1,163 @@
+#include "EditorFeature/UI/Pieces/PiecesTrackViewModelMapper.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace EditorFeature {
+
+using FoundationKit::Rect;
+
+namespace {
+
+constexpr double pieceBandTop = 5;
+constexpr double pieceBandHeight = 38;
+constexpr double pieceBandMiddle = pieceBandTop + pieceBandHeight / 2;
+constexpr double cutMarkWidth = 17;
+
+const std::vector<QuickTransitionViewModel>& quickTransitionChoices()
+{
+    static const std::vector<QuickTransitionViewModel> all{
+        {TransitionKind::dissolve, "Dissolve", "circle.lefthalf.filled"},
+        {TransitionKind::blurDissolve, "Blur", "aqi.medium"},
+        {TransitionKind::fade, "Fade", "moon.fill"},
+        {TransitionKind::fadeWhite, "White", "sun.max.fill"},
+        {TransitionKind::slide, "Slide", "arrow.right.to.line"},
+        {TransitionKind::wipe, "Wipe", "rectangle.lefthalf.inset.filled.arrow.left"},
+        {TransitionKind::zoom, "Zoom", "arrow.up.left.and.arrow.down.right"},
+    };
+    return all;
+}
+
+// Ids come from the take: when one repeats, the first cut's options answer.
+const CutOptionsPart* firstCutOptions(const std::vector<CutOptionsPart>& cuts, const FoundationKit::Uuid& id)
+{
+    const auto found = std::find_if(cuts.begin(), cuts.end(), [&](const auto& cut) { return cut.id == id; });
+    return found == cuts.end() ? nullptr : &*found;
+}
+
+// A picture without pixels either way has no aspect to keep.
+std::optional<StillDrawViewModel> stillDrawn(const StillViewModel& still, const TimeScale& scale, double width)
+{
+    const double from = scale.x(still.from);
+    const double to = scale.x(still.to);
+    const double w = to - from;
+    const auto& image = still.picture.image;
+    if (!(to > 0 && from < width && w > 0.5) || !image || image->height() <= 0 || image->width() <= 0)
+        return std::nullopt;
+    const double aspect = double(image->width()) / double(image->height());
+    const double drawWidth = std::max(pieceBandHeight * aspect, w);
+    const double drawHeight = drawWidth / aspect;
+    return StillDrawViewModel{Rect(from, pieceBandTop, w, pieceBandHeight),
+                              Rect(from + w / 2 - drawWidth / 2, pieceBandMiddle - drawHeight / 2, drawWidth, drawHeight),
+                              still.picture};
+}
+
+} // namespace
+
+PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& input) const
+{
+    const auto& frame = input.frame;
+    const auto& scale = frame.drawn;
+    PiecesTrackViewModel model;
+    const double start = scale.x(0);
+    model.body = Rect(start, pieceBandTop, std::max(2.0, scale.x(frame.duration) - start), pieceBandHeight);
+
+    for (const auto& s : input.stills)
+        if (auto drawn = stillDrawn(s, scale, frame.width)) model.stills.push_back(std::move(*drawn));
+
+    for (const auto& range : input.part.covered) {
+        const double lower = scale.x(range.lower);
+        const double upper = scale.x(range.upper);
+        if (upper > 0 && lower < frame.width && upper - lower > 0.5)
+            model.covered.push_back(Rect(lower, pieceBandTop, upper - lower, pieceBandHeight));
+    }
+
+    for (const double t : input.clicks) {
+        if (!frame.reel.index(t)) continue;
+        const double x = scale.x(t);
+        if (x >= -4 && x <= frame.width + 4) model.clickDots.push_back(Rect(x - 2, pieceBandTop + pieceBandHeight - 9, 4, 4));
+    }
+
+    model.pieces.reserve(frame.reel.pieces.size());
+    for (std::size_t i = 0; i < frame.reel.pieces.size(); ++i) model.pieces.push_back(piece(i, frame));
+    model.canLeaveOut = frame.reel.pieces.size() > 1;
+    if (!frame.isParting) model.cutMarks = marks(frame, input.part.cuts);
+    model.showsTrimReset = input.part.isTrimmed;
+
+    if (input.cutShown) {
+        if (const auto* cut = firstCutOptions(input.part.cuts, *input.cutShown)) {
+            model.cutOptions = CutOptionsViewModel{cut->id,
+                                                   "Cut",
+                                                   cut->leavesOut,
+                                                   cut->joinTitle,
+                                                   "Do away with this cut (Delete)",
+                                                   cut->transitionNote,
+                                                   cut->hasTransition,
+                                                   quickTransitionChoices()};
+        }
+    }
+
+    if (input.selectedRange) {
+        const double lower = scale.x(input.selectedRange->lower);
+        const double upper = scale.x(input.selectedRange->upper);
+        model.selectedRange = SelectedRangeViewModel{std::min(lower, upper), std::max(4.0, std::abs(upper - lower))};
+    }
+    return model;
+}
+
+PieceViewModel PiecesTrackViewModelMapper::piece(std::size_t index, const TrackFrame& frame)
+{
+    const auto& p = frame.reel.pieces[index];
+    const bool first = index == 0;
+    const bool last = index + 1 == frame.reel.pieces.size();
+    const bool picked = frame.selection == EditorSelection::piece(static_cast<int>(index));
+    const double from = frame.drawn.x(p.from);
+    const double to = frame.drawn.x(p.to);
+    const double endWidth = last ? 11 : 7;
+    PieceViewModel model;
+    model.index = static_cast<int>(index);
+    model.x = from;
+    model.width = std::max(2.0, to - from);
+    model.isPicked = picked;
+    model.outlineWidth = picked ? 2 : 1.4;
+    model.outlineOpacity = picked ? 1 : 0.9;
+    model.start = GripViewModel{from, first ? 11.0 : 7.0, first,
+                                first ? std::optional<std::string>("[") : std::nullopt,
+                                first ? "Drag to choose where the recording starts"
+                                      : "Drag to make this piece start sooner or later"};
+    // Inside the piece at its right end, from the unclamped end.
+    model.end = GripViewModel{to - endWidth, endWidth, last, last ? std::optional<std::string>("]") : std::nullopt,
+                              last ? "Drag to choose where the recording ends"
+                                   : "Drag to make this piece end sooner or later"};
+    return model;
+}
+
+std::vector<CutMarkViewModel> PiecesTrackViewModelMapper::marks(const TrackFrame& frame,
+                                                                const std::vector<CutOptionsPart>& cuts)
+{
+    std::vector<CutMarkViewModel> marks;
+    const auto& pieces = frame.reel.pieces;
+    if (pieces.size() < 2) return marks;
+    // try_emplace keeps the first of a repeated id.
+    std::unordered_map<FoundationKit::Uuid, const CutOptionsPart*> keyed;
+    keyed.reserve(cuts.size());
+    for (const auto& cut : cuts) keyed.try_emplace(cut.id, &cut);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const auto& cut = pieces[i].cutBefore;
+        if (!cut) continue;
+        const auto found = keyed.find(*cut);
+        const CutOptionsPart* options = found == keyed.end() ? nullptr : found->second;
+        marks.push_back(CutMarkViewModel{*cut,
+                                         (frame.drawn.x(pieces[i - 1].to) + frame.drawn.x(pieces[i].from)) / 2 -
+                                             cutMarkWidth / 2,
+                                         frame.selection == EditorSelection::cut(*cut),
+                                         options ? options->gapLabel : std::nullopt,
+                                         options && options->hasTransition});
+    }
+    return marks;
+}
+
+} // namespace EditorFeature
