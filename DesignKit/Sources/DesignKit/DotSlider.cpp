@@ -69,7 +69,7 @@ void DotSlider::accessibilityDecrement()
 
 void DotSlider::userSet(double value)
 {
-    setValue(value);
+    if (!controlled_) setValue(value);
     if (onChange_) onChange_(value);
 }
 

@@ -34,6 +34,9 @@ public:
 
     // Called with every value the user sets (drag, click, double-click, keyboard steps).
     void onChange(std::function<void(double)> handler) { onChange_ = std::move(handler); }
+    // A controlled slider only reports what the hand sets: its knob moves when its owner calls setValue.
+    void setControlled(bool controlled) { controlled_ = controlled; }
+    bool isControlled() const { return controlled_; }
 
     // The spoken value: the whole percentage of the fraction.
     QString accessibilityValue() const;
@@ -68,6 +71,7 @@ private:
     int dots_;
     std::optional<double> defaultValue_;
     bool hovered_ = false;
+    bool controlled_ = false;
     std::function<void(double)> onChange_;
 };
 

@@ -189,28 +189,66 @@ TEST(StageView, EveryDropIsRefusedAndTextAloneReportsNoFiles)
 // Every press on the picture is let go once: by the surface when it ends an aimed drag, else by the stage.
 TEST(StageView, EveryPressOnThePictureIsLetGoOnce)
 {
-    if (!Paths::pictureLetGo()) GTEST_SKIP() << "the timeline has no zoom aim to take the let-go yet";
     const RodeDid::Take take = sampleTake();
     ASSERT_FALSE(take.folder.empty()) << "ffmpeg could not make the recording";
-    EditorHarness harness;
-    harness.slot.put(samplePlayer(take), take);
-    StageView stage(harness.view(), &harness.slot, &harness.cameraSlot);
-    showAt(stage, 900, 600);
-    ASSERT_NE(stage.surface(), nullptr);
-    QWidget* surface = stage.surface();
-    const QPoint from = surface->rect().center() + QPoint(0, 60);
-    harness.take();
+    const FoundationKit::Uuid zoom = FoundationKit::Uuid::parse("00000000-0000-0000-0000-0000000000A1").value();
+    for (bool aimed : {false, true}) {
+        SCOPED_TRACE(aimed ? "a zoom aimed" : "no zoom aimed");
+        auto state = editorState();
+        if (aimed) state.timeline.playback.place.aimedZoom = zoom;
+        EditorHarness harness(state);
+        harness.slot.put(samplePlayer(take), take);
+        StageView stage(harness.view(), &harness.slot, &harness.cameraSlot);
+        showAt(stage, 900, 600);
+        ASSERT_NE(stage.surface(), nullptr);
+        EXPECT_EQ(stage.surface()->aims(), aimed);
+        EXPECT_EQ(stage.aimHint() != nullptr, aimed);
+        QWidget* surface = stage.surface();
+        const QPoint from = surface->rect().center() + QPoint(-120, 60);
+        harness.take();
 
-    // A click: let go, and played.
-    QTest::mouseClick(surface, Qt::LeftButton, {}, from);
-    auto taken = harness.take();
-    EXPECT_EQ(std::count(taken.begin(), taken.end(), *Paths::pictureLetGo()), 1);
-    EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::playTapped()), 1);
+        // A click: let go, and played.
+        QTest::mouseClick(surface, Qt::LeftButton, {}, from);
+        auto taken = harness.take();
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::pictureLetGo()), 1);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::playTapped()), 1);
 
-    // A drag with no zoom aimed: nothing while dragging, one let-go, no play.
-    QTest::mousePress(surface, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(surface, from + QPoint(12 * step, 0));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(48, 0));
-    taken = harness.take();
-    EXPECT_EQ(taken, std::vector<EditorReducer::Action>{*Paths::pictureLetGo()});
+        // A drag: aimed, each step aims and the surface lets go; unaimed, nothing till the stage lets go. No play.
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(surface, from + QPoint(12 * step, 0));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(48, 0));
+        taken = harness.take();
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.back(), Paths::pictureLetGo());
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::pictureLetGo()), 1);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::playTapped()), 0);
+        EXPECT_EQ(taken.size(), aimed ? 5u : 1u);
+        if (aimed) {
+            const auto* first = StoreKit::match<TimelineReducer::Action, ZoomAimReducer::Action, ZoomAimDragReducer::Action,
+                                                ZoomAimDragReducer::View, ZoomAimDragReducer::PictureDragged>(taken.front());
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->zoom, zoom);
+            EXPECT_EQ(first->translation.width, 12);
+        }
+    }
+}
+
+TEST(StageView, AnAimedZoomShowsItsHintUnlessACameraClipIsRecorded)
+{
+    const FoundationKit::Uuid zoom = FoundationKit::Uuid::parse("00000000-0000-0000-0000-0000000000A2").value();
+    for (bool recordingNow : {false, true}) {
+        SCOPED_TRACE(recordingNow ? "recording" : "not recording");
+        auto state = recordingNow ? recording(false) : editorState();
+        state.timeline.playback.place.aimedZoom = zoom;
+        EditorHarness harness(state);
+        StageView stage(harness.view(), &harness.slot, &harness.cameraSlot);
+        showAt(stage, 900, 600);
+        EXPECT_EQ(stage.pill() != nullptr, recordingNow);
+        ASSERT_EQ(stage.aimHint() != nullptr, !recordingNow);
+        if (recordingNow) continue;
+        EXPECT_EQ(stage.aimHint()->text(), "Drag the picture to choose what this zoom shows");
+        EXPECT_EQ(stage.aimHint()->height(), 24);
+        EXPECT_EQ(stage.aimHint()->geometry().top(), 10);
+        EXPECT_TRUE(stage.aimHint()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
 }

@@ -22,6 +22,13 @@ Action picture(PictureDropReducer::View action)
                                             CarryingReducer::Action(PictureDropReducer::Action(std::move(action)))));
 }
 
+Action aimDrag(ZoomAimDragReducer::View action)
+{
+    return timeline(TimelineReducer::Action(
+        std::in_place_type<ZoomAimReducer::Action>,
+        ZoomAimReducer::Action(std::in_place_type<ZoomAimDragReducer::Action>, ZoomAimDragReducer::Action(std::move(action)))));
+}
+
 } // namespace
 
 Action EditorActionPaths::onAppear()
@@ -62,14 +69,15 @@ Action EditorActionPaths::faceLetGo()
     return looks(LooksReducer::FaceLetGo{});
 }
 
-std::optional<Action> EditorActionPaths::pictureDragged(FoundationKit::Uuid, FoundationKit::Size, FoundationKit::Size)
+Action EditorActionPaths::pictureDragged(FoundationKit::Uuid zoom, FoundationKit::Size translation,
+                                        FoundationKit::Size across)
 {
-    return std::nullopt;
+    return aimDrag(ZoomAimDragReducer::PictureDragged{zoom, translation, across});
 }
 
-std::optional<Action> EditorActionPaths::pictureLetGo()
+Action EditorActionPaths::pictureLetGo()
 {
-    return std::nullopt;
+    return aimDrag(ZoomAimDragReducer::PictureLetGo{});
 }
 
 Action EditorActionPaths::overPicture(std::vector<std::filesystem::path> urls, int fileCount)
@@ -98,9 +106,9 @@ const EditorLayout& EditorActionPaths::layout(const State& state)
     return state.timeline.layout.layout;
 }
 
-std::optional<FoundationKit::Uuid> EditorActionPaths::aimedZoom(const State&)
+std::optional<FoundationKit::Uuid> EditorActionPaths::aimedZoom(const State& state)
 {
-    return std::nullopt;
+    return state.timeline.playback.place.aimedZoom;
 }
 
 } // namespace EditorFeature

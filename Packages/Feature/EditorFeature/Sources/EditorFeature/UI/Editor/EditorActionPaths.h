@@ -25,10 +25,8 @@ struct EditorActionPaths {
     static Action playTapped();
     static Action faceDragged(FoundationKit::Point to, FoundationKit::Size in);
     static Action faceLetGo();
-    // None while the timeline has no zoom aim to take them.
-    static std::optional<Action> pictureDragged(FoundationKit::Uuid zoom, FoundationKit::Size translation,
-                                                FoundationKit::Size across);
-    static std::optional<Action> pictureLetGo();
+    static Action pictureDragged(FoundationKit::Uuid zoom, FoundationKit::Size translation, FoundationKit::Size across);
+    static Action pictureLetGo();
     static Action overPicture(std::vector<std::filesystem::path> urls, int fileCount);
     static Action leftPicture();
     static Action droppedOnPicture();

@@ -3,6 +3,7 @@
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
 #include "EditorFeature/UI/Editor/EditorPlaceholder.h"
+#include "EditorFeature/UI/Looks/CursorPreviewView.h"
 #include "EditorFeature/UI/Panel/PanelRailView.h"
 
 #include <DesignKit/AppColor.h>
@@ -106,7 +107,9 @@ PanelView::PanelView(EditorStore store, PanelSamples samples, CameraPreviewSlot*
     preview_->setObjectName("cursorPreviewPlace");
     auto* previewPad = new QVBoxLayout(preview_);
     previewPad->setContentsMargins(edge, int(rawValue(AppSpacing::lg)), edge, int(rawValue(AppSpacing::lg)));
-    previewPad->addWidget(new EditorPlaceholder("Cursor preview", MediaKit::CursorPreviewSurface::stripHeight));
+    preview_->setFixedHeight(MediaKit::CursorPreviewSurface::stripHeight + 2 * int(rawValue(AppSpacing::lg)));
+    cursorPreview_ = new CursorPreviewView(store_.state().looks.part.preview, samples_);
+    previewPad->addWidget(cursorPreview_);
     stack->addWidget(preview_);
     previewLine_ = new Hairline;
     stack->addWidget(previewLine_);
@@ -131,11 +134,14 @@ PanelView::PanelView(EditorStore store, PanelSamples samples, CameraPreviewSlot*
     host(store_.state().panel.shown);
     store_.observe(this, [](const EditorReducer::State& state) { return state.panel; },
                    [this](const PanelViewModel& panel) { draw(panel); });
+    store_.observe(this, [](const EditorReducer::State& state) { return state.looks.part.preview; },
+                   [this](const CursorPreviewViewModel& preview) { cursorPreview_->setPreview(preview); });
 }
 
 void PanelView::setSamples(PanelSamples samples)
 {
     samples_ = std::move(samples);
+    cursorPreview_->setSamples(samples_);
 }
 
 void PanelView::draw(const PanelViewModel& panel)

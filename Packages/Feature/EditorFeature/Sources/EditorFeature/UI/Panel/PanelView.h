@@ -18,6 +18,7 @@ class DotText;
 namespace EditorFeature {
 
 class CameraPreviewSlot;
+class CursorPreviewView;
 class PanelRailView;
 
 // The inspector beside the stage: the rail of tabs, and a column with the shown tab's title and reset button,
@@ -54,6 +55,7 @@ private:
     DesignKit::DotText* title_;
     QAbstractButton* reset_;
     QWidget* preview_;
+    CursorPreviewView* cursorPreview_;
     QWidget* previewLine_;
     QScrollArea* scroll_;
     QVBoxLayout* sections_;

@@ -207,13 +207,11 @@ void StageView::placePicture()
             [this](FoundationKit::Point to, FoundationKit::Size in) { store_.send(Paths::faceDragged(to, in)); },
             [this] { store_.send(Paths::faceLetGo()); }, aims,
             [this](FoundationKit::Size translation, FoundationKit::Size across) {
-                if (!look_.aimedZoom) return;
-                if (auto action = Paths::pictureDragged(*look_.aimedZoom, translation, across))
-                    store_.send(std::move(*action));
+                if (look_.aimedZoom) store_.send(Paths::pictureDragged(*look_.aimedZoom, translation, across));
             },
             [this] {
                 surfaceEnded_ = true;
-                if (auto action = Paths::pictureLetGo()) store_.send(std::move(*action));
+                store_.send(Paths::pictureLetGo());
             },
             std::move(liveWebcam), frame_);
         surface_->setObjectName("previewSurface");
@@ -307,9 +305,7 @@ bool StageView::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(watched, event);
         forwarding_ = false;
         if (!alive) return true;
-        if (!surfaceEnded_) {
-            if (auto action = Paths::pictureLetGo()) store_.send(std::move(*action));
-        }
+        if (!surfaceEnded_) store_.send(Paths::pictureLetGo());
         if (click) clicked();
         return true;
     }
