@@ -1,7 +1,11 @@
 #include <EditorFeature/UI/Zooms/ZoomAimPart.h>
+#include <EditorFeature/UI/Zooms/ZoomAimViewModel.h>
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -89,5 +93,83 @@ TEST(ZoomAimPartTest, AimableByTable)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.part.aimable(row.selection), row.aimable);
+    }
+}
+
+TEST(ZoomAimViewModelMapperTest, ModesByPointerAndFocus)
+{
+    const std::string dragNote = "Drag the frame to the part of the screen this zoom should show.";
+    const std::vector<ZoomModeViewModel> following{{"Follows the cursor", false, true}, {"Stays on a spot", true, false}};
+    const std::vector<ZoomModeViewModel> onSpot{{"Follows the cursor", false, false}, {"Stays on a spot", true, true}};
+    struct Row {
+        const char* name;
+        bool hasPointer;
+        Uuid zoom;
+        std::optional<std::vector<ZoomModeViewModel>> modes;
+        bool hasAim;
+        std::optional<std::string> note;
+        bool chooses;
+    };
+    const std::vector<Row> rows{
+        {"pointer, following", true, aimFollows, following, false,
+         "The picture moves with the cursor while it is zoomed in.", false},
+        {"pointer, on a spot", true, aimSpot, onSpot, true, dragNote, false},
+        {"no pointer, no spot yet", false, aimFollows, std::nullopt, false, std::nullopt, true},
+        {"no pointer, on a spot", false, aimSpot, std::nullopt, true, dragNote, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditedRecording recording = aimRecording();
+        recording.hasPointer = row.hasPointer;
+        const ZoomAimViewModel model = ZoomAimViewModelMapper{}.map(
+            {ZoomAimPartMapper{}.map(recording), EditorSelection::zoom(ZoomStretchID::placed(row.zoom)), {320, 180}, std::nullopt});
+        EXPECT_EQ(model.zoom, row.zoom);
+        EXPECT_EQ(model.modeTitle, "What it looks at");
+        EXPECT_EQ(model.modes, row.modes);
+        EXPECT_EQ(model.aim.has_value(), row.hasAim);
+        EXPECT_EQ(model.note, row.note);
+        EXPECT_EQ(model.choose, row.chooses ? std::optional(ZoomChooseViewModel{"Choose what it shows",
+                                                  "Says which part of the picture this zoom closes in on"})
+                                            : std::nullopt);
+    }
+    const ZoomAimPart part = ZoomAimPartMapper{}.map(aimRecording());
+    for (const auto& selection : {std::optional<EditorSelection>{}, std::optional(EditorSelection::clip(aimSpot)),
+                                  std::optional(EditorSelection::zoom(ZoomStretchID::clicks(2))),
+                                  std::optional(EditorSelection::zoom(ZoomStretchID::placed(Uuid{{0xEE}})))})
+        EXPECT_EQ(ZoomAimViewModelMapper{}.map({part, selection, {320, 180}, std::nullopt}), ZoomAimViewModel::empty());
+}
+
+TEST(ZoomAimViewModelMapperTest, TheFrameByTable)
+{
+    const Picture still{std::make_shared<const QImage>(4, 4, QImage::Format_RGB32)};
+    struct Row {
+        const char* name;
+        double level;
+        FoundationKit::Point focus;
+        FoundationKit::Size shape;
+        FoundationKit::Size area;
+        FoundationKit::Rect frame;
+        double aspect;
+    };
+    const std::vector<Row> rows{
+        {"the worked example", 2, {0.25, 0.5}, {1920, 1080}, {320, 180}, {0, 45, 160, 90}, 1920.0 / 1080.0},
+        {"level 1 covers the area at the middle", 1, {0.5, 0.5}, {1920, 1080}, {320, 180}, {0, 0, 320, 180}, 1920.0 / 1080.0},
+        {"a level below 1 counts as 1", 0.5, {0.5, 0.5}, {1920, 1080}, {320, 180}, {0, 0, 320, 180}, 1920.0 / 1080.0},
+        {"not clamped near an edge", 2, {0, 1}, {1920, 1080}, {320, 180}, {-80, 135, 160, 90}, 1920.0 / 1080.0},
+        {"a zero shape is square", 2, {0.5, 0.5}, {0, 0}, {320, 180}, {80, 45, 160, 90}, 1},
+        {"a zero area", 2, {0.75, 0.25}, {1920, 1080}, {0, 0}, {0, 0, 0, 0}, 1920.0 / 1080.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZoomAimPart part;
+        part.shape = row.shape;
+        part.placed[aimSpot] = AimPart{2, 4, row.level, row.focus};
+        const ZoomAimViewModel model =
+            ZoomAimViewModelMapper{}.map({part, EditorSelection::zoom(ZoomStretchID::placed(aimSpot)), row.area, still});
+        ASSERT_TRUE(model.aim);
+        EXPECT_EQ(model.aim->frame, row.frame);
+        EXPECT_DOUBLE_EQ(model.aim->aspect, row.aspect);
+        EXPECT_EQ(model.aim->picture, still);
+        EXPECT_EQ(model.aim->help, "Drag to choose what this zoom shows");
     }
 }
