@@ -24,6 +24,7 @@ add_compile_definitions(_REENTRANT)
 
 option(VANTREL_PRECOMPILED_HEADERS "Precompiled headers for the standard, Qt and test headers" ON)
 set(VANTREL_UNITY_BATCH 6 CACHE STRING "Test files compiled together in one unit")
+set(VANTREL_SOURCE_BATCH 6 CACHE STRING "A module's source files compiled together in one unit")
 
 # The headers most files include. Angle brackets only: the generated header then reads the same in every
 # checkout, so the compiler cache serves the precompiled header made in another folder.
@@ -93,11 +94,12 @@ function(vantrel_use_pch target kind)
   endif()
 endfunction()
 
-# Compiles a test program's files a batch at a time: each batch is one unit that includes the files by
-# name, so the unit reads the same in every checkout and the compiler cache serves it across folders.
-function(vantrel_unity_sources target dir sources out)
+# Compiles a target's files `size` at a time: each batch is one unit that includes the files by name
+# (relative to `dir`, which is on the include path), so the unit reads the same in every checkout and the
+# compiler cache serves it across folders.
+function(vantrel_unity_sources target dir sources size out)
   list(LENGTH sources count)
-  if(count LESS 2 OR VANTREL_UNITY_BATCH LESS 2)
+  if(count LESS 2 OR size LESS 2)
     set(${out} ${sources} PARENT_SCOPE)
     return()
   endif()
@@ -111,7 +113,7 @@ function(vantrel_unity_sources target dir sources out)
     string(APPEND body "#include \"${name}\"\n")
     list(APPEND batch ${source})
     list(LENGTH batch in_batch)
-    if(in_batch EQUAL VANTREL_UNITY_BATCH)
+    if(in_batch EQUAL size)
       set(unit ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unit_${index}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
       list(APPEND units ${unit})

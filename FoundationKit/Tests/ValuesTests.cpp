@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cmath>
-#include <cstdint>
+#include <limits>
 #include <set>
 
 using namespace FoundationKit;
@@ -129,18 +128,19 @@ TEST_P(NumberTextUnderLocale, IsTheCFormWhateverTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberTextUnderLocale, testing::Values("C", "de_DE.UTF-8", "C.UTF-8"));
 
-TEST(NumberText, AWholePercentIsReadAsThatPercentAndTheRestTruncated)
+TEST(WholePercent, TruncatesAFractionHeldWithinZeroAndOne)
 {
-    struct Row {
+    struct Case {
         double fraction;
-        std::int64_t percent;
+        int percent;
     };
-    for (const Row& row : {Row{0.29, 29}, Row{0.57, 57}, Row{0.58, 58}, Row{-0.29, -29}, Row{0.457, 45},
-                           Row{0.4567, 45}, Row{0.999, 99}, Row{0.0199, 1}, Row{1.0, 100}, Row{0, 0},
-                           Row{std::nan(""), 0}, Row{1e20, INT64_MAX}, Row{-1e20, INT64_MIN},
-                           Row{HUGE_VAL, 0}}) {
-        EXPECT_EQ(wholePercent(row.fraction), row.percent) << shortestText(row.fraction);
-    }
+    const Case cases[] = {
+        {0, 0},     {0.5, 50}, {0.999, 99}, {1, 100},  {0.29, 29}, {0.4567, 45}, {0.57, 57}, {1.5, 100},
+        {-0.2, 0},  {1e20, 100}, {-1e20, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholePercent(c.fraction), c.percent) << c.fraction;
 }
 
 TEST(FileName, OnlyOnePlainNameIsAccepted)

@@ -148,3 +148,19 @@ TEST(Describe, PathsReadAsTextAndListsOfThemAsLists)
     EXPECT_EQ(describe(std::filesystem::path("/tmp/a b/take.json")), "\"/tmp/a b/take.json\"");
     EXPECT_EQ(describe(std::vector<std::filesystem::path>{"x.mov", "y.mov"}), "[\"x.mov\", \"y.mov\"]");
 }
+
+TEST(TestStore, ListsWhatIsPendingAndSkipsItGoingOnFromItsState)
+{
+    TestStore<ScriptedReducer> store({}, {[](auto&, const std::string& name) {
+        if (name != "parent") return Scripted();
+        return Scripted::concatenate(Scripted::send(named("child 1")), Scripted::send(named("child 2")));
+    }});
+    store.send(named("parent"), logged("parent"));
+    EXPECT_EQ(store.pending(), (std::vector<ScriptedReducer::Action>{named("child 1"), named("child 2")}));
+    store.skipReceived();
+    EXPECT_TRUE(store.pending().empty());
+    // The next check starts from the state the skipped actions left.
+    store.send(named("after"), [](auto& state) {
+        state.log = {"parent", "child 1", "child 2", "after"};
+    });
+}

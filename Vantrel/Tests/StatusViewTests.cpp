@@ -40,7 +40,7 @@ TEST(MainWindowStrings, PercentagesAreTruncatedAndNeverGrouped)
         {1, "Exporting 100%"},
         {0, "Exporting 0%"},
         {0.5, "Exporting 50%"},
-        {123.456, "Exporting 12345%"},
+        {123.456, "Exporting 100%"}, // held within 0...1
         {std::numeric_limits<double>::quiet_NaN(), "Exporting 0%"},
         {std::numeric_limits<double>::infinity(), "Exporting 0%"},
         {-std::numeric_limits<double>::infinity(), "Exporting 0%"},

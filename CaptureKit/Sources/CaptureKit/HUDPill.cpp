@@ -12,14 +12,14 @@ namespace CaptureKit {
 using namespace DesignKit;
 
 namespace {
-constexpr int spacing = 11;
+constexpr int hudPillSpacing = 11;
 }
 
 HUDPill::HUDPill(QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this))
 {
     int ends = int(rawValue(AppSpacing::xl));
     row_->setContentsMargins(ends, 0, ends, 0);
-    row_->setSpacing(spacing);
+    row_->setSpacing(hudPillSpacing);
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

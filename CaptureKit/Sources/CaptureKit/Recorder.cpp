@@ -17,7 +17,7 @@ namespace CaptureKit {
 
 namespace {
 
-constexpr int soundRate = 48000;
+constexpr int recorderSoundRate = 48000;
 
 int channelsOf(StreamOutputType type) { return type == StreamOutputType::audio ? 2 : 1; }
 
@@ -91,8 +91,8 @@ MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, 
     MediaKit::MediaWriter::Settings settings;
     settings.container = MediaKit::MediaWriter::Container::mov;
     settings.video = liveVideo(width, height, fps, 0, bitRate(width, height, fps));
-    if (system) settings.sounds.push_back({soundRate, 2, 192000});
-    if (microphone) settings.sounds.push_back({soundRate, 1, 128000});
+    if (system) settings.sounds.push_back({recorderSoundRate, 2, 192000});
+    if (microphone) settings.sounds.push_back({recorderSoundRate, 1, 128000});
     // A crash loses at most the last second: a fragment is cut every half second of the wall clock, and a
     // still screen's picture is shown again at each cut so the movie keeps growing.
     settings.fragmentInterval = 0.5;
@@ -218,9 +218,9 @@ void Recorder::take(const SoundBuffer& buffer, StreamOutputType type)
     const double cutoff = interrupted_ ? *interrupted_ : stoppedAt_.load();
     if (cutoff > 0) {
         if (buffer.time >= cutoff) return;
-        frames = std::min(frames, int(std::ceil((cutoff - buffer.time) * soundRate)));
+        frames = std::min(frames, int(std::ceil((cutoff - buffer.time) * recorderSoundRate)));
     }
-    const double end = buffer.time + double(frames) / soundRate;
+    const double end = buffer.time + double(frames) / recorderSoundRate;
     // The writer cuts off what lies before the first frame; a buffer wholly before it is left out.
     if (end <= *first_) return;
     if (output_->appendSound(track->second, buffer.samples.data(), frames, buffer.time)) {

@@ -103,7 +103,7 @@ RecordingOutline::Screen screenOf(QScreen* screen)
     return {Rect(g.x(), g.y(), g.width(), g.height()), screen->devicePixelRatio()};
 }
 
-bool contains(const Rect& rect, double x, double y)
+bool recordingOutlineContains(const Rect& rect, double x, double y)
 {
     return x >= rect.minX() && x < rect.maxX() && y >= rect.minY() && y < rect.maxY();
 }
@@ -291,9 +291,9 @@ void RecordingOutline::follow(const WindowBoundsTracker::Snapshot& snapshot)
     if (snapshot.bounds == area_) return;
     area_ = snapshot.bounds;
     double x = area_.midX(), y = area_.midY();
-    if (contains(display_, x, y)) return draw();
+    if (recordingOutlineContains(display_, x, y)) return draw();
     for (const Screen& screen : environment_.screens()) {
-        if (!contains(screen.geometry, x, y)) continue;
+        if (!recordingOutlineContains(screen.geometry, x, y)) continue;
         if (!window_) return;
         return place(screen);
     }

@@ -1,5 +1,6 @@
 #include "RegionView.h"
 
+#include <FoundationKit/QtGeometry.h>
 #include <DesignKit/AppFont.h>
 
 #include <QFontMetricsF>
@@ -14,8 +15,6 @@ using FoundationKit::Point;
 using FoundationKit::Rect;
 
 namespace {
-
-QRectF qrect(const Rect& rect) { return QRectF(rect.x(), rect.y(), rect.width(), rect.height()); }
 
 QColor grey(double white, double alpha) { return QColor::fromRgbF(white, white, white, alpha); }
 

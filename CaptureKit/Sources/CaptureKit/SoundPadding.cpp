@@ -8,7 +8,7 @@ namespace CaptureKit {
 
 namespace {
 
-constexpr int soundRate = 48000;
+constexpr int soundPaddingSoundRate = 48000;
 // The gap the writer closes up rather than filling.
 constexpr double allowance = 0.05;
 constexpr double tail = 0.01;
@@ -27,11 +27,11 @@ void padSound(MovieOutput& output, int track, int channels, double start, double
     const double missing = end - soundEnd;
     // Up to the allowance plus the tail, the tail alone would be laid straight after the sound and fall short.
     if (exact && missing > 0 && missing <= allowance + tail) {
-        writeSilence(output, track, channels, int(std::lround(missing * soundRate)), soundEnd);
+        writeSilence(output, track, channels, int(std::lround(missing * soundPaddingSoundRate)), soundEnd);
         return;
     }
     if (missing <= allowance) return;
-    writeSilence(output, track, channels, int(soundRate * tail), std::max(start, end - tail));
+    writeSilence(output, track, channels, int(soundPaddingSoundRate * tail), std::max(start, end - tail));
 }
 
 } // namespace CaptureKit

@@ -22,16 +22,16 @@ using namespace DesignKit;
 
 namespace {
 constexpr double dot = 6;
-constexpr double spacing = 8;
+constexpr double stopBarSampleSpacing = 8;
 constexpr double stopSymbol = 6;
 constexpr double stopSpacing = 4;
 constexpr double stopPadding = 9;
 constexpr double stopHeight = 20;
 
-QFont clockFont() { return textStyle(AppTextStyle::body, QFont::Medium); }
+QFont stopBarSampleClockFont() { return textStyle(AppTextStyle::body, QFont::Medium); }
 QFont stopFont() { return caps(8.5, QFont::DemiBold, 1); }
 
-double clockWidth() { return textWidth(CaptureKitStrings::sampleClock(), clockFont()); }
+double clockWidth() { return textWidth(CaptureKitStrings::sampleClock(), stopBarSampleClockFont()); }
 double stopTitleWidth() { return textWidth(CaptureKitStrings::stop(), stopFont()); }
 double stopWidth() { return stopPadding + stopSymbol + stopSpacing + stopTitleWidth() + stopPadding; }
 
@@ -73,7 +73,7 @@ StopBarSample::StopBarSample(QWidget* parent) : QWidget(parent)
 QSize StopBarSample::sizeHint() const
 {
     double ends = rawValue(AppSpacing::lg);
-    double width = ends + dot + spacing + clockWidth() + spacing + stopWidth() + ends;
+    double width = ends + dot + stopBarSampleSpacing + clockWidth() + stopBarSampleSpacing + stopWidth() + ends;
     return {int(std::ceil(width)), sampleHeight};
 }
 
@@ -90,11 +90,11 @@ void StopBarSample::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppColor::record());
     painter.drawEllipse(QRectF(x, middle - dot / 2, dot, dot));
-    x += dot + spacing;
+    x += dot + stopBarSampleSpacing;
 
     QRectF clock(x, 0, clockWidth(), sampleHeight);
-    drawCentredText(painter, clock, CaptureKitStrings::sampleClock(), clockFont(), AppColor::ink());
-    x += clock.width() + spacing;
+    drawCentredText(painter, clock, CaptureKitStrings::sampleClock(), stopBarSampleClockFont(), AppColor::ink());
+    x += clock.width() + stopBarSampleSpacing;
 
     QRectF stop(x, middle - stopHeight / 2, stopWidth(), stopHeight);
     fillCapsule(painter, stop, AppColor::ink());

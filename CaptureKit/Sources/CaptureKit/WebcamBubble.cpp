@@ -316,17 +316,17 @@ private:
 };
 
 namespace {
-WebcamBubble::Environment defaults()
+WebcamBubble::Environment webcamBubbleDefaults()
 {
     return {[] { return WindowBoundsTracker::shared(); }, std::nullopt};
 }
 } // namespace
 
-WebcamBubble::WebcamBubble() : WebcamBubble(defaults()) {}
+WebcamBubble::WebcamBubble() : WebcamBubble(webcamBubbleDefaults()) {}
 
 WebcamBubble::WebcamBubble(Environment environment) : environment_(std::move(environment))
 {
-    if (!environment_.tracker) environment_.tracker = defaults().tracker;
+    if (!environment_.tracker) environment_.tracker = webcamBubbleDefaults().tracker;
     // The face and its picture exist from the start, so a feeding thread always finds the same presenter.
     spareFace_ = std::make_unique<Face>();
     face_ = spareFace_.get();

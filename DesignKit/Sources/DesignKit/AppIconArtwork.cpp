@@ -18,9 +18,9 @@ constexpr double plateX = 100, plateSide = 824;
 const QRectF plate(plateX, plateX, plateSide, plateSide);
 const QPointF recordCentre(762, 764);
 
-QColor grey(double white, double alpha) { return QColor::fromRgbF(float(white), float(white), float(white), float(alpha)); }
-QColor rgb(double r, double g, double b, double a) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
-QColor recordColour(double alpha) { return rgb(1, 0.45, 0.3, alpha); }
+QColor appIconArtworkGrey(double white, double alpha) { return QColor::fromRgbF(float(white), float(white), float(white), float(alpha)); }
+QColor appIconArtworkRgb(double r, double g, double b, double a) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
+QColor recordColour(double alpha) { return appIconArtworkRgb(1, 0.45, 0.3, alpha); }
 
 struct Dot {
     QPointF centre;
@@ -82,22 +82,22 @@ void draw(QPainter& painter)
         maskPainter.fillPath(rounded.translated(0, -14), Qt::black);
         maskPainter.end();
         QImage shadow(AppIconArtwork::side, AppIconArtwork::side, QImage::Format_ARGB32_Premultiplied);
-        shadow.fill(grey(0, 0.45));
+        shadow.fill(appIconArtworkGrey(0, 0.45));
         QPainter shadowPainter(&shadow);
         shadowPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         shadowPainter.drawImage(0, 0, blurred(mask, 15));
         shadowPainter.end();
         painter.drawImage(0, 0, shadow);
-        painter.fillPath(rounded, grey(0.03, 1));
+        painter.fillPath(rounded, appIconArtworkGrey(0.03, 1));
     }
 
     // 2. Everything else stays on the plate.
     painter.save();
     painter.setClipPath(rounded);
-    painter.fillRect(plate, grey(0.028, 1));
+    painter.fillRect(plate, appIconArtworkGrey(0.028, 1));
     // 3, 4. Sheen and centre glow.
-    radial(painter, {330, 250}, 760, rgb(0.36, 0.38, 0.46, 0.42), rgb(0.36, 0.38, 0.46, 0));
-    radial(painter, {512, 512}, 420, rgb(1, 1, 1, 0.07), rgb(1, 1, 1, 0));
+    radial(painter, {330, 250}, 760, appIconArtworkRgb(0.36, 0.38, 0.46, 0.42), appIconArtworkRgb(0.36, 0.38, 0.46, 0));
+    radial(painter, {512, 512}, 420, appIconArtworkRgb(1, 1, 1, 0.07), appIconArtworkRgb(1, 1, 1, 0));
 
     // 5. The arrow region: the polygon and a 27-pixel rounded band around it.
     QPainterPath arrow;
@@ -148,11 +148,11 @@ void draw(QPainter& painter)
         if (dot.cover > 0.06) {
             radius = 0.46 * cell * std::min(0.35 + 0.75 * std::sqrt(dot.cover), 1.0);
             double white = 0.97 * (1 - 0.22 * ((x - plateX) + (y - plateX)) / (2 * plateSide));
-            colour = grey(white, 0.35 + 0.65 * dot.cover);
+            colour = appIconArtworkGrey(white, 0.35 + 0.65 * dot.cover);
         } else {
             radius = 0.085 * cell;
             double d = std::hypot(x - 512, y - 512);
-            colour = grey(1, std::max(0.26 - 0.2 * d / 560, 0.06));
+            colour = appIconArtworkGrey(1, std::max(0.26 - 0.2 * d / 560, 0.06));
         }
         painter.setBrush(colour);
         painter.drawEllipse(QRectF(x - radius, y - radius, 2 * radius, 2 * radius));
@@ -175,7 +175,7 @@ void draw(QPainter& painter)
     // 11, 12. The record dot and its highlight.
     painter.setBrush(recordColour(1));
     painter.drawEllipse(QRectF(722, 724, 80, 80));
-    radial(painter, {750, 750}, 30, rgb(1, 0.86, 0.74, 0.85), rgb(1, 0.86, 0.74, 0));
+    radial(painter, {750, 750}, 30, appIconArtworkRgb(1, 0.86, 0.74, 0.85), appIconArtworkRgb(1, 0.86, 0.74, 0));
     painter.restore();
 
     // 14. The rim: a 5-pixel band on the plate's edge, lit from the top left, only between the gradient's ends.
@@ -196,8 +196,8 @@ void draw(QPainter& painter)
         strip.lineTo(start - across);
         strip.closeSubpath();
         QLinearGradient gradient(start, end);
-        gradient.setColorAt(0, grey(1, 0.34));
-        gradient.setColorAt(1, grey(1, 0.05));
+        gradient.setColorAt(0, appIconArtworkGrey(1, 0.34));
+        gradient.setColorAt(1, appIconArtworkGrey(1, 0.05));
         painter.fillPath(rim.createStroke(rounded).intersected(strip), gradient);
     }
 }

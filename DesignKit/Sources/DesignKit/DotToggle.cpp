@@ -2,6 +2,7 @@
 
 #include "DesignKit/AppColor.h"
 #include "DesignKit/Painting.h"
+#include "DesignKit/Spring.h"
 
 #include <QPainter>
 
@@ -10,14 +11,6 @@
 namespace DesignKit {
 
 namespace {
-// A critically damped spring over the animation's length: quick start, no overshoot, settled at the end.
-qreal spring(qreal t)
-{
-    constexpr double omega = 8.6;
-    const double settled = 1 - (1 + omega) * std::exp(-omega);
-    return (1 - (1 + omega * t) * std::exp(-omega * t)) / settled;
-}
-
 QColor mix(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -29,10 +22,8 @@ DotToggle::DotToggle(bool on, QWidget* parent) : QWidget(parent), on_(on), posit
 {
     setFixedSize(32, 18);
     setAttribute(Qt::WA_TranslucentBackground);
-    QEasingCurve curve;
-    curve.setCustomType(spring);
-    spring_.setEasingCurve(curve);
-    spring_.setDuration(320);
+    spring_.setEasingCurve(Spring::curve());
+    spring_.setDuration(Spring::milliseconds);
     connect(&spring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         position_ = value.toDouble();
         update();

@@ -21,6 +21,8 @@ const QHash<QString, QString>& adwaitaTable()
 {
     static const QHash<QString, QString> table = {
         {"plus", "list-add-symbolic"},
+        {"minus", "list-remove-symbolic"},
+        {"keyboard", "input-keyboard-symbolic"},
         {"video", "camera-video-symbolic"},
         {"stop.fill", "media-playback-stop-symbolic"},
         {"play.fill", "media-playback-start-symbolic"},

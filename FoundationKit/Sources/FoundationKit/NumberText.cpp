@@ -1,8 +1,8 @@
 #include "FoundationKit/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <system_error>
 
 namespace FoundationKit {
@@ -24,13 +24,11 @@ std::string fixedText(double value, int decimals)
     return text;
 }
 
-std::int64_t wholePercent(double fraction)
+int wholePercent(double fraction)
 {
-    const double hundredfold = fraction * 100;
-    if (!std::isfinite(hundredfold)) return 0;
-    if (hundredfold >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    if (hundredfold <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(std::trunc(hundredfold + std::copysign(1e-9, hundredfold)));
+    if (!std::isfinite(fraction)) return 0;
+    const double held = std::clamp(fraction, 0.0, 1.0);
+    return static_cast<int>(std::trunc(held * 100 + 1e-9));
 }
 
 std::optional<double> readNumber(std::string_view text)

@@ -15,11 +15,9 @@ std::string shortestText(double value);
 // Fixed decimals with C rounding of the exact binary value: fixedText(2.5, 0) is "2", fixedText(0.125, 2) is "0.12".
 std::string fixedText(double value, int decimals);
 
-// A fraction as a whole percentage, truncated: 0.999 is 99. A fraction that is a whole percent reads that
-// percent although its product is a hair below it in binary (0.29 × 100 is 28.999…96): the product is nudged
-// by 1e-9 away from zero first, so 0.457 is still 45 and 0.0199 still 1. Not a number and the infinities are
-// 0 (nothing shown done); a finite value beyond 64 bits is held at the ends.
-std::int64_t wholePercent(double fraction);
+// A fraction as whole percent, truncated: held to 0...1 first (anything not finite is 0), and a hair added
+// before truncating so that 0.29, whose product is 28.999999999999996, reads 29.
+int wholePercent(double fraction);
 
 // The whole text read as a number ("2", "-0.5", "1e3"), or none when any of it is not part of the number.
 // A leading "+" is not part of a number here.

@@ -1,3 +1,4 @@
+#include <FoundationKit/QtGeometry.h>
 #include <MediaKit/BackdropRenderer.h>
 
 #include <MediaKit/CursorImages.h>
@@ -24,11 +25,6 @@ QColor srgb(double r, double g, double b, double a = 1)
 QColor grey(double white, double a = 1)
 {
     return srgb(white, white, white, a);
-}
-
-QRectF qrect(const FoundationKit::Rect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 QPainterPath rounded(const QRectF& rect, double radius)

@@ -10,7 +10,7 @@ namespace MediaKit::EditList {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("media"); }
+const QLoggingCategory& editListLog() { return FoundationKit::logCategory("media"); }
 
 } // namespace
 
@@ -20,7 +20,7 @@ std::optional<std::vector<RodeDid::ClosedRange>> segments(const std::filesystem:
     if (!track || !track->edits) return std::nullopt;
     const auto parts = track->segments();
     if (!parts) {
-        qCWarning(log(), "The edit list of %s is damaged; its track is taken whole", file.filename().c_str());
+        qCWarning(editListLog(), "The edit list of %s is damaged; its track is taken whole", file.filename().c_str());
         return std::nullopt;
     }
     std::vector<RodeDid::ClosedRange> found;

@@ -1,3 +1,4 @@
+#include <FoundationKit/QtGeometry.h>
 #include <MediaKit/ExportDrawing.h>
 
 #include <MediaKit/ImageKernels.h>
@@ -108,11 +109,6 @@ bool blurMixed(QPainter& p, const Frame& outgoing, const Frame& incoming, const 
     if (!opaqueWithin(incoming, area) || !opaqueWithin(outgoing, area)) return false;
     p.drawImage(area.topLeft(), ImageKernels::blurredMix(incoming, outgoing, out.opacity, in.sigma, area).image());
     return true;
-}
-
-QRectF qrect(const FoundationKit::Rect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <FoundationKit/QtGeometry.h>
 #include <MediaKit/FaceOverlay.h>
 
 #include <MediaKit/Shadow.h>
@@ -13,12 +14,7 @@ namespace MediaKit {
 
 namespace {
 
-QRectF qrect(const FoundationKit::Rect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
-}
-
-QPainterPath rounded(const QRectF& rect, double radius)
+QPainterPath faceOverlayRounded(const QRectF& rect, double radius)
 {
     QPainterPath path;
     const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
@@ -68,7 +64,7 @@ std::optional<FaceOverlay> FaceOverlay::make(FoundationKit::Rect spot, double ra
     const double w = spot.width();
     const double g = rimWidth(w);
     const QRectF shape = qrect(spot);
-    const QPainterPath outline = rounded(shape, radius);
+    const QPainterPath outline = faceOverlayRounded(shape, radius);
     FaceOverlay overlay;
     overlay.area = areaOf(spot, outputWidth, outputHeight);
     overlay.mask = drawn(overlay.area, [&](QPainter& p) { p.fillPath(outline, Qt::white); });
@@ -84,7 +80,7 @@ std::optional<FaceOverlay> FaceOverlay::make(FoundationKit::Rect spot, double ra
         const QRectF inner = shape.adjusted(g / 2, g / 2, -g / 2, -g / 2);
         p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), g));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(rounded(inner, std::max(radius - g / 2, 0.0)));
+        p.drawPath(faceOverlayRounded(inner, std::max(radius - g / 2, 0.0)));
     });
     if (overlay.mask.isNull() || overlay.shadow.isNull() || overlay.rim.isNull()) return std::nullopt;
     return overlay;

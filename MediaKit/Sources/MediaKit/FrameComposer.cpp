@@ -1,3 +1,4 @@
+#include <FoundationKit/QtGeometry.h>
 #include <MediaKit/FrameComposer.h>
 
 #include <MediaKit/BackdropRenderer.h>
@@ -14,11 +15,6 @@
 namespace MediaKit {
 
 namespace {
-
-QRectF qrect(const FoundationKit::Rect& r)
-{
-    return {r.x(), r.y(), r.width(), r.height()};
-}
 
 // A frame to draw on, its pixels left as they are: whoever takes it writes or clears every pixel (a pooled
 // buffer holds an older frame anyway, and clearing 8 MB a frame costs as much as drawing into part of it).

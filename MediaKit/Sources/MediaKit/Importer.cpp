@@ -46,7 +46,7 @@ std::optional<Importer::Kind> Importer::kind(const std::filesystem::path& file)
 }
 
 namespace {
-std::string failureText(Importer::Failure::Kind kind, const std::string& name, const std::string& reason)
+std::string importerFailureText(Importer::Failure::Kind kind, const std::string& name, const std::string& reason)
 {
     switch (kind) {
     case Importer::Failure::Kind::notOne: return name + " is not a video or a picture Vantrel can read.";
@@ -94,7 +94,7 @@ std::optional<double> presentedStart(int trackId, const std::filesystem::path& f
 } // namespace
 
 Importer::Failure::Failure(Kind kind, std::string name, std::string reason)
-    : kind_(kind), name_(std::move(name)), reason_(std::move(reason)), message_(failureText(kind_, name_, reason_))
+    : kind_(kind), name_(std::move(name)), reason_(std::move(reason)), message_(importerFailureText(kind_, name_, reason_))
 {
 }
 

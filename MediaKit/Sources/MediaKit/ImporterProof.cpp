@@ -70,7 +70,7 @@ bool proofCancelled(const std::function<bool()>& cancelled)
     return cancelled ? cancelled() : AsyncKit::isCancelled();
 }
 
-void stopWhenCancelled(const std::function<bool()>& cancelled)
+void importerProofStopWhenCancelled(const std::function<bool()>& cancelled)
 {
     if (proofCancelled(cancelled)) throw AsyncKit::CancellationError();
 }
@@ -185,7 +185,7 @@ std::vector<Importer::Stamp> Importer::storedStamps(const std::filesystem::path&
         if (packet->stream_index == video->index)
             if (auto stamp = Stamp::of(*packet, video->time_base.num, video->time_base.den)) stamps.push_back(*stamp);
         av_packet_unref(packet.get());
-        stopWhenCancelled(cancelled);
+        importerProofStopWhenCancelled(cancelled);
     }
     return stamps;
 }
@@ -362,14 +362,14 @@ bool Importer::proves(const std::filesystem::path& kept, const std::vector<Stamp
         notProven(*reason);
         return false;
     }
-    stopWhenCancelled(cancelled);
+    importerProofStopWhenCancelled(cancelled);
     const auto read = storedStamps(kept, cancelled);
     if (!Stamp::same(written, read)) {
         notProven("the pictures are not all the same (" + std::to_string(read.size()) + " read back, " +
                   std::to_string(written.size()) + " written)");
         return false;
     }
-    stopWhenCancelled(cancelled);
+    importerProofStopWhenCancelled(cancelled);
     const int apart = picturesDiffer(kept, source);
     if (apart < 3) return true;
     qCInfo(log(), "not proven: pictures apart by %d in a colour", apart);

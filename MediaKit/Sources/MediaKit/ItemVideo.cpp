@@ -9,7 +9,7 @@ namespace MediaKit {
 
 namespace {
 
-constexpr double slack = 1e-6;
+constexpr double itemVideoSlack = 1e-6;
 // The next segment's reader is made ready while the current one has this long left to read, so the two
 // decoders do not both run flat out from the start.
 constexpr double lead = 2.0;
@@ -20,7 +20,7 @@ constexpr double longestGapDecodedOn = 1.0;
 // Before such a joint the player queues more pictures, from this long before it, to show while the gap decodes.
 constexpr double queueBeforeJoint = 0.5;
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+const QLoggingCategory& itemVideoLog() { return FoundationKit::logCategory("player"); }
 
 double length(const SoundLanes::Segment& s) { return s.to - s.from; }
 
@@ -47,7 +47,7 @@ void ItemVideo::setPlan(const Upright::Plan& plan) { reader_->setPlan(plan); }
 std::size_t ItemVideo::segmentAt(double t) const
 {
     for (std::size_t k = 0; k < segments_.size(); ++k)
-        if (segments_[k].at + length(segments_[k]) > t + slack) return k;
+        if (segments_[k].at + length(segments_[k]) > t + itemVideoSlack) return k;
     return segments_.size() - 1;
 }
 
@@ -101,7 +101,7 @@ void ItemVideo::openAhead()
             ahead.first = ahead.reader->next();
         } catch (const ReaderError& error) {
             ahead.failed = true;
-            qCWarning(log(), "The pictures of %s from %f cannot be read; the last one holds: %s",
+            qCWarning(itemVideoLog(), "The pictures of %s from %f cannot be read; the last one holds: %s",
                       file.filename().c_str(), s.from, error.what());
         }
         return ahead;
@@ -142,7 +142,7 @@ std::optional<VideoReader::Sample> ItemVideo::placed(VideoReader::Sample sample)
     const Segment& s = segments_[current_];
     const double start = std::max(s.at, s.at + (sample.time - s.from));
     const double end = std::min(s.at + length(s), s.at + (sample.time + sample.duration - s.from));
-    if (end <= start + slack) return std::nullopt;
+    if (end <= start + itemVideoSlack) return std::nullopt;
     sample.time = start;
     sample.duration = end - start;
     return sample;
@@ -177,7 +177,7 @@ bool ItemVideo::decodeOnTo(double seconds)
     const Segment& s = segments_[current_];
     if (first_) {
         // The segment's first picture is at hand: read on from it.
-        if (first_->time + first_->duration > s.from + (seconds - s.at) + slack) return true;
+        if (first_->time + first_->duration > s.from + (seconds - s.at) + itemVideoSlack) return true;
         first_.reset();
     }
     return reader_->decodeOnTo(s.from + (seconds - s.at), s.to);
@@ -195,7 +195,7 @@ std::optional<VideoReader::Sample> ItemVideo::next()
             sample = reader_->next();
         }
         const Segment& s = segments_[current_];
-        if (!sample || sample->time >= s.to - slack) {
+        if (!sample || sample->time >= s.to - itemVideoSlack) {
             if (!advance()) ended_ = true;
             continue;
         }

@@ -1,3 +1,4 @@
+#include <FoundationKit/QtGeometry.h>
 #include <MediaKit/PreviewWebcamSpot.h>
 
 #include <DesignKit/AppColor.h>
@@ -17,8 +18,6 @@ using DesignKit::AppColor::shade;
 using DesignKit::AppColor::withOpacity;
 
 namespace {
-
-QRectF qrect(const FoundationKit::Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 double deviceScale(const QPainter& painter)
 {

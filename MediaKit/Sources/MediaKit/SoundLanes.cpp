@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("sound"); }
+const QLoggingCategory& soundLanesLog() { return FoundationKit::logCategory("sound"); }
 
 // A segment's reader, placed and with its first chunk read.
 struct Opened {
@@ -150,7 +150,7 @@ struct SoundLanes::Lane {
             failed = true;
             pending.clear();
             reader.reset();
-            qCWarning(log(), "A sound track of %s plays silent: %s", track.file.filename().c_str(), error.what());
+            qCWarning(soundLanesLog(), "A sound track of %s plays silent: %s", track.file.filename().c_str(), error.what());
         }
     }
 

@@ -22,10 +22,10 @@ namespace MediaKit {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("sound"); }
+const QLoggingCategory& soundOutputLog() { return FoundationKit::logCategory("sound"); }
 
 constexpr double tolerance = 0.02;  // a steady gap beyond this is placed afresh rather than bent
-constexpr double jump = 0.1;        // a gap this large at once is an underrun or a jump of the device
+constexpr double soundOutputJump = 0.1;        // a gap this large at once is an underrun or a jump of the device
 constexpr double deadBand = 0.002;  // the measured delay is this unsteady: smaller gaps are left
 constexpr int jumpFrames = 96;      // a voice this far off its own continuation has jumped (seek, start)
 constexpr int fadeFrames = 120;     // 2.5 ms
@@ -95,9 +95,9 @@ void SoundOutput::run()
     realTime.sched_priority = 5;
     if (pthread_setschedparam(pthread_self(), SCHED_RR, &realTime) != 0) {
         const bool raised = setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10) == 0;
-        qCDebug(log(), "The sound thread runs %s", raised ? "at a raised priority" : "as any other");
+        qCDebug(soundOutputLog(), "The sound thread runs %s", raised ? "at a raised priority" : "as any other");
     } else {
-        qCDebug(log(), "The sound thread runs in real time");
+        qCDebug(soundOutputLog(), "The sound thread runs in real time");
     }
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -127,7 +127,7 @@ bool SoundOutput::pump()
         std::string error;
         device_ = makeDevice_ ? makeDevice_() : nullptr;
         if (!device_ || !device_->open(error)) {
-            qCWarning(log(), "No sound server (%s): players play on silently", error.c_str());
+            qCWarning(soundOutputLog(), "No sound server (%s): players play on silently", error.c_str());
             device_.reset();
         }
     }
@@ -155,7 +155,7 @@ bool SoundOutput::pump()
     bool dry = device_->ranDry();
     auto room = device_->writable();
     if (!room) {
-        qCWarning(log(), "The sound server was lost: players play on silently");
+        qCWarning(soundOutputLog(), "The sound server was lost: players play on silently");
         device_.reset();
         return false;
     }
@@ -165,7 +165,7 @@ bool SoundOutput::pump()
             if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_FLT, rate, &stereo, AV_SAMPLE_FMT_FLT, rate, 0,
                                     nullptr) < 0
                 || swr_init(resampler_) < 0) {
-                qCWarning(log(), "The sound cannot be resampled: players play on silently");
+                qCWarning(soundOutputLog(), "The sound cannot be resampled: players play on silently");
                 device_.reset();
                 return false;
             }
@@ -175,11 +175,11 @@ bool SoundOutput::pump()
         const double ahead = mixTime_ - heard;
         // The device's delay is measured with jitter: the gap is followed smoothed, over about 0.2 s.
         smoothed_ += (ahead - smoothed_) * 0.025;
-        if (!anchored_ || dry || std::abs(ahead) > jump || std::abs(smoothed_) > tolerance) {
+        if (!anchored_ || dry || std::abs(ahead) > soundOutputJump || std::abs(smoothed_) > tolerance) {
             dry = false;
             // First block, an underrun or a jump of the device: start from where the clock is.
             if (anchored_) {
-                qCDebug(log(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);
+                qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);
                 // Heard late: the device ran dry.
                 if (ahead < 0) device_->holdMore(-ahead);
             }

@@ -21,7 +21,7 @@ namespace MediaKit {
 
 namespace {
 
-std::string failureText(Splicer::Failure::Kind kind, const std::string& detail)
+std::string splicerFailureText(Splicer::Failure::Kind kind, const std::string& detail)
 {
     switch (kind) {
     case Splicer::Failure::Kind::noVideo: return detail + " has no video to add.";
@@ -30,7 +30,7 @@ std::string failureText(Splicer::Failure::Kind kind, const std::string& detail)
     return {};
 }
 
-Splicer::Failure writerFailure(const WriterError& error)
+Splicer::Failure splicerWriterFailure(const WriterError& error)
 {
     if (error.kind() == WriterError::Kind::videoSetUp) return Splicer::Failure::writing("the video could not be set up");
     return Splicer::Failure::writing(error.detail().empty() ? "unknown" : error.detail());
@@ -39,7 +39,7 @@ Splicer::Failure writerFailure(const WriterError& error)
 // The reason a writer gives for a refused append: its own failure when it has one.
 Splicer::Failure refused(const MediaWriter& writer, const std::string& otherwise)
 {
-    if (const auto failure = writer.failure()) return writerFailure(*failure);
+    if (const auto failure = writer.failure()) return splicerWriterFailure(*failure);
     return Splicer::Failure::writing(otherwise);
 }
 
@@ -74,7 +74,7 @@ bool stopAsked(const std::function<bool()>& cancelled)
 } // namespace
 
 Splicer::Failure::Failure(Kind kind, std::string detail)
-    : kind_(kind), detail_(std::move(detail)), message_(failureText(kind_, detail_))
+    : kind_(kind), detail_(std::move(detail)), message_(splicerFailureText(kind_, detail_))
 {
 }
 
@@ -130,7 +130,7 @@ void Splicer::refit(const std::filesystem::path& source, int track, FoundationKi
     try {
         writer.emplace(destination, settings);
     } catch (const WriterError& error) {
-        throw writerFailure(error);
+        throw splicerWriterFailure(error);
     }
     writer->startSession(MediaTime{0, video.timeBase.timescale});
 
@@ -155,7 +155,7 @@ void Splicer::refit(const std::filesystem::path& source, int track, FoundationKi
     try {
         writer->finish();
     } catch (const WriterError& error) {
-        throw writerFailure(error);
+        throw splicerWriterFailure(error);
     }
 }
 
@@ -175,7 +175,7 @@ void Splicer::write(const Frame& picture, MediaTime lasting, FoundationKit::Size
     try {
         writer.emplace(destination, settings);
     } catch (const WriterError& error) {
-        throw writerFailure(error);
+        throw splicerWriterFailure(error);
     }
     // Written as BT.709 whatever the picture said of its colours: its values pass unchanged.
     Frame retagged = picture;
@@ -187,7 +187,7 @@ void Splicer::write(const Frame& picture, MediaTime lasting, FoundationKit::Size
     try {
         writer->finish();
     } catch (const WriterError& error) {
-        throw writerFailure(error);
+        throw splicerWriterFailure(error);
     }
 }
 

@@ -24,7 +24,7 @@ std::size_t sampleCount(const CursorTrack& track)
 }
 
 // Appends a sample; a time earlier than the last one is raised to it, so the joined times never run backwards.
-void put(CursorTrack& track, double time, Point at)
+void splicerTrackPut(CursorTrack& track, double time, Point at)
 {
     const double floor = track.t.empty() ? 0 : track.t.back();
     track.t.push_back(std::max(time, floor));
@@ -50,21 +50,21 @@ void joinSamples(CursorTrack& joined, const CursorTrack& host, const CursorTrack
     const Point held = host.position(at);
 
     for (std::size_t i = 0; i < hosts; ++i) {
-        if (host.t[i] < at) put(joined, host.t[i], {host.x[i], host.y[i]});
+        if (host.t[i] < at) splicerTrackPut(joined, host.t[i], {host.x[i], host.y[i]});
     }
-    if (hosts > 0 && at > 0.002) put(joined, at - 0.001, held);
+    if (hosts > 0 && at > 0.002) splicerTrackPut(joined, at - 0.001, held);
     if (guests > 0) {
-        if (guest.t[0] > 0.001) put(joined, at, into(in, guest.x[0], guest.y[0]));
+        if (guest.t[0] > 0.001) splicerTrackPut(joined, at, into(in, guest.x[0], guest.y[0]));
         for (std::size_t i = 0; i < guests; ++i) {
-            if (guest.t[i] <= lasting) put(joined, at + guest.t[i], into(in, guest.x[i], guest.y[i]));
+            if (guest.t[i] <= lasting) splicerTrackPut(joined, at + guest.t[i], into(in, guest.x[i], guest.y[i]));
         }
         const Point last = guest.position(lasting);
-        put(joined, lasting + at - 0.001, into(in, last.x, last.y));
+        splicerTrackPut(joined, lasting + at - 0.001, into(in, last.x, last.y));
     }
     if (hosts > 0) {
-        put(joined, lasting + at, held);
+        splicerTrackPut(joined, lasting + at, held);
         for (std::size_t i = 0; i < hosts; ++i) {
-            if (host.t[i] >= at) put(joined, host.t[i] + lasting, {host.x[i], host.y[i]});
+            if (host.t[i] >= at) splicerTrackPut(joined, host.t[i] + lasting, {host.x[i], host.y[i]});
         }
     }
 }

@@ -11,7 +11,7 @@ namespace MediaKit {
 namespace {
 
 using Operation = TakeBed::Operation;
-using Piece = RodeDid::Reel::Piece;
+using takeBedMixPiece = RodeDid::Reel::Piece;
 
 constexpr std::array<float, 6> fadeIn{0, 0.309017f, 0.58778524f, 0.809017f, 0.95105654f, 1};
 constexpr std::array<float, 6> fadeOut{1, 0.95105654f, 0.809017f, 0.58778524f, 0.309017f, 6.123234e-17f};
@@ -28,9 +28,9 @@ struct Issuer {
 
 enum class Joint { seamless, hard, dip, cross };
 
-Joint jointBefore(const std::vector<Piece>& pieces, std::size_t k, bool lanes)
+Joint jointBefore(const std::vector<takeBedMixPiece>& pieces, std::size_t k, bool lanes)
 {
-    const Piece& p = pieces[k];
+    const takeBedMixPiece& p = pieces[k];
     const bool hasTransition = p.after && p.after->transition;
     if (!hasTransition) return std::abs(p.from - pieces[k - 1].to) < 0.002 ? Joint::seamless : Joint::hard;
     const auto& t = *p.after->transition;
@@ -39,7 +39,7 @@ Joint jointBefore(const std::vector<Piece>& pieces, std::size_t k, bool lanes)
     return Joint::hard;
 }
 
-double window(const Piece& p)
+double window(const takeBedMixPiece& p)
 {
     const double d = p.after && p.after->transition ? p.after->transition->duration : 0;
     return std::min(0.9 * p.length(), std::max(d, 0.2));
@@ -73,7 +73,7 @@ void applyOwnLane(const TakeBed& bed, const TakeBed::OwnLane& lane, const RodeDi
 
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         if (!belongs(k)) continue;
-        const Piece& p = pieces[k];
+        const takeBedMixPiece& p = pieces[k];
         const double len = p.length(), at = p.at, end = p.at + len;
         const float O = g(p.from);
         const float E = g(std::max(p.from, p.to - 0.001));
@@ -148,7 +148,7 @@ std::vector<RodeDid::Mix::Level::Step> steps(const RodeDid::Reel& reel, const Ro
     const auto levelSteps = level.steps(lasting);
     const auto& pieces = reel.pieces();
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const Piece& p = pieces[k];
+        const takeBedMixPiece& p = pieces[k];
         const float start = level.gain(p.from, lasting);
         if (k == 0 || jointBefore(pieces, k, false) == Joint::seamless) {
             points.push_back({p.at, start});

@@ -23,7 +23,7 @@ namespace {
 
 constexpr double quick = 1.0 / 30;
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+const QLoggingCategory& takePlayerLog() { return FoundationKit::logCategory("player"); }
 
 // A file the take names: one plain name inside its folder, or none.
 std::optional<std::filesystem::path> named(const RodeDid::Take& take, const std::optional<std::string>& name,
@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> named(const RodeDid::Take& take, const std:
 {
     const std::string file = name.value_or(usual);
     if (FoundationKit::isPlainFileName(file)) return take.folder / file;
-    qCWarning(log(), "The take names \"%s\", which is not a plain file name", file.c_str());
+    qCWarning(takePlayerLog(), "The take names \"%s\", which is not a plain file name", file.c_str());
     return std::nullopt;
 }
 
@@ -581,7 +581,7 @@ void TakePlayer::look(const std::filesystem::path& file, double offset)
                 const auto& track = reader.videoTracks().front();
                 spans = EditList::spans(file, track.id, track.duration, offset);
             } catch (const std::exception& error) {
-                qCWarning(log(), "Reading the camera's spans of %s at offset %s failed: %s", file.filename().c_str(),
+                qCWarning(takePlayerLog(), "Reading the camera's spans of %s at offset %s failed: %s", file.filename().c_str(),
                           FoundationKit::shortestText(offset).c_str(), error.what());
                 co_return;
             }

@@ -21,13 +21,13 @@ namespace MediaKit {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+const QLoggingCategory& applyLog() { return FoundationKit::logCategory("player"); }
 
 // A burst of changes (a drag, quick cuts) builds one bed: each build waits this long for a newer one.
 constexpr double settling = 0.15;
 
 // The shortest text that reads back as the same number, always with a fractional part or an exponent.
-std::string number(double value)
+std::string takePlayerApplyNumber(double value)
 {
     std::string text = FoundationKit::shortestText(value);
     if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
@@ -38,7 +38,7 @@ std::string number(double value)
 std::optional<std::filesystem::path> present(const RodeDid::Take& take, const std::string& file, const char* what)
 {
     if (!FoundationKit::isPlainFileName(file)) {
-        qCWarning(log(), "The take names the %s \"%s\", which is not a plain file name", what, file.c_str());
+        qCWarning(applyLog(), "The take names the %s \"%s\", which is not a plain file name", what, file.c_str());
         return std::nullopt;
     }
     std::error_code error;
@@ -58,20 +58,20 @@ std::string TakePlayer::bedKey(const RodeDid::Take& take)
     std::string key;
     for (const auto& piece : reel.pieces()) {
         if (&piece != &reel.pieces().front()) key += ' ';
-        key += number(piece.from) + "-" + number(piece.to) + ":";
+        key += takePlayerApplyNumber(piece.from) + "-" + takePlayerApplyNumber(piece.to) + ":";
         if (piece.after && piece.after->transition) {
             const auto& transition = *piece.after->transition;
-            key += std::string(RodeDid::toString(transition.kind)) + ":" + number(transition.duration) + ":" +
+            key += std::string(RodeDid::toString(transition.kind)) + ":" + takePlayerApplyNumber(transition.duration) + ":" +
                    (transition.crossfadesAudio ? "true" : "false");
         }
     }
     key += " | ";
     for (const auto& clip : levels.clips) {
         if (&clip != &levels.clips.front()) key += ' ';
-        key += clip.file + " " + number(clip.start) + " " + number(clip.skipped()) + " " + number(clip.heard()) + " " +
-               number(clip.fadeIn.value_or(0)) + " " + number(clip.fadeOut.value_or(0));
+        key += clip.file + " " + takePlayerApplyNumber(clip.start) + " " + takePlayerApplyNumber(clip.skipped()) + " " + takePlayerApplyNumber(clip.heard()) + " " +
+               takePlayerApplyNumber(clip.fadeIn.value_or(0)) + " " + takePlayerApplyNumber(clip.fadeOut.value_or(0));
     }
-    key += " | " + number(take.introFade.value_or(0)) + "-" + number(take.outroFade.value_or(0));
+    key += " | " + takePlayerApplyNumber(take.introFade.value_or(0)) + "-" + takePlayerApplyNumber(take.outroFade.value_or(0));
     return key;
 }
 
@@ -144,7 +144,7 @@ void TakePlayer::edit(const RodeDid::Take& take)
     for (const auto& clip : levels_.clips) {
         if (!drawnClips_.insert(clip.id).second) continue;
         if (!FoundationKit::isPlainFileName(clip.file)) {
-            qCWarning(log(), "The take names the sound clip \"%s\", which is not a plain file name", clip.file.c_str());
+            qCWarning(applyLog(), "The take names the sound clip \"%s\", which is not a plain file name", clip.file.c_str());
             continue;
         }
         draw(clip, take.folder / "audio" / clip.file);
@@ -231,7 +231,7 @@ void TakePlayer::putTogether(const RodeDid::Take& take, const std::string& key, 
             if (!self || AsyncKit::isCancelled()) co_return;
             if (!bed) {
                 // Never the movie in its place: that would play the stretches cut out.
-                qCWarning(log(), "The cut take in %s could not be put together: %s", take.folder.c_str(),
+                qCWarning(applyLog(), "The cut take in %s could not be put together: %s", take.folder.c_str(),
                           failure.c_str());
                 co_return;
             }

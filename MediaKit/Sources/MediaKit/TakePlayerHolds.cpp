@@ -15,7 +15,7 @@ namespace MediaKit {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+const QLoggingCategory& holdsLog() { return FoundationKit::logCategory("player"); }
 
 // Held pictures are drawn zoomed, so a stage-sized one would blur.
 constexpr double heldSide = 1920;
@@ -55,7 +55,7 @@ void TakePlayer::hold()
                             co_await AsyncKit::onPool();
                             auto picture = heldPicture(source.url, source.time);
                             if (!picture)
-                                qCWarning(log(), "No picture of %s at %s to hold", source.url.filename().c_str(),
+                                qCWarning(holdsLog(), "No picture of %s at %s to hold", source.url.filename().c_str(),
                                           FoundationKit::shortestText(source.time).c_str());
                             co_await AsyncKit::onMain();
                             auto self = weak.lock();

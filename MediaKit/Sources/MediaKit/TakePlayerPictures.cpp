@@ -28,7 +28,7 @@ using Image = TakePlayer::Image;
 using Still = TakePlayer::Still;
 using MakeGenerator = decltype(TakePlayer::Engine::makeGenerator);
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+const QLoggingCategory& picturesLog() { return FoundationKit::logCategory("player"); }
 
 constexpr int strideOfPublishing = 6;
 constexpr int recordedPeaks = 1600;
@@ -116,7 +116,7 @@ std::optional<std::vector<MediaReader::SoundTrack>> soundTracksOf(const std::fil
     try {
         return MediaReader(url).soundTracks();
     } catch (const std::exception& error) {
-        qCWarning(log(), "Reading the sound tracks of %s failed: %s", url.filename().c_str(), error.what());
+        qCWarning(picturesLog(), "Reading the sound tracks of %s failed: %s", url.filename().c_str(), error.what());
         return std::nullopt;
     }
 }

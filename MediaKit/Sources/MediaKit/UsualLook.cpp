@@ -40,11 +40,11 @@ using Tables = detail::ToneMapper::Tables;
 // A run of pixels on its way through the chain. The front ends write the signal in lattice units into r, g,
 // b; the lattice step turns those into the fractions within a cell and the cell's place; the cube step leaves
 // linear light in r, g, b; the last step reads them.
-constexpr int runLength = 256;
-struct Run {
-    alignas(32) float r[runLength], g[runLength], b[runLength];
-    alignas(32) int32_t at[runLength];
-    alignas(32) int32_t code[3][runLength];
+constexpr int usualLookRunLength = 256;
+struct usualLookRun {
+    alignas(32) float r[usualLookRunLength], g[usualLookRunLength], b[usualLookRunLength];
+    alignas(32) int32_t at[usualLookRunLength];
+    alignas(32) int32_t code[3][usualLookRunLength];
 };
 
 // Eight-lane vectors are only used inside the AVX2 functions, where all of this is inlined; the warning about
@@ -93,19 +93,19 @@ template <class V>
 }
 
 // Whole vectors past n: the front ends leave those lanes at zero.
-constexpr int rounded(int n, int w)
+constexpr int usualLookRounded(int n, int w)
 {
     return (n + w - 1) / w * w;
 }
 
 template <int W>
-[[gnu::always_inline]] inline void padRun(Run& run, int n)
+[[gnu::always_inline]] inline void padRun(usualLookRun& run, int n)
 {
-    for (int x = n; x < rounded(n, W); ++x) run.r[x] = run.g[x] = run.b[x] = 0;
+    for (int x = n; x < usualLookRounded(n, W); ++x) run.r[x] = run.g[x] = run.b[x] = 0;
 }
 
 template <int W>
-[[gnu::always_inline]] inline void frontSignal(const uint16_t* rgba, int n, Run& run)
+[[gnu::always_inline]] inline void frontSignal(const uint16_t* rgba, int n, usualLookRun& run)
 {
     constexpr float scale = float(cubeDimension - 1) / 65535.f;
     for (int x = 0; x < n; ++x) {
@@ -119,7 +119,7 @@ template <int W>
 // x0 is even, so luma[x0] and chroma[x0 / 2] start a pair.
 template <int W>
 [[gnu::always_inline]] inline void frontYCbCr(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                              const uint16_t* cr, int n, Run& run)
+                                              const uint16_t* cr, int n, usualLookRun& run)
 {
     using F = typename Lanes<W>::F;
     using HF = typename Lanes<W>::HF;
@@ -152,7 +152,7 @@ template <int W>
 
 // Signal in lattice units to the fractions within the cell and the offset (in floats) of its first corner.
 template <int W>
-[[gnu::always_inline]] inline void lattice(Run& run, int n)
+[[gnu::always_inline]] inline void lattice(usualLookRun& run, int n)
 {
     using F = typename Lanes<W>::F;
     using I = typename Lanes<W>::I;
@@ -173,7 +173,7 @@ template <int W>
 }
 
 // Trilinear on whole entries (four floats), so the three colours share every step.
-inline void cube(const Tables& t, Run& run, int n)
+inline void cube(const Tables& t, usualLookRun& run, int n)
 {
     using V4 = float __attribute__((vector_size(16)));
     constexpr int d = cubeDimension;
@@ -196,7 +196,7 @@ inline void cube(const Tables& t, Run& run, int n)
 
 // Light to BT.709, clamped, to 8-bit codes; writes n pixels of B, G, R, 255.
 template <int W>
-[[gnu::always_inline]] inline void encode(const Tables& t, Run& run, int n, uint8_t* out)
+[[gnu::always_inline]] inline void encode(const Tables& t, usualLookRun& run, int n, uint8_t* out)
 {
     using F = typename Lanes<W>::F;
     using I = typename Lanes<W>::I;
@@ -220,9 +220,9 @@ template <int W>
 
 void signalRowGeneric(const Tables& t, const uint16_t* rgba, int width, uint8_t* out)
 {
-    Run run;
-    for (int x0 = 0; x0 < width; x0 += runLength) {
-        const int n = std::min(runLength, width - x0);
+    usualLookRun run;
+    for (int x0 = 0; x0 < width; x0 += usualLookRunLength) {
+        const int n = std::min(usualLookRunLength, width - x0);
         frontSignal<4>(rgba + 4 * x0, n, run);
         lattice<4>(run, n);
         cube(t, run, n);
@@ -233,9 +233,9 @@ void signalRowGeneric(const Tables& t, const uint16_t* rgba, int width, uint8_t*
 void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width,
                      uint8_t* out)
 {
-    Run run;
-    for (int x0 = 0; x0 < width; x0 += runLength) {
-        const int n = std::min(runLength, width - x0);
+    usualLookRun run;
+    for (int x0 = 0; x0 < width; x0 += usualLookRunLength) {
+        const int n = std::min(usualLookRunLength, width - x0);
         frontYCbCr<4>(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, run);
         lattice<4>(run, n);
         cube(t, run, n);
@@ -248,7 +248,7 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 
 // The cube with AVX2: both red neighbours of a corner come in one load, so four loads fetch the eight corners;
 // green and blue are taken first on the pairs, red last.
-[[gnu::target("avx2,fma")]] void cubeWide(const Tables& t, Run& run, int n)
+[[gnu::target("avx2,fma")]] void cubeWide(const Tables& t, usualLookRun& run, int n)
 {
     constexpr int d = cubeDimension;
     constexpr int dg = d * 4, db = d * d * 4;
@@ -282,7 +282,7 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 }
 
 // The last step with AVX2, the codes gathered eight at a time.
-[[gnu::target("avx2,fma")]] void encodeWide(const Tables& t, const Run& run, int n, uint8_t* out)
+[[gnu::target("avx2,fma")]] void encodeWide(const Tables& t, const usualLookRun& run, int n, uint8_t* out)
 {
     const auto& m = t.matrix;
     const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
@@ -310,9 +310,9 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 
 [[gnu::target("avx2,fma")]] void signalRowWide(const Tables& t, const uint16_t* rgba, int width, uint8_t* out)
 {
-    Run run;
-    for (int x0 = 0; x0 < width; x0 += runLength) {
-        const int n = std::min(runLength, width - x0);
+    usualLookRun run;
+    for (int x0 = 0; x0 < width; x0 += usualLookRunLength) {
+        const int n = std::min(usualLookRunLength, width - x0);
         frontSignal<8>(rgba + 4 * x0, n, run);
         lattice<8>(run, n);
         cubeWide(t, run, n);
@@ -323,9 +323,9 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 [[gnu::target("avx2,fma")]] void yCbCrRowWide(const Tables& t, const uint16_t* luma, const uint16_t* cb,
                                               const uint16_t* cr, int width, uint8_t* out)
 {
-    Run run;
-    for (int x0 = 0; x0 < width; x0 += runLength) {
-        const int n = std::min(runLength, width - x0);
+    usualLookRun run;
+    for (int x0 = 0; x0 < width; x0 += usualLookRunLength) {
+        const int n = std::min(usualLookRunLength, width - x0);
         frontYCbCr<8>(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, run);
         lattice<8>(run, n);
         cubeWide(t, run, n);

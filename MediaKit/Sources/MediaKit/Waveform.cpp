@@ -16,14 +16,14 @@ namespace MediaKit::Waveform {
 namespace {
 
 // Enough for drawing, and it keeps the number of samples small.
-constexpr int rate = 8000;
+constexpr int waveformRate = 8000;
 
 // Lays one piece of sound over the slots it touches.
 class Slots {
 public:
     Slots(double duration, int count) : values_(std::size_t(count), 0.0f)
     {
-        const double span = rate * duration;  // samples the span holds
+        const double span = waveformRate * duration;  // samples the span holds
         perSlot_ = span / count;
         perSample_ = count / span;
     }
@@ -33,7 +33,7 @@ public:
         if (chunk.bytes.size() < 4) return;
         // Where its first sample lies on the span: a whole sample, which 8000 × its time in seconds can miss by a
         // hair, enough for ceil() below to move a sample at a slot's edge into the next slot.
-        const double p = std::round(rate * chunk.time);
+        const double p = std::round(waveformRate * chunk.time);
         const auto n = int64_t(chunk.bytes.size() / 4);
         const double last = double(values_.size()) - 1;
         const double a = std::max(0.0, std::floor(perSample_ * p));
@@ -68,7 +68,7 @@ std::optional<std::vector<float>> peaksWithoutDemuxer(const std::filesystem::pat
                                                       int count)
 {
     try {
-        const auto reader = AacMovieReader::open(file, track, rate);
+        const auto reader = AacMovieReader::open(file, track, waveformRate);
         if (!reader) return std::nullopt;
         Slots peakSlots(duration, count);
         while (auto chunk = reader->next()) peakSlots.add(*chunk);
@@ -89,7 +89,7 @@ std::vector<float> peaks(const std::filesystem::path& file, int track, double du
     std::unique_ptr<SoundReader> reader;
     std::optional<Slots> peakSlots;
     try {
-        reader = std::make_unique<SoundReader>(file, SoundReader::Options{track, rate, 1, SoundReader::SampleFormat::f32});
+        reader = std::make_unique<SoundReader>(file, SoundReader::Options{track, waveformRate, 1, SoundReader::SampleFormat::f32});
         peakSlots.emplace(duration, count);
     } catch (const std::exception&) {
         return {};

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // Showing: which piece ends count as lying just before a new start, and which starts after it.
-constexpr double showSlack = 0.0001;
+constexpr double editingShowSlack = 0.0001;
 // How far a moved or shifted piece may stick out of the reach that holds it.
 constexpr double reachSlack = 0.001;
 // A shift at most this large moves nothing.
@@ -142,14 +142,14 @@ std::optional<Uuid> Angle::show(double from, double lasting)
     double start = std::max(from, reach->lower);
     // A gap too short to show anything before the new piece is closed.
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        if (it->end <= start + showSlack) {
+        if (it->end <= start + editingShowSlack) {
             if (start - it->end < shortest) start = std::max(it->end, reach->lower);
             break;
         }
     }
     double next = infinity;
     for (const Piece& p : pieces) {
-        if (p.start >= start - showSlack) next = std::min(next, p.start);
+        if (p.start >= start - editingShowSlack) next = std::min(next, p.start);
     }
     const double end = std::min(reach->upper, next);
     if (end - start < shortest) return std::nullopt;

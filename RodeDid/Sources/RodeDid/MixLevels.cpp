@@ -17,7 +17,7 @@ double limited(double x)
     return x;
 }
 
-void sortByStart(std::vector<Part>& parts)
+void mixLevelsSortByStart(std::vector<Part>& parts)
 {
     std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.start < b.start; });
 }
@@ -74,7 +74,7 @@ std::vector<Part> Level::pieces(double lasting) const
 {
     if (!parts) return {{whole, 0, lasting, 1}};
     std::vector<Part> sorted = *parts;
-    sortByStart(sorted);
+    mixLevelsSortByStart(sorted);
     return sorted;
 }
 
@@ -120,7 +120,7 @@ void Level::move(const Uuid& given, bool starts, double to, double lasting)
     const Uuid part = given;
     openUp(*this, lasting);
     auto& list = *parts;
-    sortByStart(list);
+    mixLevelsSortByStart(list);
     const auto it = std::find_if(list.begin(), list.end(), [&](const Part& p) { return p.id == part; });
     if (it != list.end()) {
         if (starts) {

@@ -8,7 +8,7 @@ namespace RodeDid {
 
 namespace {
 
-double limited(double x)
+double transitionLookLimited(double x)
 {
     if (x <= 0) return 0;
     if (x > 1) return 1;
@@ -19,7 +19,7 @@ double limited(double x)
 
 double apply(Transition::Curve curve, double progress)
 {
-    const double x = limited(progress);
+    const double x = transitionLookLimited(progress);
     switch (curve) {
     case Transition::Curve::snappy: {
         if (x < 0.5) return 4 * x * x * x;
@@ -34,7 +34,7 @@ double apply(Transition::Curve curve, double progress)
 
 Transition::Look Transition::look(double progress) const
 {
-    const double p = limited(progress);
+    const double p = transitionLookLimited(progress);
     const double c = apply(curve, p);
     Look look;
     // The fades through black or white ease each half on its own; at exactly half-way the veil is full.

@@ -10,7 +10,7 @@ using FoundationKit::Size;
 
 namespace {
 
-double limited(double x)
+double webcamPlacementLimited(double x)
 {
     return std::clamp(x, 0.0, 1.0);
 }
@@ -64,14 +64,14 @@ WebcamLook WebcamLook::moved(Point to, Size frame) const
     } else if (f.maxX() >= W - m - 0.5) {
         result.x = 1;
     } else {
-        result.x = limited(aimed.x);
+        result.x = webcamPlacementLimited(aimed.x);
     }
     if (f.minY() <= m + 0.5) {
         result.y = 0;
     } else if (f.maxY() >= H - m - 0.5) {
         result.y = 1;
     } else {
-        result.y = limited(aimed.y);
+        result.y = webcamPlacementLimited(aimed.y);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "VantrelApp/Launcher.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/ScriptedVariables.h"
 #include "VantrelApp/VantrelApp.h"
 
 #include <CaptureKit/Permissions.h>
@@ -22,6 +23,8 @@
 #include <cstdio>
 
 namespace VantrelApp {
+
+using ScriptedVariables::has;
 
 namespace {
 
@@ -47,11 +50,6 @@ int notBuiltYet(const char* what)
 {
     std::fprintf(stderr, "vantrel: %s is not built yet.\n", what);
     return 2;
-}
-
-bool has(const Launcher::Environment& environment, const char* name)
-{
-    return environment.count(name) > 0;
 }
 
 AppDelegate::Quitting liveQuitting(const std::shared_ptr<TakeKeeperKit::TakeKeeper>& keeper,

@@ -17,7 +17,7 @@ using FoundationKit::Uuid;
 
 namespace {
 
-const QLoggingCategory& log()
+const QLoggingCategory& mainWindowCoordinatorLog()
 {
     return FoundationKit::logCategory("window");
 }
@@ -195,7 +195,7 @@ void MainWindowCoordinator::startListening()
 void MainWindowCoordinator::heardTheLast(const char* what)
 {
     if (!isActive()) return;
-    qCWarning(log(), "%s: the window shows what was said last", what);
+    qCWarning(mainWindowCoordinatorLog(), "%s: the window shows what was said last", what);
 }
 
 void MainWindowCoordinator::willFinish()

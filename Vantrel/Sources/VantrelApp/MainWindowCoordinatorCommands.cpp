@@ -17,7 +17,7 @@ using SettingsFeatureInterface::SettingsSection;
 
 namespace {
 
-const QLoggingCategory& log()
+const QLoggingCategory& mainWindowCoordinatorCommandsLog()
 {
     return FoundationKit::logCategory("window");
 }
@@ -30,7 +30,7 @@ void MainWindowCoordinator::handle(const MainWindowSceneOutput& output)
     if (const auto* recording = std::get_if<MainWindowSceneOutput::Recording>(&output.value)) {
         const auto list = listed();
         if (std::find(list.begin(), list.end(), recording->id) == list.end()) {
-            qCInfo(log(), "not opened: %s is not listed", recording->id.toString().substr(0, 8).c_str());
+            qCInfo(mainWindowCoordinatorCommandsLog(), "not opened: %s is not listed", recording->id.toString().substr(0, 8).c_str());
             return;
         }
         reopening_.reset();
@@ -95,7 +95,7 @@ void MainWindowCoordinator::presentImportQuestionIfWaiting()
     });
     addChild(question, true);
     *presenting = false;
-    if (!question->isActive()) qCWarning(log(), "import: the question could not be shown");
+    if (!question->isActive()) qCWarning(mainWindowCoordinatorCommandsLog(), "import: the question could not be shown");
 }
 
 void MainWindowCoordinator::dismissProblem()

@@ -14,7 +14,7 @@ using ImportFeatureInterface::ImportBroughtIn;
 
 namespace {
 
-const QLoggingCategory& log()
+const QLoggingCategory& mainWindowCoordinatorMainLog()
 {
     return FoundationKit::logCategory("window");
 }
@@ -53,7 +53,7 @@ void MainWindowCoordinator::setOpen(std::optional<Uuid> id)
         if (id) defaults_->set("openTake", id->toString());
         else defaults_->remove("openTake");
     }
-    qCInfo(log(), "opens %s", id ? id->toString().substr(0, 8).c_str() : "none");
+    qCInfo(mainWindowCoordinatorMainLog(), "opens %s", id ? id->toString().substr(0, 8).c_str() : "none");
 }
 
 void MainWindowCoordinator::showMain()
@@ -64,11 +64,11 @@ void MainWindowCoordinator::showMain()
     placed_ = main;
     const auto shown = coordinator(main);
     if (shown) addChild(shown, true);
-    qCInfo(log(), "main: %s", text(main));
+    qCInfo(mainWindowCoordinatorMainLog(), "main: %s", text(main));
     const bool isEditor = std::holds_alternative<MainWindowState::Main::Editor>(main.value);
     if (isEditor && shown && !shown->isActive()) {
         // The open recording stays as it is, so the next showMain() tries the editor again.
-        qCWarning(log(), "main: the recording could not be shown; the editor is shown empty");
+        qCWarning(mainWindowCoordinatorMainLog(), "main: the recording could not be shown; the editor is shown empty");
         placed_ = MainWindowState::Main::empty();
         addChild(features_.editor->getEmptyEditorCoordinator(mainPlace_, editorHost()), true);
     }

@@ -22,7 +22,7 @@ using EditorFeatureInterface::EditorExportStanding;
 using ImportFeatureInterface::ImportUnderWay;
 
 constexpr double dot = 6;
-constexpr double gap = 7;
+constexpr double statusViewGap = 7;
 
 QFont lineFont() { return DesignKit::appMono(11, QFont::Normal); }
 
@@ -78,19 +78,19 @@ QColor StatusView::color(const MainWindowState& window)
 QSize StatusView::sizeHint() const
 {
     const QFontMetricsF metrics(lineFont());
-    const double width = dot + gap + DesignKit::textWidth(text(), lineFont());
+    const double width = dot + statusViewGap + DesignKit::textWidth(text(), lineFont());
     return {int(std::ceil(width)), int(std::ceil(std::max(dot, metrics.height())))};
 }
 
 QSize StatusView::minimumSizeHint() const
 {
-    const double width = dot + gap + DesignKit::textWidth(QStringLiteral("…"), lineFont());
+    const double width = dot + statusViewGap + DesignKit::textWidth(QStringLiteral("…"), lineFont());
     return {int(std::ceil(width)), sizeHint().height()};
 }
 
 QString StatusView::shownText() const
 {
-    return QFontMetricsF(lineFont()).elidedText(text(), Qt::ElideRight, std::max(0.0, width() - dot - gap));
+    return QFontMetricsF(lineFont()).elidedText(text(), Qt::ElideRight, std::max(0.0, width() - dot - statusViewGap));
 }
 
 void StatusView::redraw()
@@ -110,7 +110,7 @@ void StatusView::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(0, middle - dot / 2, dot, dot));
     painter.setFont(lineFont());
     painter.setPen(DesignKit::AppColor::secondary());
-    painter.drawText(QRectF(dot + gap, 0, width() - dot - gap, height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(dot + statusViewGap, 0, width() - dot - statusViewGap, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      shownText());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace timeline_support;
@@ -177,8 +178,8 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = store->pending();
-    ASSERT_EQ(pending.size(), 13u) << testing::PrintToString(relayedNames(pending));
-    EXPECT_EQ(pending[11], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
+    ASSERT_EQ(pending.size(), 12u) << testing::PrintToString(relayedNames(pending));
+    EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
 }
@@ -220,14 +221,24 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
             s.selection = c.selection;
             relaidFrame(s);
         });
-        auto pending = store->pending();
-        ASSERT_FALSE(pending.empty());
-        const bool tabLast = std::holds_alternative<TL::Delegate>(pending.back());
-        EXPECT_EQ(tabLast, c.tab.has_value());
-        if (tabLast) pending.pop_back();
-        for (const auto& action : pending) receiveApplied(*store, action);
-        EXPECT_FALSE(pending.empty()); // the selection is in the frame: the children were laid
-        if (c.tab) store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
+        // The relay's sends, then the tab; only the layout's zoom, told by the layout, comes after it.
+        const auto pending = store->pending();
+        const auto names = relayedNames(pending);
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(names.back(), "layout.zoom");
+        EXPECT_EQ(names.front(), "layout.laid"); // the selection is in the frame: the children are laid
+        for (const auto& action : pending) {
+            if (std::holds_alternative<TL::Delegate>(action)) {
+                ASSERT_TRUE(c.tab);
+                EXPECT_EQ(&action, &pending[pending.size() - 2]);
+                store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
+            } else {
+                receiveApplied(*store, action);
+            }
+        }
+        EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                                [](const TL::Action& a) { return std::holds_alternative<TL::Delegate>(a); }),
+                  c.tab ? 1 : 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <EditorFeature/UI/TrackViews/TrackGripLines.h>
 #include <EditorFeature/UI/TrackViews/TrackLayer.h>
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
+#include <EditorFeature/UI/TrackViews/TrackScrollCatcher.h>
 #include <EditorFeature/UI/TracksLayout/TracksLineView.h>
 
 #include <DesignKit/AppColor.h>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -329,4 +331,82 @@ TEST(TrackViews, TheRulerPaintsItsTicksAndTakesNoClicks)
         for (int y = 5; y < 16; ++y) labelled = labelled || qAlpha(image.pixel(x, y)) != 0;
     }
     EXPECT_TRUE(labelled);
+}
+
+namespace track_scroll_catcher_tests {
+
+// Counts the wheel events that reach it.
+class WheelCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+} // namespace track_scroll_catcher_tests
+
+TEST(TrackScrollCatcher, TheWheelTable)
+{
+    struct Case {
+        const char* name;
+        QPointF pixels;
+        QPointF angle;
+        bool sidewaysOnly;
+        std::optional<double> amount;
+    };
+    const std::vector<Case> cases{
+        {"a trackpad swipe", {-3, 1}, {-36, 12}, false, 3},
+        {"a wheel notch down", {}, {0, 180}, false, -15},
+        {"a notch down, sideways only: passes", {}, {0, 180}, true, std::nullopt},
+        {"a tie goes sideways", {2, -2}, {}, true, -2},
+        {"nothing", {}, {}, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrackScrollCatcher::amount(c.pixels, c.angle, c.sidewaysOnly), c.amount) << c.name;
+}
+
+TEST(TrackScrollCatcher, SwallowsWhatItTakesAndPassesTheRest)
+{
+    using track_scroll_catcher_tests::WheelCounter;
+    QWidget window;
+    window.resize(400, 100);
+    auto* under = new WheelCounter(&window);
+    under->setGeometry(0, 0, 400, 100);
+    // Over the left half only.
+    auto* catcher = new TrackScrollCatcher(&window);
+    catcher->setGeometry(0, 0, 200, 100);
+    std::vector<double> scrolled;
+    catcher->onScroll = [&](double amount) { scrolled.push_back(amount); };
+    QWidget other;
+    auto* elsewhere = new WheelCounter(&other);
+    elsewhere->resize(200, 100);
+    window.show();
+    other.show();
+    const auto wheel = [](QWidget* target, QPoint at, QPoint pixels) {
+        QWheelEvent event(at, target->mapToGlobal(at), pixels, pixels * 12, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+
+    wheel(under, {50, 50}, {-3, 1}); // off
+    EXPECT_EQ(under->wheels, 1);
+    catcher->setOn(true);
+    wheel(under, {50, 50}, {-3, 1});
+    EXPECT_EQ(scrolled, std::vector<double>{3});
+    EXPECT_EQ(under->wheels, 1); // swallowed
+    wheel(under, {300, 50}, {-3, 1}); // outside its bounds
+    wheel(elsewhere, {50, 50}, {-3, 1}); // another window
+    catcher->setSidewaysOnly(true);
+    wheel(under, {50, 50}, {0, 4}); // mostly vertical: the scroll area behind gets it
+    EXPECT_EQ(under->wheels, 3);
+    EXPECT_EQ(elsewhere->wheels, 1);
+    EXPECT_EQ(scrolled.size(), 1u);
+    // Clicks go through it.
+    EXPECT_TRUE(catcher->testAttribute(Qt::WA_TransparentForMouseEvents));
 }

@@ -30,12 +30,17 @@
 // | the pointer shape chip "macOS"                                        | "System"                                   |
 // | "The cursors macOS showed while you recorded, redrawn at any size."   | "The cursors the system showed while you   |
 // |                                                                       | recorded, redrawn at any size."            |
-// | the header's "Show in Finder"                                         | "Show in Files"                            |
+// | "Show in Finder" (the header's, the export sheet's)                   | "Show in Files"                            |
 // | "Undo (⌘Z)"                                                           | "Undo (Ctrl+Z)"                            |
 // | "Redo (⇧⌘Z)"                                                          | "Redo (Ctrl+Shift+Z)"                      |
 //
 // The stop key's caption is passed in (StopHotKey::label(), "Ctrl+Alt+Meta+R"). The zoom track's "press + to
 // add one" names its add button, not a key.
+namespace EditorFeature {
+enum class ExportCodec;
+enum class ExportSize;
+} // namespace EditorFeature
+
 namespace EditorFeature::EditorStrings {
 
 namespace Angles {
@@ -93,10 +98,36 @@ std::string bringing(std::string_view name, int count);
 } // namespace Empty
 
 namespace Export {
+inline constexpr std::string_view title = "Export";
+inline constexpr std::string_view description =
+    "Saves a video with the cursor, the zoom, the backdrop and the trim you chose.";
+inline constexpr std::string_view sizeRow = "Size";
+inline constexpr std::string_view rateRow = "Frame rate";
+inline constexpr std::string_view formatRow = "Format";
+inline constexpr std::string_view soundRow = "Sound";
+inline constexpr std::string_view codecNote = "H.264 plays everywhere. HEVC makes smaller files.";
+inline constexpr std::string_view withSound = "With";
+inline constexpr std::string_view withoutSound = "Without";
+inline constexpr std::string_view saveTitle = "Save video…";
+inline constexpr std::string_view saveAgainTitle = "Save again…";
+inline constexpr std::string_view cancelTitle = "Cancel";
+inline constexpr std::string_view revealTitle = "Show in Files";
 inline constexpr std::string_view progressLabel = "Export progress";
 inline constexpr std::string_view saveHelp = "Choose where to save the video (MP4)";
 // "The video will be 1920 × 1080."
 std::string goesOut(int width, int height);
+// "Original", "4K", "1080p", "720p".
+std::string sizeTitle(ExportSize size);
+// "30 fps".
+std::string rateTitle(int fps);
+// "H.264", "HEVC".
+std::string codecTitle(ExportCodec codec);
+// While another recording's export runs, named as it was when that export started.
+std::string waitingNote(std::string_view name);
+// "Exporting 42%".
+std::string exporting(int percent);
+// "Saved Clip.mp4".
+std::string saved(std::string_view fileName);
 } // namespace Export
 
 namespace Names {

@@ -28,7 +28,7 @@ struct IdHash {
         return static_cast<std::size_t>((high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull >> 7);
     }
 };
-using IdSet = std::unordered_set<Uuid, IdHash>;
+using shelfIdSet = std::unordered_set<Uuid, IdHash>;
 template <class Value>
 using IdMap = std::unordered_map<Uuid, Value, IdHash>;
 
@@ -81,7 +81,7 @@ Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile>
     , isCatalogUnavailable(catalogUnavailable)
 {
     // A recording still being made shows only as its incoming file's row.
-    IdSet beingMade;
+    shelfIdSet beingMade;
     for (const auto& file : incoming) beingMade.insert(file.made.begin(), file.made.end());
 
     // Present recordings in order; by identity the first of each, which also answers what is present. Only
@@ -102,8 +102,8 @@ Shelf::Shelf(const std::vector<Recording>& recordings, std::vector<IncomingFile>
     const auto isPresent = [&](const Uuid& id) { return byId.contains(id); };
 
     std::vector<std::vector<Uuid>> sourcesOf(present.size());
-    IdSet composites;
-    IdSet severalCameras;
+    shelfIdSet composites;
+    shelfIdSet severalCameras;
     for (std::size_t i = 0; i < present.size(); ++i) {
         const Recording& recording = *present[i];
         if (!recording.madeOf.empty()) sourcesOf[i] = sourcesAmong(recording, isPresent);

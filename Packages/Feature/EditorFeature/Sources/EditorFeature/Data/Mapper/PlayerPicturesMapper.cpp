@@ -6,7 +6,7 @@ namespace EditorFeature {
 
 namespace {
 
-std::vector<PlayerStill> stills(const std::vector<MediaKit::TakePlayer::Still>& strip)
+std::vector<PlayerStill> playerPicturesMapperStills(const std::vector<MediaKit::TakePlayer::Still>& strip)
 {
     std::vector<PlayerStill> mapped;
     mapped.reserve(strip.size());
@@ -19,8 +19,8 @@ std::vector<PlayerStill> stills(const std::vector<MediaKit::TakePlayer::Still>& 
 PlayerPictures PlayerPicturesMapper::map(const ScenePlayer::Pictures& pictures)
 {
     PlayerPictures mapped;
-    mapped.filmstrip = stills(pictures.filmstrip);
-    for (const auto& [file, strip] : pictures.angleStrips) mapped.angleStrips.emplace(file, stills(strip));
+    mapped.filmstrip = playerPicturesMapperStills(pictures.filmstrip);
+    for (const auto& [file, strip] : pictures.angleStrips) mapped.angleStrips.emplace(file, playerPicturesMapperStills(strip));
     for (const auto& [kind, peaks] : pictures.waveforms) mapped.waveforms[NameMapper::map<OwnSoundKind>(kind)] = peaks;
     mapped.clipWaveforms = pictures.clipWaveforms;
     mapped.clicks.reserve(pictures.clicks.size());

@@ -14,7 +14,7 @@ using RodeDid::Take;
 namespace {
 
 template <class... Cases>
-struct Overloaded : Cases... {
+struct editsComputingSoundsOverloaded : Cases... {
     using Cases::operator()...;
 };
 
@@ -22,7 +22,7 @@ struct Overloaded : Cases... {
 constexpr double clipEndRoom = 0.3;
 
 // A take without a mix gains one only when something changed.
-Computed stored(const Take& take, Mix mix)
+Computed editsComputingSoundsStored(const Take& take, Mix mix)
 {
     static const Mix none;
     // Compared with the take's own mix, not a copy of it.
@@ -39,7 +39,7 @@ Computed EditsComputing::soundChange(OwnSoundKind sound, const OwnSoundChange& c
     Mix mix = take.levels();
     Mix::Level& level = mix[NameMapper::map<RodeDid::SoundKind>(sound)];
     const double lasting = take.duration;
-    const bool done = std::visit(Overloaded{
+    const bool done = std::visit(editsComputingSoundsOverloaded{
                                      [&](const OwnSoundChange::Volume& c) {
                                          // Setting a volume also unmutes the sound.
                                          level.volume = c.volume;
@@ -63,7 +63,7 @@ Computed EditsComputing::soundChange(OwnSoundKind sound, const OwnSoundChange& c
                                  },
                                  change.value);
     if (!done) return Computed::refused(ChangeRefusal::nothingThere);
-    return stored(take, std::move(mix));
+    return editsComputingSoundsStored(take, std::move(mix));
 }
 
 Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, const Take& take)
@@ -87,7 +87,7 @@ Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, co
     const auto into = [&](double t) { return reelOf().output(t) - reelOf().output(clip.start); };
 
     const bool done = std::visit(
-        Overloaded{
+        editsComputingSoundsOverloaded{
             [&](const ClipChange::Split& c) { return reelOf().holds(c.at) && mix.split(id, into(c.at), c.at); },
             [&](const ClipChange::Move& c) {
                 mix.clips[i].start = std::min(std::max(0.0, d - clipEndRoom), std::max(0.0, c.to));
@@ -121,7 +121,7 @@ Computed EditsComputing::clipChange(const Uuid& id, const ClipChange& change, co
         },
         change.value);
     if (!done) return Computed::refused(ChangeRefusal::nothingThere);
-    return stored(take, std::move(mix));
+    return editsComputingSoundsStored(take, std::move(mix));
 }
 
 Computed EditsComputing::laneMuted(const RecordingChange::LaneMuted& change, const Take& take)
@@ -130,7 +130,7 @@ Computed EditsComputing::laneMuted(const RecordingChange::LaneMuted& change, con
     for (Mix::Clip& clip : mix.clips) {
         if (clip.lane() == change.lane) clip.level.muted = change.muted;
     }
-    return stored(take, std::move(mix));
+    return editsComputingSoundsStored(take, std::move(mix));
 }
 
 } // namespace EditorFeature

@@ -41,7 +41,7 @@ double aimed(double value, double level)
 }
 
 // A take without zoom settings gains them only when something changed.
-Computed stored(const Take& take, ZoomStyle style, std::optional<Placed> placed = std::nullopt,
+Computed editsComputingZoomsStored(const Take& take, ZoomStyle style, std::optional<Placed> placed = std::nullopt,
                 std::optional<double> lookAt = std::nullopt)
 {
     // Compared with the take's own settings, not a copy of them.
@@ -73,7 +73,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::PlaceZoom& change, co
         placed->x = 0.5;
         placed->y = 0.5;
     }
-    return stored(take, std::move(style), Placed{Placed::Zoom{zoom->id}});
+    return editsComputingZoomsStored(take, std::move(style), Placed{Placed::Zoom{zoom->id}});
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::MoveZoom& change, const Take& take, const Pointer&)
@@ -105,7 +105,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::MoveZoom& change, con
         break;
     }
     RodeDid::move(style, change.zoom, start, end, take.duration);
-    return stored(take, std::move(style), std::nullopt, lookAt);
+    return editsComputingZoomsStored(take, std::move(style), std::nullopt, lookAt);
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, const Take& take,
@@ -114,7 +114,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, c
     ZoomStyle style = take.zooming();
     if (const auto* placed = std::get_if<ZoomStretchID::Placed>(&change.zoom.value)) {
         std::erase_if(style.placed, [&](const ZoomStyle::Placed& p) { return p.id == placed->id; });
-        return stored(take, std::move(style));
+        return editsComputingZoomsStored(take, std::move(style));
     }
     const double start = std::get<ZoomStretchID::Clicks>(change.zoom.value).start;
     // The stretches the player's camera makes, so a zoom switched off beside a cut really stops playing.
@@ -123,7 +123,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::RemoveZoom& change, c
         return std::fabs(s.start - start) < sameStart;
     });
     if (match != among.end()) RodeDid::toggle(style, *match, among);
-    return stored(take, std::move(style));
+    return editsComputingZoomsStored(take, std::move(style));
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::ZoomStyle& change, const Take& take, const Pointer&)
@@ -134,7 +134,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::ZoomStyle& change, co
     } else {
         style.scale = level(std::get<ZoomStyleChange::Level>(change.change.value).level);
     }
-    return stored(take, std::move(style));
+    return editsComputingZoomsStored(take, std::move(style));
 }
 
 Computed EditsComputing::zoomChange(const RecordingChange::PlacedZoom& change, const Take& take, const Pointer&)
@@ -156,7 +156,7 @@ Computed EditsComputing::zoomChange(const RecordingChange::PlacedZoom& change, c
     } else {
         RodeDid::setFocus(*zoom, std::nullopt);
     }
-    return stored(take, std::move(style));
+    return editsComputingZoomsStored(take, std::move(style));
 }
 
 } // namespace EditorFeature

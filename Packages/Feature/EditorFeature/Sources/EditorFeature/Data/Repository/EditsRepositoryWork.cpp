@@ -22,7 +22,7 @@ const QLoggingCategory& drag()
     return FoundationKit::logCategory("drag");
 }
 
-QString text(const std::string& value)
+QString editsRepositoryWorkText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -127,7 +127,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
     const bool refused = self->busy_.puttingIn || (self->busy_.angling && self->busy_.angling->host == host) ||
                          !self->recordings->take(host) || (fromRecording && !guestTake);
     if (refused) {
-        qCInfo(drag()).noquote() << text("not put in: " + self->whyNotPutIn(host));
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("not put in: " + self->whyNotPutIn(host));
         co_return PutInOutcome::notPutIn();
     }
 
@@ -162,10 +162,10 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
 
     const std::optional<RodeDid::Take> hostTake = self->recordings->take(host);
     if (!guestTake || !hostTake) {
-        qCInfo(drag()).noquote() << text("not put in: one of the two is gone");
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("not put in: one of the two is gone");
         co_return PutInOutcome::notPutIn();
     }
-    qCInfo(drag()).noquote() << text("putting " + shortId(guestTake->id) + " into " + shortId(host) + " at " +
+    qCInfo(drag()).noquote() << editsRepositoryWorkText("putting " + shortId(guestTake->id) + " into " + shortId(host) + " at " +
                                      FoundationKit::fixedText(at, 6) + " s");
     self->recordings->saveNow();
 
@@ -178,7 +178,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
         failure = reasonOf(error);
     }
     if (!joined) {
-        qCCritical(drag()).noquote() << text("could not be put in: " + failure);
+        qCCritical(drag()).noquote() << editsRepositoryWorkText("could not be put in: " + failure);
         self->tell(EditNotice{EditNotice::NotPutIn{guestTake->name, failure}});
         co_return PutInOutcome::failed();
     }
@@ -189,7 +189,7 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
     const double joinedDuration = joined->duration;
     self->recordings->restore(host, std::move(*joined));
     self->recordings->save(host);
-    qCInfo(drag()).noquote() << text("put in: now " + FoundationKit::fixedText(joinedDuration, 6) + " s long");
+    qCInfo(drag()).noquote() << editsRepositoryWorkText("put in: now " + FoundationKit::fixedText(joinedDuration, 6) + " s long");
     co_return PutInOutcome::joined(at, at + joinedDuration - hostTake->duration);
 }
 
@@ -212,7 +212,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::addAngle(Guest guest, Uuid host, s
                          hostTake->angleList().size() > std::size_t(RodeDid::Angle::most - 1) ||
                          (fromRecording && !guestTake);
     if (refused) {
-        qCInfo(drag()).noquote() << text("not made an angle: " + self->whyNoAngle());
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("not made an angle: " + self->whyNoAngle());
         co_return AngleOutcome::notAdded;
     }
     if (!fromRecording) {
@@ -225,7 +225,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::addAngle(Guest guest, Uuid host, s
 
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold = self->recordings->hold();
     if (fromRecording) {
-        qCInfo(drag()).noquote() << text("making " + shortId(guestTake->id) + " an angle of " + shortId(host));
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("making " + shortId(guestTake->id) + " an angle of " + shortId(host));
     }
     AngleWork work{host, {}, false, 0};
     if (fromRecording) {
@@ -273,7 +273,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::angle(RodeDid::Take guest, Uuid ho
     if (!hostTake) co_return AngleOutcome::notAdded;
     std::vector<RodeDid::Angle> angles = hostTake->angleList();
     if (angles.size() > std::size_t(RodeDid::Angle::most - 1)) {
-        qCInfo(drag()).noquote() << text("not made an angle: the recording has all its angles");
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("not made an angle: the recording has all its angles");
         self->tell(EditNotice{EditNotice::AnglesFull{guest.name}});
         co_return AngleOutcome::notAdded;
     }
@@ -284,7 +284,7 @@ AsyncKit::Task<AngleOutcome> EditsRepository::angle(RodeDid::Take guest, Uuid ho
     const std::string description =
         found ? "lined up by sound, sureness " + FoundationKit::fixedText(std::trunc(found->sureness), 0)
               : "its sound could not be matched";
-    qCInfo(drag()).noquote() << text("angle added as angle " + std::to_string(angles.size() + 2) + " of " +
+    qCInfo(drag()).noquote() << editsRepositoryWorkText("angle added as angle " + std::to_string(angles.size() + 2) + " of " +
                                      shortId(host) + ": " + description);
 
     RodeDid::Take next = *hostTake;
@@ -312,7 +312,7 @@ AsyncKit::Task<void> EditsRepository::lineUp(std::string file, Uuid host)
     // The splice of a put-in into this host would bring back the take it started from, undoing the line-up
     // without a word.
     if (self->busy_.puttingIn && self->busy_.puttingIn->host == host) {
-        qCInfo(drag()).noquote() << text("not lined up: a recording is being put into it");
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("not lined up: a recording is being put into it");
         co_return;
     }
 

@@ -5,7 +5,7 @@ namespace EditorFeature {
 namespace {
 
 template <class... Handlers>
-struct Overloaded : Handlers... {
+struct selectionKeysOverloaded : Handlers... {
     using Handlers::operator()...;
 };
 
@@ -15,7 +15,7 @@ RecordingChange SelectionKeys::cut(const std::optional<EditorSelection>& selecti
 {
     if (!selection) return {RecordingChange::Split{at}};
     return std::visit(
-        Overloaded{
+        selectionKeysOverloaded{
             [at](const EditorSelection::Clip& pick) -> RecordingChange {
                 return {RecordingChange::Clip{pick.clip, {ClipChange::Split{at}}}};
             },
@@ -34,7 +34,7 @@ RecordingChange SelectionKeys::cut(const std::optional<EditorSelection>& selecti
 SelectionKeys::Deletion SelectionKeys::remove(const EditorSelection& selection)
 {
     return std::visit(
-        Overloaded{
+        selectionKeysOverloaded{
             // A zoom made from clicks only switches off and stays on the track, so it stays picked.
             [](const EditorSelection::Zoom& pick) -> Deletion {
                 return {{RecordingChange::RemoveZoom{pick.zoom}},

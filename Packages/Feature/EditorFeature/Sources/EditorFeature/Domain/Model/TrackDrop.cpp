@@ -11,7 +11,7 @@ namespace EditorFeature {
 namespace {
 
 template <class... F>
-struct Cases : F... {
+struct trackDropCases : F... {
     using F::operator()...;
 };
 
@@ -52,7 +52,7 @@ DropTarget recordingOrOne(const Carried& carried, bool overAngles, const TrackLa
 
 std::string DropRefusal::logged() const
 {
-    return std::visit(Cases{
+    return std::visit(trackDropCases{
                           [](const Several& s) { return std::to_string(s.count) + " files"; },
                           [](const AlreadyAngle& a) { return "already angle " + std::to_string(a.key); },
                           [](const Unreadable&) { return std::string("unreadable"); },
@@ -68,7 +68,7 @@ std::string DropRefusal::logged() const
 std::string DropTarget::logged() const
 {
     return std::visit(
-        Cases{
+        trackDropCases{
             [](const Between& b) {
                 return "between, place " + std::to_string(b.place) + " of " + std::to_string(b.of);
             },

@@ -82,7 +82,7 @@ Task<ChangeOutcome> addingSound(Edits edits, std::filesystem::path file, Uuid id
     co_return co_await edits->addSound(std::move(file), id, at);
 }
 
-Task<AngleOutcome> addingAngle(Edits edits, Guest guest, Uuid id, std::optional<double> at, bool showImmediately)
+Task<AngleOutcome> editorUseCasesLiveAddingAngle(Edits edits, Guest guest, Uuid id, std::optional<double> at, bool showImmediately)
 {
     co_await onMain();
     co_return co_await edits->addAngle(std::move(guest), id, at, showImmediately);
@@ -149,19 +149,19 @@ Task<AsyncStream<Released>> released(Carry carry)
     co_return carry->released();
 }
 
-Task<AsyncStream<std::optional<Uuid>>> carried(Carry carry)
+Task<AsyncStream<std::optional<Uuid>>> editorUseCasesLiveCarried(Carry carry)
 {
     co_await onMain();
     co_return carry->carried();
 }
 
-Task<AsyncStream<ExportStanding>> exportStanding(Exports exports)
+Task<AsyncStream<ExportStanding>> editorUseCasesLiveExportStanding(Exports exports)
 {
     co_await onMain();
     co_return exports->standing();
 }
 
-Task<AsyncStream<EditorFeatureInterface::EditorVideoSaved>> videosSaved(Exports exports)
+Task<AsyncStream<EditorFeatureInterface::EditorVideoSaved>> editorUseCasesLiveVideosSaved(Exports exports)
 {
     co_await onMain();
     auto saved = [](const std::string& path) { return EditorFeatureInterface::EditorVideoSaved{path}; };
@@ -198,7 +198,7 @@ Task<void> exportOpening(Exports exports, Uuid id)
     exports->opened(id);
 }
 
-Task<void> finishing(Exports exports)
+Task<void> editorUseCasesLiveFinishing(Exports exports)
 {
     co_await onMain();
     co_await exports->finishBeforeQuitting();
@@ -309,7 +309,7 @@ EditorUseCases EditorUseCases::live(Edits edits, Carry carry, Exports exports,
         return addingSound(edits, std::move(file), id, at);
     }};
     set.addAngle = {[edits](Guest guest, Uuid id, std::optional<double> at, bool showImmediately) {
-        return addingAngle(edits, std::move(guest), id, at, showImmediately);
+        return editorUseCasesLiveAddingAngle(edits, std::move(guest), id, at, showImmediately);
     }};
     set.attachRecordedWebcam = {
         [edits](RecordedCameraClip clip, Uuid id) { return attachingWebcam(edits, std::move(clip), id); }};
@@ -341,9 +341,9 @@ EditorUseCases EditorUseCases::live(Edits edits, Carry carry, Exports exports,
     }};
     set.streamCarriedGuest = {[carry](Uuid id) { return carriedGuest(carry, id); }};
     set.streamReleased = {[carry] { return released(carry); }};
-    set.streamCarriedRecording = {[carry] { return carried(carry); }};
-    set.streamExportStanding = {[exports] { return exportStanding(exports); }};
-    set.streamVideosSaved = {[exports] { return videosSaved(exports); }};
+    set.streamCarriedRecording = {[carry] { return editorUseCasesLiveCarried(carry); }};
+    set.streamExportStanding = {[exports] { return editorUseCasesLiveExportStanding(exports); }};
+    set.streamVideosSaved = {[exports] { return editorUseCasesLiveVideosSaved(exports); }};
     set.getExportSettings = {[exports] { return exportSettings(exports); }};
     set.keepExportSettings = {[exports](ExportSettings settings) { return keepingExportSettings(exports, settings); }};
     set.startExport = {[exports](Uuid id, ExportSettings settings, std::filesystem::path destination) {
@@ -351,7 +351,7 @@ EditorUseCases EditorUseCases::live(Edits edits, Carry carry, Exports exports,
     }};
     set.cancelExport = {[exports] { return cancellingExport(exports); }};
     set.exportOpened = {[exports](Uuid id) { return exportOpening(exports, id); }};
-    set.finishBeforeQuitting = {[exports] { return finishing(exports); }};
+    set.finishBeforeQuitting = {[exports] { return editorUseCasesLiveFinishing(exports); }};
     set.chooseFile = {[picked](PickedFileKind kind) { return choosingFile(picked, kind); }};
     set.keepLookPicture = {[lookPictures](std::filesystem::path picture, LookPictureKind kind) {
         return keepingLookPicture(lookPictures, std::move(picture), kind);

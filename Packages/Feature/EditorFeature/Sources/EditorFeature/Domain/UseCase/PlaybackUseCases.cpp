@@ -62,7 +62,7 @@ Task<void> resting(Playback playback)
     playback->rest();
 }
 
-Task<std::optional<Picture>> still(Playback playback, double at)
+Task<std::optional<Picture>> playbackUseCasesStill(Playback playback, double at)
 {
     co_await AsyncKit::onMain();
     co_return co_await playback->picture(at);
@@ -99,7 +99,7 @@ PlaybackUseCases PlaybackUseCases::live(Playback playback)
     set.togglePlaying = {[playback] { return toggling(playback); }};
     set.playPlayer = {[playback] { return playing(playback); }};
     set.pausePlayer = {[playback] { return resting(playback); }};
-    set.getPlayerPicture = {[playback](double at) { return still(playback, at); }};
+    set.getPlayerPicture = {[playback](double at) { return playbackUseCasesStill(playback, at); }};
     set.getPlayerView = {[playback](double at) { return viewing(playback, at); }};
     set.streamPlayerStanding = {[playback] { return standings(playback); }};
     set.streamPlayerPictures = {[playback] { return pictures(playback); }};

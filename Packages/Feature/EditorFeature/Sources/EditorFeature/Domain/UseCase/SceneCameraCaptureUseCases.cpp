@@ -11,19 +11,19 @@ using Capture = std::shared_ptr<CameraCaptureLocalDataSourcing>;
 
 namespace {
 
-AsyncKit::Task<void> starting(Capture capture, std::string deviceID, bool microphone)
+AsyncKit::Task<void> sceneCameraCaptureUseCasesStarting(Capture capture, std::string deviceID, bool microphone)
 {
     co_await AsyncKit::onPool();
     co_await capture->start(std::move(deviceID), microphone);
 }
 
-AsyncKit::Task<RecordedCameraClip> stopping(Capture capture, double offset)
+AsyncKit::Task<RecordedCameraClip> sceneCameraCaptureUseCasesStopping(Capture capture, double offset)
 {
     co_await AsyncKit::onPool();
     co_return co_await capture->stop(offset);
 }
 
-AsyncKit::Task<void> cancelling(Capture capture)
+AsyncKit::Task<void> sceneCameraCaptureUseCasesCancelling(Capture capture)
 {
     co_await AsyncKit::onMain();
     capture->cancel();
@@ -41,10 +41,10 @@ SceneCameraCaptureUseCases SceneCameraCaptureUseCases::live(Capture capture)
 {
     SceneCameraCaptureUseCases set;
     set.start = {[capture](std::string deviceID, bool microphone) {
-        return starting(capture, std::move(deviceID), microphone);
+        return sceneCameraCaptureUseCasesStarting(capture, std::move(deviceID), microphone);
     }};
-    set.stop = {[capture](double offset) { return stopping(capture, offset); }};
-    set.cancel = {[capture] { return cancelling(capture); }};
+    set.stop = {[capture](double offset) { return sceneCameraCaptureUseCasesStopping(capture, offset); }};
+    set.cancel = {[capture] { return sceneCameraCaptureUseCasesCancelling(capture); }};
     set.discard = {[capture] { return discarding(capture); }};
     return set;
 }

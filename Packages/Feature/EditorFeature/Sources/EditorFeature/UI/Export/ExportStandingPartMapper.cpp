@@ -2,7 +2,6 @@
 
 #include <FoundationKit/NumberText.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <type_traits>
 
@@ -20,7 +19,7 @@ ExportStandingPart ExportStandingPartMapper::map(const ExportStandingInput& inpu
                 const bool ours = standing.recording == input.recording;
                 if constexpr (std::is_same_v<Standing, ExportStanding::Running>) {
                     if (!ours) return {Part::Idle{standing.name}};
-                    return {Part::Running{int(FoundationKit::wholePercent(std::clamp(standing.fraction, 0.0, 1.0))), standing.fraction}};
+                    return {Part::Running{FoundationKit::wholePercent(standing.fraction), standing.fraction}};
                 } else if constexpr (std::is_same_v<Standing, ExportStanding::Done>) {
                     if (!ours) return Part::idle();
                     return {Part::Done{standing.path, std::filesystem::path(standing.path).filename().string()}};

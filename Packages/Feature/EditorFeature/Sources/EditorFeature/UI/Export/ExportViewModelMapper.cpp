@@ -12,7 +12,7 @@ namespace EditorFeature {
 
 namespace {
 
-namespace S = EditorStrings::Export;
+namespace exportViewModelMapperS = EditorStrings::Export;
 
 // A canvas side as whole pixels, truncated; a side that is no size at all counts as none.
 int wholePixels(double side)
@@ -34,19 +34,19 @@ ExportViewModel ExportViewModelMapper::map(const ExportViewModelInput& input) co
 
     ExportViewModel model;
     for (ExportSize size : offeredSizes(canvas))
-        model.sizes.push_back({shorterSide(size), S::sizeTitle(size), std::nullopt, size == chosen});
+        model.sizes.push_back({shorterSide(size), exportViewModelMapperS::sizeTitle(size), std::nullopt, size == chosen});
 
     // Nothing is written without a recording: the line stays at 0 × 0 rather than the exporter's least size.
     MediaKit::Exporter::OutputSize output;
     if (input.recording) output = fitSize(wholePixels(canvas.width), wholePixels(canvas.height), shorterSide(chosen));
     model.goesOut = EditorStrings::Export::goesOut(output.width, output.height);
 
-    for (int rate : offeredRates) model.frameRates.push_back({rate, S::rateTitle(rate), std::nullopt, input.fps == rate});
+    for (int rate : offeredRates) model.frameRates.push_back({rate, exportViewModelMapperS::rateTitle(rate), std::nullopt, input.fps == rate});
     for (ExportCodec codec : RodeDid::allCases<ExportCodec>)
-        model.codecs.push_back({codec, S::codecTitle(codec), std::nullopt, input.codec == codec});
+        model.codecs.push_back({codec, exportViewModelMapperS::codecTitle(codec), std::nullopt, input.codec == codec});
     if (hasSound) {
-        model.sounds.push_back({true, std::string(S::withSound), std::nullopt, input.sound});
-        model.sounds.push_back({false, std::string(S::withoutSound), std::nullopt, !input.sound});
+        model.sounds.push_back({true, std::string(exportViewModelMapperS::withSound), std::nullopt, input.sound});
+        model.sounds.push_back({false, std::string(exportViewModelMapperS::withoutSound), std::nullopt, !input.sound});
     }
     model.standing = standing(input.standing);
     return model;
@@ -60,11 +60,11 @@ ExportStandingViewModel ExportViewModelMapper::standing(const ExportStandingPart
             using Part = std::decay_t<decltype(standing)>;
             if constexpr (std::is_same_v<Part, ExportStandingPart::Idle>) {
                 if (!standing.other) return {Model::Idle{}};
-                return {Model::Idle{S::waitingNote(*standing.other)}};
+                return {Model::Idle{exportViewModelMapperS::waitingNote(*standing.other)}};
             } else if constexpr (std::is_same_v<Part, ExportStandingPart::Running>) {
-                return {Model::Running{standing.fraction, S::exporting(standing.percent)}};
+                return {Model::Running{standing.fraction, exportViewModelMapperS::exporting(standing.percent)}};
             } else if constexpr (std::is_same_v<Part, ExportStandingPart::Done>) {
-                return {Model::Done{S::saved(standing.fileName), standing.path}};
+                return {Model::Done{exportViewModelMapperS::saved(standing.fileName), standing.path}};
             } else {
                 return {Model::Failed{standing.reason}};
             }

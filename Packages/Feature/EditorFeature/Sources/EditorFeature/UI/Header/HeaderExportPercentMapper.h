@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorFeature/UI/Export/ExportStandingInput.h"
+#include "EditorFeature/UI/Export/ExportStandingPart.h"
 
 #include <optional>
 

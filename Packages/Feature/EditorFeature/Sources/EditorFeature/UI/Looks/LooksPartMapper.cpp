@@ -75,7 +75,7 @@ struct ShapeWords {
     std::string_view note;
 };
 
-ShapeWords words(CursorShape shape)
+ShapeWords looksPartMapperWords(CursorShape shape)
 {
     switch (shape) {
     case CursorShape::system:
@@ -135,7 +135,7 @@ bool chosen(BackdropPreset preset, const BackdropLook& look)
     return false;
 }
 
-std::pair<std::string_view, std::string_view> words(BackdropShape shape)
+std::pair<std::string_view, std::string_view> looksPartMapperWords(BackdropShape shape)
 {
     switch (shape) {
     case BackdropShape::source: return {"As recorded", "The same shape as what you recorded."};
@@ -147,7 +147,7 @@ std::pair<std::string_view, std::string_view> words(BackdropShape shape)
     return {};
 }
 
-std::pair<std::string_view, std::string_view> words(CameraShape shape)
+std::pair<std::string_view, std::string_view> looksPartMapperWords(CameraShape shape)
 {
     switch (shape) {
     case CameraShape::circle: return {"Circle", "circle"};
@@ -201,10 +201,10 @@ CursorSectionViewModel LooksPartMapper::cursor(const CursorLook& look, bool hasP
     model.presets = chips<CursorPreset>([](CursorPreset preset) { return title(preset); },
                                         [&](CursorPreset preset) { return matches(look, preset); });
     for (const CursorShape shape : RodeDid::CaseList<CursorShape>::values) {
-        const ShapeWords said = words(shape);
+        const ShapeWords said = looksPartMapperWords(shape);
         model.shapes.push_back({shape, std::string(said.title), std::string(said.symbol), shape == look.shape});
     }
-    model.shapeNote = words(look.shape).note;
+    model.shapeNote = looksPartMapperWords(look.shape).note;
     model.showsPicture = look.shape == CursorShape::image;
     model.anchors = {{false, "Corner", std::nullopt, !look.imageCentred},
                      {true, "Centre", std::nullopt, look.imageCentred}};
@@ -263,9 +263,9 @@ BackdropSectionViewModel LooksPartMapper::backdrop(const BackdropLook& look) con
     model.roundingText = look.rounding < 0.001 ? std::string("0 px") : roundedText(look.rounding * 600) + " px";
     model.shadow = look.shadow;
     model.shadowText = look.shadow < 0.02 ? std::string("None") : roundedPercent(look.shadow);
-    model.shapes = chips<BackdropShape>([](BackdropShape shape) { return words(shape).first; },
+    model.shapes = chips<BackdropShape>([](BackdropShape shape) { return looksPartMapperWords(shape).first; },
                                         [&](BackdropShape shape) { return shape == look.shape; });
-    model.shapeNote = words(look.shape).second;
+    model.shapeNote = looksPartMapperWords(look.shape).second;
     model.isModified = look.isOn != standard.isOn || look.ground != standard.ground ||
                        apart(look.margin, standard.margin, 0.005) || apart(look.rounding, standard.rounding, 0.002) ||
                        apart(look.shadow, standard.shadow, 0.02) || look.shape != standard.shape;
@@ -279,7 +279,7 @@ CameraSectionViewModel LooksPartMapper::camera(const CameraLook& look, bool hasC
     model.isOn = look.isOn;
     model.shape = look.shape;
     for (const CameraShape shape : RodeDid::CaseList<CameraShape>::values) {
-        const auto [title, symbol] = words(shape);
+        const auto [title, symbol] = looksPartMapperWords(shape);
         model.shapes.push_back({shape, std::string(title), std::string(symbol), shape == look.shape});
     }
     model.size = look.size;

@@ -29,7 +29,7 @@ RecordingChange backdrop(BackdropChange change)
     return {RecordingChange::Backdrop{std::move(change)}};
 }
 
-RecordingChange camera(CameraChange change)
+RecordingChange looksReducerCamera(CameraChange change)
 {
     return {RecordingChange::Camera{std::move(change)}};
 }
@@ -89,9 +89,9 @@ Change changeFor(const Looks::BackdropShapeChosen& a, const LooksPart&)
 {
     return backdrop({BackdropChange::Shape{a.shape}});
 }
-Change changeFor(const Looks::CameraShapeChosen& a, const LooksPart&) { return camera({CameraChange::Shape{a.shape}}); }
-Change changeFor(const Looks::CameraSizeChanged& a, const LooksPart&) { return camera({CameraChange::Size{a.size}}); }
-Change changeFor(const Looks::CornerTapped& a, const LooksPart&) { return camera({CameraChange::Place{a.x, a.y}}); }
+Change changeFor(const Looks::CameraShapeChosen& a, const LooksPart&) { return looksReducerCamera({CameraChange::Shape{a.shape}}); }
+Change changeFor(const Looks::CameraSizeChanged& a, const LooksPart&) { return looksReducerCamera({CameraChange::Size{a.size}}); }
+Change changeFor(const Looks::CornerTapped& a, const LooksPart&) { return looksReducerCamera({CameraChange::Place{a.x, a.y}}); }
 Change changeFor(const Looks::FaceDragged&, const LooksPart&) { return std::nullopt; }
 Change changeFor(const Looks::CursorPictureTapped&, const LooksPart&) { return std::nullopt; }
 Change changeFor(const Looks::ResetCursorTapped&, const LooksPart&) { return cursor({CursorChange::Reset{}}); }
@@ -103,14 +103,14 @@ Change changeFor(const Looks::BackdropPictureTapped&, const LooksPart&) { return
 Change changeFor(const Looks::ResetBackdropTapped&, const LooksPart&) { return backdrop({BackdropChange::Reset{}}); }
 Change changeFor(const Looks::CameraSwitchTapped&, const LooksPart& part)
 {
-    return camera({CameraChange::Shown{!part.camera.isOn}});
+    return looksReducerCamera({CameraChange::Shown{!part.camera.isOn}});
 }
 Change changeFor(const Looks::MirrorTapped&, const LooksPart& part)
 {
-    return camera({CameraChange::Mirrored{!part.camera.isMirrored}});
+    return looksReducerCamera({CameraChange::Mirrored{!part.camera.isMirrored}});
 }
-Change changeFor(const Looks::ResetCameraTapped&, const LooksPart&) { return camera({CameraChange::Reset{}}); }
-Change changeFor(const Looks::RemoveCameraTapped&, const LooksPart&) { return camera({CameraChange::RemoveWebcam{}}); }
+Change changeFor(const Looks::ResetCameraTapped&, const LooksPart&) { return looksReducerCamera({CameraChange::Reset{}}); }
+Change changeFor(const Looks::RemoveCameraTapped&, const LooksPart&) { return looksReducerCamera({CameraChange::RemoveWebcam{}}); }
 Change changeFor(const Looks::FaceLetGo&, const LooksPart&) { return std::nullopt; }
 
 // The actions with a road of their own; the rest only translate.
@@ -177,7 +177,7 @@ auto LooksReducer::on(State& state, const BackdropPictureTapped&) const -> Effec
 auto LooksReducer::on(State& state, const FaceDragged& action) const -> Effect
 {
     if (!state.gesture) state.gesture = dependency<StoreKit::UuidGenerator>()();
-    state.lastSent = camera({CameraChange::Moved{action.to, action.in}});
+    state.lastSent = looksReducerCamera({CameraChange::Moved{action.to, action.in}});
     return asking(state.lastSent, state, EditStep{state.gesture});
 }
 

@@ -3,16 +3,7 @@
 #include <FoundationKit/NumberText.h>
 #include <MappingKit/Mapping.h>
 
-#include <algorithm>
-
 namespace EditorFeature {
-
-namespace {
-
-// Progress is reported as 0...1 but nothing holds it there.
-int heldPercent(double progress) { return int(FoundationKit::wholePercent(std::clamp(progress, 0.0, 1.0))); }
-
-} // namespace
 
 static_assert(MappingKit::Mapping<EditorWorkViewModelMapper>);
 
@@ -25,12 +16,12 @@ EditorWorkViewModel EditorWorkViewModelMapper::map(const EditorWorkInput& input)
     if (work.puttingIn && work.puttingIn->host == input.host) {
         const auto& putIn = *work.puttingIn;
         model.puttingInHere =
-            PutInWorkViewModel{putIn.guest, putIn.name, putIn.importing, heldPercent(putIn.progress)};
+            PutInWorkViewModel{putIn.guest, putIn.name, putIn.importing, FoundationKit::wholePercent(putIn.progress)};
     }
     if (work.angling && work.angling->host == input.host) {
         const auto& angling = *work.angling;
         model.anglingHere =
-            AngleWorkViewModel{angling.name, angling.importing, heldPercent(angling.progress)};
+            AngleWorkViewModel{angling.name, angling.importing, FoundationKit::wholePercent(angling.progress)};
     }
     return model;
 }

@@ -7,14 +7,14 @@ using StoreKit::match;
 namespace {
 
 template <class... Handlers>
-struct Overloaded : Handlers... {
+struct timelinePicksOverloaded : Handlers... {
     using Handlers::operator()...;
 };
 
 TimelinePick pickPlaced(const Placed& placed)
 {
     const auto selection = std::visit(
-        Overloaded{
+        timelinePicksOverloaded{
             [](const Placed::Zoom& zoom) { return EditorSelection::zoom(ZoomStretchID::placed(zoom.id)); },
             [](const Placed::Transition& transition) { return EditorSelection::transition(transition.cut); },
             [](const Placed::AnglePiece& piece) { return EditorSelection::angle(piece.id); },

@@ -6,15 +6,15 @@ namespace EditorFeature {
 
 namespace {
 
-using State = TimelineReducer::State;
-using Action = TimelineReducer::Action;
+using timelineRelayState = TimelineReducer::State;
+using timelineRelayAction = TimelineReducer::Action;
 
 // The most angles a recording takes.
-constexpr int mostAngles = 5;
+constexpr int timelineRelayMostAngles = 5;
 
-Receiving receiving(const State& state, bool angling)
+Receiving receiving(const timelineRelayState& state, bool angling)
 {
-    return {static_cast<int>(state.parts->angleFiles.size()), mostAngles, state.work.anyPuttingIn, angling};
+    return {static_cast<int>(state.parts->angleFiles.size()), timelineRelayMostAngles, state.work.anyPuttingIn, angling};
 }
 
 template <class Part>
@@ -35,19 +35,19 @@ bool differsAlongTime(const Part& oldPart, const std::optional<TrackFrame>& oldF
 
 } // namespace
 
-bool TimelineRelay::bandIsHeld(const State& state)
+bool TimelineRelay::bandIsHeld(const timelineRelayState& state)
 {
     if (state.carrying.drop.letGo.heldBand) return true;
     if (state.work.anyAngling) return false;
     const auto& carried = state.carrying.drop.carrying;
     if (!carried || !state.parts) return false;
-    if (state.parts->angleFiles.size() >= static_cast<std::size_t>(mostAngles)) return false;
+    if (state.parts->angleFiles.size() >= static_cast<std::size_t>(timelineRelayMostAngles)) return false;
     const auto target = TrackDrop::angle(*carried, receiving(state, false));
     return std::holds_alternative<DropTarget::Angle>(target.value) ||
            std::holds_alternative<DropTarget::Angles>(target.value);
 }
 
-std::optional<TrackFrameInput> TimelineRelay::frameInput(const State& state)
+std::optional<TrackFrameInput> TimelineRelay::frameInput(const timelineRelayState& state)
 {
     if (!state.parts) return std::nullopt;
     const auto& parts = *state.parts;
@@ -73,7 +73,7 @@ std::optional<TrackFrameInput> TimelineRelay::frameInput(const State& state)
     return input;
 }
 
-std::vector<Action> TimelineRelay::actions(const State& state)
+std::vector<timelineRelayAction> TimelineRelay::actions(const timelineRelayState& state)
 {
     if (!state.parts || !state.frame) return {};
     const auto& parts = *state.parts;
@@ -81,7 +81,7 @@ std::vector<Action> TimelineRelay::actions(const State& state)
     const auto& work = state.work;
     const auto& pictures = state.pictures;
     using TR = TimelineReducer;
-    std::vector<Action> sent;
+    std::vector<timelineRelayAction> sent;
 
     if (state.layout.frame != frame)
         sent.push_back(TR::child<TracksLayoutReducer>(TracksLayoutReducer::Internal{TracksLayoutReducer::Laid{frame}}));

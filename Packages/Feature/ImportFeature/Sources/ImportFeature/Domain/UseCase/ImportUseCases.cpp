@@ -24,7 +24,7 @@ Task<AsyncStream<std::vector<ImportEntry>>> imports(Repository repository)
     co_return co_await repository->imports();
 }
 
-Task<void> giveUp(Repository repository, FoundationKit::Uuid id)
+Task<void> importUseCasesGiveUp(Repository repository, FoundationKit::Uuid id)
 {
     co_await repository->giveUp(id);
 }
@@ -36,7 +36,7 @@ Task<AsyncStream<std::optional<ImportQuestion>>> question(Repository repository)
 
 // Whether a question waits: the present state, then only its changes, so an answer followed at once by the
 // next question gives no second true.
-Task<AsyncStream<bool>> questionWaiting(Repository repository)
+Task<AsyncStream<bool>> importUseCasesQuestionWaiting(Repository repository)
 {
     auto questions = co_await repository->question();
     auto waiting = MappingKit::mapped(std::move(questions), AsyncKit::BufferingPolicy::newest(1),
@@ -44,9 +44,9 @@ Task<AsyncStream<bool>> questionWaiting(Repository repository)
     co_return MappingKit::removingRepeats(std::move(waiting));
 }
 
-Task<void> answer(Repository repository, FoundationKit::Uuid question, ImportAnswer answer)
+Task<void> importUseCasesAnswer(Repository repository, FoundationKit::Uuid question, ImportAnswer importUseCasesAnswer)
 {
-    co_await repository->answer(question, std::move(answer));
+    co_await repository->answer(question, std::move(importUseCasesAnswer));
 }
 
 Task<AsyncStream<BroughtIn>> broughtIn(Repository repository)
@@ -66,10 +66,10 @@ ImportUseCases ImportUseCases::live(std::shared_ptr<ImportsRepositoring> reposit
     ImportUseCases made;
     made.bringInFiles = {[repository](FilesToBringIn files) { return bringIn(repository, std::move(files)); }};
     made.streamImports = {[repository] { return imports(repository); }};
-    made.giveUpImport = {[repository](FoundationKit::Uuid id) { return giveUp(repository, id); }};
+    made.giveUpImport = {[repository](FoundationKit::Uuid id) { return importUseCasesGiveUp(repository, id); }};
     made.streamQuestion = {[repository] { return question(repository); }};
-    made.streamQuestionWaiting = {[repository] { return questionWaiting(repository); }};
-    made.answerQuestion = {[repository](FoundationKit::Uuid id, ImportAnswer given) { return answer(repository, id, std::move(given)); }};
+    made.streamQuestionWaiting = {[repository] { return importUseCasesQuestionWaiting(repository); }};
+    made.answerQuestion = {[repository](FoundationKit::Uuid id, ImportAnswer given) { return importUseCasesAnswer(repository, id, std::move(given)); }};
     made.streamBroughtIn = {[repository] { return broughtIn(repository); }};
     made.streamNotices = {[repository] { return notices(repository); }};
     return made;

@@ -183,7 +183,7 @@ IncomingRowViewModel LibraryRowTexts::incoming(const IncomingFile& file)
         const bool started = p > 0;
         row.progress = started ? std::min(p, 1.0) : 0.0;
         const QString percent =
-            started ? LibraryStrings::count(FoundationKit::wholePercent(std::min(p, 1.0))) : QString();
+            started ? LibraryStrings::count(FoundationKit::wholePercent(p)) : QString();
         if (file.cameras >= 2) {
             const auto index = std::min<std::int64_t>(static_cast<std::int64_t>(file.made.size()) + 1, file.cameras);
             row.line = Texts::importing(percent, LibraryStrings::count(index), LibraryStrings::count(file.cameras));

@@ -32,7 +32,7 @@ namespace Texts = LibraryStrings::ProjectsView;
 
 namespace {
 
-constexpr double inset = 8;          // AppSpacing.md
+constexpr double projectsViewInset = 8;          // AppSpacing.md
 constexpr double symbolWidth = 16;
 constexpr double faceSpacing = 8;
 constexpr double countGap = 4;        // the least room between title and count
@@ -41,7 +41,7 @@ constexpr int rowHeight = 24;
 constexpr int scrollingFrom = 6;
 constexpr int scrollHeight = 128;
 
-QFont countFont()
+QFont projectsViewCountFont()
 {
     QFont font = textStyle(AppTextStyle::small);
     font.setStyleHint(QFont::Monospace);
@@ -128,10 +128,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QColor tone = selected ? AppColor::ink() : AppColor::secondary();
-        const QRectF face = QRectF(rect()).adjusted(inset, 0, -(inset + (model.projectID ? 0 : besideMenu)), 0);
+        const QRectF face = QRectF(rect()).adjusted(projectsViewInset, 0, -(projectsViewInset + (model.projectID ? 0 : besideMenu)), 0);
         Symbols::paint(painter, QRectF(face.left(), face.top(), symbolWidth, face.height()), model.symbol, 11, tone);
 
-        const QFont counting = countFont();
+        const QFont counting = projectsViewCountFont();
         const double countWidth = QFontMetricsF(counting).horizontalAdvance(model.count);
         painter.setFont(counting);
         painter.setPen(AppColor::secondary());

@@ -12,7 +12,7 @@ namespace RecordingFeature {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("recording"); }
+const QLoggingCategory& newTakesLocalDataSourceLog() { return FoundationKit::logCategory("recording"); }
 
 } // namespace
 
@@ -30,13 +30,13 @@ void NewTakesLocalDataSource::writePointer(RodeDid::CursorTrack track, std::file
     try {
         track.write(to);
     } catch (const FoundationKit::FileError& error) {
-        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
+        qCCritical(newTakesLocalDataSourceLog(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
                    error.message().c_str());
     } catch (const FoundationKit::Json::Error& error) {
-        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
+        qCCritical(newTakesLocalDataSourceLog(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(),
                    error.message().c_str());
     } catch (const std::exception& error) {
-        qCCritical(log(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(), error.what());
+        qCCritical(newTakesLocalDataSourceLog(), "The pointer file of %s could not be written: %s", to.parent_path().c_str(), error.what());
     }
 }
 
@@ -46,7 +46,7 @@ void NewTakesLocalDataSource::removeFolder(std::filesystem::path folder)
 {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    if (error) qCWarning(log(), "The folder %s could not be removed: %s", folder.c_str(), error.message().c_str());
+    if (error) qCWarning(newTakesLocalDataSourceLog(), "The folder %s could not be removed: %s", folder.c_str(), error.message().c_str());
 }
 
 std::optional<double> NewTakesLocalDataSource::videoLength(std::filesystem::path movie)
@@ -58,7 +58,7 @@ std::optional<double> NewTakesLocalDataSource::videoLength(std::filesystem::path
         if (!(seconds > 0)) return std::nullopt;
         return seconds;
     } catch (const std::exception& error) {
-        qCWarning(log(), "The movie %s cannot be read: %s", movie.c_str(), error.what());
+        qCWarning(newTakesLocalDataSourceLog(), "The movie %s cannot be read: %s", movie.c_str(), error.what());
         return std::nullopt;
     }
 }

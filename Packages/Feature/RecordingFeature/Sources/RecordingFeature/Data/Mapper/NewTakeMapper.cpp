@@ -4,7 +4,7 @@ namespace RecordingFeature {
 
 namespace {
 
-RodeDid::Take::Source::Kind kindOf(SourceKind kind)
+RodeDid::Take::Source::Kind newTakeMapperKindOf(SourceKind kind)
 {
     switch (kind) {
     case SourceKind::display: return RodeDid::Take::Source::Kind::display;
@@ -33,7 +33,7 @@ RodeDid::Take NewTakeMapper::map(const CapturedTakeDataModel& captured)
     take.name = captured.name;
     take.created = captured.created;
     take.duration = screen.duration;
-    take.source.kind = kindOf(captured.kind);
+    take.source.kind = newTakeMapperKindOf(captured.kind);
     take.source.title = captured.title;
     // A camera-only recording reports its pixels, which are its points too; a screen one keeps its points.
     take.source.width = screen.pixelWidth ? double(*screen.pixelWidth) : captured.shape.pointSize.width;

@@ -4,7 +4,7 @@ namespace RecordingFeature {
 
 namespace {
 
-CameraDevice::Kind kindOf(CameraDataModel::Kind kind)
+CameraDevice::Kind sourcesMapperKindOf(CameraDataModel::Kind kind)
 {
     switch (kind) {
     case CameraDataModel::Kind::builtIn: return CameraDevice::Kind::builtIn;
@@ -16,7 +16,7 @@ CameraDevice::Kind kindOf(CameraDataModel::Kind kind)
 
 } // namespace
 
-CameraDevice SourcesMapper::map(const CameraDataModel& camera) { return {camera.id, camera.name, kindOf(camera.kind)}; }
+CameraDevice SourcesMapper::map(const CameraDataModel& camera) { return {camera.id, camera.name, sourcesMapperKindOf(camera.kind)}; }
 
 SourceListing SourcesMapper::map(const SourcesDataModel& sources, const std::vector<CameraDataModel>& cameras)
 {

@@ -14,7 +14,7 @@ namespace RecordingFeature {
 
 namespace {
 
-const QLoggingCategory& log() { return FoundationKit::logCategory("recording"); }
+const QLoggingCategory& captureRepositoryLog() { return FoundationKit::logCategory("recording"); }
 
 template <class Case>
 bool is(const CaptureStanding& standing)
@@ -222,7 +222,7 @@ struct CaptureRepository::Steps {
         }
         const auto length = failure.kept ? self->takes_->videoLength(movie) : std::nullopt;
         if (failure.kept && length) {
-            qCCritical(log(), "The recording in %s did not finish (%s); the take is made from what was written.",
+            qCCritical(captureRepositoryLog(), "The recording in %s did not finish (%s); the take is made from what was written.",
                        under.folder.c_str(), failure.message.c_str());
             const ScreenRecordingDataModel screen{failure.kept->start, *length, failure.kept->sound, std::nullopt,
                                                   std::nullopt};
@@ -234,7 +234,7 @@ struct CaptureRepository::Steps {
             self->tell(CaptureNotice::failed(keptTakeNotice(failure.message)));
             co_return;
         }
-        qCCritical(log(), "The recording in %s did not finish (%s); its files are kept there.", under.folder.c_str(),
+        qCCritical(captureRepositoryLog(), "The recording in %s did not finish (%s); its files are kept there.", under.folder.c_str(),
                    failure.message.c_str());
         (void)co_await self->capture_->finishCamera(CaptureKit::hostTime(), under.folder);
         co_await AsyncKit::onMain();

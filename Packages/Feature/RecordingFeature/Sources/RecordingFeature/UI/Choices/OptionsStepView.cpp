@@ -21,7 +21,7 @@ using Choices = ChoicesReducer;
 
 namespace {
 
-QString text(std::string_view value)
+QString optionsStepViewText(std::string_view value)
 {
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
@@ -64,7 +64,7 @@ OptionsStepView::OptionsStepView(NewRecordingStore store, QWidget* parent) : QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(new StepTitle(2, text(RecordingStrings::options)));
+    column->addWidget(new StepTitle(2, optionsStepViewText(RecordingStrings::options)));
 
     // The rows' chips stand for the values of the present model.
     const auto openSettings = [this](PermissionKind kind) { store_.send(choices(Choices::OpenSettingsTapped{kind})); };

@@ -18,7 +18,7 @@ namespace RecordingFeature {
 
 namespace {
 
-QString text(const std::string& value)
+QString startBarViewText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -50,10 +50,10 @@ StartBarView::StartBarView(NewRecordingStore store, QWidget* parent) : QWidget(p
     row->setSpacing(16);
     row->addWidget(new StepNumber(3), 0, Qt::AlignVCenter);
 
-    start_ = new InkButton(text(model.buttonTitle), InkButtonStyle(AppColor::record(), 38));
+    start_ = new InkButton(startBarViewText(model.buttonTitle), InkButtonStyle(AppColor::record(), 38));
     start_->setObjectName("startRecording");
     start_->setLeadingDot(8);
-    start_->setToolTip(text(model.help));
+    start_->setToolTip(startBarViewText(model.help));
     start_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     start_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     start_->setEnabled(state.canStart());
@@ -61,9 +61,9 @@ StartBarView::StartBarView(NewRecordingStore store, QWidget* parent) : QWidget(p
 
     auto* words = new QVBoxLayout;
     words->setSpacing(5);
-    headline_ = new FittedText(text(model.headline.text), textStyle(AppTextStyle::field, QFont::Medium),
+    headline_ = new FittedText(startBarViewText(model.headline.text), textStyle(AppTextStyle::field, QFont::Medium),
                                headlineColor(model.headline), Qt::ElideMiddle);
-    hint_ = new WrappedText(text(model.hint), textStyle(AppTextStyle::body), AppColor::secondary(), 2);
+    hint_ = new WrappedText(startBarViewText(model.hint), textStyle(AppTextStyle::body), AppColor::secondary(), 2);
     words->addWidget(headline_);
     words->addWidget(hint_);
     row->addLayout(words, 1);
@@ -71,7 +71,7 @@ StartBarView::StartBarView(NewRecordingStore store, QWidget* parent) : QWidget(p
 
     auto* sample = new QVBoxLayout;
     sample->setSpacing(6);
-    auto* caption = new KitLabel(text(model.barCaption), AppTextStyle::tag, AppColor::note(), QFont::Medium);
+    auto* caption = new KitLabel(startBarViewText(model.barCaption), AppTextStyle::tag, AppColor::note(), QFont::Medium);
     sample->addWidget(caption, 0, Qt::AlignHCenter);
     sample->addWidget(new CaptureKit::StopBarSample, 0, Qt::AlignHCenter);
     row->addLayout(sample, 0);
@@ -88,11 +88,11 @@ StartBarView::StartBarView(NewRecordingStore store, QWidget* parent) : QWidget(p
 
 void StartBarView::show(const StartViewModel& model)
 {
-    start_->setText(text(model.buttonTitle));
-    start_->setToolTip(text(model.help));
-    headline_->setText(text(model.headline.text));
+    start_->setText(startBarViewText(model.buttonTitle));
+    start_->setToolTip(startBarViewText(model.help));
+    headline_->setText(startBarViewText(model.headline.text));
     headline_->setColor(headlineColor(model.headline));
-    hint_->setText(text(model.hint));
+    hint_->setText(startBarViewText(model.hint));
 }
 
 void StartBarView::paintEvent(QPaintEvent*)

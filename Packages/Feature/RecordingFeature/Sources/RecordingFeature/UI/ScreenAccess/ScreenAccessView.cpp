@@ -20,7 +20,7 @@ using namespace DesignKit;
 
 namespace {
 
-QString text(const std::string& value)
+QString screenAccessViewText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -41,12 +41,12 @@ ScreenAccessView::ScreenAccessView(NewRecordingStore store, const ScreenAccessVi
     stack->setContentsMargins(30, 30, 30, 30);
     stack->setSpacing(18);
 
-    allow_ = new InkButton(text(access.allowTitle), InkButtonStyle(AppColor::ink(), 30));
-    permissions_ = new LineButton(text(access.permissionsTitle), LineButtonStyle(AppControlHeight::large));
+    allow_ = new InkButton(screenAccessViewText(access.allowTitle), InkButtonStyle(AppColor::ink(), 30));
+    permissions_ = new LineButton(screenAccessViewText(access.permissionsTitle), LineButtonStyle(AppControlHeight::large));
     cameraOnly_ = new LineButton(QString::fromUtf8(RecordingStrings::recordCameraOnly.data(),
                                                    qsizetype(RecordingStrings::recordCameraOnly.size())),
                                  LineButtonStyle(AppControlHeight::large));
-    header_ = ContentUnavailableView::failure(text(access.title), text(access.message), {allow_, permissions_, cameraOnly_});
+    header_ = ContentUnavailableView::failure(screenAccessViewText(access.title), screenAccessViewText(access.message), {allow_, permissions_, cameraOnly_});
     // It centres its own lines.
     stack->addWidget(header_);
 
@@ -62,13 +62,13 @@ ScreenAccessView::ScreenAccessView(NewRecordingStore store, const ScreenAccessVi
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         line->addWidget(new StepNumber(step.number), 0, Qt::AlignTop);
-        line->addWidget(new WrappedText(text(step.text), textStyle(AppTextStyle::field), AppColor::secondary(), 0), 1,
+        line->addWidget(new WrappedText(screenAccessViewText(step.text), textStyle(AppTextStyle::field), AppColor::secondary(), 0), 1,
                         Qt::AlignTop);
         rows->addWidget(row);
         rows_.push_back(row);
     }
     if (access.bareBinaryNote) {
-        auto* note = new WrappedText(text(*access.bareBinaryNote), textStyle(AppTextStyle::detail), AppColor::warning(), 2);
+        auto* note = new WrappedText(screenAccessViewText(*access.bareBinaryNote), textStyle(AppTextStyle::detail), AppColor::warning(), 2);
         rows->addWidget(note);
         rows_.push_back(note);
     }

@@ -21,10 +21,10 @@ using namespace DesignKit;
 
 namespace {
 
-const double padding = rawValue(AppSpacing::lg);
+const double sourceCardViewPadding = rawValue(AppSpacing::lg);
 constexpr double gap = 8;
 
-QFont titleFont()
+QFont sourceCardViewTitleFont()
 {
     return textStyle(AppTextStyle::body, QFont::Medium);
 }
@@ -86,7 +86,7 @@ void SourceCardView::setCard(SourceCardViewModel card)
 
 QRectF SourceCardView::pictureArea() const
 {
-    return QRectF(padding, padding, std::max(0.0, width() - 2 * padding), pictureHeight);
+    return QRectF(sourceCardViewPadding, sourceCardViewPadding, std::max(0.0, width() - 2 * sourceCardViewPadding), pictureHeight);
 }
 
 QRectF SourceCardView::fittedPicture() const
@@ -100,13 +100,13 @@ QRectF SourceCardView::fittedPicture() const
 
 QString SourceCardView::shownTitle() const
 {
-    return FittedText::fit(QString::fromStdString(card_.title), titleFont(), pictureArea().width(), Qt::ElideMiddle, 1)
+    return FittedText::fit(QString::fromStdString(card_.title), sourceCardViewTitleFont(), pictureArea().width(), Qt::ElideMiddle, 1)
         .text;
 }
 
 int SourceCardView::heightForWidth(int) const
 {
-    return int(2 * padding + pictureHeight + gap + lineHeight(titleFont()) + gap + lineHeight(detailFont()));
+    return int(2 * sourceCardViewPadding + pictureHeight + gap + lineHeight(sourceCardViewTitleFont()) + gap + lineHeight(detailFont()));
 }
 
 QSize SourceCardView::sizeHint() const
@@ -141,16 +141,16 @@ void SourceCardView::paintEvent(QPaintEvent*)
     painter.restore();
 
     double top = area.bottom() + gap;
-    const double titleHeight = lineHeight(titleFont());
-    painter.setFont(titleFont());
+    const double titleHeight = lineHeight(sourceCardViewTitleFont());
+    painter.setFont(sourceCardViewTitleFont());
     painter.setPen(AppColor::ink());
-    painter.drawText(QRectF(padding, top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
+    painter.drawText(QRectF(sourceCardViewPadding, top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     top += titleHeight + gap;
     const auto detail =
         FittedText::fit(QString::fromStdString(card_.detail), detailFont(), area.width(), Qt::ElideRight, 1);
     painter.setFont(detail.font);
     painter.setPen(card_.isChosen ? AppColor::secondary() : AppColor::faint());
-    painter.drawText(QRectF(padding, top, area.width(), lineHeight(detailFont())), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(sourceCardViewPadding, top, area.width(), lineHeight(detailFont())), Qt::AlignLeft | Qt::AlignVCenter,
                      detail.text);
 
     strokeRoundedInside(painter, bounds, radius, card_.isChosen ? AppColor::ink() : AppColor::line(),

@@ -25,7 +25,7 @@ using Sources = SourcesReducer;
 
 namespace {
 
-QString text(std::string_view value)
+QString sourcesStepViewText(std::string_view value)
 {
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
@@ -46,11 +46,11 @@ SourcesStepView::SourcesStepView(NewRecordingStore store, QWidget* parent) : QWi
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(new StepTitle(1, text(RecordingStrings::whatToRecord)), 0, Qt::AlignVCenter);
+    heading->addWidget(new StepTitle(1, sourcesStepViewText(RecordingStrings::whatToRecord)), 0, Qt::AlignVCenter);
     heading->addStretch(1);
     refresh_ = new RoundSymbol("arrow.clockwise", 26, false);
-    refresh_->setToolTip(text(RecordingStrings::lookAgain));
-    refresh_->setAccessibleName(text(RecordingStrings::lookAgain));
+    refresh_->setToolTip(sourcesStepViewText(RecordingStrings::lookAgain));
+    refresh_->setAccessibleName(sourcesStepViewText(RecordingStrings::lookAgain));
     heading->addWidget(refresh_, 0, Qt::AlignVCenter);
     column->addLayout(heading);
 

@@ -28,7 +28,7 @@ namespace {
 constexpr double previewHeight = 236;
 constexpr double previewMaximumWidth = 420;
 
-QString text(std::string_view value)
+QString standaloneCameraPreviewCardText(std::string_view value)
 {
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
@@ -97,7 +97,7 @@ protected:
     }
 
 private:
-    static QString label() { return text(RecordingStrings::livePreview); }
+    static QString label() { return standaloneCameraPreviewCardText(RecordingStrings::livePreview); }
     static QFont font() { return textStyle(AppTextStyle::tag); }
 };
 
@@ -157,8 +157,8 @@ StandaloneCameraPreviewCard::StandaloneCameraPreviewCard(NewRecordingStore store
     accessText_ = new WrappedText({}, textStyle(AppTextStyle::body), AppColor::secondary(), 0);
     row->addWidget(accessText_, 1, Qt::AlignVCenter);
     row->addSpacing(8);
-    allow_ = new LineButton(text(RecordingStrings::allowCamera), LineButtonStyle(AppControlHeight::compact));
-    settings_ = new LineButton(text(RecordingStrings::openSettings), LineButtonStyle(AppControlHeight::compact));
+    allow_ = new LineButton(standaloneCameraPreviewCardText(RecordingStrings::allowCamera), LineButtonStyle(AppControlHeight::compact));
+    settings_ = new LineButton(standaloneCameraPreviewCardText(RecordingStrings::openSettings), LineButtonStyle(AppControlHeight::compact));
     for (auto* button : {allow_, settings_}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button, 0, Qt::AlignVCenter);
@@ -193,7 +193,7 @@ void StandaloneCameraPreviewCard::show(const Look& look)
     else shows_ = Shows::nothing;
 
     const bool refused = permissions && permissions->cameraIsRefused;
-    accessText_->setText(text(refused ? RecordingStrings::cameraRefused : RecordingStrings::allowCameraAccess));
+    accessText_->setText(standaloneCameraPreviewCardText(refused ? RecordingStrings::cameraRefused : RecordingStrings::allowCameraAccess));
     allow_->setVisible(!refused);
     settings_->setVisible(refused);
     access_->setVisible(shows_ == Shows::access);
