@@ -113,15 +113,15 @@ struct ZoomRowHarness {
     ZoomTrackView* view = nullptr;
 };
 
-Zooms::View tapped(ZoomStretchID id)
+Zooms::View rowTapped(ZoomStretchID id)
 {
     return Zooms::StretchTapped{id};
 }
-Zooms::View dragged(Uuid id, ZoomGrip grip, double dx)
+Zooms::View rowDragged(Uuid id, ZoomGrip grip, double dx)
 {
     return Zooms::PlacedDragged{id, grip, dx};
 }
-const Zooms::View letGo = Zooms::PlacedLetGo{};
+const Zooms::View rowLetGo = Zooms::PlacedLetGo{};
 
 } // namespace zoom_track_view_tests
 
@@ -135,13 +135,13 @@ TEST(ZoomTrackView, ClicksPickWithinTheBandAndOverlapsTakeTheEarlierBlock)
         std::vector<Zooms::View> sent;
     };
     const std::vector<Row> rows{
-        {"inside", {100, 17}, {tapped(ZoomStretchID::clicks(1))}},
-        {"band's top edge", {100, 6}, {tapped(ZoomStretchID::clicks(1))}},
+        {"inside", {100, 17}, {rowTapped(ZoomStretchID::clicks(1))}},
+        {"band's top edge", {100, 6}, {rowTapped(ZoomStretchID::clicks(1))}},
         {"above the band", {100, 5}, {}},
         {"below the band", {100, 29}, {}},
-        {"the overlap", {150, 17}, {tapped(ZoomStretchID::clicks(1))}},
-        {"past the overlap", {180, 17}, {tapped(ZoomStretchID::clicks(2))}},
-        {"a switched-off block", {250, 17}, {tapped(ZoomStretchID::clicks(3.5))}},
+        {"the overlap", {150, 17}, {rowTapped(ZoomStretchID::clicks(1))}},
+        {"past the overlap", {180, 17}, {rowTapped(ZoomStretchID::clicks(2))}},
+        {"a switched-off block", {250, 17}, {rowTapped(ZoomStretchID::clicks(3.5))}},
         {"between blocks", {340, 17}, {}},
     };
     ZoomRowHarness row;
@@ -177,21 +177,21 @@ TEST(ZoomTrackView, PlacedBlocksDragByBodyOrGripAndEndInOneLetGo)
         SCOPED_TRACE(c.name);
         row.sent.clear();
         row.dragFrom(c.at, {20, 45});
-        EXPECT_EQ(row.sent, (std::vector<Zooms::View>{dragged(c.id, c.grip, 0), dragged(c.id, c.grip, 20),
-                                                      dragged(c.id, c.grip, 45), letGo}));
+        EXPECT_EQ(row.sent, (std::vector<Zooms::View>{rowDragged(c.id, c.grip, 0), rowDragged(c.id, c.grip, 20),
+                                                      rowDragged(c.id, c.grip, 45), rowLetGo}));
         EXPECT_EQ(row.store->state().gesture, std::nullopt);
     }
     // A press without moving: one drag of 0, then the let-go.
     row.sent.clear();
     row.dragFrom({430, 17}, {});
-    EXPECT_EQ(row.sent, (std::vector<Zooms::View>{dragged(ownWide, ZoomGrip::whole, 0), letGo}));
+    EXPECT_EQ(row.sent, (std::vector<Zooms::View>{rowDragged(ownWide, ZoomGrip::whole, 0), rowLetGo}));
 
     // Hiding the row mid-drag still lets go, once.
     row.sent.clear();
     QTest::mousePress(row.view, Qt::LeftButton, {}, {430, 17});
     row.view->hide();
     ZoomRowHarness::settle();
-    EXPECT_EQ(row.sent, (std::vector<Zooms::View>{dragged(ownWide, ZoomGrip::whole, 0), letGo}));
+    EXPECT_EQ(row.sent, (std::vector<Zooms::View>{rowDragged(ownWide, ZoomGrip::whole, 0), rowLetGo}));
     EXPECT_EQ(row.store->state().held, std::nullopt);
 }
 

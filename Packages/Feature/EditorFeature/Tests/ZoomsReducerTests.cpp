@@ -71,11 +71,11 @@ Zooms::State laidState(std::optional<EditorSelection> selection = std::nullopt, 
     return state;
 }
 
-Zooms::Action view(Zooms::View action)
+Zooms::Action zoomsView(Zooms::View action)
 {
     return action;
 }
-Zooms::Action answered(ChangeOutcome outcome)
+Zooms::Action zoomsAnswered(ChangeOutcome outcome)
 {
     return Zooms::Internal{Zooms::Answered{std::move(outcome)}};
 }
@@ -92,15 +92,15 @@ RecordingChange moveOf(Uuid id, ZoomGrip grip, RodeDid::ClosedRange held, double
     return {RecordingChange::MoveZoom{id, grip, held, by}};
 }
 
-struct Asked {
+struct ZoomsAsked {
     RecordingChange change;
     Uuid id;
     EditStep step;
-    bool operator==(const Asked&) const = default;
+    bool operator==(const ZoomsAsked&) const = default;
 };
 
 struct ZoomsReducerTest : testing::Test {
-    std::vector<Asked> asked;
+    std::vector<ZoomsAsked> asked;
     std::deque<ChangeOutcome> answers;
     std::vector<double> seeks;
     int refusals = 0;
@@ -134,8 +134,8 @@ struct ZoomsReducerTest : testing::Test {
         });
     }
 
-    static Asked single(RecordingChange change) { return {std::move(change), zoomsRecording, EditStep::single()}; }
-    static Asked during(RecordingChange change, std::uint8_t gesture)
+    static ZoomsAsked single(RecordingChange change) { return {std::move(change), zoomsRecording, EditStep::single()}; }
+    static ZoomsAsked during(RecordingChange change, std::uint8_t gesture)
     {
         return {std::move(change), zoomsRecording, EditStep{gestureNumber(gesture)}};
     }
@@ -150,15 +150,15 @@ TEST_F(ZoomsReducerTest, AClickPicksAndAClickOnThePickedZoomUnpicks)
     const auto click = ZoomStretchID::clicks(1);
     {
         auto store = makeStore(laidState(EditorSelection::zoom(click)));
-        store->send(view(Zooms::StretchTapped{click}));
+        store->send(zoomsView(Zooms::StretchTapped{click}));
         store->receive(pickedAction(std::nullopt, PickWay::pressed));
-        store->send(view(Zooms::StretchTapped{ZoomStretchID::placed(ownA)}));
+        store->send(zoomsView(Zooms::StretchTapped{ZoomStretchID::placed(ownA)}));
         store->receive(pickedAction(ownZoom(ownA), PickWay::pressed));
     }
     {
         // Before the first lay-out every click picks.
         auto store = makeStore(Zooms::State::make(zoomsRecording));
-        store->send(view(Zooms::StretchTapped{click}));
+        store->send(zoomsView(Zooms::StretchTapped{click}));
         store->receive(pickedAction(EditorSelection::zoom(click), PickWay::pressed));
     }
     EXPECT_TRUE(asked.empty());
@@ -169,28 +169,28 @@ TEST_F(ZoomsReducerTest, ADragWithinTheThresholdPicksAndChangesNothing)
 {
     auto store = makeStore();
     const Zooms::HeldZoom held{ownA, ZoomGrip::whole, {3, 5}};
-    store->send(view(Zooms::PlacedDragged{ownA, ZoomGrip::whole, 0}), [&](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownA, ZoomGrip::whole, 0}), [&](Zooms::State& s) {
         s.held = held;
         s.gesture = gestureNumber(0);
     });
     store->receive(pickedAction(ownZoom(ownA), PickWay::moved));
-    store->send(view(Zooms::PlacedDragged{ownA, ZoomGrip::whole, 1.5}));
-    store->send(view(Zooms::PlacedDragged{ownA, ZoomGrip::whole, -1.5}));
-    store->send(view(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownA, ZoomGrip::whole, 1.5}));
+    store->send(zoomsView(Zooms::PlacedDragged{ownA, ZoomGrip::whole, -1.5}));
+    store->send(zoomsView(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
         s.held.reset();
         s.gesture.reset();
     });
     EXPECT_TRUE(asked.empty());
 
     // 1.51 points is past it: a fast first event sends the pick, then the move.
-    store->send(view(Zooms::PlacedDragged{ownA, ZoomGrip::end, 1.51}), [&](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownA, ZoomGrip::end, 1.51}), [&](Zooms::State& s) {
         s.held = Zooms::HeldZoom{ownA, ZoomGrip::end, {3, 5}};
         s.gesture = gestureNumber(1);
         s.lastSent = moveOf(ownA, ZoomGrip::end, {3, 5}, 1.51 / 60);
     });
     store->receive(pickedAction(ownZoom(ownA), PickWay::moved));
-    store->receive(answered(ChangeOutcome::done()));
-    EXPECT_EQ(asked, std::vector<Asked>{during(moveOf(ownA, ZoomGrip::end, {3, 5}, 1.51 / 60), 1)});
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    EXPECT_EQ(asked, std::vector<ZoomsAsked>{during(moveOf(ownA, ZoomGrip::end, {3, 5}, 1.51 / 60), 1)});
 }
 
 // Later events keep the hold's id, grip and span; the let-go sends the last move again under the gesture.
@@ -200,13 +200,13 @@ TEST_F(ZoomsReducerTest, MovesAreMeasuredFromTheHeldSpanAndTheLetGoResendsTheLas
     const auto first = moveOf(ownA, ZoomGrip::start, {3, 5}, 0.5);
     const auto second = moveOf(ownA, ZoomGrip::start, {3, 5}, -0.5);
     answers.push_back(ChangeOutcome::done(std::nullopt, 3.5));
-    store->send(view(Zooms::PlacedDragged{ownA, ZoomGrip::start, 30}), [&](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownA, ZoomGrip::start, 30}), [&](Zooms::State& s) {
         s.held = Zooms::HeldZoom{ownA, ZoomGrip::start, {3, 5}};
         s.gesture = gestureNumber(0);
         s.lastSent = first;
     });
     store->receive(pickedAction(ownZoom(ownA), PickWay::moved));
-    store->receive(answered(ChangeOutcome::done(std::nullopt, 3.5)));
+    store->receive(zoomsAnswered(ChangeOutcome::done(std::nullopt, 3.5)));
     // A lay-out mid-drag moves the zoom in the part; the hold stays as it was.
     ZoomsPart moved = zoomsPart();
     moved.placed[0].start = 3.5;
@@ -217,39 +217,39 @@ TEST_F(ZoomsReducerTest, MovesAreMeasuredFromTheHeldSpanAndTheLetGoResendsTheLas
         s.track = relaid.track;
         s.section = relaid.section;
     });
-    store->send(view(Zooms::PlacedDragged{ownB, ZoomGrip::whole, -30}), [&](Zooms::State& s) { s.lastSent = second; });
-    store->receive(answered(ChangeOutcome::done()));
-    store->send(view(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownB, ZoomGrip::whole, -30}), [&](Zooms::State& s) { s.lastSent = second; });
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
         s.held.reset();
         s.gesture.reset();
         s.lastSent.reset();
     });
-    store->receive(answered(ChangeOutcome::done()));
-    EXPECT_EQ(asked, (std::vector<Asked>{during(first, 0), during(second, 0), during(second, 0)}));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    EXPECT_EQ(asked, (std::vector<ZoomsAsked>{during(first, 0), during(second, 0), during(second, 0)}));
     EXPECT_EQ(seeks, std::vector<double>{3.5});
 
     // The next drag is a gesture of its own.
-    store->send(view(Zooms::PlacedDragged{ownB, ZoomGrip::whole, 60}), [&](Zooms::State& s) {
+    store->send(zoomsView(Zooms::PlacedDragged{ownB, ZoomGrip::whole, 60}), [&](Zooms::State& s) {
         s.held = Zooms::HeldZoom{ownB, ZoomGrip::whole, {6, 9}};
         s.gesture = gestureNumber(1);
         s.lastSent = moveOf(ownB, ZoomGrip::whole, {6, 9}, 1);
     });
     store->receive(pickedAction(ownZoom(ownB), PickWay::moved));
-    store->receive(answered(ChangeOutcome::done()));
-    store->send(view(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::PlacedLetGo{}), [](Zooms::State& s) {
         s.held.reset();
         s.gesture.reset();
         s.lastSent.reset();
     });
-    store->receive(answered(ChangeOutcome::done()));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
     EXPECT_EQ(asked.back(), during(moveOf(ownB, ZoomGrip::whole, {6, 9}, 1), 1));
 }
 
 TEST_F(ZoomsReducerTest, ADragOfAnUnknownZoomDoesNothing)
 {
     auto store = makeStore();
-    store->send(view(Zooms::PlacedDragged{gestureNumber(9), ZoomGrip::whole, 40}));
-    store->send(view(Zooms::PlacedLetGo{}));
+    store->send(zoomsView(Zooms::PlacedDragged{gestureNumber(9), ZoomGrip::whole, 40}));
+    store->send(zoomsView(Zooms::PlacedLetGo{}));
     EXPECT_TRUE(asked.empty());
 }
 
@@ -277,28 +277,28 @@ TEST_F(ZoomsReducerTest, SteppingWrapsAndShowsTheMiddle)
         seeks.clear();
         {
             auto store = makeStore(laidState(row.selection));
-            store->send(view(Zooms::StepZoom{row.forward}));
+            store->send(zoomsView(Zooms::StepZoom{row.forward}));
             store->receive(pickedAction(EditorSelection::zoom(row.to), PickWay::pressed));
         }
         EXPECT_EQ(seeks, std::vector<double>{row.middle});
     }
     auto bare = makeStore(laidState(std::nullopt, ZoomsPart::empty()));
-    bare->send(view(Zooms::StepZoom{true}));
+    bare->send(zoomsView(Zooms::StepZoom{true}));
 }
 
 TEST_F(ZoomsReducerTest, ARemoveDoneUnpicksOnlyItsOwnZoom)
 {
     auto store = makeStore(laidState(ownZoom(ownA)));
-    store->send(view(Zooms::RemoveTapped{ownB}));
+    store->send(zoomsView(Zooms::RemoveTapped{ownB}));
     store->receive(Zooms::Internal{Zooms::RemoveAnswered{ownB, ChangeOutcome::done()}});
     answers.push_back(ChangeOutcome::refused(ChangeRefusal::told));
-    store->send(view(Zooms::RemoveTapped{ownA}));
+    store->send(zoomsView(Zooms::RemoveTapped{ownA}));
     store->receive(Zooms::Internal{Zooms::RemoveAnswered{ownA, ChangeOutcome::refused(ChangeRefusal::told)}});
-    store->send(view(Zooms::RemoveTapped{ownA}));
+    store->send(zoomsView(Zooms::RemoveTapped{ownA}));
     store->receive(Zooms::Internal{Zooms::RemoveAnswered{ownA, ChangeOutcome::done()}});
     store->receive(pickedAction(std::nullopt, PickWay::pressed));
     const RecordingChange removeA{RecordingChange::RemoveZoom{ZoomStretchID::placed(ownA)}};
-    EXPECT_EQ(asked, (std::vector<Asked>{single({RecordingChange::RemoveZoom{ZoomStretchID::placed(ownB)}}),
+    EXPECT_EQ(asked, (std::vector<ZoomsAsked>{single({RecordingChange::RemoveZoom{ZoomStretchID::placed(ownB)}}),
                                          single(removeA), single(removeA)}));
     EXPECT_EQ(refusals, 0);
 }
@@ -307,17 +307,17 @@ TEST_F(ZoomsReducerTest, AddingAtThePlayhead)
 {
     auto store = makeStore();
     answers.push_back(ChangeOutcome::refused(ChangeRefusal::nothingThere));
-    store->send(view(Zooms::AddTapped{}));
-    store->receive(answered(ChangeOutcome::refused(ChangeRefusal::nothingThere)));
+    store->send(zoomsView(Zooms::AddTapped{}));
+    store->receive(zoomsAnswered(ChangeOutcome::refused(ChangeRefusal::nothingThere)));
     EXPECT_EQ(refusals, 1);
 
     const ChangeOutcome added = ChangeOutcome::done(Placed{Placed::Zoom{ownB}});
     answers.push_back(added);
     store->send(Zooms::Internal{Zooms::AddAsked{}});
-    store->receive(answered(added));
+    store->receive(zoomsAnswered(added));
     store->receive(Zooms::Delegate{Zooms::PlacedReport{Placed{Placed::Zoom{ownB}}}});
-    const Asked place = single({RecordingChange::PlaceZoom{4.25}});
-    EXPECT_EQ(asked, (std::vector<Asked>{place, place}));
+    const ZoomsAsked place = single({RecordingChange::PlaceZoom{4.25}});
+    EXPECT_EQ(asked, (std::vector<ZoomsAsked>{place, place}));
     EXPECT_TRUE(seeks.empty());
     EXPECT_EQ(refusals, 1);
 }
@@ -326,19 +326,19 @@ TEST_F(ZoomsReducerTest, AddingAtThePlayhead)
 TEST_F(ZoomsReducerTest, SectionControlsSendTheirChanges)
 {
     auto store = makeStore();
-    store->send(view(Zooms::ClicksSwitchTapped{}));
-    store->receive(answered(ChangeOutcome::done()));
-    store->send(view(Zooms::ClicksSwitchTapped{}));
-    store->receive(answered(ChangeOutcome::done()));
-    store->send(view(Zooms::LevelChanged{7.77}));
-    store->receive(answered(ChangeOutcome::done()));
-    store->send(view(Zooms::PlacedLevelChanged{ownA, 2.5}));
-    store->receive(answered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::ClicksSwitchTapped{}));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::ClicksSwitchTapped{}));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::LevelChanged{7.77}));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
+    store->send(zoomsView(Zooms::PlacedLevelChanged{ownA, 2.5}));
+    store->receive(zoomsAnswered(ChangeOutcome::done()));
     answers.push_back(ChangeOutcome::refused(ChangeRefusal::noCut));
-    store->send(view(Zooms::HereSwitchTapped{1}));
-    store->receive(answered(ChangeOutcome::refused(ChangeRefusal::noCut)));
+    store->send(zoomsView(Zooms::HereSwitchTapped{1}));
+    store->receive(zoomsAnswered(ChangeOutcome::refused(ChangeRefusal::noCut)));
     const RecordingChange clicksOff{RecordingChange::ZoomStyle{{ZoomStyleChange::ClicksOn{false}}}};
-    EXPECT_EQ(asked, (std::vector<Asked>{single(clicksOff), single(clicksOff),
+    EXPECT_EQ(asked, (std::vector<ZoomsAsked>{single(clicksOff), single(clicksOff),
                                          single({RecordingChange::ZoomStyle{{ZoomStyleChange::Level{7.77}}}}),
                                          single({RecordingChange::PlacedZoom{ownA, {PlacedZoomChange::Level{2.5}}}}),
                                          single({RecordingChange::RemoveZoom{ZoomStretchID::clicks(1)}})}));

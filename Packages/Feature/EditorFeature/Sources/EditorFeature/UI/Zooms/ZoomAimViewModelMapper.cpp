@@ -10,11 +10,11 @@ static_assert(MappingKit::Mapping<ZoomAimViewModelMapper>);
 
 namespace {
 
-constexpr const char* followNote = "The picture moves with the cursor while it is zoomed in.";
-constexpr const char* dragNote = "Drag the frame to the part of the screen this zoom should show.";
+constexpr const char* aimModelFollowNote = "The picture moves with the cursor while it is zoomed in.";
+constexpr const char* aimModelDragNote = "Drag the frame to the part of the screen this zoom should show.";
 
 // Sides of 1 or less count as 1, so a zero shape is square.
-double aspectOf(FoundationKit::Size shape)
+double aimModelAspectOf(FoundationKit::Size shape)
 {
     const double width = shape.width <= 1 ? 1 : shape.width;
     const double height = shape.height <= 1 ? 1 : shape.height;
@@ -22,13 +22,13 @@ double aspectOf(FoundationKit::Size shape)
 }
 
 // Not clamped: a spot near an edge puts part of the frame outside the area.
-AimFrameViewModel aimFrame(const AimPart& entry, FoundationKit::Point focus, const ZoomAimInput& input)
+AimFrameViewModel aimModelAimFrame(const AimPart& entry, FoundationKit::Point focus, const ZoomAimInput& input)
 {
     const double level = entry.level <= 1 ? 1 : entry.level;
     const FoundationKit::Size size{input.aimSize.width / level, input.aimSize.height / level};
     const FoundationKit::Point origin{focus.x * input.aimSize.width - size.width * 0.5,
                                       focus.y * input.aimSize.height - size.height * 0.5};
-    return {input.picture, aspectOf(input.part.shape), {origin, size}, "Drag to choose what this zoom shows"};
+    return {input.picture, aimModelAspectOf(input.part.shape), {origin, size}, "Drag to choose what this zoom shows"};
 }
 
 } // namespace
@@ -47,10 +47,10 @@ ZoomAimViewModel ZoomAimViewModelMapper::map(const ZoomAimInput& input) const
         model.modes = std::vector<ZoomModeViewModel>{{"Follows the cursor", false, !entry.focus},
                                                      {"Stays on a spot", true, entry.focus.has_value()}};
     if (entry.focus) {
-        model.aim = aimFrame(entry, *entry.focus, input);
-        model.note = dragNote;
+        model.aim = aimModelAimFrame(entry, *entry.focus, input);
+        model.note = aimModelDragNote;
     } else if (input.part.hasPointer) {
-        model.note = followNote;
+        model.note = aimModelFollowNote;
     } else {
         model.choose = ZoomChooseViewModel{"Choose what it shows", "Says which part of the picture this zoom closes in on"};
     }

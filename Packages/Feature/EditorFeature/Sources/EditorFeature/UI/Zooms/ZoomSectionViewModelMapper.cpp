@@ -14,12 +14,12 @@ static_assert(MappingKit::Mapping<ZoomSectionViewModelMapper>);
 
 namespace {
 
-constexpr const char* pickNote = "Click a zoom on its track to change it.";
-constexpr const char* clicksTitle = "Zoom in on my clicks";
-constexpr const char* hereTitle = "Zoom in here";
-constexpr const char* hereDetail = "Off leaves this part of the recording as it was, without zooming.";
+constexpr const char* zoomSectionPickNote = "Click a zoom on its track to change it.";
+constexpr const char* zoomSectionClicksTitle = "Zoom in on my clicks";
+constexpr const char* zoomSectionHereTitle = "Zoom in here";
+constexpr const char* zoomSectionHereDetail = "Off leaves this part of the recording as it was, without zooming.";
 
-std::optional<std::size_t> pickedIndex(const ZoomsPart& part, const std::optional<EditorSelection>& selection)
+std::optional<std::size_t> zoomSectionPickedIndex(const ZoomsPart& part, const std::optional<EditorSelection>& selection)
 {
     const auto* zoom = selection ? std::get_if<EditorSelection::Zoom>(&selection->value) : nullptr;
     if (!zoom) return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<std::size_t> pickedIndex(const ZoomsPart& part, const std::optiona
     return std::nullopt;
 }
 
-std::string clock(double seconds)
+std::string zoomSectionClock(double seconds)
 {
     return DesignKit::clockText(seconds, true).toStdString();
 }
@@ -44,15 +44,15 @@ ZoomSectionViewModel ZoomSectionViewModelMapper::map(const ZoomSectionInput& inp
 {
     const ZoomsPart& part = input.part;
     const std::size_t n = part.stretches.size();
-    const auto index = pickedIndex(part, input.selection);
+    const auto index = zoomSectionPickedIndex(part, input.selection);
 
     ZoomSectionViewModel section;
     if (n > 0 && index) section.stepper = {std::to_string(*index + 1) + " / " + std::to_string(n), n != 1};
     else if (n > 0) section.stepper = {std::to_string(n) + (n == 1 ? " zoom" : " zooms"), true};
     if (index) section.picked = picked(part, part.stretches[*index]);
-    else if (n > 0) section.pickNote = pickNote;
+    else if (n > 0) section.pickNote = zoomSectionPickNote;
     if (part.hasPointer) {
-        section.clicksSwitch = ZoomSwitchViewModel{clicksTitle, EditorStrings::Zooms::clicksDetail(part.clicks), part.isOn};
+        section.clicksSwitch = ZoomSwitchViewModel{zoomSectionClicksTitle, EditorStrings::Zooms::clicksDetail(part.clicks), part.isOn};
         if (part.isOn && part.clicks > 0) section.clicksLevel = levelViewModel(part.levelText, part.level);
     }
     section.ownTitle = "Zooms of your own";
@@ -70,13 +70,13 @@ PickedZoomViewModel ZoomSectionViewModelMapper::picked(const ZoomsPart& part, co
     PickedZoomViewModel picked;
     // By the stretch's own field: a placed id whose zoom is gone is still the user's.
     picked.title = stretch.placed ? "This zoom \u00B7 yours" : "This zoom \u00B7 on a click";
-    picked.spanText = clock(stretch.start) + " \u2013 " + clock(stretch.back);
+    picked.spanText = zoomSectionClock(stretch.start) + " \u2013 " + zoomSectionClock(stretch.back);
     if (placed) {
         picked.placed = placed->id;
         picked.level = levelViewModel(placed->levelText, placed->level);
     } else {
         picked.clickStart = stretch.start;
-        picked.hereSwitch = ZoomSwitchViewModel{hereTitle, hereDetail, part.isOn && !stretch.isOff};
+        picked.hereSwitch = ZoomSwitchViewModel{zoomSectionHereTitle, zoomSectionHereDetail, part.isOn && !stretch.isOff};
     }
     picked.removeTitle = "Remove this zoom";
     picked.removeHelp = "Remove this zoom (Delete)";

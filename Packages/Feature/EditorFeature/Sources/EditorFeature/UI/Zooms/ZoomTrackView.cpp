@@ -24,28 +24,28 @@ using Zooms = ZoomsReducer;
 
 namespace {
 
-constexpr double blockTop = 6;
-constexpr double blockHeight = 22;
-constexpr double radius = 6;
+constexpr double zoomViewBlockTop = 6;
+constexpr double zoomViewBlockHeight = 22;
+constexpr double zoomViewRadius = 6;
 // Blocks this far outside the repainted part are still drawn: their outline reaches in.
-constexpr double paintMargin = 6;
+constexpr double zoomViewPaintMargin = 6;
 
-TrackGripLines grip()
+TrackGripLines zoomViewGrip()
 {
-    return {9, blockHeight, 3, ink()};
+    return {9, zoomViewBlockHeight, 3, ink()};
 }
 
-QPointF leadingCentre(const PlacedZoomBlockViewModel& block)
+QPointF zoomViewLeadingCentre(const PlacedZoomBlockViewModel& block)
 {
-    return {block.x + TrackGripLines::frameWidth / 2, blockTop + blockHeight / 2};
+    return {block.x + TrackGripLines::frameWidth / 2, zoomViewBlockTop + zoomViewBlockHeight / 2};
 }
 
-QPointF trailingCentre(const PlacedZoomBlockViewModel& block)
+QPointF zoomViewTrailingCentre(const PlacedZoomBlockViewModel& block)
 {
-    return {block.x + block.width - TrackGripLines::frameWidth / 2, blockTop + blockHeight / 2};
+    return {block.x + block.width - TrackGripLines::frameWidth / 2, zoomViewBlockTop + zoomViewBlockHeight / 2};
 }
 
-QFont labelFont()
+QFont zoomViewLabelFont()
 {
     QFont font = DesignKit::textStyle(DesignKit::AppTextStyle::tag);
     font.setCapitalization(QFont::AllUppercase);
@@ -53,12 +53,12 @@ QFont labelFont()
     return font;
 }
 
-void strokeInside(QPainter& painter, const QRectF& rect, const QPen& pen)
+void zoomViewStrokeInside(QPainter& painter, const QRectF& rect, const QPen& pen)
 {
     const double half = pen.widthF() / 2;
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), radius, radius);
+    painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), zoomViewRadius, zoomViewRadius);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ void ZoomTrackView::draw(const ZoomsTrackViewModel& model)
 
 const ClickZoomBlockViewModel* ZoomTrackView::block(QPointF at) const
 {
-    if (at.y() < blockTop || at.y() > blockTop + blockHeight) return nullptr;
+    if (at.y() < zoomViewBlockTop || at.y() > zoomViewBlockTop + zoomViewBlockHeight) return nullptr;
     for (const auto& block : model_.clickBlocks)
         if (block.x <= at.x() && at.x() <= block.x + block.width) return &block;
     return nullptr;
@@ -95,11 +95,11 @@ const ClickZoomBlockViewModel* ZoomTrackView::block(QPointF at) const
 
 std::optional<ZoomTrackView::Hit> ZoomTrackView::hit(QPointF at) const
 {
-    const TrackGripLines grips = grip();
+    const TrackGripLines grips = zoomViewGrip();
     for (auto it = model_.placedBlocks.rbegin(); it != model_.placedBlocks.rend(); ++it) {
-        if (grips.hits(trailingCentre(*it), at)) return Hit{std::nullopt, it->id, ZoomGrip::end};
-        if (grips.hits(leadingCentre(*it), at)) return Hit{std::nullopt, it->id, ZoomGrip::start};
-        const QRectF box(it->x, blockTop, it->width, blockHeight);
+        if (grips.hits(zoomViewTrailingCentre(*it), at)) return Hit{std::nullopt, it->id, ZoomGrip::end};
+        if (grips.hits(zoomViewLeadingCentre(*it), at)) return Hit{std::nullopt, it->id, ZoomGrip::start};
+        const QRectF box(it->x, zoomViewBlockTop, it->width, zoomViewBlockHeight);
         if (box.contains(at)) return Hit{std::nullopt, it->id, ZoomGrip::whole};
     }
     if (const auto* found = block(at)) return Hit{found->stretch, std::nullopt, ZoomGrip::whole};
@@ -120,26 +120,26 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
     }
 
     const QRectF clip = event->rect();
-    const double left = clip.left() - paintMargin;
-    const double right = clip.right() + paintMargin;
-    const QFont font = labelFont();
+    const double left = clip.left() - zoomViewPaintMargin;
+    const double right = clip.right() + zoomViewPaintMargin;
+    const QFont font = zoomViewLabelFont();
     painter.setFont(font);
     // Each label text prepared once per pass, for off blocks and for on blocks.
     QHash<QString, QStaticText> labels;
     for (const auto& block : model_.clickBlocks) {
         if (block.x > right || block.x + block.width < left) continue;
         const double lw = block.isPicked ? 1.5 : 1;
-        const QRectF rect(block.x, blockTop, block.width, blockHeight);
+        const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
         if (block.isOff) {
             QPen pen(block.isPicked ? secondary() : faint(), lw, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
             pen.setDashPattern({3 / lw, 3 / lw});
             pen.setMiterLimit(10);
-            strokeInside(painter, rect, pen);
+            zoomViewStrokeInside(painter, rect, pen);
         } else {
             QPainterPath shape;
-            shape.addRoundedRect(rect, radius, radius);
+            shape.addRoundedRect(rect, zoomViewRadius, zoomViewRadius);
             painter.fillPath(shape, withOpacity(ink(), block.isPicked ? 0.3 : 0.18));
-            strokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.5), lw));
+            zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.5), lw));
         }
         if (!block.label) continue;
         const QString text = QString::fromStdString(*block.label);
@@ -155,21 +155,21 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
         painter.drawStaticText(QPointF(block.x + block.labelX - size.width() / 2, 17 - size.height() / 2), *prepared);
     }
 
-    const TrackGripLines grips = grip();
+    const TrackGripLines grips = zoomViewGrip();
     for (const auto& block : model_.placedBlocks) {
         if (block.x > right || block.x + block.width < left) continue;
-        const QRectF rect(block.x, blockTop, block.width, blockHeight);
+        const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
         QPainterPath shape;
-        shape.addRoundedRect(rect, radius, radius);
+        shape.addRoundedRect(rect, zoomViewRadius, zoomViewRadius);
         painter.fillPath(shape, withOpacity(ink(), block.isPicked ? 0.34 : 0.22));
-        strokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.6), block.isPicked ? 1.5 : 1));
+        zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.6), block.isPicked ? 1.5 : 1));
         if (block.label) {
             painter.setPen(ink());
             painter.setFont(font);
             painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(*block.label));
         }
-        grips.paint(painter, leadingCentre(block));
-        grips.paint(painter, trailingCentre(block));
+        grips.paint(painter, zoomViewLeadingCentre(block));
+        grips.paint(painter, zoomViewTrailingCentre(block));
     }
 }
 

@@ -18,22 +18,22 @@ using Zooms = ZoomsReducer;
 
 namespace {
 
-Zooms::Action picked(std::optional<EditorSelection> selection, PickWay way)
+Zooms::Action zoomsPicked(std::optional<EditorSelection> selection, PickWay way)
 {
     return Zooms::Delegate{Zooms::Picked{{std::move(selection), way}}};
 }
 
-Zooms::Action answered(ChangeOutcome outcome)
+Zooms::Action zoomsAnswered(ChangeOutcome outcome)
 {
     return Zooms::Internal{Zooms::Answered{std::move(outcome)}};
 }
 
-std::optional<EditorSelection> selectionOf(const Zooms::State& state)
+std::optional<EditorSelection> zoomsSelectionOf(const Zooms::State& state)
 {
     return state.frame ? state.frame->selection : std::nullopt;
 }
 
-StoreKit::Effect<Zooms::Action> seeking(double time)
+StoreKit::Effect<Zooms::Action> zoomsSeeking(double time)
 {
     return StoreKit::Effect<Zooms::Action>::run([seek = dependency<SeekUseCase>(), time]() -> Task<> {
         co_await seek.execute(time);
@@ -68,8 +68,8 @@ auto ZoomsReducer::reduce(State& state, const Internal& action) const -> Effect
 auto ZoomsReducer::on(State& state, const StretchTapped& action) const -> Effect
 {
     const EditorSelection zoom = EditorSelection::zoom(action.id);
-    if (selectionOf(state) == zoom) return Effect::send(picked(std::nullopt, PickWay::pressed));
-    return Effect::send(picked(zoom, PickWay::pressed));
+    if (zoomsSelectionOf(state) == zoom) return Effect::send(zoomsPicked(std::nullopt, PickWay::pressed));
+    return Effect::send(zoomsPicked(zoom, PickWay::pressed));
 }
 
 // Every move is measured from the span held at the press and the whole translation, so answers and re-lays
@@ -82,7 +82,7 @@ auto ZoomsReducer::on(State& state, const PlacedDragged& action) const -> Effect
         if (!zoom) return {};
         state.held = HeldZoom{action.id, action.grip, {zoom->start, zoom->end}};
         state.gesture = dependency<StoreKit::UuidGenerator>()();
-        effects.push_back(Effect::send(picked(EditorSelection::zoom(ZoomStretchID::placed(action.id)), PickWay::moved)));
+        effects.push_back(Effect::send(zoomsPicked(EditorSelection::zoom(ZoomStretchID::placed(action.id)), PickWay::moved)));
     }
     if (state.frame && std::abs(action.dx) > dragThreshold) {
         const double by = action.dx / state.frame->drawn.pointsPerSecond();
@@ -126,7 +126,7 @@ auto ZoomsReducer::on(State& state, const StepZoom& action) const -> Effect
     const std::size_t n = stretches.size();
     if (n == 0) return {};
     std::size_t target = action.forward ? 0 : n - 1;
-    const auto selection = selectionOf(state);
+    const auto selection = zoomsSelectionOf(state);
     if (const auto* zoom = selection ? std::get_if<EditorSelection::Zoom>(&selection->value) : nullptr) {
         for (std::size_t i = 0; i < n; ++i) {
             if (stretches[i].id != zoom->zoom) continue;
@@ -135,8 +135,8 @@ auto ZoomsReducer::on(State& state, const StepZoom& action) const -> Effect
         }
     }
     const ZoomStretchPart& to = stretches[target];
-    return Effect::merge(Effect::send(picked(EditorSelection::zoom(to.id), PickWay::pressed)),
-                         seeking(to.start + (to.back - to.start) * 0.5));
+    return Effect::merge(Effect::send(zoomsPicked(EditorSelection::zoom(to.id), PickWay::pressed)),
+                         zoomsSeeking(to.start + (to.back - to.start) * 0.5));
 }
 
 auto ZoomsReducer::on(State& state, const PlacedLetGo&) const -> Effect
@@ -149,7 +149,7 @@ auto ZoomsReducer::on(State& state, const PlacedLetGo&) const -> Effect
     return Effect::run([apply = dependency<ChangeRecordingUseCase>(), change = *last, recording = state.id,
                         step = EditStep{gesture}](Send<Action> send) -> Task<> {
         const auto outcome = co_await apply.execute(change, recording, step);
-        send(answered(outcome));
+        send(zoomsAnswered(outcome));
     });
 }
 
@@ -181,10 +181,10 @@ auto ZoomsReducer::on(State&, const Answered& action) const -> Effect
 // A removed zoom that was picked is picked no more.
 auto ZoomsReducer::on(State& state, const RemoveAnswered& action) const -> Effect
 {
-    const bool wasPicked = selectionOf(state) == EditorSelection::zoom(ZoomStretchID::placed(action.id));
+    const bool wasPicked = zoomsSelectionOf(state) == EditorSelection::zoom(ZoomStretchID::placed(action.id));
     if (!std::holds_alternative<ChangeOutcome::Done>(action.outcome.value) || !wasPicked)
         return answering(action.outcome);
-    return Effect::merge(answering(action.outcome), Effect::send(picked(std::nullopt, PickWay::pressed)));
+    return Effect::merge(answering(action.outcome), Effect::send(zoomsPicked(std::nullopt, PickWay::pressed)));
 }
 
 auto ZoomsReducer::on(State& state, const AddAsked&) const -> Effect
@@ -198,7 +198,7 @@ auto ZoomsReducer::changing(RecordingChange change, State& state) -> Effect
     return Effect::run([apply = dependency<ChangeRecordingUseCase>(), change = std::move(change), recording = state.id,
                         step = EditStep{state.gesture}](Send<Action> send) -> Task<> {
         const auto outcome = co_await apply.execute(change, recording, step);
-        send(answered(outcome));
+        send(zoomsAnswered(outcome));
     });
 }
 
@@ -210,14 +210,14 @@ auto ZoomsReducer::placing(const State& state) -> Effect
         const RecordingChange change{RecordingChange::PlaceZoom{moment.time}};
         const EditStep step = EditStep::single();
         const auto outcome = co_await apply.execute(change, recording, step);
-        send(answered(outcome));
+        send(zoomsAnswered(outcome));
     });
 }
 
 // Equal models notify nobody, so a lay-out that changes nothing about the zooms redraws nothing.
 void ZoomsReducer::relaid(State& state) const
 {
-    state.section = sectionMapper_.map({state.part, selectionOf(state)});
+    state.section = sectionMapper_.map({state.part, zoomsSelectionOf(state)});
     if (state.frame) state.track = trackMapper_.map({state.part, *state.frame});
 }
 
@@ -230,7 +230,7 @@ auto ZoomsReducer::answering(const ChangeOutcome& outcome) -> Effect
     }
     const auto& done = std::get<ChangeOutcome::Done>(outcome.value);
     std::vector<Effect> effects;
-    if (done.lookAt) effects.push_back(seeking(*done.lookAt));
+    if (done.lookAt) effects.push_back(zoomsSeeking(*done.lookAt));
     if (done.placed) effects.push_back(Effect::send(Delegate{PlacedReport{*done.placed}}));
     return Effect::merge(std::move(effects));
 }
