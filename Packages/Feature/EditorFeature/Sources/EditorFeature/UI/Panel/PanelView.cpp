@@ -52,7 +52,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(textWidth(panelViewText(), resetFont()) + 2 * rawValue(AppSpacing::md))), 22};
+        return {int(std::ceil(textWidth(text(), resetFont()) + 2 * rawValue(AppSpacing::md))), 22};
     }
 
 protected:
@@ -62,7 +62,7 @@ protected:
         const QRectF box(rect());
         fillRounded(painter, box, 5, AppColor::raised());
         strokeRoundedInside(painter, box, 5, AppColor::line());
-        drawCentredText(painter, box, panelViewText(), resetFont(), AppColor::secondary());
+        drawCentredText(painter, box, text(), resetFont(), AppColor::secondary());
     }
 };
 
