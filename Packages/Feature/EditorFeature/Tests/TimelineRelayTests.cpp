@@ -148,7 +148,7 @@ TEST(TimelineRelay, TheInputsOfTheChildrenThatTakeMoreThanAPart)
 {
     auto state = laidTimeline(2);
     const Uuid zoom{{0x51}};
-    state.parts->zoomAim.placed[zoom] = AimPart{4, 9};
+    state.parts->zoomAim.placed[zoom] = AimPart{4, 9, 2, FoundationKit::Point{0.5, 0.5}};
     state.selection = EditorSelection::zoom(ZoomStretchID::placed(zoom));
     state.work = {true, true, PutInWorkViewModel{Uuid{{3}}, "guest", false, 45}, std::nullopt};
     state.layout.layout.alone = true;

@@ -3,6 +3,7 @@
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
 #include "EditorFeature/UI/Zooms/ZoomAimDragReducer.h"
 #include "EditorFeature/UI/Zooms/ZoomAimPart.h"
+#include "EditorFeature/UI/Zooms/ZoomAimViewModel.h"
 
 #include <FoundationKit/Geometry.h>
 #include <FoundationKit/Uuid.h>
@@ -12,12 +13,6 @@
 #include <variant>
 
 namespace EditorFeature {
-
-// The stage's aim of the picked placed zoom; its picture and marks come with the zoom aim.
-struct ZoomAimViewModel {
-    static ZoomAimViewModel empty() { return {}; }
-    bool operator==(const ZoomAimViewModel&) const = default;
-};
 
 // What a placed zoom looks at. For now what it is laid with and the drag's seed.
 class ZoomAimReducer {

@@ -3,9 +3,11 @@
 #include "EditorFeature/Domain/Model/EditedRecording.h"
 
 #include <FoundationKit/Uuid.h>
+#include <RodeDid/ClosedRange.h>
 #include <StoreKit/Fields.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace EditorFeature {
@@ -25,12 +27,35 @@ struct ZoomStretchPart {
     STOREKIT_FIELDS(id, start, back, isOff, placed)
 };
 
-// The recording's zoom track as the timeline hands it on. For now the stretches, which the inspector's zoom
-// tab reads, and the first placed zoom, which an opening script may pick; the track's level and placed zooms
-// come with the zoom track itself.
+// One zoom placed by hand; its aim is read by the aim screens through their own part.
+struct PlacedZoomPart {
+    FoundationKit::Uuid id;
+    double start = 0;
+    double end = 0;
+    // Its own level, or the track's when it has none.
+    double level = 1;
+    std::string levelText;
+    // The free time around it.
+    RodeDid::ClosedRange room;
+
+    bool operator==(const PlacedZoomPart&) const = default;
+    STOREKIT_FIELDS(id, start, end, level, levelText, room)
+};
+
+// The recording's zoom track as the timeline hands it on, display-ready and without geometry.
 struct ZoomsPart {
-    // In the track's order.
+    // The automatic zooms on clicks are on.
+    bool isOn = false;
+    double level = 1;
+    // "2.0×"
+    std::string levelText;
+    // In the track's order, click zooms and placed zooms alike.
     std::vector<ZoomStretchPart> stretches;
+    // In the track's order.
+    std::vector<PlacedZoomPart> placed;
+    bool hasPointer = false;
+    // Click stretches, switched off or not.
+    int clicks = 0;
     // The recording's first placed zoom, in the take's order.
     std::optional<FoundationKit::Uuid> firstPlaced;
 
@@ -42,10 +67,15 @@ struct ZoomsPart {
     }
     // Some stretch plays.
     bool anyOn() const;
+    // The first placed zoom with this id.
+    const PlacedZoomPart* placedZoom(const FoundationKit::Uuid& id) const;
 
     bool operator==(const ZoomsPart&) const = default;
-    STOREKIT_FIELDS(stretches, firstPlaced)
+    STOREKIT_FIELDS(isOn, level, levelText, stretches, placed, hasPointer, clicks, firstPlaced)
 };
+
+// A zoom level as the zoom controls write it: "2.0×".
+std::string zoomLevelText(double level);
 
 struct ZoomsPartMapper {
     using Input = EditedRecording;
