@@ -179,10 +179,8 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
     for (const char* tab : {"cursor", "zoom", "backdrop", "audio", "camera"})
         EXPECT_NE(shownNamed(QString("railButton.") + tab), nullptr) << tab;
     QWidget* header = shownNamed("panelHeader");
-    QWidget* sections = shownNamed("panelSections");
     ASSERT_NE(header, nullptr);
-    ASSERT_NE(sections, nullptr);
-    const QRect headerArea = inWindow(header, window), sectionsArea = inWindow(sections, window);
+    const QRect headerArea = inWindow(header, window), stageArea = inWindow(stage, window);
     const QPoint firstCorner = window->mapToGlobal(QPoint(0, 0));
 
     // 2. Reset: the default look is saved a moment later, and Reset goes.
@@ -232,12 +230,13 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
     EXPECT_EQ(vantrel.exitCode(), 0) << vantrel.readAllStandardError().toStdString();
     EXPECT_EQ(savedLook(folder), RodeDid::CursorStyle{});
 
-    // The inspector reads as it did after the reset (the default look, no Reset), not as it first did.
+    // The inspector and the pointer drawn on the stage read as they did after the reset (the default look, no
+    // Reset), not as they first did.
     const auto opened = screenImage("opened"), changed = screenImage("changed"), reopened = screenImage("reopened");
-    for (const QRect& area : {headerArea, sectionsArea}) {
+    for (const QRect& area : {headerArea, stageArea}) {
         const QRect before = area.translated(firstCorner), after = area.translated(corner);
         EXPECT_LT(difference(changed, before, reopened, after), 2.0);
-        EXPECT_GT(difference(opened, before, reopened, after), difference(changed, before, reopened, after));
+        EXPECT_GT(difference(opened, before, reopened, after), difference(changed, before, reopened, after) + 0.1);
     }
     EXPECT_GT(difference(opened, headerArea.translated(firstCorner), reopened, headerArea.translated(corner)), 0.5)
         << "Reset still shows";
