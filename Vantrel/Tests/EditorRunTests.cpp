@@ -1,0 +1,245 @@
+#include "TakeRunSupport.h"
+
+#include <FoundationKit/Date.h>
+#include <MediaKit/Frame.h>
+#include <MediaKit/MediaWriter.h>
+#include <RodeDid/CursorTrack.h>
+#include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+using namespace TakeRun;
+
+namespace editor_run_tests {
+
+const std::string pictures = "editor-run";
+
+// The movie's two halves, colours no part of the window is painted in.
+const QColor leftColour(240, 130, 20);
+const QColor rightColour(20, 150, 170);
+
+RodeDid::CursorStyle changedLook()
+{
+    RodeDid::CursorStyle look;
+    look.tint = RodeDid::CursorStyle::Tint::pink;
+    look.size = 2.4;
+    look.click = RodeDid::CursorStyle::ClickEffect::pulse;
+    return look;
+}
+
+// A take as a recording leaves it: 2 s of a two-coloured picture written by the program's own writer, a pointer
+// that moves and clicks, and a pointer look the user changed from the default.
+fs::path recordedTake(const fs::path& library)
+{
+    const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const int width = 640, height = 360, fps = 30;
+    {
+        MediaKit::MediaWriter::Settings settings;
+        MediaKit::MediaWriter::Video video;
+        video.width = width;
+        video.height = height;
+        video.bitRate = 2'000'000;
+        video.expectedFrameRate = fps;
+        settings.video = video;
+        MediaKit::MediaWriter writer(made.url / "screen.mov", settings);
+        QImage picture(width, height, QImage::Format_ARGB32);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(0, 0, width / 2, height, leftColour);
+            painter.fillRect(width / 2, 0, width - width / 2, height, rightColour);
+        }
+        const auto frame = MediaKit::Frame::fromImage(picture);
+        writer.startSession(0.0);
+        for (int n = 0; n < 2 * fps; ++n) EXPECT_TRUE(writer.appendVideo(frame, double(n) / fps));
+        writer.endSession(2.0);
+        writer.finish();
+    }
+
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= 60; ++i) {
+        const double t = i / 30.0;
+        track.t.push_back(t);
+        track.x.push_back(0.3 + 0.2 * t);
+        track.y.push_back(0.4 + 0.1 * std::sin(3 * t));
+    }
+    track.clicks.push_back({1.0, 1.1, 0, 0.5, 0.45});
+    track.looks.push_back({0, RodeDid::CursorKind::arrow, std::nullopt});
+    track.write(made.url / "cursor.json");
+
+    RodeDid::Take take;
+    take.name = made.name;
+    take.folder = made.url;
+    take.duration = 2;
+    take.fps = fps;
+    take.source.width = width;
+    take.source.height = height;
+    take.source.pixelWidth = width;
+    take.source.pixelHeight = height;
+    take.style = changedLook();
+    RodeDid::TakeLibrary::save(take);
+    return made.url;
+}
+
+// The pointer look take.json holds now, read as the program reads it.
+std::optional<RodeDid::CursorStyle> savedLook(const fs::path& folder)
+{
+    const auto take = RodeDid::TakeLibrary::read(folder);
+    if (!take) return std::nullopt;
+    return take->style;
+}
+
+bool savesLook(const fs::path& folder, const RodeDid::CursorStyle& look, int milliseconds)
+{
+    return TestSupport::waitUntil([&] { return savedLook(folder) == look; }, milliseconds);
+}
+
+QImage screenImage(const std::string& name)
+{
+    return QImage(QString::fromStdString((snapshots(pictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) < 90;
+}
+
+// How many pixels of the area are close to the colour.
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) count += near(image.pixel(x, y), colour) ? 1 : 0;
+    }
+    return count;
+}
+
+// The mean difference per channel of two equal areas of two pictures; 255 when either falls outside.
+double difference(const QImage& one, const QRect& oneArea, const QImage& other, const QRect& otherArea)
+{
+    if (!one.rect().contains(oneArea) || !other.rect().contains(otherArea) || oneArea.size() != otherArea.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < oneArea.height(); ++y) {
+        for (int x = 0; x < oneArea.width(); ++x) {
+            const QRgb a = one.pixel(oneArea.left() + x, oneArea.top() + y);
+            const QRgb b = other.pixel(otherArea.left() + x, otherArea.top() + y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    return sum / (3.0 * oneArea.width() * oneArea.height());
+}
+
+// A control's place inside its window.
+QRect inWindow(QWidget* control, QWidget* window)
+{
+    return {control->mapTo(window, QPoint(0, 0)), control->size()};
+}
+
+QPoint windowCorner(const QString& id)
+{
+    const QString info = run("xwininfo", {"-id", id});
+    return {QRegularExpression("Absolute upper-left X: +(-?\\d+)").match(info).captured(1).toInt(),
+            QRegularExpression("Absolute upper-left Y: +(-?\\d+)").match(info).captured(1).toInt()};
+}
+
+bool resetShown() { return shownNamed("resetTab") != nullptr; }
+
+TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptInTheProgram)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+        GTEST_SKIP() << "xdotool or xwininfo is missing";
+
+    const auto library = freshUser();
+    const auto folder = recordedTake(library);
+    ASSERT_EQ(savedLook(folder), changedLook());
+    keepLog();
+    auto running = launchShown();
+    QWidget* window = running->window;
+
+    // 1. The take opens in the editor: its picture on the stage, the five tabs, Reset for the changed look.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && resetShown(); }, 30000)) << log();
+    QWidget* stage = shownNamed("stage");
+    const QRect stageOnScreen(stage->mapToGlobal(QPoint(0, 0)), stage->size());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        grabScreen(pictures, "opened");
+        const auto shown = screenImage("opened");
+        return pixelsOf(shown, stageOnScreen, leftColour) > 2000 && pixelsOf(shown, stageOnScreen, rightColour) > 2000;
+    }, 20000)) << "the movie's colours never showed on the stage\n" << log();
+    for (const char* tab : {"cursor", "zoom", "backdrop", "audio", "camera"})
+        EXPECT_NE(shownNamed(QString("railButton.") + tab), nullptr) << tab;
+    QWidget* header = shownNamed("panelHeader");
+    ASSERT_NE(header, nullptr);
+    const QRect headerArea = inWindow(header, window), stageArea = inWindow(stage, window);
+    const QPoint firstCorner = window->mapToGlobal(QPoint(0, 0));
+
+    // 2. Reset: the default look is saved a moment later, and Reset goes.
+    click(shownNamed("resetTab"));
+    EXPECT_TRUE(savesLook(folder, RodeDid::CursorStyle{}, 600 + 4000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !resetShown(); }, 5000));
+    movePointer(window->mapToGlobal(QPoint(20, window->height() - 20)));
+    pause(500);
+    grabScreen(pictures, "changed");
+
+    // 3. Undo brings the changed look back, with Reset; redo resets it again.
+    press("ctrl+z");
+    EXPECT_TRUE(savesLook(folder, changedLook(), 5000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil(resetShown, 5000));
+    press("ctrl+shift+z");
+    EXPECT_TRUE(savesLook(folder, RodeDid::CursorStyle{}, 5000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !resetShown(); }, 5000));
+    stopKeepingLog();
+    running.reset();
+
+    // 4. The program itself, by keyboard alone, reopens the take with the look kept.
+    QProcess vantrel;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    vantrel.setProcessEnvironment(environment);
+    vantrel.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(vantrel.waitForStarted(20000));
+    const QString pid = QString::number(vantrel.processId());
+    QString shown;
+    const bool appeared = TestSupport::waitUntil([&] {
+        shown = run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        return !shown.isEmpty();
+    }, 60000);
+    if (!appeared) vantrel.kill();
+    ASSERT_TRUE(appeared) << vantrel.readAllStandardError().toStdString();
+    run("xdotool", {"windowsize", "--sync", shown, "1500", "1000"});
+    run("xdotool", {"windowactivate", "--sync", shown});
+    run("xdotool", {"mousemove", "--sync", "1919", "1079"});
+    pause(3000);
+    grabScreen(pictures, "reopened");
+    const QPoint corner = windowCorner(shown);
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+    const bool ended = vantrel.waitForFinished(20000);
+    if (!ended) vantrel.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(vantrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vantrel.exitCode(), 0) << vantrel.readAllStandardError().toStdString();
+    EXPECT_EQ(savedLook(folder), RodeDid::CursorStyle{});
+
+    // The inspector and the pointer drawn on the stage read as they did after the reset (the default look, no
+    // Reset), not as they first did.
+    const auto opened = screenImage("opened"), changed = screenImage("changed"), reopened = screenImage("reopened");
+    for (const QRect& area : {headerArea, stageArea}) {
+        const QRect before = area.translated(firstCorner), after = area.translated(corner);
+        EXPECT_LT(difference(changed, before, reopened, after), 2.0);
+        EXPECT_GT(difference(opened, before, reopened, after), difference(changed, before, reopened, after) + 0.1);
+    }
+    EXPECT_GT(difference(opened, headerArea.translated(firstCorner), reopened, headerArea.translated(corner)), 0.5)
+        << "Reset still shows";
+}
+
+} // namespace editor_run_tests
