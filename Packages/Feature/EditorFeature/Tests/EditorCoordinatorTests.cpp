@@ -354,6 +354,8 @@ TEST_F(EditorCoordinatorTest, AnEditorOverTheLiveSetReadsNoKeyItWasNotGiven)
     UseCaseTests::IssueCapture capture;
     auto editor = open(kit());
     editor->start();
+    // The editor's view says it appeared when it is shown; here it never is.
+    editor->store().send(EditorReducer::View{EditorReducer::OnAppear{}});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->store().state().parts.has_value(); }));
 
     editor->store().send(EditorReducer::View{EditorReducer::ResetTabTapped{}});

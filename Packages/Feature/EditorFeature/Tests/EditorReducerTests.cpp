@@ -579,11 +579,10 @@ namespace editor_reducer_tests {
 // The timeline's sends among what the root received, by name.
 std::vector<std::string> timelineSends(const std::vector<Root::Action>& actions)
 {
-    std::vector<std::string> names;
+    std::vector<TimelineReducer::Action> timeline;
     for (const auto& action : actions)
-        if (const auto* timeline = std::get_if<TimelineReducer::Action>(&action))
-            names.push_back(timeline_support::relayedName(*timeline));
-    return names;
+        if (const auto* sent = std::get_if<TimelineReducer::Action>(&action)) timeline.push_back(*sent);
+    return timeline_support::relayedNames(timeline);
 }
 
 } // namespace editor_reducer_tests
@@ -598,7 +597,7 @@ TEST_F(EditorReducerTest, OpeningATakeLaysEveryTrackOnceAndAnEditOnlyTheTracksIt
         state.stage = StageViewModelMapper{}.map(parts.canvas);
     });
     store->receive(rootHeader(HeaderReducer::Internal{HeaderReducer::Updated{parts.header}}),
-                   [&](auto& state) { state.header.part = parts.header; });
+                   [&](auto& state) { rootHeaderShows(state, parts.header); });
     store->receive(rootCapture(CameraCaptureReducer::Internal{
                        CameraCaptureReducer::ContextUpdated{true, parts.timeline.duration}}),
                    [&](auto& state) { state.cameraCapture.duration = parts.timeline.duration; });

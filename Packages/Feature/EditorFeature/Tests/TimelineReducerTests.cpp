@@ -436,6 +436,8 @@ TEST_F(TimelineTest, AChildsActionReachesOnlyThatChildThenTheOwnStep)
     store->send(TL::Delegate{TL::TabOpened{PanelTab::zoom}});
     store->send(TL::child<AddMenuReducer>(AddMenuReducer::Delegate{AddMenuReducer::Chosen{AddChoice::zoom}}));
     store->receive(TL::child<ZoomsReducer>(ZoomsReducer::Internal{ZoomsReducer::AddAsked{}}));
+    // The zooms' answer to their own placing is that child's traffic, tested with the zooms.
+    store->skipReceived();
     store->send(TL::child<PlaybackReducer>(PlaybackReducer::Delegate{PlaybackReducer::LeftSight{30}}));
     store->receive(TL::child<TracksLayoutReducer>(TracksLayoutReducer::Internal{TracksLayoutReducer::Follow{30}}));
     receiveAllApplied(*store);
