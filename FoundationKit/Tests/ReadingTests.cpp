@@ -21,6 +21,9 @@ TEST(NumberReading, TakesOnlyTextThatIsWhollyANumber)
         {"2", 2.0},      {"30", 30.0},  {"-0.5", -0.5}, {"1e3", 1000.0}, {"+5", std::nullopt},
         {"word", std::nullopt}, {"", std::nullopt}, {"2 ", std::nullopt}, {" 2", std::nullopt},
         {"2,5", std::nullopt}, {"1.5x", std::nullopt},
+        // Nothing can be placed at these.
+        {"nan", std::nullopt}, {"-nan", std::nullopt}, {"inf", std::nullopt}, {"-infinity", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(readNumber(c.text), c.expected) << '"' << c.text << '"';
 }

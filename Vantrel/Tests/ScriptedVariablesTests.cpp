@@ -23,6 +23,9 @@ TEST(EditorScriptedVariables, NoVariablesMeanNoScript)
     EXPECT_EQ(EditorEnvironment::scripted({{"HOME", "/root"}}), std::nullopt);
     // Present but off: an unreadable seek and a pick other than "zoom".
     EXPECT_EQ(EditorEnvironment::scripted({{"VANTREL_SEEK", "soon"}, {"VANTREL_PICK", "Zoom"}}), std::nullopt);
+    // A seek nothing can be placed at is no seek.
+    for (const char* seek : {"nan", "inf", "-inf", "1e999"})
+        EXPECT_EQ(EditorEnvironment::scripted({{"VANTREL_SEEK", seek}}), std::nullopt) << seek;
 }
 
 TEST(EditorScriptedVariables, TracksTakeTheFirstTwoNumbersThatRead)
@@ -38,6 +41,8 @@ TEST(EditorScriptedVariables, TracksTakeTheFirstTwoNumbersThatRead)
         {"1.5,-20,7", 1.5, -20.0},
         {"word", std::nullopt, std::nullopt},
         {"+2", std::nullopt, std::nullopt},
+        {"nan,2,30", 2.0, 30.0},
+        {"3,inf,-inf,40", 3.0, 40.0},
     };
     for (const auto& c : cases) {
         auto scripted = EditorEnvironment::scripted({{"VANTREL_TRACKS", c.tracks}, {"VANTREL_PLAY", ""}});
@@ -61,6 +66,8 @@ TEST(EditorScriptedVariables, CarryNeedsAKindAndTwoNumbersAndLetsGoWithAFourthPa
         {"wipe,10", std::nullopt},
         {"wipe,left,20", std::nullopt},
         {"wipe,10,up,x", std::nullopt},
+        {"wipe,nan,20", std::nullopt},
+        {"wipe,10,inf", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(EditorEnvironment::carry({{"VANTREL_CARRY", c.carry}}), c.expected) << c.carry;
@@ -79,6 +86,13 @@ TEST(EditorScriptedVariables, OtherValuesPassThroughAsTheyAre)
     EXPECT_EQ(scripted->panelTab, "cursor");
     EXPECT_TRUE(scripted->playsOnOpen);
     EXPECT_EQ(scripted->exportsTo, "/out/a.mp4");
+
+    // Set at all means play, whatever it says.
+    for (const char* play : {"", "no", "0", "false"}) {
+        const auto played = EditorEnvironment::scripted({{"VANTREL_PLAY", play}});
+        ASSERT_TRUE(played) << play;
+        EXPECT_TRUE(played->playsOnOpen) << play;
+    }
 }
 
 TEST(EditorScriptedVariables, SelfCheckAndScriptedRecordingExportIntoTheLibrary)

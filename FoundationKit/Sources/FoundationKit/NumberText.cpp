@@ -37,6 +37,8 @@ std::optional<double> readNumber(std::string_view text)
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+    // "nan" and "inf" read, but no caller can place anything at such a number.
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

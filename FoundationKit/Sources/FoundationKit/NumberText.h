@@ -20,7 +20,7 @@ std::string fixedText(double value, int decimals);
 int wholePercent(double fraction);
 
 // The whole text read as a number ("2", "-0.5", "1e3"), or none when any of it is not part of the number.
-// A leading "+" is not part of a number here.
+// A leading "+" is not part of a number here, and neither "nan", "inf" nor one too large for a double reads.
 std::optional<double> readNumber(std::string_view text);
 
 // The whole text read as a decimal 64-bit integer, or none; a leading "+" only when `signPlus` allows it

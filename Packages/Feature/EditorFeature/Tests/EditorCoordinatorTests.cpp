@@ -1,10 +1,12 @@
 // The editor's coordinators: opening a recording with its player, store and view, the export sheet, the
 // picture shown alone, and closing without leaving anything running.
 #include "LiveBundleFixture.h"
+#include "MediaCommands.h"
 #include "UseCaseTestSupport.h"
 
 #include <EditorFeature/Data/LocalDataSource/CameraCaptureLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PlaybackLocalDataSource.h>
+#include <EditorFeature/Data/LocalDataSource/PlayersLocalDataSource.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 #include <EditorFeature/Slots/PlayerSlot.h>
 #include <EditorFeature/UI/Editor/EditorCoordinator.h>
@@ -19,6 +21,9 @@
 #include <CoordinatorsKit/ScenePlace.h>
 
 #include <QThread>
+
+#include <algorithm>
+#include <sstream>
 
 using namespace EditorFeature;
 using namespace EditsFixture;
@@ -368,6 +373,51 @@ TEST_F(EditorCoordinatorTest, AnEditorOverTheLiveSetReadsNoKeyItWasNotGiven)
     editor->finish(false);
     settleEditor();
     EXPECT_EQ(capture.issues, std::vector<std::string>{});
+}
+
+// On the real take player: the playhead goes to the scripted moment first, and plays on from there.
+TEST_F(EditorCoordinatorTest, AScriptedOpeningSeeksTheRealPlayerThenPlaysFromThere)
+{
+    Take filmed = *keeper->take(take.id);
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=4", "-c:v", "libx264", "-preset",
+                        "veryfast", "-pix_fmt", "yuv420p", arg(filmed.folder / "screen.mov")}));
+    filmed.duration = 4;
+    filmed.fps = 30;
+    filmed.source.width = filmed.source.pixelWidth = 320;
+    filmed.source.height = filmed.source.pixelHeight = 240;
+    keeper->replace(take.id, filmed);
+    auto players = std::make_shared<PlayersLocalDataSource>();
+    live = std::make_unique<LiveBundle>(edits, recordings, clock, std::nullopt, players);
+    EditorSceneKit made = kit();
+    made.replacingPlayer = [players](const Take& take, std::optional<ScenePlayer::Legacy> after) {
+        return players->player(take, std::move(after));
+    };
+    made.opening = OpeningScript{.seek = 2.5, .plays = true};
+
+    auto editor = open(std::move(made));
+    std::vector<PlayerStanding> seen;
+    const auto watching = editor->store().observe(
+        [](const EditorReducer::State& state) {
+            return PlayerStanding{state.timeline.playback.playhead, state.timeline.playback.isPlaying};
+        },
+        [&](const PlayerStanding& standing) { seen.push_back(standing); });
+    editor->start();
+    editor->store().send(EditorReducer::View{EditorReducer::OnAppear{}});
+    const bool playedOn = TestSupport::waitUntil([&] { return !seen.empty() && seen.back().playing && seen.back().time > 2.8; }, 20000);
+    std::ostringstream shown;
+    for (const auto& standing : seen) shown << " " << standing.time << (standing.playing ? "+" : "");
+    ASSERT_TRUE(playedOn) << "standings:" << shown.str();
+
+    // Nothing played before the seek landed; from there every standing is at or after it, moving on.
+    const auto landed = std::find_if(seen.begin(), seen.end(), [](const PlayerStanding& s) { return s.time >= 2.5 - 1e-9; });
+    ASSERT_NE(landed, seen.end()) << shown.str();
+    EXPECT_NEAR(landed->time, 2.5, 1.0 / 30) << shown.str();
+    EXPECT_TRUE(std::none_of(seen.begin(), landed, [](const PlayerStanding& s) { return s.playing; })) << shown.str();
+    for (auto it = landed; it + 1 != seen.end(); ++it) EXPECT_LE(it->time, (it + 1)->time) << shown.str();
+    EXPECT_EQ(editor->store().state().timeline.playback.view.playSymbol, "pause.fill");
+
+    editor->finish(false);
+    settleEditor();
 }
 
 class EmptyEditorCoordinatorTest : public ::testing::Test {

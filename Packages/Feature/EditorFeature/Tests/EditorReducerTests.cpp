@@ -123,7 +123,8 @@ struct EditorReducerTest : testing::Test {
         store.receive(rootHeader(HeaderReducer::View{HeaderReducer::OnAppear{}}),
                       [](auto& state) { state.header.isObserving = true; });
         store.receive(rootTimeline(TimelineReducer::View{TimelineReducer::OnAppear{}}));
-        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::View{PlaybackReducer::OnAppear{}}));
+        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::View{PlaybackReducer::OnAppear{}}),
+                      [](auto& state) { state.timeline.playback.isObserving = true; });
         store.receive(rootTimelineChild<TracksLayoutReducer>(TracksLayoutReducer::View{TracksLayoutReducer::OnAppear{}}));
         store.receive(rootTimelineChild<TransitionsReducer>(TransitionsReducer::View{TransitionsReducer::OnAppear{}}));
         store.receive(rootTimelineChild<AddMenuReducer>(AddMenuReducer::View{AddMenuReducer::OnAppear{}}));
@@ -156,7 +157,11 @@ struct EditorReducerTest : testing::Test {
     static void receiveTimelineFinished(TestStore<Root>& store)
     {
         store.receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::SceneFinished{}}));
-        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::SceneFinished{}}));
+        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::SceneFinished{}}),
+                      [](auto& state) {
+                          state.timeline.playback.isObserving = false;
+                          state.timeline.playback.isFinished = true;
+                      });
         store.receive(rootTimelineChild<TracksLayoutReducer>(
                           TracksLayoutReducer::Internal{TracksLayoutReducer::SceneFinished{}}),
                       [](auto& state) {

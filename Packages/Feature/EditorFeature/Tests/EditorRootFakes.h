@@ -11,6 +11,7 @@
 #include <EditorFeature/Domain/UseCase/StreamEditedRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamExportStandingUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamPlayerPicturesUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamPlayerStandingUseCase.h>
 #include <EditorFeature/Domain/UseCase/TogglePlayingUseCase.h>
 #include <EditorFeature/Domain/UseCase/UndoUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
@@ -68,6 +69,7 @@ struct EditorRootFakes {
     RootFeed<EditorFeature::PlayerPictures> pictures;
     RootFeed<EditorFeature::EditWork> works;
     RootFeed<EditorFeature::ExportStanding> standings;
+    RootFeed<EditorFeature::PlayerStanding> playerStandings;
 
     std::vector<std::pair<EditorFeature::RecordingChange, EditorFeature::EditStep>> changes;
     EditorFeature::ChangeOutcome changeAnswer = EditorFeature::ChangeOutcome::done();
@@ -100,6 +102,8 @@ struct EditorRootFakes {
             }});
         values.set(StreamPlayerPicturesUseCase{
             [this]() -> Task<AsyncKit::AsyncStream<PlayerPictures>> { co_return pictures.make(); }});
+        values.set(StreamPlayerStandingUseCase{
+            [this]() -> Task<AsyncKit::AsyncStream<PlayerStanding>> { co_return playerStandings.make(); }});
         values.set(StreamEditWorkUseCase{[this]() -> Task<AsyncKit::AsyncStream<EditWork>> { co_return works.make(); }});
         values.set(StreamExportStandingUseCase{
             [this]() -> Task<AsyncKit::AsyncStream<ExportStanding>> { co_return standings.make(); }});

@@ -127,7 +127,8 @@ struct LiveBundle {
     EditorUseCases useCases;
 
     LiveBundle(std::shared_ptr<EditsRepository> edits, std::shared_ptr<RecordingsLocalDataSourcing> recordings,
-               std::shared_ptr<AsyncKit::Clock> clock, std::optional<EditorFeatureInterface::EditorScripted> scripted = {})
+               std::shared_ptr<AsyncKit::Clock> clock, std::optional<EditorFeatureInterface::EditorScripted> scripted = {},
+               std::shared_ptr<PlayersLocalDataSourcing> realPlayers = nullptr)
     {
         auto buttons = std::make_shared<UnpressedButtons>();
         carry = std::make_shared<CarryRepository>(recordings, buttons, clock);
@@ -136,7 +137,8 @@ struct LiveBundle {
         auto panelTab = std::make_shared<PanelTabLocalDataSource>(PanelTabLocalDataSource::buildDefault(PanelTab::cursor));
         auto lookPictures = std::make_shared<LookPicturesLocalDataSource>(TestSupport::makeTempFolder("looks"));
         useCases = EditorUseCases::live(std::move(edits), carry, exports, std::make_shared<NoDialogs>(), lookPictures,
-                                        defaults, refusal, std::move(recordings), buttons, workspace, players, panelTab,
+                                        defaults, refusal, std::move(recordings), buttons, workspace,
+                                        realPlayers ? realPlayers : std::shared_ptr<PlayersLocalDataSourcing>(players), panelTab,
                                         std::make_shared<NoCameras>(), countingPermissions(permissions),
                                         std::move(scripted));
     }

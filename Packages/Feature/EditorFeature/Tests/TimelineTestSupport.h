@@ -7,6 +7,7 @@
 #include <EditorFeature/Domain/UseCase/ReplacePlayerUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamPlayerStandingUseCase.h>
 #include <EditorFeature/Domain/UseCase/TellNoticeUseCase.h>
 #include <EditorFeature/Domain/UseCase/TogglePlayingUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
@@ -111,6 +112,13 @@ struct TimelineFakes {
         values.set(TogglePlayingUseCase{[this]() -> Task<void> {
             ++toggles;
             co_return;
+        }});
+        // A player that has nothing to report.
+        values.set(StreamPlayerStandingUseCase{[]() -> Task<AsyncKit::AsyncStream<PlayerStanding>> {
+            auto [stream, continuation] =
+                AsyncKit::AsyncStream<PlayerStanding>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+            continuation.finish();
+            co_return std::move(stream);
         }});
         values.set(EditorSceneDelegate{[this](const EditorSceneOutput& output) { outputs.push_back(output); }});
         values.set(GetEditorLayoutUseCase{[]() -> Task<EditorLayout> { co_return EditorLayout{}; }});

@@ -91,6 +91,11 @@ std::string Bar::eyeHelp(bool isRecording, bool isLit, int number)
     return joined({"Click, or press ", digits(number), ", to show this angle from the playhead on."});
 }
 
+std::string Bar::trimmedLengthHelp(std::string_view recorded)
+{
+    return joined({"Length once trimmed, of ", recorded, " recorded"});
+}
+
 std::vector<Keys::Line> Keys::lines(std::string_view stopRecordingKey)
 {
     return {

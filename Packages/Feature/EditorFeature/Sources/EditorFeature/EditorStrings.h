@@ -66,6 +66,11 @@ inline constexpr std::string_view widenHelp =
     "Make the tracks wider, to work on a part of the recording. Pinching them does the same.";
 // The playhead's picture button, for the recording's own picture or for the angle shown by key `number`.
 std::string eyeHelp(bool isRecording, bool isLit, int number);
+inline constexpr std::string_view playHelp = "Play (Space)";
+inline constexpr std::string_view pauseHelp = "Pause (Space)";
+inline constexpr std::string_view lengthHelp = "Length of the recording";
+// The kept length's help of a trimmed recording, `recorded` its whole length as a clock text.
+std::string trimmedLengthHelp(std::string_view recorded);
 } // namespace Bar
 
 namespace Keys {

@@ -139,6 +139,8 @@ public:
     explicit MiddleElided(const QString& text) : text_(text), font_(textStyle(AppTextStyle::body))
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Painted, so the whole text is only told this way.
+        setAccessibleName(text_);
     }
 
     QString shown() const { return QFontMetricsF(font_).elidedText(text_, Qt::ElideMiddle, width()); }

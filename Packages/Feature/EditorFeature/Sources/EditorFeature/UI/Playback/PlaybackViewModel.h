@@ -8,17 +8,18 @@ namespace EditorFeature {
 
 // The bar's play button, clock and length, and the playhead line over the tracks.
 struct PlaybackViewModel {
-    std::string playSymbol = "play.fill";
-    std::string playHelp = "Play (Space)";
+    std::string playSymbol;
+    std::string playHelp;
     std::string clock;
     std::string length;
     std::string lengthHelp;
+    // In the tracks' visible area: the scroll offset is already taken off.
     double x = 0;
     double lineHeight = 0;
     bool glides = false;
 
-    // A paused player before anything is known.
-    static PlaybackViewModel paused() { return {}; }
+    // A paused player, before the tracks are laid.
+    static PlaybackViewModel blank();
 
     bool operator==(const PlaybackViewModel&) const = default;
     STOREKIT_FIELDS(playSymbol, playHelp, clock, length, lengthHelp, x, lineHeight, glides)

@@ -6,7 +6,7 @@
 #include "EditorFeature/UI/Angles/AnglesPart.h"
 #include "EditorFeature/UI/Clips/ClipsPart.h"
 #include "EditorFeature/UI/Pieces/PiecesPartMapper.h"
-#include "EditorFeature/UI/Playback/PlayheadPart.h"
+#include "EditorFeature/UI/Playback/PlayheadPartMapper.h"
 #include "EditorFeature/UI/Sounds/SoundsPart.h"
 #include "EditorFeature/UI/Transitions/TransitionsPart.h"
 #include "EditorFeature/UI/Zooms/ZoomAimPart.h"

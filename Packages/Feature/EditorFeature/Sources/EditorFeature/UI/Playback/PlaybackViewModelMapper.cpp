@@ -1,0 +1,36 @@
+#include "EditorFeature/UI/Playback/PlaybackViewModelMapper.h"
+
+#include "EditorFeature/EditorStrings.h"
+
+#include <DesignKit/ClockText.h>
+#include <MappingKit/Mapping.h>
+
+namespace EditorFeature {
+
+static_assert(MappingKit::Mapping<PlaybackViewModelMapper>);
+
+PlaybackViewModel PlaybackViewModel::blank()
+{
+    PlaybackViewModel view;
+    view.playSymbol = "play.fill";
+    view.playHelp = EditorStrings::Bar::playHelp;
+    return view;
+}
+
+PlaybackViewModel PlaybackViewModelMapper::map(const PlaybackInput& input) const
+{
+    namespace Bar = EditorStrings::Bar;
+    const TrackFrame& frame = input.inputs.frame;
+    const PlayheadPart& part = input.inputs.part;
+    PlaybackViewModel view;
+    view.playSymbol = input.playing ? "pause.fill" : "play.fill";
+    view.playHelp = input.playing ? Bar::pauseHelp : Bar::playHelp;
+    // Cut-out stretches do not count towards the clock or the length.
+    view.clock = DesignKit::clockText(frame.reel.output(input.time), true).toStdString();
+    view.length = "of " + DesignKit::clockText(frame.reel.length(), true).toStdString();
+    view.lengthHelp = part.isTrimmed ? Bar::trimmedLengthHelp(part.recordedText) : std::string(Bar::lengthHelp);
+    view.x = frame.drawn.x(input.time);
+    return view;
+}
+
+} // namespace EditorFeature

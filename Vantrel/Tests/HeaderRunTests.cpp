@@ -1,0 +1,153 @@
+// The editor's header bar as a person uses it, in the program's own start-up: a whole look chosen, undone and
+// redone, then exported, and the written video read back with ffprobe.
+#include "TakeRunSupport.h"
+
+#include <FoundationKit/Date.h>
+#include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <QImage>
+
+#include <cstdlib>
+
+using namespace TakeRun;
+
+namespace header_run_tests {
+
+const std::string pictures = "header-run";
+// The recording's one colour, which no ground of the backdrops has.
+const QColor recordingColour(240, 130, 20);
+
+// A 1280 × 720, 4 s take at 60 fps of one colour, with the computer's sound and the microphone.
+fs::path soundTake(const fs::path& library)
+{
+    const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const QString movie = QString::fromStdString((made.url / "screen.mov").string());
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0xF08214:size=1280x720:rate=60:duration=4",
+                   "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-f", "lavfi", "-i",
+                   "sine=frequency=660:sample_rate=48000:duration=4", "-map", "0:v", "-map", "1:a", "-map", "2:a",
+                   "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", movie});
+    RodeDid::Take take;
+    take.name = made.name;
+    take.folder = made.url;
+    take.duration = 4;
+    take.fps = 60;
+    take.source.width = take.source.pixelWidth = 1280;
+    take.source.height = take.source.pixelHeight = 720;
+    take.sound = RodeDid::Sound{true, true};
+    RodeDid::TakeLibrary::save(take);
+    return made.url;
+}
+
+// The backdrop take.json holds now: on and tall, or not.
+bool tallBackdropSaved(const fs::path& folder)
+{
+    const auto backdrop = readTake(folder)["backdrop"].toObject();
+    return backdrop["isOn"].toBool() && backdrop["shape"].toString() == "tall";
+}
+
+bool savesTall(const fs::path& folder, bool tall)
+{
+    return TestSupport::waitUntil([&] { return tallBackdropSaved(folder) == tall; }, 10000);
+}
+
+QAbstractButton* presetRow(const QString& title)
+{
+    return findShown<QAbstractButton>([&](QAbstractButton* row) { return row->accessibleName() == title; });
+}
+
+QString savedLine()
+{
+    QWidget* saved = shownNamed("exportSaved");
+    return saved ? saved->accessibleName() : QString();
+}
+
+bool close(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
+               std::abs(qBlue(pixel) - colour.blue()) < 60;
+}
+
+} // namespace header_run_tests
+
+using namespace header_run_tests;
+
+TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothSounds)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+
+    const auto library = freshUser();
+    const auto folder = soundTake(library);
+    ASSERT_TRUE(fs::exists(folder / "screen.mov"));
+    const fs::path out = TestSupport::makeTempFolder("header-run-export") / "out.mp4";
+    setenv("VANTREL_PANEL", "backdrop", 1);
+    setenv("VANTREL_EXPORT", out.c_str(), 1);
+    keepLog();
+    auto running = launchShown();
+
+    // 1. The take opens; "Social 9:16" from the presets writes the tall backdrop; undo and redo follow.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("headerPresets") && shownNamed("stage"); }, 30000)) << log();
+    grabScreen(pictures, "1-opened");
+    EXPECT_FALSE(tallBackdropSaved(folder));
+    click(shownNamed("headerPresets"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return presetRow("Social 9:16") != nullptr; }, 10000)) << log();
+    grabScreen(pictures, "2-presets");
+    click(presetRow("Social 9:16"));
+    EXPECT_TRUE(savesTall(folder, true)) << log();
+    movePointer(running->window->mapToGlobal(QPoint(20, running->window->height() - 20)));
+    pause(500);
+    grabScreen(pictures, "3-tall");
+    press("ctrl+z");
+    EXPECT_TRUE(savesTall(folder, false)) << log();
+    grabScreen(pictures, "4-undone");
+    press("ctrl+shift+z");
+    EXPECT_TRUE(savesTall(folder, true)) << log();
+    grabScreen(pictures, "5-redone");
+
+    // 2. Export opens the sheet, which saves at once; Export again closes it, and once more shows it done.
+    click(shownNamed("headerExport"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return fs::exists(out) && savedLine() == "Saved out.mp4"; }, 120000))
+        << log();
+    grabScreen(pictures, "6-saved");
+    click(shownNamed("headerExport"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") == nullptr; }, 10000));
+    grabScreen(pictures, "7-closed");
+    click(shownNamed("headerExport"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return savedLine() == "Saved out.mp4"; }, 10000)) << log();
+    grabScreen(pictures, "8-shown-again");
+    stopKeepingLog();
+    running.reset();
+    unsetenv("VANTREL_PANEL");
+    unsetenv("VANTREL_EXPORT");
+
+    // 3. The video as another reader sees it: H.264 upright at an even size, 240 frames at 60 fps, its sound
+    // AAC stereo at 48 kHz.
+    const auto probed = probe(out, pictures, "out.json");
+    const auto video = streamsOf(probed, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
+    const QSize size = videoSize(probed);
+    EXPECT_LT(size.width(), size.height());
+    EXPECT_EQ(size.width() % 2, 0);
+    EXPECT_EQ(size.height() % 2, 0);
+    EXPECT_EQ(video[0]["r_frame_rate"].toString(), "60/1");
+    EXPECT_EQ(video[0]["nb_frames"].toString(), "240");
+    const auto audio = streamsOf(probed, "audio");
+    ASSERT_FALSE(audio.empty());
+    for (const auto& sound : audio) {
+        EXPECT_EQ(sound["codec_name"].toString(), "aac");
+        EXPECT_EQ(sound["sample_rate"].toString(), "48000");
+        EXPECT_EQ(sound["channels"].toInt(), 2);
+    }
+
+    // The first frame's corner is the ground around the recording; its middle is the recording.
+    const fs::path first = snapshots(pictures) / "first-frame.png";
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
+                   QString::fromStdString(first.string())});
+    const QImage frame(QString::fromStdString(first.string()));
+    ASSERT_EQ(frame.size(), size);
+    EXPECT_FALSE(close(frame.pixel(4, 4), recordingColour));
+    EXPECT_TRUE(close(frame.pixel(frame.width() / 2, frame.height() / 2), recordingColour));
+}
