@@ -8,7 +8,10 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 using namespace TakeRun;
 
@@ -60,6 +63,35 @@ QString savedLine()
 {
     QWidget* saved = shownNamed("exportSaved");
     return saved ? saved->accessibleName() : QString();
+}
+
+// The movie's sound mixed to mono at 48 kHz.
+std::vector<double> decodedSound(const fs::path& movie)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(movie.string()), "-vn", "-ac", "1",
+                            "-ar", "48000", "-f", "s16le", "-"});
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    std::vector<double> samples(std::size_t(bytes.size()) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto low = std::uint8_t(bytes[int(2 * i)]), high = std::uint8_t(bytes[int(2 * i + 1)]);
+        samples[i] = std::int16_t(std::uint16_t(low | (high << 8))) / 32768.0;
+    }
+    return samples;
+}
+
+// The strength of one frequency over a stretch of samples (Goertzel), as a mean power.
+double toneStrength(const std::vector<double>& samples, std::size_t from, std::size_t count, double frequency)
+{
+    const double k = 2 * std::cos(2 * M_PI * frequency / 48000);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = from; i < from + count && i < samples.size(); ++i) {
+        const double s0 = samples[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / double(count * count);
 }
 
 bool close(QRgb pixel, const QColor& colour)
@@ -142,7 +174,14 @@ TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothS
         EXPECT_EQ(sound["channels"].toInt(), 2);
     }
 
-    // The first frame's corner is the ground around the recording; its middle is the recording.
+    // Both recorded sounds are in it: their two tones, and little else.
+    const auto sound = decodedSound(out);
+    ASSERT_GE(sound.size(), std::size_t(3 * 48000));
+    const double quiet = toneStrength(sound, 48000, 48000, 1000);
+    EXPECT_GT(toneStrength(sound, 48000, 48000, 440), 100 * quiet);
+    EXPECT_GT(toneStrength(sound, 48000, 48000, 660), 100 * quiet);
+
+    // The first frame's corner is the backdrop's ground around the recording; its middle is the recording.
     const fs::path first = snapshots(pictures) / "first-frame.png";
     run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
                    QString::fromStdString(first.string())});

@@ -50,9 +50,12 @@ void PlaybackReducer::remap(State& state) const
         state.place = PlayheadPlaceViewModel::empty();
         return;
     }
-    const PlaybackInput input{*state.inputs, state.playhead, state.isPlaying};
+    // Lent to the mappers and taken back: a copy of the reel and the angle pieces on every report would cost
+    // more than the mapping itself.
+    PlaybackInput input{std::move(*state.inputs), state.playhead, state.isPlaying};
     state.view = mapper_.map(input);
     state.place = placeMapper_.map(input);
+    state.inputs = std::move(input.inputs);
 }
 
 // One frame of the recording per unit of way; at 0 fps a whole second.
