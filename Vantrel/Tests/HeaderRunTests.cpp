@@ -137,7 +137,8 @@ TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothS
     EXPECT_TRUE(savesTall(folder, true)) << log();
     grabScreen(pictures, "5-redone");
 
-    // 2. Export opens the sheet, which saves at once; Export again closes it, and once more shows it done.
+    // 2. Export opens the sheet, which saves at once; Export again closes it, and once more opens a sheet that
+    // saves again, as every sheet of such a run does.
     click(shownNamed("headerExport"));
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return fs::exists(out) && savedLine() == "Saved out.mp4"; }, 120000))
@@ -147,7 +148,8 @@ TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothS
     EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") == nullptr; }, 10000));
     grabScreen(pictures, "7-closed");
     click(shownNamed("headerExport"));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return savedLine() == "Saved out.mp4"; }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return savedLine() == "Saved out.mp4"; }, 120000)) << log();
     grabScreen(pictures, "8-shown-again");
     stopKeepingLog();
     running.reset();

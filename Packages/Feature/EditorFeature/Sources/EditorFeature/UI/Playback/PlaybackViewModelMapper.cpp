@@ -9,14 +9,6 @@ namespace EditorFeature {
 
 static_assert(MappingKit::Mapping<PlaybackViewModelMapper>);
 
-PlaybackViewModel PlaybackViewModel::blank()
-{
-    PlaybackViewModel view;
-    view.playSymbol = "play.fill";
-    view.playHelp = EditorStrings::Bar::playHelp;
-    return view;
-}
-
 PlaybackViewModel PlaybackViewModelMapper::map(const PlaybackInput& input) const
 {
     namespace Bar = EditorStrings::Bar;
