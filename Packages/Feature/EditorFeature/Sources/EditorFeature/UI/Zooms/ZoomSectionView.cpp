@@ -13,7 +13,6 @@
 #include <DesignKit/SwitchRow.h>
 #include <DesignKit/Symbols.h>
 #include <DesignKit/TextPainting.h>
-#include <DesignKit/WrappedText.h>
 
 #include <QPainter>
 #include <QVBoxLayout>
