@@ -6,6 +6,7 @@
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
+#include <RodeDid/ZoomStyle.h>
 
 #include <QImage>
 #include <QPainter>
@@ -36,8 +37,9 @@ RodeDid::CursorStyle changedLook()
 }
 
 // A take as a recording leaves it: 2 s of a two-coloured picture written by the program's own writer, a pointer
-// that moves and clicks, and a pointer look the user changed from the default.
-fs::path recordedTake(const fs::path& library)
+// that moves and clicks, and a pointer look the user changed from the default. With `placedZoom`, the pointer
+// never clicks and one zoom placed by hand (0.4 ... 1.6 s, 2×) follows it.
+fs::path recordedTake(const fs::path& library, bool placedZoom = false)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const int width = 640, height = 360, fps = 30;
@@ -70,7 +72,7 @@ fs::path recordedTake(const fs::path& library)
         track.x.push_back(0.3 + 0.2 * t);
         track.y.push_back(0.4 + 0.1 * std::sin(3 * t));
     }
-    track.clicks.push_back({1.0, 1.1, 0, 0.5, 0.45});
+    if (!placedZoom) track.clicks.push_back({1.0, 1.1, 0, 0.5, 0.45});
     track.looks.push_back({0, RodeDid::CursorKind::arrow, std::nullopt});
     track.write(made.url / "cursor.json");
 
@@ -84,6 +86,15 @@ fs::path recordedTake(const fs::path& library)
     take.source.pixelWidth = width;
     take.source.pixelHeight = height;
     take.style = changedLook();
+    if (placedZoom) {
+        RodeDid::ZoomStyle zoom;
+        RodeDid::ZoomStyle::Placed placed;
+        placed.start = 0.4;
+        placed.end = 1.6;
+        placed.scale = 2;
+        zoom.placed.push_back(placed);
+        take.zoom = zoom;
+    }
     RodeDid::TakeLibrary::save(take);
     return made.url;
 }
@@ -153,6 +164,35 @@ QPoint windowCorner(const QString& id)
 }
 
 bool resetShown() { return shownNamed("resetTab") != nullptr; }
+
+// The spot the take's one placed zoom stays on, as take.json holds it.
+std::optional<QPointF> savedFocus(const fs::path& folder)
+{
+    const auto take = RodeDid::TakeLibrary::read(folder);
+    if (!take || !take->zoom || take->zoom->placed.size() != 1) return std::nullopt;
+    const auto& placed = take->zoom->placed.front();
+    if (!placed.x || !placed.y) return std::nullopt;
+    return QPointF(*placed.x, *placed.y);
+}
+
+bool focusNear(const fs::path& folder, QPointF spot, double within = 0.01)
+{
+    const auto focus = savedFocus(folder);
+    return focus && std::abs(focus->x() - spot.x()) <= within && std::abs(focus->y() - spot.y()) <= within;
+}
+
+// A press, moves in steps and a release, by xdotool as a hand does it.
+void dragOnScreen(QPoint from, QPoint to)
+{
+    movePointer(from);
+    runAlong("xdotool", {"mousedown", "1"});
+    for (int step = 1; step <= 6; ++step) {
+        pause(40);
+        movePointer(from + (to - from) * step / 6);
+    }
+    pause(100);
+    runAlong("xdotool", {"mouseup", "1"});
+}
 
 TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptInTheProgram)
 {
@@ -240,6 +280,71 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
     }
     EXPECT_GT(difference(opened, headerArea.translated(firstCorner), reopened, headerArea.translated(corner)), 0.5)
         << "Reset still shows";
+}
+
+// The zoom section aims a placed zoom: each drag over its aim picture moves the spot kept in take.json, and one
+// Ctrl+Z takes the last drag back whole.
+TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndUndoesTheLastDragWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, true);
+    ASSERT_EQ(savedFocus(folder), std::nullopt);
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
+
+    // 1. The zoom tab; the stepper picks the one zoom, which follows the pointer.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("railButton.zoom") != nullptr; }, 10000));
+    click(shownNamed("railButton.zoom"));
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* forward = shownNamed("zoomStepForward");
+        return forward && forward->isEnabled();
+    }, 10000)) << log();
+    click(shownNamed("zoomStepForward"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return chip("Follows the cursor") && chip("Follows the cursor")->isChosen(); },
+                                       10000)) << log();
+
+    // 2. "Stays on a spot": the spot is where the zoom looked at its middle, and the aim picture shows.
+    choose("Stays on a spot");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return savedFocus(folder).has_value(); }, 5000)) << log();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("zoomAimPicture") != nullptr; }, 5000));
+    pause(600);
+    grabScreen(pictures, "aim-on-a-spot");
+
+    // 3. A drag on the aim picture ends where it is let go: (0.4, 0.6) of the picture.
+    QWidget* aimPicture = shownNamed("zoomAimPicture");
+    const QSize area = aimPicture->size();
+    dragOnScreen(aimPicture->mapToGlobal(QPoint(area.width() / 4, area.height() / 2)),
+                 aimPicture->mapToGlobal(QPoint(int(area.width() * 0.4), int(area.height() * 0.6))));
+    const QPointF aimed(int(area.width() * 0.4) / double(area.width()), int(area.height() * 0.6) / double(area.height()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return focusNear(folder, aimed, 0.02); }, 5000))
+        << "focus " << savedFocus(folder).value_or(QPointF(-1, -1)).x() << ", "
+        << savedFocus(folder).value_or(QPointF(-1, -1)).y() << "\n" << log();
+    const QPointF afterAim = *savedFocus(folder);
+    grabScreen(pictures, "aim-dragged");
+    // Past the time in which the edit engine joins changes of one kind.
+    pause(1200);
+
+    // 4. A second drag, from the frame's middle to the picture's top-left part: another step of its own.
+    dragOnScreen(aimPicture->mapToGlobal(QPoint(int(area.width() * 0.4), int(area.height() * 0.6))),
+                 aimPicture->mapToGlobal(QPoint(int(area.width() * 0.3), int(area.height() * 0.35))));
+    const QPointF moved(int(area.width() * 0.3) / double(area.width()), int(area.height() * 0.35) / double(area.height()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return focusNear(folder, moved, 0.02); }, 5000))
+        << "focus " << savedFocus(folder).value_or(QPointF(-1, -1)).x() << ", "
+        << savedFocus(folder).value_or(QPointF(-1, -1)).y() << "\n" << log();
+    grabScreen(pictures, "aim-dragged-again");
+
+    // 5. One Ctrl+Z: back to where the first drag left it, the whole second drag taken back.
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return focusNear(folder, afterAim, 1e-9); }, 5000))
+        << "focus " << savedFocus(folder).value_or(QPointF(-1, -1)).x() << ", "
+        << savedFocus(folder).value_or(QPointF(-1, -1)).y() << "\n" << log();
+    pause(400);
+    grabScreen(pictures, "second-drag-undone");
+    stopKeepingLog();
 }
 
 } // namespace editor_run_tests

@@ -3,9 +3,13 @@
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/ExportOpenedUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPanelTabUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetPlayerPictureUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetPlayerViewUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
 #include <EditorFeature/Domain/UseCase/KeepPanelTabUseCase.h>
 #include <EditorFeature/Domain/UseCase/RedoUseCase.h>
 #include <EditorFeature/Domain/UseCase/SaveRecordingUseCase.h>
+#include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditWorkUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditedRecordingUseCase.h>
@@ -131,6 +135,11 @@ struct EditorRootFakes {
             ++redos;
             co_return true;
         }});
+        // A player at its start, zoomed in 2× on the middle, with no still to give.
+        values.set(GetPlayheadUseCase{[]() -> Task<PlayheadMoment> { co_return PlayheadMoment{}; }});
+        values.set(GetPlayerViewUseCase{[](double) -> Task<PlayerView> { co_return PlayerView{{0.5, 0.5}, 2}; }});
+        values.set(GetPlayerPictureUseCase{[](double) -> Task<std::optional<Picture>> { co_return std::nullopt; }});
+        values.set(SeekUseCase{[](double) -> Task<void> { co_return; }});
     }
 };
 

@@ -218,6 +218,11 @@ TEST(StageView, EveryPressOnThePictureIsLetGoOnce)
         for (int step = 1; step <= 4; ++step) QTest::mouseMove(surface, from + QPoint(12 * step, 0));
         QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(48, 0));
         taken = harness.take();
+        // What the drag's reducer hears back is its own traffic, not the stage's.
+        std::erase_if(taken, [](const EditorReducer::Action& action) {
+            return StoreKit::match<TimelineReducer::Action, ZoomAimReducer::Action, ZoomAimDragReducer::Action,
+                                   ZoomAimDragReducer::Internal>(action) != nullptr;
+        });
         ASSERT_FALSE(taken.empty());
         EXPECT_EQ(taken.back(), Paths::pictureLetGo());
         EXPECT_EQ(std::count(taken.begin(), taken.end(), Paths::pictureLetGo()), 1);

@@ -55,9 +55,10 @@ std::string relayedName(const TL::Action& action)
 std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
 {
     std::vector<std::string> names;
-    // The pieces' word to their ends is that child's own traffic, not the relay's.
+    // The pieces' word to their ends, and the aim's to its drag, is that child's own traffic, not the relay's.
     for (const auto& action : actions)
-        if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action))
+        if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action) &&
+            !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action))
             names.push_back(relayedName(action));
     return names;
 }
@@ -80,6 +81,9 @@ void timelineLaid(TL::State& state)
     if (!input) return;
     state.frame = TrackFrameMapper().map(*input);
     const TL reducer(timelineStopKey);
+    // Children read the use cases their effects would run; the effects are dropped here.
+    const StoreKit::DependencyValues values(StoreKit::DependencyValues::Context::test);
+    const StoreKit::detail::CurrentValuesScope scope(&values);
     for (const auto& action : TimelineRelay::actions(state)) (void)reducer.reduce(state, action);
     // What the pieces pass on to their ends.
     if (state.pieces.frame)

@@ -4,6 +4,8 @@
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
 #include <EditorFeature/UI/Zooms/ZoomTrackView.h>
 
+#include <DesignKit/AppColor.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -104,7 +106,12 @@ struct ZoomRowHarness {
         settle();
         const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(view->grab().toImage().save(folder + "/" + QString::fromStdString(name) + ".png"));
+        // On the tracks' own ground, as a person sees the row.
+        QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(DesignKit::AppColor::canvas());
+        view->render(&image, {}, {}, QWidget::DrawChildren);
+        EXPECT_TRUE(image.save(folder + "/" + QString::fromStdString(name) + ".png"));
     }
 
     std::unique_ptr<StoreKit::Store<Zooms>> store;

@@ -5,6 +5,7 @@
 #include "EditorFeature/UI/Editor/EditorPlaceholder.h"
 #include "EditorFeature/UI/Looks/CursorPreviewView.h"
 #include "EditorFeature/UI/Panel/PanelRailView.h"
+#include "EditorFeature/UI/Zooms/ZoomSectionView.h"
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppSpacing.h>
@@ -171,6 +172,11 @@ void PanelView::host(PanelTab tab)
 // Until the sections are built, each holds its place.
 QWidget* PanelView::makeSection(PanelTab tab)
 {
+    if (tab == PanelTab::zoom) {
+        const auto timeline = store_.scope<TimelineReducer::Action>(&EditorReducer::State::timeline);
+        return new ZoomSectionView(timeline.scope<ZoomsReducer::Action>(&TimelineReducer::State::zooms),
+                                   timeline.scope<ZoomAimReducer::Action>(&TimelineReducer::State::zoomAim));
+    }
     static constexpr const char* names[] = {"Cursor section", "Zoom section", "Backdrop section", "Audio section",
                                             "Camera section"};
     auto* section = new EditorPlaceholder(names[static_cast<int>(tab)], 240);
