@@ -82,7 +82,8 @@ inline bool setEdits(const std::filesystem::path& file, const std::vector<Edit>&
     const auto inTrak = children(d, trak->at + 8, trak->at + trak->size);
     const Found* mdia = find(inTrak, "mdia");
     if (!mdia) return false;
-    const Found* mdhd = find(children(d, mdia->at + 8, mdia->at + mdia->size), "mdhd");
+    const auto inMdia = children(d, mdia->at + 8, mdia->at + mdia->size);
+    const Found* mdhd = find(inMdia, "mdhd");
     if (!mdhd) return false;
     const uint32_t mediaScale = be32(&d[mdhd->at + 8 + 12]);
 
