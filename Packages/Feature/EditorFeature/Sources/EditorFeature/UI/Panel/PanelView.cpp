@@ -3,7 +3,10 @@
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
 #include "EditorFeature/UI/Editor/EditorPlaceholder.h"
+#include "EditorFeature/UI/Looks/BackdropSectionView.h"
+#include "EditorFeature/UI/Looks/CameraSectionView.h"
 #include "EditorFeature/UI/Looks/CursorPreviewView.h"
+#include "EditorFeature/UI/Looks/CursorSectionView.h"
 #include "EditorFeature/UI/Panel/PanelRailView.h"
 
 #include <DesignKit/AppColor.h>
@@ -142,6 +145,7 @@ void PanelView::setSamples(PanelSamples samples)
 {
     samples_ = std::move(samples);
     cursorPreview_->setSamples(samples_);
+    if (auto* backdrop = qobject_cast<BackdropSectionView*>(section_)) backdrop->setSamples(samples_);
 }
 
 void PanelView::draw(const PanelViewModel& panel)
@@ -171,6 +175,16 @@ void PanelView::host(PanelTab tab)
 // Until the sections are built, each holds its place.
 QWidget* PanelView::makeSection(PanelTab tab)
 {
+    const auto looks = [this] { return store_.scope<LooksReducer::Action>(&EditorReducer::State::looks); };
+    switch (tab) {
+    case PanelTab::cursor: return new CursorSectionView(looks());
+    case PanelTab::backdrop: return new BackdropSectionView(looks(), samples_);
+    case PanelTab::camera:
+        return new CameraSectionView(looks(), store_.scope<CameraCaptureReducer::Action>(&EditorReducer::State::cameraCapture),
+                                     cameraSlot_);
+    case PanelTab::zoom:
+    case PanelTab::audio: break;
+    }
     static constexpr const char* names[] = {"Cursor section", "Zoom section", "Backdrop section", "Audio section",
                                             "Camera section"};
     auto* section = new EditorPlaceholder(names[static_cast<int>(tab)], 240);
