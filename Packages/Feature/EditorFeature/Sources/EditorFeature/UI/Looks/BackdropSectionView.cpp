@@ -64,7 +64,8 @@ QWidget* BackdropSectionView::makeBackdropCard()
 {
     QVBoxLayout* stack = nullptr;
     auto* content = stacked(8, &stack);
-    switch_ = new SwitchRow("Set on a backdrop", std::nullopt, store_.state().part.backdrop.isOn, [this] { send(Looks::BackdropSwitchTapped{}); });
+    switch_ = new SwitchRow("Set on a backdrop", std::nullopt, store_.state().part.backdrop.isOn,
+                            [this] { send(Looks::BackdropSwitchTapped{}); });
     stack->addWidget(switch_);
 
     QVBoxLayout* on = nullptr;

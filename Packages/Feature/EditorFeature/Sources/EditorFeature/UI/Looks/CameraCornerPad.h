@@ -33,8 +33,8 @@ private:
 class CameraCornerPad : public QWidget {
     Q_OBJECT
 public:
-    CameraCornerPad(std::vector<CameraCornerViewModel> corners, std::function<void(const CameraCornerViewModel&)> onSelect,
-                    QWidget* parent = nullptr);
+    CameraCornerPad(std::vector<CameraCornerViewModel> corners,
+                    std::function<void(const CameraCornerViewModel&)> onSelect, QWidget* parent = nullptr);
 
     void setCorners(std::vector<CameraCornerViewModel> corners);
     const std::vector<CameraCornerViewModel>& corners() const { return corners_; }

@@ -107,10 +107,11 @@ QWidget* CameraSectionView::makeStyleCard()
         grid->setColumnStretch(column, 1);
         grid->setColumnMinimumWidth(column, 10);
     }
-    shapes_ = LooksKeyedWidgets<CameraShape, LookTileButton>(grid, [](QLayout& layout, QWidget* tile, std::size_t index) {
+    const auto inColumns = [](QLayout& layout, QWidget* tile, std::size_t index) {
         static_cast<QGridLayout&>(layout).addWidget(tile, int(index) / cameraShapeColumns,
                                                     int(index) % cameraShapeColumns);
-    });
+    };
+    shapes_ = LooksKeyedWidgets<CameraShape, LookTileButton>(grid, inColumns);
     placed->addWidget(tileHolder);
     sizeLabel_ = new PanelLabelView("Size", QString());
     placed->addWidget(sizeLabel_);
@@ -150,7 +151,8 @@ void CameraSectionView::draw()
     shapes_.show(
         model.shapes, [](const auto& entry) { return entry.value; },
         [this](const auto& entry) {
-            return new LookTileButton({}, {}, false, [this, shape = entry.value] { send(Looks::CameraShapeChosen{shape}); });
+            return new LookTileButton({}, {}, false,
+                                      [this, shape = entry.value] { send(Looks::CameraShapeChosen{shape}); });
         },
         [](LookTileButton& tile, const auto& entry) {
             tile.setTile(text(entry.title), entry.symbol ? text(*entry.symbol) : symbolOf(entry.value), entry.isChosen);

@@ -131,8 +131,8 @@ QWidget* CursorSectionView::makeStyleCard()
     pictureButton_ = new LineButton("Choose picture…", LineButtonStyle(AppControlHeight::small));
     connect(pictureButton_, &QAbstractButton::clicked, this, [this] { send(Looks::CursorPictureTapped{}); });
     pictureRow->addWidget(pictureButton_, 0, Qt::AlignVCenter);
-    anchors_ = new PanelChipsView<PanelChipViewModel<bool>>({}, AppControlHeight::small,
-                                                            [this](bool centred) { send(Looks::CursorAnchorChosen{centred}); });
+    const auto anchorChosen = [this](bool centred) { send(Looks::CursorAnchorChosen{centred}); };
+    anchors_ = new PanelChipsView<PanelChipViewModel<bool>>({}, AppControlHeight::small, anchorChosen);
     pictureRow->addWidget(anchors_, 1, Qt::AlignVCenter);
     shown->addWidget(pictureRow_);
 
@@ -213,7 +213,8 @@ void CursorSectionView::draw(const CursorSectionViewModel& model)
     presets_.show(
         model.presets, [](const auto& entry) { return entry.value; },
         [this](const auto& entry) {
-            return chip(text(entry.title), entry.isChosen, [this, preset = entry.value] { send(Looks::CursorPresetChosen{preset}); });
+            return chip(text(entry.title), entry.isChosen,
+                        [this, preset = entry.value] { send(Looks::CursorPresetChosen{preset}); });
         },
         [](Chip& chip, const auto& entry) { showChip(chip, text(entry.title), entry.isChosen); });
 
@@ -226,7 +227,8 @@ void CursorSectionView::draw(const CursorSectionViewModel& model)
     shapes_.show(
         model.shapes, [](const auto& entry) { return entry.value; },
         [this](const auto& entry) {
-            return new LookTileButton({}, {}, false, [this, shape = entry.value] { send(Looks::CursorShapeChosen{shape}); });
+            return new LookTileButton({}, {}, false,
+                                      [this, shape = entry.value] { send(Looks::CursorShapeChosen{shape}); });
         },
         [](LookTileButton& tile, const auto& entry) {
             tile.setTile(text(entry.title), entry.symbol ? text(*entry.symbol) : symbolOf(entry.value), entry.isChosen);
@@ -242,7 +244,8 @@ void CursorSectionView::draw(const CursorSectionViewModel& model)
     sizeSteps_.show(
         model.sizeSteps, [](const CursorSizeStepViewModel& entry) { return entry.size; },
         [this](const CursorSizeStepViewModel& entry) {
-            return chip(text(entry.title), entry.isChosen, [this, size = entry.size] { send(Looks::CursorSizeChanged{size}); });
+            return chip(text(entry.title), entry.isChosen,
+                        [this, size = entry.size] { send(Looks::CursorSizeChanged{size}); });
         },
         [](Chip& chip, const CursorSizeStepViewModel& entry) { showChip(chip, text(entry.title), entry.isChosen); });
 
@@ -267,7 +270,8 @@ void CursorSectionView::draw(const CursorSectionViewModel& model)
     clicks_.show(
         model.clicks, [](const auto& entry) { return entry.value; },
         [this](const auto& entry) {
-            return new LookTileButton({}, {}, false, [this, click = entry.value] { send(Looks::CursorClickChosen{click}); });
+            return new LookTileButton({}, {}, false,
+                                      [this, click = entry.value] { send(Looks::CursorClickChosen{click}); });
         },
         [](LookTileButton& tile, const auto& entry) {
             tile.setTile(text(entry.title), entry.symbol ? text(*entry.symbol) : symbolOf(entry.value), entry.isChosen);

@@ -180,8 +180,8 @@ QWidget* PanelView::makeSection(PanelTab tab)
     case PanelTab::cursor: return new CursorSectionView(looks());
     case PanelTab::backdrop: return new BackdropSectionView(looks(), samples_);
     case PanelTab::camera:
-        return new CameraSectionView(looks(), store_.scope<CameraCaptureReducer::Action>(&EditorReducer::State::cameraCapture),
-                                     cameraSlot_);
+        return new CameraSectionView(
+            looks(), store_.scope<CameraCaptureReducer::Action>(&EditorReducer::State::cameraCapture), cameraSlot_);
     case PanelTab::zoom:
     case PanelTab::audio: break;
     }
