@@ -202,6 +202,33 @@ TEST(SwitchRow, DetailHangsFromTheTopAndWrapsWithoutCutting)
     EXPECT_GT(row.heightForWidth(260), plain.sizeHint().height() + 30);
 }
 
+TEST(SwitchRow, DetailComesAndGoesOnTheSameRow)
+{
+    int clicks = 0;
+    SwitchRow row("Show cursor", std::nullopt, true, [&] { ++clicks; });
+    row.resize(260, row.sizeHint().height());
+    row.show();
+    const int plainHeight = row.sizeHint().height();
+
+    row.setDetail(QString("Hide the pointer completely in the video."));
+    row.resize(260, row.heightForWidth(260));
+    QCoreApplication::processEvents();
+    ASSERT_NE(row.detailText(), nullptr);
+    EXPECT_TRUE(row.detailText()->isVisible());
+    EXPECT_EQ(row.toggle()->geometry().top(), 2);
+    EXPECT_GT(row.heightForWidth(260), plainHeight);
+    // The detail is no child that takes the click.
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.detailText()->geometry().center());
+    EXPECT_EQ(clicks, 1);
+
+    row.setDetail(std::nullopt);
+    row.resize(260, row.sizeHint().height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row.detailText(), nullptr);
+    EXPECT_EQ(row.sizeHint().height(), plainHeight);
+    EXPECT_EQ(row.toggle()->geometry().center().y(), row.rect().center().y());
+}
+
 TEST(EmptyState, FailureTitlesAreAlertAndMessagesWrapAtFourThirty)
 {
     std::unique_ptr<ContentUnavailableView> failure(ContentUnavailableView::failure(

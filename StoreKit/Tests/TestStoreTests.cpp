@@ -164,3 +164,17 @@ TEST(TestStore, ListsWhatIsPendingAndSkipsItGoingOnFromItsState)
         state.log = {"parent", "child 1", "child 2", "after"};
     });
 }
+
+TEST(TestStore, WhatAViewSendsIsReceivedInOrderWithWhatItsEffectsSend)
+{
+    TestStore<ScriptedReducer> store({}, {[](auto&, const std::string& name) {
+        return name == "pressed" ? Scripted::send(named("answer")) : Scripted::none();
+    }});
+    auto view = store.view();
+    view.send(named("pressed"));
+    EXPECT_EQ(store.pending(), (std::vector<ScriptedReducer::Action>{named("pressed"), named("answer")}));
+    store.receive(named("pressed"), logged("pressed"));
+    store.receive(named("answer"), [](auto& state) { state.log = {"pressed", "answer"}; });
+    // A test's own send is still checked as sent.
+    store.send(named("next"), [](auto& state) { state.log = {"pressed", "answer", "next"}; });
+}

@@ -38,6 +38,14 @@ void DotSlider::setValue(double value)
     update();
 }
 
+void DotSlider::setRange(Range range, std::optional<double> defaultValue)
+{
+    if (range == range_ && defaultValue == defaultValue_) return;
+    range_ = range;
+    defaultValue_ = defaultValue;
+    update();
+}
+
 double DotSlider::fraction(double value, Range range)
 {
     return std::clamp((value - range.lower) / std::max(range.upper - range.lower, 0.000001), 0.0, 1.0);

@@ -28,6 +28,7 @@ public:
     double value() const { return value_; }
     void setValue(double value);
     Range range() const { return range_; }
+    void setRange(Range range, std::optional<double> defaultValue);
     int dots() const { return dots_; }
     std::optional<double> defaultValue() const { return defaultValue_; }
     bool isHovered() const { return hovered_; }

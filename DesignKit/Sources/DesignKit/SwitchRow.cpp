@@ -22,25 +22,35 @@ SwitchRow::SwitchRow(const QString& title, std::optional<QString> detail, bool o
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
+    title_ = new KitLabel(title, AppTextStyle::body, AppColor::ink(), QFont::Medium);
+    toggle_ = new DotToggle(on);
+    if (detail) detail_ = new WrappedText(*detail, textStyle(AppTextStyle::detail), AppColor::note(), 2);
+    layOut();
+
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+}
+
+QWidget* SwitchRow::toggle() const { return toggle_; }
+
+void SwitchRow::layOut()
+{
+    delete layout();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* titleLabel = new KitLabel(title, AppTextStyle::body, AppColor::ink(), QFont::Medium);
-    texts->addWidget(titleLabel);
-    if (detail) {
-        detail_ = new WrappedText(*detail, textStyle(AppTextStyle::detail), AppColor::note(), 2);
-        texts->addWidget(detail_);
-    }
-    toggle_ = new DotToggle(on);
+    texts->addWidget(title_);
+    if (detail_) texts->addWidget(detail_);
     row->addLayout(texts, 1);
     // With detail the texts hang from the top (an aligned item would lose its height-for-width and cut the
     // detail); without, the title is centred.
-    if (detail) texts->addStretch(1);
+    if (detail_) texts->addStretch(1);
     else row->setAlignment(texts, Qt::AlignVCenter);
     row->addSpacing(4);
-    if (detail) {
+    if (detail_) {
         auto* holder = new QVBoxLayout;
         holder->setContentsMargins(0, 2, 0, 0);
         holder->addWidget(toggle_);
@@ -51,13 +61,26 @@ SwitchRow::SwitchRow(const QString& title, std::optional<QString> detail, bool o
     }
     // The whole row, gaps included, is the button: no child takes the click.
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) action_();
-    });
 }
 
-QWidget* SwitchRow::toggle() const { return toggle_; }
+// The row itself stays: a press under way on it is kept.
+void SwitchRow::setDetail(std::optional<QString> detail)
+{
+    if (detail && detail_) {
+        detail_->setText(*detail);
+        return;
+    }
+    if (!detail && !detail_) return;
+    if (detail) {
+        detail_ = new WrappedText(*detail, textStyle(AppTextStyle::detail), AppColor::note(), 2, Qt::AlignLeft, this);
+        detail_->show();
+    } else {
+        delete detail_;
+        detail_ = nullptr;
+    }
+    layOut();
+    updateGeometry();
+}
 
 void SwitchRow::setOn(bool on)
 {

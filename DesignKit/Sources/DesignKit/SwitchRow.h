@@ -23,6 +23,8 @@ public:
 
     bool isOn() const { return on_; }
     void setOn(bool on);
+    // The explanatory line, or none.
+    void setDetail(std::optional<QString> detail);
     // The switch, for measuring where it sits.
     QWidget* toggle() const;
     WrappedText* detailText() const { return detail_; }
@@ -32,7 +34,10 @@ protected:
 
 private:
     bool on_;
+    void layOut();
+
     std::function<void()> action_;
+    QWidget* title_;
     DotToggle* toggle_;
     WrappedText* detail_ = nullptr;
 };

@@ -55,7 +55,7 @@ public:
         if (prepare) prepare(values);
         core_ = std::make_shared<detail::StoreCore<Reducer>>(std::move(initial), std::move(reducer), std::move(values));
         core_->onReduced = [this](const Action& action, detail::StoreRuntime::Origin origin) {
-            if (origin == detail::StoreRuntime::Origin::outside) sentState_ = core_->state;
+            if (origin == detail::StoreRuntime::Origin::outside && *viewSends_ == 0) sentState_ = core_->state;
             else received_.push_back(Received{action, core_->state});
         };
     }
@@ -141,6 +141,22 @@ public:
         detail::drainMainExecutor();
     }
 
+    // The store as a view holds it. What the view sends is applied at once and waits, in order with what the
+    // store's effects send, to be checked with receive(): a widget test presses and then receives.
+    ScopedStore<State, Action> view()
+    {
+        auto core = core_;
+        return ScopedStore<State, Action>(
+            core, [core = core.get()]() -> const State& { return core->state; },
+            [sends = viewSends_, weak = std::weak_ptr(core_)](Action action) {
+                auto core = weak.lock();
+                if (!core) return;
+                ++*sends;
+                core->send(std::make_shared<const Action>(std::move(action)), detail::StoreRuntime::Origin::outside);
+                --*sends;
+            });
+    }
+
     AsyncKit::TestClock& clock() { return *clock_; }
     const State& state() const { return core_->state; }
     DependencyValues& dependencies() { return core_->dependencies(); }
@@ -190,6 +206,8 @@ private:
     std::deque<Received> received_;
     std::source_location where_;
     bool finished_ = false;
+    // Sends from view() under way; shared, since a widget may outlive the test store.
+    std::shared_ptr<int> viewSends_ = std::make_shared<int>(0);
 };
 
 } // namespace StoreKit

@@ -14,6 +14,15 @@ auto CameraCaptureReducer::on(State&, const StopTapped&) const -> Effect
     return {};
 }
 
+// Watching starts once per editor; the cameras and permissions watched come with the capture itself.
+auto CameraCaptureReducer::on(State& state, const OnAppear&) const -> Effect
+{
+    if (state.isFinished || state.isObserving) return {};
+    state.isObserving = true;
+    state.view.target = state.target;
+    return {};
+}
+
 auto CameraCaptureReducer::on(State& state, const ContextUpdated& action) const -> Effect
 {
     state.canAddVideoTrack = action.canAddVideoTrack;

@@ -54,7 +54,11 @@ public:
     struct StopTapped {
         bool operator==(const StopTapped&) const = default;
     };
-    using View = std::variant<StopTapped>;
+    // The camera section came on screen.
+    struct OnAppear {
+        bool operator==(const OnAppear&) const = default;
+    };
+    using View = std::variant<StopTapped, OnAppear>;
 
     // From the root, only when one of the two changed.
     struct ContextUpdated {
@@ -82,6 +86,7 @@ private:
     using Effect = StoreKit::Effect<Action>;
 
     Effect on(State& state, const StopTapped& action) const;
+    Effect on(State& state, const OnAppear& action) const;
     Effect on(State& state, const ContextUpdated& action) const;
     Effect on(State& state, const PlaybackStateChanged& action) const;
     Effect on(State& state, const SceneFinished& action) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/CameraValues.h"
+
 #include <StoreKit/Fields.h>
 
 #include <string>
@@ -10,6 +12,8 @@ namespace EditorFeature {
 // editor's camera capture; until then the state holds the model it starts from.
 struct CameraCaptureViewModel {
     std::string liveIndicatorTitle = "REC · 00:00";
+    // Where a clip recorded now goes.
+    CameraCaptureTarget target = CameraCaptureTarget::overlay;
 
     static const CameraCaptureViewModel& empty()
     {
@@ -18,7 +22,7 @@ struct CameraCaptureViewModel {
     }
 
     bool operator==(const CameraCaptureViewModel&) const = default;
-    STOREKIT_FIELDS(liveIndicatorTitle)
+    STOREKIT_FIELDS(liveIndicatorTitle, target)
 };
 
 } // namespace EditorFeature

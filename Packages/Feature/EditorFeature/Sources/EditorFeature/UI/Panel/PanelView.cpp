@@ -3,7 +3,10 @@
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
 #include "EditorFeature/UI/Editor/EditorPlaceholder.h"
+#include "EditorFeature/UI/Looks/BackdropSectionView.h"
+#include "EditorFeature/UI/Looks/CameraSectionView.h"
 #include "EditorFeature/UI/Looks/CursorPreviewView.h"
+#include "EditorFeature/UI/Looks/CursorSectionView.h"
 #include "EditorFeature/UI/Panel/PanelRailView.h"
 #include "EditorFeature/UI/Zooms/ZoomSectionView.h"
 
@@ -143,6 +146,7 @@ void PanelView::setSamples(PanelSamples samples)
 {
     samples_ = std::move(samples);
     cursorPreview_->setSamples(samples_);
+    if (auto* backdrop = qobject_cast<BackdropSectionView*>(section_)) backdrop->setSamples(samples_);
 }
 
 void PanelView::draw(const PanelViewModel& panel)
@@ -172,10 +176,19 @@ void PanelView::host(PanelTab tab)
 // Until the sections are built, each holds its place.
 QWidget* PanelView::makeSection(PanelTab tab)
 {
-    if (tab == PanelTab::zoom) {
+    const auto looks = [this] { return store_.scope<LooksReducer::Action>(&EditorReducer::State::looks); };
+    switch (tab) {
+    case PanelTab::cursor: return new CursorSectionView(looks());
+    case PanelTab::backdrop: return new BackdropSectionView(looks(), samples_);
+    case PanelTab::camera:
+        return new CameraSectionView(
+            looks(), store_.scope<CameraCaptureReducer::Action>(&EditorReducer::State::cameraCapture), cameraSlot_);
+    case PanelTab::zoom: {
         const auto timeline = store_.scope<TimelineReducer::Action>(&EditorReducer::State::timeline);
         return new ZoomSectionView(timeline.scope<ZoomsReducer::Action>(&TimelineReducer::State::zooms),
                                    timeline.scope<ZoomAimReducer::Action>(&TimelineReducer::State::zoomAim));
+    }
+    case PanelTab::audio: break;
     }
     static constexpr const char* names[] = {"Cursor section", "Zoom section", "Backdrop section", "Audio section",
                                             "Camera section"};
