@@ -5,7 +5,9 @@
 #include <FoundationKit/AtomicFile.h>
 
 #include <atomic>
+#include <cerrno>
 #include <future>
+#include <system_error>
 
 using namespace EditorFeature;
 using namespace EditsFixture;
@@ -465,8 +467,8 @@ TEST_F(AddingMediaTest, AMovieThatCannotBeCopiedIsToldAndAVoiceThatCannotBeCopie
         const auto* camera = std::get_if<EditNotice::CameraNotSaved>(&told[0].value);
         const auto* angle = std::get_if<EditNotice::AngleNotCopied>(&told[1].value);
         ASSERT_TRUE(camera && angle);
-        EXPECT_EQ(camera->reason, "No such file or directory");
-        EXPECT_EQ(*angle, (EditNotice::AngleNotCopied{"Face", "No such file or directory"}));
+        EXPECT_EQ(camera->reason, std::generic_category().message(ENOENT));
+        EXPECT_EQ(*angle, (EditNotice::AngleNotCopied{"Face", std::generic_category().message(ENOENT)}));
         EXPECT_FALSE(current(take.id).webcam);
     }
 

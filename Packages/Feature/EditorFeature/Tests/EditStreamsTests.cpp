@@ -2,6 +2,9 @@
 
 #include <EditorFeature/Data/Repository/EditorBroadcast.h>
 
+#include <cerrno>
+#include <system_error>
+
 using namespace EditorFeature;
 using namespace EditsFixture;
 using AsyncKit::BufferingPolicy;
@@ -145,7 +148,7 @@ TEST_F(EditWorkAndNotices, AFailedMoveToTheTrashTellsTheSystemsReasonAndKeepsThe
     fs::remove_all(take.folder);
     edits->trash(take.id);
     settle();
-    EXPECT_EQ(*notices, std::vector<EditNotice>{EditNotice{EditNotice::NotTrashed{"No such file or directory"}}});
+    EXPECT_EQ(*notices, std::vector<EditNotice>{EditNotice{EditNotice::NotTrashed{std::generic_category().message(ENOENT)}}});
     EXPECT_TRUE(keeper->take(take.id));
     EXPECT_EQ(edits->before(take.id).size(), 1u);
     stop(reader);
