@@ -25,6 +25,9 @@ add_compile_definitions(_REENTRANT)
 option(VANTREL_PRECOMPILED_HEADERS "Precompiled headers for the standard, Qt and test headers" ON)
 set(VANTREL_UNITY_BATCH 6 CACHE STRING "Test files compiled together in one unit")
 set(VANTREL_SOURCE_BATCH 6 CACHE STRING "A module's source files compiled together in one unit")
+# Test programs spend their build in the optimiser (large state trees compared and printed many times over)
+# and their run in the modules, which keep the build type's optimisation.
+set(VANTREL_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the test programs' own files (empty: the build type's)")
 
 # The headers most files include. Angle brackets only: the generated header then reads the same in every
 # checkout, so the compiler cache serves the precompiled header made in another folder.
@@ -59,6 +62,8 @@ if(VANTREL_PRECOMPILED_HEADERS)
   add_library(VantrelPchTests OBJECT ${pch_source})
   target_link_libraries(VantrelPchTests PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
   target_precompile_headers(VantrelPchTests PRIVATE ${vantrel_pch_tests})
+  # Its users compile with the tests' optimisation, and a precompiled header serves only the same level.
+  target_compile_options(VantrelPchTests PRIVATE ${VANTREL_TEST_OPTIMIZATION})
   set_target_properties(VantrelPchCore VantrelPchGui VantrelPchTests PROPERTIES AUTOMOC OFF)
 endif()
 

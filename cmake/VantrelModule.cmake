@@ -44,7 +44,7 @@ function(vantrel_tests name)
   vantrel_use_pch(${name} tests)
   # A file included into a unit is no longer the main file, which makes GCC warn of every template holding a
   # type of the file's anonymous namespace.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage ${VANTREL_TEST_OPTIMIZATION})
   # Discovery cannot pass a list of labels, so each test carries one label joined with ":"; ctest's -L takes a
   # regular expression, so "-L x11" and "-L FoundationKit" both find "FoundationKit:x11".
   string(REPLACE ";" ":" labels "${ARG_LABELS}")
