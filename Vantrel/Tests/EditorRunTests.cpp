@@ -282,9 +282,9 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
         << "Reset still shows";
 }
 
-// The zoom section aims a placed zoom: each drag over its aim picture moves the spot kept in take.json, and one
-// Ctrl+Z takes the last drag back whole.
-TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndUndoesTheLastDragWhole)
+// A placed zoom is aimed by its picture in the zoom section and by the stage's picture: each drag moves the spot
+// kept in take.json, and one Ctrl+Z takes the last drag back whole.
+TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastDragWhole)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
@@ -328,14 +328,15 @@ TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndUndoesTheLastDragWhole)
     // Past the time in which the edit engine joins changes of one kind.
     pause(1200);
 
-    // 4. A second drag, from the frame's middle to the picture's top-left part: another step of its own.
-    dragOnScreen(aimPicture->mapToGlobal(QPoint(int(area.width() * 0.4), int(area.height() * 0.6))),
-                 aimPicture->mapToGlobal(QPoint(int(area.width() * 0.3), int(area.height() * 0.35))));
-    const QPointF moved(int(area.width() * 0.3) / double(area.width()), int(area.height() * 0.35) / double(area.height()));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return focusNear(folder, moved, 0.02); }, 5000))
-        << "focus " << savedFocus(folder).value_or(QPointF(-1, -1)).x() << ", "
-        << savedFocus(folder).value_or(QPointF(-1, -1)).y() << "\n" << log();
-    grabScreen(pictures, "aim-dragged-again");
+    // 4. A second drag, on the stage's picture (the player stands inside the zoom): the spot moves again, in a
+    // step of its own.
+    QWidget* stage = shownNamed("stage");
+    ASSERT_NE(stage, nullptr);
+    const QPoint middle(stage->width() / 2, stage->height() / 2);
+    dragOnScreen(stage->mapToGlobal(middle), stage->mapToGlobal(middle + QPoint(stage->width() / 6, stage->height() / 8)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !focusNear(folder, afterAim, 0.02); }, 5000))
+        << "the stage's drag left the spot at " << afterAim.x() << ", " << afterAim.y() << "\n" << log();
+    grabScreen(pictures, "stage-dragged");
 
     // 5. One Ctrl+Z: back to where the first drag left it, the whole second drag taken back.
     press("ctrl+z");

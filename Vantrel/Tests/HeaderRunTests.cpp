@@ -2,6 +2,7 @@
 // redone, then exported, and the written video read back with ffprobe.
 #include "TakeRunSupport.h"
 
+#include <DesignKit/ChipRow.h>
 #include <FoundationKit/Date.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
@@ -54,9 +55,14 @@ bool savesTall(const fs::path& folder, bool tall)
     return TestSupport::waitUntil([&] { return tallBackdropSaved(folder) == tall; }, 10000);
 }
 
-QAbstractButton* presetRow(const QString& title)
+// A chip of the backdrop's "Aspect Ratio" row (a chip row), not the frame preset of the same title below it.
+QAbstractButton* aspectChip(const QString& title)
 {
-    return findShown<QAbstractButton>([&](QAbstractButton* row) { return row->accessibleName() == title; });
+    return findShown<QAbstractButton>([&](QAbstractButton* chip) {
+        QWidget* section = shownNamed("section.backdrop");
+        return chip->text() == title && qobject_cast<DesignKit::ChipRowBase*>(chip->parentWidget()) && section &&
+               section->isAncestorOf(chip);
+    });
 }
 
 QString savedLine()
@@ -104,7 +110,7 @@ bool close(QRgb pixel, const QColor& colour)
 
 using namespace header_run_tests;
 
-TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothSounds)
+TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothSounds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
@@ -118,14 +124,11 @@ TEST(Sound_HeaderRun, ALookChosenFromTheHeaderIsUndoneRedoneAndExportedWithBothS
     keepLog();
     auto running = launchShown();
 
-    // 1. The take opens; "Social 9:16" from the presets writes the tall backdrop; undo and redo follow.
-    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("headerPresets") && shownNamed("stage"); }, 30000)) << log();
+    // 1. The take opens; "9:16" under "Aspect Ratio" writes the tall backdrop; undo and redo follow.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return aspectChip("9:16") && shownNamed("stage"); }, 30000)) << log();
     grabScreen(pictures, "1-opened");
     EXPECT_FALSE(tallBackdropSaved(folder));
-    click(shownNamed("headerPresets"));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return presetRow("Social 9:16") != nullptr; }, 10000)) << log();
-    grabScreen(pictures, "2-presets");
-    click(presetRow("Social 9:16"));
+    click(aspectChip("9:16"));
     EXPECT_TRUE(savesTall(folder, true)) << log();
     movePointer(running->window->mapToGlobal(QPoint(20, running->window->height() - 20)));
     pause(500);
