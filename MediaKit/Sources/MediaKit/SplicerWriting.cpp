@@ -1,5 +1,6 @@
 #include <MediaKit/SplicerWriting.h>
 
+#include <MediaKit/EditList.h>
 #include <MediaKit/ExportSound.h>
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/MediaReader.h>
@@ -37,6 +38,7 @@ struct Demuxed {
     AVFormatContext* format = nullptr;
     AVStream* stream = nullptr;
     std::optional<std::array<int32_t, 9>> matrix;
+    std::vector<EditList::Shift> shifts;  // where the demuxer shows the track early (a joined one, after a gap)
     Demuxed() = default;
     Demuxed(const Demuxed&) = delete;
     Demuxed& operator=(const Demuxed&) = delete;
@@ -60,12 +62,35 @@ std::unique_ptr<Demuxed> demux(const Source& source)
         else stream->discard = AVDISCARD_ALL;
     }
     if (!opened->stream) throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
+    opened->shifts = EditList::demuxerShifts(source.file, opened->stream->id);
     if (const uint8_t* matrix = av_stream_get_side_data(opened->stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
         std::array<int32_t, 9> values{};
         std::memcpy(values.data(), matrix, sizeof values);
         opened->matrix = values;
     }
     return opened;
+}
+
+// A packet's times moved onto its track's own time line.
+void ownTimes(const Demuxed& source, AVPacket& packet)
+{
+    if (source.shifts.empty() || packet.pts == AV_NOPTS_VALUE) return;
+    const double tick = av_q2d(source.stream->time_base);
+    const double demuxed = packet.pts * tick;
+    const auto by = int64_t(std::llround((EditList::ownTime(source.shifts, demuxed) - demuxed) / tick));
+    packet.pts += by;
+    if (packet.dts != AV_NOPTS_VALUE) packet.dts += by;
+}
+
+// Seeks to the key frame at or before a time of the track's own time line.
+void seekBefore(Demuxed& source, int64_t own)
+{
+    const double tick = av_q2d(source.stream->time_base);
+    const int64_t demuxed = source.shifts.empty()
+                                ? own
+                                : int64_t(std::llround(EditList::demuxerTime(source.shifts, own * tick) / tick));
+    if (av_seek_frame(source.format, source.stream->index, demuxed, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(source.format, source.stream->index, 0, AVSEEK_FLAG_BACKWARD);
 }
 
 // Whether samples of the two can sit in one track under one sample description.
@@ -215,9 +240,10 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
         if (from == to) {
             // Only the last picture: found among the track's last 1/20 s.
             const int64_t look = std::max<int64_t>(0, to - av_rescale_q(1, {1, 20}, sourceBase));
-            av_seek_frame(source.format, stream->index, look, AVSEEK_FLAG_BACKWARD);
+            seekBefore(source, look);
             int64_t last = AV_NOPTS_VALUE;
             while (av_read_frame(source.format, packet.get()) >= 0) {
+                ownTimes(source, *packet);
                 if (packet->stream_index == stream->index && packet->pts != AV_NOPTS_VALUE)
                     last = std::max(last == AV_NOPTS_VALUE ? packet->pts : last, packet->pts);
                 av_packet_unref(packet.get());
@@ -232,8 +258,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
         bool started = false;
         int64_t shift = 0;
         for (int attempt = 0; attempt < 8 && !started; ++attempt) {
-            if (av_seek_frame(source.format, stream->index, seekTo, AVSEEK_FLAG_BACKWARD) < 0)
-                av_seek_frame(source.format, stream->index, 0, AVSEEK_FLAG_BACKWARD);
+            seekBefore(source, seekTo);
             bool retry = false;
             int64_t pieceEnd = cursor;
             while (av_read_frame(source.format, packet.get()) >= 0) {
@@ -244,6 +269,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
                 if (stopAsked(cancelled)) throw AsyncKit::CancellationError();
                 const bool key = packet->flags & AV_PKT_FLAG_KEY;
                 if (packet->pts == AV_NOPTS_VALUE) packet->pts = packet->dts;
+                ownTimes(source, *packet);
                 if (!started) {
                     if (!key) {
                         av_packet_unref(packet.get());
