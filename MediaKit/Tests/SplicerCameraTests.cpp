@@ -94,6 +94,17 @@ TEST(SplicerCameras, APictureAfterAGapShowsAtItsTime)
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->time, 2, 1e-3);
 
+    // Put in again, the joined camera keeps its pause: the pictures the demuxer shows there are not its own.
+    const Take plainHost = makeTake(root, "plain-host", movieOf(1, false));
+    const Take again = Splicer::splice(joined, plainHost, 0, {});
+    const auto againSpans = MediaKit::EditList::spans(*again.webcamURL(), 1, 0, 0);
+    ASSERT_EQ(againSpans.size(), 2u);
+    EXPECT_NEAR(againSpans[0].lower, 0, 1e-3);
+    EXPECT_NEAR(againSpans[0].upper, 1, 1e-3);
+    EXPECT_NEAR(againSpans[1].lower, 2, 1e-3);
+    EXPECT_NEAR(againSpans[1].upper, 3, 1e-3);
+    expectCamera(*again.webcamURL(), 2.25, true, 1.25, 2);
+
     // Only the guest has one: its look comes with it.
     Take plain = makeTake(root, "plain", movieOf(1, true));
     Take filmed = makeTake(root, "filmed", movieOf(1, false));

@@ -102,6 +102,8 @@ public:
     struct Seen {
         std::filesystem::path file;
         Span span;
+        // The stretches its edits show (a camera joined before pauses where the other take played).
+        std::vector<Span> shows;
     };
     static std::optional<Seen> seen(const RodeDid::Take& by);
 

@@ -1,5 +1,6 @@
 #include "MediaKit/Splicer.h"
 
+#include <MediaKit/EditList.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/SplicerWriting.h>
 
@@ -68,6 +69,27 @@ CursorTrack splicerPointerOf(const Take& take)
     return CursorTrack::read(*file).value_or(CursorTrack{});
 }
 
+// The pieces of one side kept to the stretches its track shows: the demuxer fills an empty edit after media
+// with the media's first pictures, which must not be copied as if they were shown.
+std::vector<Splicer::Laid> splicerWithin(const std::vector<Splicer::Laid>& laid, Splicer::Side side,
+                                         const std::vector<Splicer::Span>& shows)
+{
+    std::vector<Splicer::Laid> kept;
+    for (const auto& piece : laid) {
+        if (piece.of != side) {
+            kept.push_back(piece);
+            continue;
+        }
+        for (const auto& span : shows) {
+            const int64_t from = std::max(piece.from, span.start), to = std::min(piece.to, span.end);
+            if (to <= from) continue;
+            const int64_t at = piece.at + (from - piece.from);
+            kept.push_back({piece.of, from, to, at, at + (to - from), false});
+        }
+    }
+    return kept;
+}
+
 // What one splice has made in the host's folder: the prepared copies go when it ends, everything else only
 // when it fails.
 class SplicerMade {
@@ -105,7 +127,11 @@ std::optional<Splicer::Seen> Splicer::seen(const Take& by)
     if (!file || !fs::is_regular_file(*file, error)) return std::nullopt;
     const MediaReader reader(*file);
     if (reader.videoTracks().empty()) return std::nullopt;
-    return Seen{*file, splicerSpanOf(reader.videoTracks().front().duration)};
+    const auto& track = reader.videoTracks().front();
+    Seen seen{*file, splicerSpanOf(track.duration), {}};
+    for (const auto& range : EditList::spans(*file, track.id, track.duration, 0))
+        seen.shows.push_back({ticksOf(range.lower), ticksOf(range.upper)});
+    return seen;
 }
 
 Take Splicer::splice(const Take& guest, const Take& into, double at, const std::function<void(double)>& progress,
@@ -215,8 +241,14 @@ Take Splicer::splice(const Take& guest, const Take& into, double at, const std::
         cameras.laid = lay(join, hostCamera ? std::optional(hostCamera->span) : std::nullopt,
                            guestCamera ? std::optional(guestCamera->span) : std::nullopt, false, offset(host),
                            offset(guest));
-        if (hostCamera) cameras.own = SplicerWriting::Source{hostCamera->file, 0};
-        if (guestCamera) cameras.other = SplicerWriting::Source{guestCamera->file, 0};
+        if (hostCamera) {
+            cameras.laid = splicerWithin(cameras.laid, Side::own, hostCamera->shows);
+            cameras.own = SplicerWriting::Source{hostCamera->file, 0};
+        }
+        if (guestCamera) {
+            cameras.laid = splicerWithin(cameras.laid, Side::other, guestCamera->shows);
+            cameras.other = SplicerWriting::Source{guestCamera->file, 0};
+        }
         const MediaReader sized((hostCamera ? hostCamera : guestCamera)->file);
         cameras.size = splicerUprightSize(sized.videoTracks().front());
         cameras.lasting = lasting;

@@ -1,6 +1,5 @@
 #include <MediaKit/SplicerWriting.h>
 
-#include <MediaKit/EditList.h>
 #include <MediaKit/ExportSound.h>
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/MediaReader.h>
@@ -38,7 +37,6 @@ struct Demuxed {
     AVFormatContext* format = nullptr;
     AVStream* stream = nullptr;
     std::optional<std::array<int32_t, 9>> matrix;
-    std::vector<EditList::Shift> shifts;  // where the demuxer shows the track early (a joined one, after a gap)
     Demuxed() = default;
     Demuxed(const Demuxed&) = delete;
     Demuxed& operator=(const Demuxed&) = delete;
@@ -62,7 +60,6 @@ std::unique_ptr<Demuxed> demux(const Source& source)
         else stream->discard = AVDISCARD_ALL;
     }
     if (!opened->stream) throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
-    opened->shifts = EditList::demuxerShifts(source.file, opened->stream->id);
     if (const uint8_t* matrix = av_stream_get_side_data(opened->stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
         std::array<int32_t, 9> values{};
         std::memcpy(values.data(), matrix, sizeof values);
@@ -71,25 +68,10 @@ std::unique_ptr<Demuxed> demux(const Source& source)
     return opened;
 }
 
-// A packet's times moved onto its track's own time line.
-void ownTimes(const Demuxed& source, AVPacket& packet)
+// Seeks to the key frame at or before a time of the stream.
+void seekBefore(Demuxed& source, int64_t at)
 {
-    if (source.shifts.empty() || packet.pts == AV_NOPTS_VALUE) return;
-    const double tick = av_q2d(source.stream->time_base);
-    const double demuxed = packet.pts * tick;
-    const auto by = int64_t(std::llround((EditList::ownTime(source.shifts, demuxed) - demuxed) / tick));
-    packet.pts += by;
-    if (packet.dts != AV_NOPTS_VALUE) packet.dts += by;
-}
-
-// Seeks to the key frame at or before a time of the track's own time line.
-void seekBefore(Demuxed& source, int64_t own)
-{
-    const double tick = av_q2d(source.stream->time_base);
-    const int64_t demuxed = source.shifts.empty()
-                                ? own
-                                : int64_t(std::llround(EditList::demuxerTime(source.shifts, own * tick) / tick));
-    if (av_seek_frame(source.format, source.stream->index, demuxed, AVSEEK_FLAG_BACKWARD) < 0)
+    if (av_seek_frame(source.format, source.stream->index, at, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(source.format, source.stream->index, 0, AVSEEK_FLAG_BACKWARD);
 }
 
@@ -165,9 +147,13 @@ void putEdits(const std::filesystem::path& destination, const std::vector<Joined
         throw Splicer::Failure::writing("the video could not be written");
     }
     std::vector<MovieBoxes::EditEntry> entries;
+    // Each edit ends where the joined time says, rounded once: roundings do not add up along the list.
+    int64_t at = 0;
     for (const auto& edit : edits) {
         MovieBoxes::EditEntry entry;
-        entry.duration = uint64_t(av_rescale(edit.lasting, boxes->movieTimescale, Splicer::ticks));
+        const int64_t start = av_rescale(at, boxes->movieTimescale, Splicer::ticks);
+        at += edit.lasting;
+        entry.duration = uint64_t(av_rescale(at, boxes->movieTimescale, Splicer::ticks) - start);
         entry.mediaTime = edit.media ? av_rescale_q(*edit.media, base, {1, boxes->timescale}) : -1;
         if (entry.duration > 0) entries.push_back(entry);
     }
@@ -243,7 +229,6 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
             seekBefore(source, look);
             int64_t last = AV_NOPTS_VALUE;
             while (av_read_frame(source.format, packet.get()) >= 0) {
-                ownTimes(source, *packet);
                 if (packet->stream_index == stream->index && packet->pts != AV_NOPTS_VALUE)
                     last = std::max(last == AV_NOPTS_VALUE ? packet->pts : last, packet->pts);
                 av_packet_unref(packet.get());
@@ -269,7 +254,6 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
                 if (stopAsked(cancelled)) throw AsyncKit::CancellationError();
                 const bool key = packet->flags & AV_PKT_FLAG_KEY;
                 if (packet->pts == AV_NOPTS_VALUE) packet->pts = packet->dts;
-                ownTimes(source, *packet);
                 if (!started) {
                     if (!key) {
                         av_packet_unref(packet.get());

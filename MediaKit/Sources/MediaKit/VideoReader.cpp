@@ -1,7 +1,5 @@
 #include <MediaKit/VideoReader.h>
 
-#include <MediaKit/EditList.h>
-
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 
@@ -19,7 +17,6 @@ struct VideoReader::Probe {
     int streams = 0;
     struct ParametersFree { void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); } };
     std::unique_ptr<AVCodecParameters, ParametersFree> parameters;  // what probing the stream found
-    std::vector<EditList::Shift> shifts;  // where the demuxer shows the track early
 };
 
 struct VideoReader::Impl {
@@ -70,7 +67,6 @@ struct VideoReader::Impl {
             found->path = path;
             found->options = options;
             found->track = track;
-            found->shifts = given->shifts;
             found->streams = int(format->nb_streams);
             found->parameters.reset(avcodec_parameters_alloc());
             if (!found->parameters
@@ -97,18 +93,7 @@ struct VideoReader::Impl {
         int64_t pts = frame->best_effort_timestamp;
         if (pts == AV_NOPTS_VALUE) pts = frame->pts;
         if (pts == AV_NOPTS_VALUE) return 0;
-        return ownTime(pts);
-    }
-
-    // A timestamp of the stream on the track's own time line (the demuxer shows media after a gap early).
-    double ownTime(int64_t pts) const
-    {
-        const double demuxed = pts * av_q2d(stream->time_base);
-        return probe->shifts.empty() ? demuxed : EditList::ownTime(probe->shifts, demuxed);
-    }
-    double demuxerTime(double own) const
-    {
-        return probe->shifts.empty() ? own : EditList::demuxerTime(probe->shifts, own);
+        return pts * av_q2d(stream->time_base);
     }
 
     // The next decoded frame in decoding-output order, or null at the end.
@@ -136,7 +121,7 @@ struct VideoReader::Impl {
                 const int64_t pts = packet->pts;
                 const bool passed = pts != AV_NOPTS_VALUE && latestBefore != AV_NOPTS_VALUE && pts < latestBefore;
                 codec->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-                if (pts != AV_NOPTS_VALUE && ownTime(pts) <= skipBefore
+                if (pts != AV_NOPTS_VALUE && pts * av_q2d(stream->time_base) <= skipBefore
                     && (latestBefore == AV_NOPTS_VALUE || pts > latestBefore))
                     latestBefore = pts;
                 status = avcodec_send_packet(codec.get(), packet.get());
@@ -155,7 +140,7 @@ struct VideoReader::Impl {
         decodedUpTo = -std::numeric_limits<double>::infinity();
         latestBefore = AV_NOPTS_VALUE;
         ++seeks;
-        const int64_t ts = timestampOf(std::max(0.0, demuxerTime(seconds)), stream->time_base);
+        const int64_t ts = timestampOf(std::max(0.0, seconds), stream->time_base);
         if (av_seek_frame(format, stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
             av_seek_frame(format, stream->index, 0, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec.get());
@@ -187,7 +172,6 @@ VideoReader::VideoReader(const std::filesystem::path& path, Options options) : i
     probe->path = path;
     probe->options = options;
     probe->track = info.videoTracks()[options.track];
-    probe->shifts = EditList::demuxerShifts(path, probe->track.id);
     impl_->open(std::move(probe));
 }
 
@@ -310,8 +294,8 @@ bool VideoReader::decodesOnFrom(double from, double seconds) const
     if (entries == 0) return false;
     const double frameDuration = d.track.minFrameDuration > 0 ? d.track.minFrameDuration : 1.0 / 30;
     const int64_t delay = timestampOf(d.codec->has_b_frames * frameDuration, d.stream->time_base);
-    const int64_t fromAt = timestampOf(d.demuxerTime(from), d.stream->time_base);
-    const int64_t target = timestampOf(d.demuxerTime(seconds), d.stream->time_base);
+    const int64_t fromAt = timestampOf(from, d.stream->time_base);
+    const int64_t target = timestampOf(seconds, d.stream->time_base);
     const int first = av_index_search_timestamp(d.stream, fromAt - delay, AVSEEK_FLAG_ANY);
     for (int i = first < 0 ? entries : first; i < entries; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(d.stream, i);
