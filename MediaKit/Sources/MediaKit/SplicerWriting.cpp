@@ -86,17 +86,18 @@ bool describedAlike(const Demuxed& a, const Demuxed& b)
     return x.extradata_size == 0 || std::memcmp(x.extradata, y.extradata, std::size_t(x.extradata_size)) == 0;
 }
 
-// One time base for the joined track: the sources' own when they share it, else a common multiple.
+// One time base for the joined track: a common multiple of the sources' and of the splice's ticks, so every
+// sample and every piece's start keeps its exact time.
 AVRational commonBase(const std::vector<const Demuxed*>& used)
 {
-    int64_t den = 0;
+    int64_t den = Splicer::ticks;
     for (const Demuxed* source : used) {
         const AVRational base = source->stream->time_base;
-        if (base.num != 1 || base.den <= 0) return {1, 90000};
-        den = den == 0 ? base.den : den / av_gcd(den, base.den) * base.den;
-        if (den > 1'000'000) return {1, 90000};
+        if (base.num != 1 || base.den <= 0) return spliceTicks;
+        den = den / av_gcd(den, base.den) * base.den;
+        if (den > 1'000'000) return spliceTicks;
     }
-    return {1, int(std::max<int64_t>(den, 1))};
+    return {1, int(den)};
 }
 
 // An edit of the joined track: `lasting` splice ticks showing media from `media` (the track's time base), or
