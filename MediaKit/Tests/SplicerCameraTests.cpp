@@ -58,13 +58,12 @@ TEST(SplicerCameras, BothCamerasAreLaidAtTheirOffsets)
     EXPECT_EQ((*MediaKitTests::streamOf(probed, "video"))["codec_name"], "h264");
     EXPECT_EQ(MediaKitTests::streamOf(probed, "audio"), nullptr);
 
+    // Pictures from 0.5 s to the end without a pause (pieces whose media runs on share one edit).
     const auto spans = MediaKit::EditList::spans(camera, 1, 0, 0);
-    ASSERT_EQ(spans.size(), 3u);
-    const std::vector<std::pair<double, double>> expected{{0.5, 1}, {1, 2}, {2, 3}};
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        EXPECT_NEAR(spans[i].lower, expected[i].first, 1e-3) << i;
-        EXPECT_NEAR(spans[i].upper, expected[i].second, 1e-3) << i;
-    }
+    ASSERT_FALSE(spans.empty());
+    EXPECT_NEAR(spans.front().lower, 0.5, 1e-3);
+    EXPECT_NEAR(spans.back().upper, 3, 1e-3);
+    for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_NEAR(spans[i].lower, spans[i - 1].upper, 1e-3) << i;
     expectCamera(camera, 0.75, true, 0.25, 2);
     expectCamera(camera, 1.25, false, 0.25, 1);
     expectCamera(camera, 2.25, true, 0.75, 2);

@@ -107,6 +107,13 @@ TEST(SplicerSplicing, AMomentOutsideTheHostGoesToItsStartOrEnd)
         expectPicture(joined.videoURL(), 0.5, redFirst, greenAt(0.5, 1), "at " + std::to_string(at));
         expectPicture(joined.videoURL(), 1.5, !redFirst, greenAt(0.5, 1), "at " + std::to_string(at));
     }
+    // Between the host's key frames (every 0.5 s): its rest decodes from the key frame before and shows the
+    // right picture, and the guest's last pictures before it stay the guest's.
+    const Take joined = Splicer::splice(guest, host, 0.6, {});
+    expectPicture(joined.videoURL(), 0.3, true, greenAt(0.3, 1), "before a moment between key frames");
+    expectPicture(joined.videoURL(), 1.55, false, greenAt(0.95, 1), "the guest's end");
+    expectPicture(joined.videoURL(), 1.62, true, greenAt(0.6, 1), "the host's rest");
+    expectPicture(joined.videoURL(), 1.9, true, greenAt(0.9, 1), "the host's rest");
 }
 
 TEST(SplicerSplicing, AGuestOfAnotherSizeIsFittedIntoTheHostsPicture)
@@ -128,8 +135,9 @@ TEST(SplicerSplicing, AGuestOfAnotherSizeIsFittedIntoTheHostsPicture)
         EXPECT_EQ(newNames(before, root), joinedNames(joined)) << c.name;
         ASSERT_GE(progress.size(), 6u);
         EXPECT_EQ(progress.front(), 0.05);
-        EXPECT_GT(progress[1], 0.05);
+        EXPECT_GT(*std::max_element(progress.begin(), progress.end() - 4), 0.6);
         EXPECT_LE(*std::max_element(progress.begin(), progress.end() - 4), 0.65);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(std::vector<double>(progress.end() - 4, progress.end()), (std::vector<double>{0.7, 0.9, 0.95, 1}));
 
         const auto probed = MediaKitTests::probe(joined.videoURL());

@@ -129,8 +129,11 @@ std::optional<Splicer::Seen> Splicer::seen(const Take& by)
     if (reader.videoTracks().empty()) return std::nullopt;
     const auto& track = reader.videoTracks().front();
     Seen seen{*file, splicerSpanOf(track.duration), {}};
-    for (const auto& range : EditList::spans(*file, track.id, track.duration, 0))
+    for (const auto& range : EditList::spans(*file, track.id, track.duration, 0)) {
         seen.shows.push_back({ticksOf(range.lower), ticksOf(range.upper)});
+        // The demuxer's length of a track with a pause may leave out the pause.
+        seen.span.end = std::max(seen.span.end, seen.shows.back().end);
+    }
     return seen;
 }
 

@@ -147,10 +147,21 @@ void putEdits(const std::filesystem::path& destination, const std::vector<Joined
         removeQuietly(destination);
         throw Splicer::Failure::writing("the video could not be written");
     }
+    // An edit whose media goes on where the last one's ended is the same stretch: one entry. The demuxer decodes
+    // each entry from the key frame before it and lists those pictures again, which a seek may land on.
+    std::vector<JoinedEdit> joined;
+    for (const auto& edit : edits) {
+        if (!joined.empty() && edit.media && joined.back().media &&
+            *joined.back().media + av_rescale_q(joined.back().lasting, spliceTicks, base) == *edit.media) {
+            joined.back().lasting += edit.lasting;
+            continue;
+        }
+        joined.push_back(edit);
+    }
     std::vector<MovieBoxes::EditEntry> entries;
     // Each edit ends where the joined time says, rounded once: roundings do not add up along the list.
     int64_t at = 0;
-    for (const auto& edit : edits) {
+    for (const auto& edit : joined) {
         MovieBoxes::EditEntry entry;
         const int64_t start = av_rescale(at, boxes->movieTimescale, Splicer::ticks);
         at += edit.lasting;
