@@ -1,5 +1,7 @@
 #include "MediaKit/Splicer.h"
 
+#include <MediaKit/SplicerWriting.h>
+
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/UsualLook.h>
@@ -41,34 +43,6 @@ Splicer::Failure refused(const MediaWriter& writer, const std::string& otherwise
 {
     if (const auto failure = writer.failure()) return splicerWriterFailure(*failure);
     return Splicer::Failure::writing(otherwise);
-}
-
-// The picture drawn into `place` (whole pixels, y from the top) of a black frame of width × height.
-Frame placed(const Frame& picture, int width, int height, const QRect& place)
-{
-    if (place == QRect(0, 0, width, height) && picture.width() == width && picture.height() == height &&
-        picture.format() == Frame::Format::bgra8) {
-        Frame same = picture;
-        same.tags = ColorTags::bt709Rgb();
-        return same;
-    }
-    Frame out(width, height);
-    out.fill(0, 0, 0, 255);
-    out.tags = ColorTags::bt709Rgb();
-    if (place.width() < 1 || place.height() < 1) return out;
-    const Frame scaled = picture.width() == place.width() && picture.height() == place.height()
-                             ? picture
-                             : ImageKernels::scaled(picture, place.width(), place.height());
-    const int x0 = std::max(0, place.x()), x1 = std::min(width, place.x() + place.width());
-    if (x1 <= x0) return out;
-    for (int y = std::max(0, place.y()); y < std::min(height, place.y() + place.height()); ++y)
-        std::memcpy(out.row(y) + x0 * 4, scaled.row(y - place.y()) + (x0 - place.x()) * 4, std::size_t(x1 - x0) * 4);
-    return out;
-}
-
-bool stopAsked(const std::function<bool()>& cancelled)
-{
-    return cancelled ? cancelled() : AsyncKit::isCancelled();
 }
 
 } // namespace
@@ -139,10 +113,10 @@ void Splicer::refit(const std::filesystem::path& source, int track, FoundationKi
                       int(std::lround(in.width() * size.width)), int(std::lround(in.height() * size.height)));
     try {
         while (auto sample = reader->next()) {
-            if (stopAsked(cancelled)) throw AsyncKit::CancellationError();
+            if (SplicerWriting::stopAsked(cancelled)) throw AsyncKit::CancellationError();
             // Pictures before the start (a source's lead-in) are not shown.
             if (sample->time < 0) continue;
-            const Frame out = placed(sample->frame, writer->videoWidth(), writer->videoHeight(), place);
+            const Frame out = SplicerWriting::placed(sample->frame, writer->videoWidth(), writer->videoHeight(), place);
             if (!writer->appendVideo(out, MediaTime::fromSeconds(sample->time, video.timeBase.timescale)) &&
                 writer->failure())
                 throw refused(*writer, "a picture was refused");
@@ -190,5 +164,34 @@ void Splicer::write(const Frame& picture, MediaTime lasting, FoundationKit::Size
         throw splicerWriterFailure(error);
     }
 }
+
+// The picture drawn into `place` (whole pixels, y from the top) of a black frame of width × height.
+Frame SplicerWriting::placed(const Frame& picture, int width, int height, const QRect& place)
+{
+    if (place == QRect(0, 0, width, height) && picture.width() == width && picture.height() == height &&
+        picture.format() == Frame::Format::bgra8) {
+        Frame same = picture;
+        same.tags = ColorTags::bt709Rgb();
+        return same;
+    }
+    Frame out(width, height);
+    out.fill(0, 0, 0, 255);
+    out.tags = ColorTags::bt709Rgb();
+    if (place.width() < 1 || place.height() < 1) return out;
+    const Frame scaled = picture.width() == place.width() && picture.height() == place.height()
+                             ? picture
+                             : ImageKernels::scaled(picture, place.width(), place.height());
+    const int x0 = std::max(0, place.x()), x1 = std::min(width, place.x() + place.width());
+    if (x1 <= x0) return out;
+    for (int y = std::max(0, place.y()); y < std::min(height, place.y() + place.height()); ++y)
+        std::memcpy(out.row(y) + x0 * 4, scaled.row(y - place.y()) + (x0 - place.x()) * 4, std::size_t(x1 - x0) * 4);
+    return out;
+}
+
+bool SplicerWriting::stopAsked(const std::function<bool()>& cancelled)
+{
+    return cancelled ? cancelled() : AsyncKit::isCancelled();
+}
+
 
 } // namespace MediaKit

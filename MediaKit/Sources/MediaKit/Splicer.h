@@ -12,7 +12,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace MediaKit {
 
@@ -47,6 +49,63 @@ public:
     };
 
     Splicer() = delete;
+
+    // Puts the whole guest into the host at `at` seconds of the host's recording (held to 0 … the host's
+    // length) and answers the joined take: new screen, camera, pointer and angle files go into the host's
+    // folder under names carrying a fresh tag; the takes and their files are left as they were, and the
+    // answer is not saved. Progress goes 0.05, (0.05 to 0.65 while the guest is fitted), 0.7, 0.9, 0.95, 1.
+    // Runs on the calling thread; `cancelled` (else the calling task) is asked between samples. Throws Failure,
+    // ReaderError or AsyncKit::CancellationError, and then leaves no file of its own behind.
+    static RodeDid::Take splice(const RodeDid::Take& guest, const RodeDid::Take& into, double at,
+                                const std::function<void(double)>& progress,
+                                const std::function<bool()>& cancelled = {});
+
+    // Times of a splice's laying, exact, in ticks of 1/48000 s.
+    static constexpr int32_t ticks = 48000;
+    static int64_t ticksOf(double seconds);
+    // The join in ticks: the moment M, the host's length Lh and the guest's length Lg.
+    struct Join {
+        int64_t moment = 0;
+        int64_t hostLength = 0;
+        int64_t guestLength = 0;
+        bool operator==(const Join&) const = default;
+    };
+    enum class Side { own, other };  // the host's track, the guest's
+    // A track's own stretch of time that holds media.
+    struct Span {
+        int64_t start = 0;
+        int64_t end = 0;
+        bool operator==(const Span&) const = default;
+    };
+    // One stretch placed on the joined track: the side's media from `from` to `to` shown from `at`, its last
+    // picture on screen until `until` (later than at + to − from when a picture is held). A held piece with
+    // `from` equal to `to` shows only the track's last picture.
+    struct Laid {
+        Side of = Side::own;
+        int64_t from = 0;
+        int64_t to = 0;
+        int64_t at = 0;
+        int64_t until = 0;
+        bool held = false;
+        bool operator==(const Laid&) const = default;
+    };
+    // Lays the host's and the guest's tracks of one kind (either may be missing) along the joined time: the
+    // host before the moment, the guest, the host after it, in time order, each cut to its track's stretch
+    // and moved by its offset (a negative one counts as 0). With `holds`, a piece whose track ends more than
+    // 1/240 s early holds its last picture to where the piece should end. Empty without a track.
+    static std::vector<Laid> lay(const Join& join, std::optional<Span> own, std::optional<Span> other, bool holds,
+                                 int64_t ownOffset = 0, int64_t otherOffset = 0);
+
+    // A take's camera video as the splice sees it: its file and the stretch its first video track holds; none
+    // without a camera, with a name that is not one plain name, a missing file or one without video. Throws
+    // ReaderError when the file is there and cannot be read.
+    struct Seen {
+        std::filesystem::path file;
+        Span span;
+        // The stretches its edits show (a camera joined before pauses where the other take played).
+        std::vector<Span> shows;
+    };
+    static std::optional<Seen> seen(const RodeDid::Take& by);
 
     // The first 8 characters of a fresh UUID, lower case: every file of one splice carries it.
     static std::string tag();

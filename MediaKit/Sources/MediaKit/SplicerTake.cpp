@@ -69,7 +69,7 @@ std::vector<Piece> pieceList(const Take& host, const Take& guest, double lasting
     return before;
 }
 
-void lay(Take& joined, const std::vector<Piece>& pieces)
+void layPieces(Take& joined, const std::vector<Piece>& pieces)
 {
     joined.trimStart.reset();
     joined.trimEnd.reset();
@@ -221,7 +221,7 @@ Take Splicer::spliced(const Take& host, const Take& guest, double lasting, doubl
     if (host.angles) {
         for (RodeDid::Angle& angle : *joined.angles) angle = angle.spliced(lasting, at, host.duration);
     }
-    lay(joined, pieceList(host, guest, lasting, at));
+    layPieces(joined, pieceList(host, guest, lasting, at));
     joined.zoom = joinedZoom(host, guest, lasting, at, in);
     joined.mix = joinedMix(host, guest, lasting, at);
     return joined;

@@ -234,33 +234,46 @@ TEST_F(PutIn, UndoWaitsWhileAPutInRuns)
     EXPECT_TRUE(edits->undo(host.id));
 }
 
-TEST_F(PutIn, TheLiveMediaSourceBringsAFileInButNeverFakesASplice)
+TEST_F(PutIn, TheLiveMediaSourceBringsAFileInAndSplicesIt)
 {
     media = std::make_shared<MediaLocalDataSource>(library);
     makeEdits(&toyCompute);
-    const Take host = add("host", 60);
-    const Take guest = add("guest", 5);
+    const Take host = add("host", 2);
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=30:duration=2", "-c:v", "libx264", "-pix_fmt",
+                        "yuv420p", arg(host.videoURL())}));
+    const Take broken = add("broken", 1);  // no video in its folder
     const fs::path file = outside / "clip.mov";
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x64:rate=30:duration=1", "-c:v", "libx264", "-pix_fmt",
                         "yuv420p", arg(file)}));
     const std::string json = encoded(host.id);
+    const auto hostFiles = filesUnder(host.folder);
     auto notices = std::make_shared<std::vector<EditNotice>>();
     auto reader = readInto(edits->notices(), notices);
-    EXPECT_EQ(finished(putIn(Guest::file(file), host.id, 10)), PutInOutcome::failed());
-    EXPECT_EQ(finished(putIn(Guest::recording(guest.id), host.id, 10)), PutInOutcome::failed());
+
+    // A recording whose video is gone fails and leaves the host as it was.
+    EXPECT_EQ(finished(putIn(Guest::recording(broken.id), host.id, 1)), PutInOutcome::failed());
     settle();
-    ASSERT_EQ(notices->size(), 2u);
+    ASSERT_EQ(notices->size(), 1u);
     EXPECT_TRUE(std::holds_alternative<EditNotice::NotPutIn>((*notices)[0].value));
-    EXPECT_TRUE(std::holds_alternative<EditNotice::NotPutIn>((*notices)[1].value));
     EXPECT_EQ(encoded(host.id), json);
-    // The file became a recording of its own in the library, its video kept as it was.
+    EXPECT_EQ(filesUnder(host.folder), hostFiles);
+
+    // The file becomes a recording of its own in the library, then goes into the host.
+    const PutInOutcome outcome = finished(putIn(Guest::file(file), host.id, 1));
+    ASSERT_TRUE(std::holds_alternative<PutInOutcome::Joined>(outcome.value));
+    EXPECT_EQ(std::get<PutInOutcome::Joined>(outcome.value).from, 1);
+    EXPECT_NEAR(std::get<PutInOutcome::Joined>(outcome.value).to, 2, 0.05);
     const auto takes = keeper->takes();
-    ASSERT_EQ(takes.size(), 3u);
     const auto brought = std::find_if(takes.begin(), takes.end(), [](const Take& take) { return take.name == "clip"; });
     ASSERT_NE(brought, takes.end());
     EXPECT_EQ(brought->folder, library / "clip");
-    EXPECT_TRUE(fs::exists(brought->videoURL()));
-    EXPECT_EQ(brought->source.origin, Take::Source::Origin::video);
-    EXPECT_TRUE(edits->before(host.id).empty());
+    const Take joined = current(host.id);
+    EXPECT_NEAR(joined.duration, 3, 0.05);
+    ASSERT_TRUE(joined.media);
+    EXPECT_EQ(joined.media->rfind("screen-", 0), 0u);
+    EXPECT_TRUE(fs::exists(joined.videoURL()));
+    EXPECT_TRUE(fs::exists(joined.trackURL()));
+    EXPECT_EQ(RodeDid::TakeLibrary::read(host.folder)->media, joined.media) << "saved";
+    EXPECT_EQ(edits->before(host.id).size(), 1u);
     stop(reader);
 }

@@ -3,17 +3,11 @@
 #include <AsyncKit/Executor.h>
 #include <MediaKit/Importer.h>
 #include <MediaKit/SoundMatch.h>
+#include <MediaKit/Splicer.h>
 
 namespace EditorFeature {
 
 namespace fs = std::filesystem;
-
-MediaLocalDataSource::Failure::Failure(Kind kind)
-    : kind_(kind)
-    , message_(kind == Kind::importing ? "Bringing files in is not available yet."
-                                       : "Putting one recording into another is not available yet.")
-{
-}
 
 MediaLocalDataSource::MediaLocalDataSource(fs::path library) : library_(std::move(library)) {}
 
@@ -24,11 +18,13 @@ AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::makeRecording(fs::path file,
     co_return MediaKit::Importer::take(file, progress, {}, library_);
 }
 
-AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::splice(RodeDid::Take, RodeDid::Take, double,
-                                                           std::function<void(double)>)
+AsyncKit::Task<RodeDid::Take> MediaLocalDataSource::splice(RodeDid::Take guest, RodeDid::Take host, double at,
+                                                           std::function<void(double)> progress)
 {
-    throw Failure(Failure::Kind::splicing);
-    co_return RodeDid::Take{};
+    // Copying, mixing and maybe writing pictures again: never on the GUI thread. A cancelled task stops it
+    // between samples, leaving the host's folder as it was.
+    co_await AsyncKit::onPool();
+    co_return MediaKit::Splicer::splice(guest, host, at, progress);
 }
 
 AsyncKit::Task<std::optional<SoundMatchDataModel>> MediaLocalDataSource::matchSound(fs::path of, fs::path in)

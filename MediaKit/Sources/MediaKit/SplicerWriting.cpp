@@ -1,0 +1,463 @@
+#include <MediaKit/SplicerWriting.h>
+
+#include <MediaKit/ExportSound.h>
+#include <MediaKit/FFmpegSupport.h>
+#include <MediaKit/MediaReader.h>
+#include <MediaKit/MediaWriter.h>
+#include <MediaKit/MovieBoxes.h>
+#include <MediaKit/VideoReader.h>
+
+#include <AsyncKit/CancellationError.h>
+#include <AsyncKit/Cores.h>
+
+#include <FoundationKit/Log.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace MediaKit::SplicerWriting {
+
+namespace {
+
+using namespace MediaKit::detail;
+
+const QLoggingCategory& splicerWritingLog() { return FoundationKit::logCategory("import"); }
+
+constexpr AVRational spliceTicks{1, Splicer::ticks};
+
+// One source opened for its stored samples.
+struct Demuxed {
+    AVFormatContext* format = nullptr;
+    AVStream* stream = nullptr;
+    std::optional<std::array<int32_t, 9>> matrix;
+    Demuxed() = default;
+    Demuxed(const Demuxed&) = delete;
+    Demuxed& operator=(const Demuxed&) = delete;
+    ~Demuxed() { avformat_close_input(&format); }
+};
+
+std::unique_ptr<Demuxed> demux(const Source& source)
+{
+    quietLibraries();
+    auto opened = std::make_unique<Demuxed>();
+    int status = avformat_open_input(&opened->format, source.file.c_str(), nullptr, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    status = avformat_find_stream_info(opened->format, nullptr);
+    if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
+    int videos = 0;
+    for (unsigned i = 0; i < opened->format->nb_streams; ++i) {
+        AVStream* stream = opened->format->streams[i];
+        const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+                           !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+        if (video && videos++ == source.track) opened->stream = stream;
+        else stream->discard = AVDISCARD_ALL;
+    }
+    if (!opened->stream) throw ReaderError(ReaderError::Kind::noSuchTrack, "no video track");
+    if (const uint8_t* matrix = av_stream_get_side_data(opened->stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        std::array<int32_t, 9> values{};
+        std::memcpy(values.data(), matrix, sizeof values);
+        opened->matrix = values;
+    }
+    return opened;
+}
+
+// Seeks to the key frame at or before a time of the stream.
+void seekBefore(Demuxed& source, int64_t at)
+{
+    if (av_seek_frame(source.format, source.stream->index, at, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(source.format, source.stream->index, 0, AVSEEK_FLAG_BACKWARD);
+}
+
+// Whether samples of the two can sit in one track under one sample description.
+bool describedAlike(const Demuxed& a, const Demuxed& b)
+{
+    const AVCodecParameters& x = *a.stream->codecpar;
+    const AVCodecParameters& y = *b.stream->codecpar;
+    if (x.codec_id != y.codec_id || x.codec_tag != y.codec_tag || x.width != y.width || x.height != y.height ||
+        x.extradata_size != y.extradata_size || a.matrix != b.matrix)
+        return false;
+    return x.extradata_size == 0 || std::memcmp(x.extradata, y.extradata, std::size_t(x.extradata_size)) == 0;
+}
+
+// One time base for the joined track: a common multiple of the sources' and of the splice's ticks, so every
+// sample and every piece's start keeps its exact time.
+AVRational commonBase(const std::vector<const Demuxed*>& used)
+{
+    int64_t den = Splicer::ticks;
+    for (const Demuxed* source : used) {
+        const AVRational base = source->stream->time_base;
+        if (base.num != 1 || base.den <= 0) return spliceTicks;
+        den = den / av_gcd(den, base.den) * base.den;
+        if (den > 1'000'000) return spliceTicks;
+    }
+    return {1, int(den)};
+}
+
+// An edit of the joined track: `lasting` splice ticks showing media from `media` (the track's time base), or
+// nothing.
+struct JoinedEdit {
+    int64_t lasting = 0;
+    std::optional<int64_t> media;
+};
+
+// The sounds beside the pictures, poured a second behind them so neither waits long for the other.
+class JoinedSounds {
+public:
+    JoinedSounds(const std::vector<std::vector<SoundLanes::Track>>& sounds, double lasting)
+    {
+        for (const auto& lanes : sounds) mixes_.push_back(std::make_unique<ExportSound>(lanes, 0, lasting));
+    }
+    void pour(MediaWriter& writer, double until)
+    {
+        for (std::size_t i = 0; i < mixes_.size(); ++i)
+            if (!mixes_[i]->pour(writer, int(i), until))
+                throw Splicer::Failure::writing(writer.failure() ? writer.failure()->detail() : "the sound was refused");
+    }
+    std::size_t size() const { return mixes_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ExportSound>> mixes_;
+};
+
+Splicer::Failure writerFailure(const WriterError& error)
+{
+    if (error.kind() == WriterError::Kind::videoSetUp || error.kind() == WriterError::Kind::soundSetUp)
+        return Splicer::Failure::writing("the video could not be set up");
+    return Splicer::Failure::writing(error.detail().empty() ? "unknown" : error.detail());
+}
+
+void removeQuietly(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+// Gives the finished movie's first track the joined edit list.
+void putEdits(const std::filesystem::path& destination, const std::vector<JoinedEdit>& edits, AVRational base)
+{
+    const auto boxes = MovieBoxes::track(1, destination);
+    if (!boxes || boxes->movieTimescale == 0 || boxes->timescale <= 0) {
+        removeQuietly(destination);
+        throw Splicer::Failure::writing("the video could not be written");
+    }
+    // An edit whose media goes on where the last one's ended is the same stretch: one entry. The demuxer decodes
+    // each entry from the key frame before it and lists those pictures again, which a seek may land on.
+    std::vector<JoinedEdit> joined;
+    for (const auto& edit : edits) {
+        if (!joined.empty() && edit.media && joined.back().media &&
+            *joined.back().media + av_rescale_q(joined.back().lasting, spliceTicks, base) == *edit.media) {
+            joined.back().lasting += edit.lasting;
+            continue;
+        }
+        joined.push_back(edit);
+    }
+    std::vector<MovieBoxes::EditEntry> entries;
+    // Each edit ends where the joined time says, rounded once: roundings do not add up along the list.
+    int64_t at = 0;
+    for (const auto& edit : joined) {
+        MovieBoxes::EditEntry entry;
+        const int64_t start = av_rescale(at, boxes->movieTimescale, Splicer::ticks);
+        at += edit.lasting;
+        entry.duration = uint64_t(av_rescale(at, boxes->movieTimescale, Splicer::ticks) - start);
+        entry.mediaTime = edit.media ? av_rescale_q(*edit.media, base, {1, boxes->timescale}) : -1;
+        if (entry.duration > 0) entries.push_back(entry);
+    }
+    if (const auto why = MovieBoxes::replaceEdits(destination, 1, entries)) {
+        removeQuietly(destination);
+        throw Splicer::Failure::writing(*why);
+    }
+}
+
+double seconds(int64_t ticks) { return double(ticks) / Splicer::ticks; }
+
+// The stored samples of every piece copied back to back, each piece's media after the last's and after the
+// stretch the last one's edit shows, so a held last picture lasts to its piece's end.
+void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+                 Demuxed* own, Demuxed* other, const std::filesystem::path& destination,
+                 const std::function<bool()>& cancelled)
+{
+    std::vector<const Demuxed*> used;
+    for (const auto& laid : track.laid) {
+        const Demuxed* source = laid.of == Splicer::Side::own ? own : other;
+        if (std::find(used.begin(), used.end(), source) == used.end()) used.push_back(source);
+    }
+    const AVRational base = commonBase(used);
+    const Demuxed& first = *used.front();
+
+    MediaWriter::CopiedVideo copied;
+    AVCodecParameters* parameters = avcodec_parameters_alloc();
+    if (!parameters || avcodec_parameters_copy(parameters, first.stream->codecpar) < 0) {
+        avcodec_parameters_free(&parameters);
+        throw Splicer::Failure::writing("the video could not be set up");
+    }
+    copied.parameters.reset(parameters, [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
+    copied.timeBaseNum = base.num;
+    copied.timeBaseDen = base.den;
+    copied.displayMatrix = first.matrix;
+    MediaWriter::Settings settings;
+    settings.container = MediaWriter::Container::mov;
+    settings.copiedVideo = copied;
+    JoinedSounds mixes(sounds, seconds(track.lasting));
+    settings.sounds.resize(mixes.size());
+    std::optional<MediaWriter> writer;
+    try {
+        writer.emplace(destination, settings);
+    } catch (const WriterError& error) {
+        throw writerFailure(error);
+    }
+    writer->startSession(MediaTime{0, base.den});
+
+    PacketPtr packet(av_packet_alloc());
+    PacketPtr pending;  // the last packet read, written once the next one is known (the very last gets its hold)
+    auto flush = [&] {
+        if (!pending) return;
+        if (!writer->appendPacket(*pending))
+            throw Splicer::Failure::writing(writer->failure() ? writer->failure()->detail() : "a picture was refused");
+        pending.reset();
+    };
+
+    std::vector<JoinedEdit> edits;
+    int64_t shown = 0;              // where the edits so far end, in splice ticks
+    int64_t cursor = 0;             // where the next piece's media may start, in `base`
+    int64_t lastDts = -1;           // of the last packet written, in `base`
+    for (const auto& laid : track.laid) {
+        Demuxed& source = laid.of == Splicer::Side::own ? *own : *other;
+        AVStream* stream = source.stream;
+        const AVRational sourceBase = stream->time_base;
+        if (laid.at > shown) edits.push_back({laid.at - shown, std::nullopt});
+
+        int64_t from = av_rescale_q(laid.from, spliceTicks, sourceBase);
+        int64_t to = av_rescale_q(laid.to, spliceTicks, sourceBase);
+        if (from == to) {
+            // Only the last picture: found among the track's last 1/20 s.
+            const int64_t look = std::max<int64_t>(0, to - av_rescale_q(1, {1, 20}, sourceBase));
+            seekBefore(source, look);
+            int64_t last = AV_NOPTS_VALUE;
+            while (av_read_frame(source.format, packet.get()) >= 0) {
+                if (packet->stream_index == stream->index && packet->pts != AV_NOPTS_VALUE)
+                    last = std::max(last == AV_NOPTS_VALUE ? packet->pts : last, packet->pts);
+                av_packet_unref(packet.get());
+            }
+            if (last == AV_NOPTS_VALUE) throw Splicer::Failure::writing("the video has no last picture");
+            from = last;
+            to = last + 1;
+        }
+        const bool reorders = stream->codecpar->video_delay > 0;
+        // The key frame at or before the start: a piece starting between key frames decodes from it.
+        int64_t seekTo = from;
+        bool started = false;
+        int64_t shift = 0;
+        for (int attempt = 0; attempt < 8 && !started; ++attempt) {
+            seekBefore(source, seekTo);
+            bool retry = false;
+            int64_t pieceEnd = cursor;
+            while (av_read_frame(source.format, packet.get()) >= 0) {
+                if (packet->stream_index != stream->index) {
+                    av_packet_unref(packet.get());
+                    continue;
+                }
+                if (stopAsked(cancelled)) throw AsyncKit::CancellationError();
+                const bool key = packet->flags & AV_PKT_FLAG_KEY;
+                if (packet->pts == AV_NOPTS_VALUE) packet->pts = packet->dts;
+                if (!started) {
+                    if (!key) {
+                        av_packet_unref(packet.get());
+                        continue;
+                    }
+                    if (packet->pts > from && seekTo > 0 && attempt < 7) {
+                        // The seek landed past the start (decoding times run ahead): look a second earlier.
+                        seekTo = std::max<int64_t>(0, seekTo - av_rescale_q(1, {1, 1}, sourceBase));
+                        retry = true;
+                        av_packet_unref(packet.get());
+                        break;
+                    }
+                    started = true;
+                    const int64_t keyPts = av_rescale_q(packet->pts, sourceBase, base);
+                    const int64_t keyDts =
+                        av_rescale_q(packet->dts == AV_NOPTS_VALUE ? packet->pts : packet->dts, sourceBase, base);
+                    shift = std::max(cursor - keyPts, lastDts + 1 - keyDts);
+                }
+                if (packet->pts >= to && (!reorders || key)) {
+                    av_packet_unref(packet.get());
+                    break;
+                }
+                flush();
+                const double outputAt = seconds(laid.at) + (packet->pts - from) * av_q2d(sourceBase);
+                av_packet_rescale_ts(packet.get(), sourceBase, base);
+                packet->pts += shift;
+                packet->dts = packet->dts == AV_NOPTS_VALUE ? packet->pts : packet->dts + shift;
+                if (packet->dts <= lastDts) packet->dts = lastDts + 1;
+                if (packet->pts < packet->dts) packet->pts = packet->dts;
+                lastDts = packet->dts;
+                pieceEnd = std::max(pieceEnd, packet->pts + std::max<int64_t>(packet->duration, 1));
+                packet->flags &= ~AV_PKT_FLAG_DISCARD;
+                pending.reset(av_packet_clone(packet.get()));
+                av_packet_unref(packet.get());
+                if (!pending) throw Splicer::Failure::writing("a picture was refused");
+                mixes.pour(*writer, outputAt - 1);
+            }
+            if (retry) continue;
+            if (!started) throw Splicer::Failure::writing("the video could not be read");
+            const int64_t media = av_rescale_q(from, sourceBase, base) + shift;
+            edits.push_back({laid.until - laid.at, media});
+            cursor = std::max(pieceEnd, media + av_rescale_q(laid.until - laid.at, spliceTicks, base));
+        }
+        shown = laid.until;
+    }
+    if (pending) {
+        // The last sample lasts to the end of what its edit shows.
+        pending->duration = std::max<int64_t>(pending->duration, cursor - pending->pts);
+        flush();
+    }
+    mixes.pour(*writer, seconds(track.lasting));
+    writer->endSession(MediaTime{track.lasting, Splicer::ticks});
+    try {
+        writer->finish();
+    } catch (const WriterError& error) {
+        throw writerFailure(error);
+    }
+    putEdits(destination, edits, base);
+}
+
+// The pictures of every piece decoded and written again at the track's size, each at its joined time.
+void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+                const std::filesystem::path& destination, const std::function<bool()>& cancelled)
+{
+    const int threads = std::max(1, AsyncKit::usableCores());
+    auto open = [&](const std::optional<Source>& source) -> std::unique_ptr<VideoReader> {
+        if (!source) return nullptr;
+        VideoReader::Options options;
+        options.track = source->track;
+        options.threads = threads;
+        return std::make_unique<VideoReader>(source->file, options);
+    };
+    const auto own = open(track.own);
+    const auto other = open(track.other);
+
+    MediaWriter::Video video;
+    video.codec = MediaWriter::Codec::hevc;
+    video.width = std::max(1, int(track.size.width));
+    video.height = std::max(1, int(track.size.height));
+    video.bitRate = Splicer::refitBitRate(video.width, video.height);
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, Splicer::ticks};
+    const VideoReader* paced = own ? own.get() : other.get();
+    if (paced && paced->track().frameRate > 0)
+        video.expectedFrameRate = std::max(1, int(std::lround(paced->track().frameRate)));
+    MediaWriter::Settings settings;
+    settings.video = video;
+    settings.threads = threads;
+    JoinedSounds mixes(sounds, seconds(track.lasting));
+    settings.sounds.resize(mixes.size());
+    std::optional<MediaWriter> writer;
+    try {
+        writer.emplace(destination, settings);
+    } catch (const WriterError& error) {
+        throw writerFailure(error);
+    }
+    writer->startSession(MediaTime{0, Splicer::ticks});
+    const int width = writer->videoWidth(), height = writer->videoHeight();
+    auto append = [&](const Frame& picture, int64_t at) {
+        if (!writer->appendVideo(picture, MediaTime{at, Splicer::ticks}) && writer->failure())
+            throw Splicer::Failure::writing(writer->failure()->detail());
+        mixes.pour(*writer, seconds(at) - 1);
+    };
+    auto place = [&](const Frame& picture) {
+        const FoundationKit::Rect in = fitted({double(picture.width()), double(picture.height())},
+                                              {double(width), double(height)});
+        const QRect pixels(int(std::lround(in.minX() * width)), int(std::lround(in.minY() * height)),
+                           int(std::lround(in.width() * width)), int(std::lround(in.height() * height)));
+        return placed(picture, width, height, pixels);
+    };
+    // The movie's media starts at 0, so the edits' media times are the joined times.
+    if (track.laid.empty() || track.laid.front().at > 0) {
+        Frame black(width, height);
+        black.fill(0, 0, 0, 255);
+        black.tags = ColorTags::bt709Rgb();
+        append(black, 0);
+    }
+
+    std::vector<JoinedEdit> edits;
+    int64_t shown = 0;
+    for (const auto& laid : track.laid) {
+        VideoReader& reader = laid.of == Splicer::Side::own ? *own : *other;
+        if (laid.at > shown) edits.push_back({laid.at - shown, std::nullopt});
+        edits.push_back({laid.until - laid.at, laid.at});
+        shown = laid.until;
+        if (laid.from == laid.to) {
+            const auto last = reader.frame(std::max(0.0, seconds(laid.to) - 1e-4));
+            if (!last) throw Splicer::Failure::writing("the video has no last picture");
+            append(place(last->frame), laid.at);
+            continue;
+        }
+        reader.setRange(seconds(laid.from), seconds(laid.to));
+        while (auto sample = reader.next()) {
+            if (stopAsked(cancelled)) throw AsyncKit::CancellationError();
+            const int64_t at = laid.at + std::max<int64_t>(0, Splicer::ticksOf(sample->time) - laid.from);
+            if (at >= laid.at + (laid.to - laid.from)) break;
+            append(place(sample->frame), at);
+        }
+    }
+    mixes.pour(*writer, seconds(track.lasting));
+    writer->endSession(MediaTime{std::max<int64_t>(track.lasting, shown), Splicer::ticks});
+    try {
+        writer->finish();
+    } catch (const WriterError& error) {
+        throw writerFailure(error);
+    }
+    putEdits(destination, edits, {1, Splicer::ticks});
+}
+
+} // namespace
+
+void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+           const std::filesystem::path& destination, const std::string& what,
+           const std::function<bool()>& cancelled)
+{
+    removeQuietly(destination);
+    std::unique_ptr<Demuxed> own, other;
+    bool ownUsed = false, otherUsed = false;
+    for (const auto& laid : track.laid) (laid.of == Splicer::Side::own ? ownUsed : otherUsed) = true;
+    if (ownUsed && track.own) own = demux(*track.own);
+    if (otherUsed && track.other) other = demux(*track.other);
+    if ((ownUsed && !own) || (otherUsed && !other) || track.laid.empty()) {
+        if (track.laid.empty()) {
+            // Nothing to show: the track is written again as a black stretch.
+            writeAgain(track, sounds, destination, cancelled);
+            return;
+        }
+        throw Splicer::Failure::writing("the video could not be read");
+    }
+    try {
+        if (own && other && !describedAlike(*own, *other)) {
+            qCInfo(splicerWritingLog(), "the %s video written again: the two takes store it differently", what.c_str());
+            own.reset();
+            other.reset();
+            writeAgain(track, sounds, destination, cancelled);
+        } else {
+            copySamples(track, sounds, own.get(), other.get(), destination, cancelled);
+        }
+    } catch (...) {
+        removeQuietly(destination);
+        throw;
+    }
+}
+
+FoundationKit::Rect fitted(FoundationKit::Size picture, FoundationKit::Size into)
+{
+    const double w = std::max(1.0, picture.width), h = std::max(1.0, picture.height);
+    const double W = std::max(1.0, into.width), H = std::max(1.0, into.height);
+    const double s = std::min(H / h, W / w);
+    const double fw = w * s / W, fh = h * s / H;
+    return {(1 - fw) / 2, (1 - fh) / 2, fw, fh};
+}
+
+} // namespace MediaKit::SplicerWriting
