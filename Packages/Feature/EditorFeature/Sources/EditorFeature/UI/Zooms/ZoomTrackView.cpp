@@ -121,8 +121,9 @@ struct ZoomViewBlockLookHash {
 // Steps within a device pixel a kept picture is made for: a block is shifted by at most half a step, which no
 // eye tells, and the pictures stay few.
 constexpr double zoomViewPixelSteps = 16;
-// Device pixels; a wider block is drawn straight.
-constexpr double zoomViewLargestKept = 512;
+// Device pixels. Blocks come in many widths only where they are wide, and so few: those are drawn straight.
+constexpr double zoomViewWidestKept = 64;
+constexpr std::size_t zoomViewMostKept = 128;
 
 // On a long take the row holds hundreds of blocks in a handful of looks, and filling and stroking a rounded
 // shape costs far more than copying its picture: each look is painted once into a picture and kept for the
@@ -133,7 +134,7 @@ void zoomViewDrawKept(QPainter& painter, const QRectF& rect, ZoomViewBlockLook l
     const QTransform& device = painter.deviceTransform();
     const double scale = device.m11();
     if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0 || painter.opacity() != 1
-        || rect.isEmpty() || rect.width() * scale > zoomViewLargestKept || rect.height() * scale > zoomViewLargestKept)
+        || rect.isEmpty() || rect.width() * scale > zoomViewWidestKept)
         return draw(painter, rect);
     const QPointF at = device.map(rect.topLeft());
     QPointF whole(std::floor(at.x()), std::floor(at.y()));
@@ -151,7 +152,7 @@ void zoomViewDrawKept(QPainter& painter, const QRectF& rect, ZoomViewBlockLook l
     thread_local std::unordered_map<ZoomViewBlockLook, QImage, ZoomViewBlockLookHash> kept;
     auto found = kept.find(look);
     if (found == kept.end()) {
-        if (kept.size() >= 256) kept.clear();
+        if (kept.size() >= zoomViewMostKept) kept.clear();
         const QPointF within(look.withinX / zoomViewPixelSteps, look.withinY / zoomViewPixelSteps);
         QImage picture(int(std::ceil(within.x() + rect.width() * scale)),
                        int(std::ceil(within.y() + rect.height() * scale)), QImage::Format_ARGB32_Premultiplied);
