@@ -93,6 +93,7 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
     const double start = scale.x(0);
     model.body = Rect(start, pieceBandTop, std::max(2.0, scale.x(frame.duration) - start), pieceBandHeight);
 
+    model.stills.reserve(input.stills.size());
     for (const auto& s : input.stills)
         if (auto drawn = stillDrawn(s, scale, frame.width)) model.stills.push_back(std::move(*drawn));
 
@@ -103,6 +104,7 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
             model.covered.push_back(Rect(lower, pieceBandTop, upper - lower, pieceBandHeight));
     }
 
+    model.clickDots.reserve(input.clicks.size());
     PiecesTrackPieceWalk clickPieces(frame.reel);
     for (const double t : input.clicks) {
         if (!clickPieces.holds(t)) continue;
@@ -174,6 +176,7 @@ std::vector<CutMarkViewModel> PiecesTrackViewModelMapper::marks(const TrackFrame
     std::unordered_map<FoundationKit::Uuid, const CutOptionsPart*> keyed;
     keyed.reserve(cuts.size());
     for (const auto& cut : cuts) keyed.try_emplace(cut.id, &cut);
+    marks.reserve(pieces.size() - 1);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const auto& cut = pieces[i].cutBefore;
         if (!cut) continue;
