@@ -202,6 +202,22 @@ TEST(PiecesTrackViewModel, StillsKeepTheirAspectAndLeaveOutWhatCannotShow)
     }
 }
 
+// Clicks are looked up walking on through the pieces: long jumps, gaps, piece ends and steps back all land as
+// the reel itself answers.
+TEST(PiecesTrackViewModel, ClickDotsFollowTheReelInAnyOrder)
+{
+    std::vector<std::pair<double, double>> kept;
+    for (int i = 0; i < 30; ++i) kept.push_back({i * 10.0, i * 10.0 + 6});
+    const TrackFrame frame = piecesFrame(piecesReel(kept), 300);
+    auto in = pmInput(frame);
+    in.clicks = {0, 6, 7, 16, 155, 156.5, 158, 296, 299, 3, 3, 250, 126, 8};
+    std::vector<FoundationKit::Rect> expected;
+    for (const double t : in.clicks)
+        if (frame.reel.index(t)) expected.push_back({frame.drawn.x(t) - 2, 34, 4, 4});
+    ASSERT_EQ(expected.size(), 9u);
+    EXPECT_EQ(PiecesTrackViewModelMapper{}.map(in).clickDots, expected);
+}
+
 TEST(PiecesTrackViewModel, DotsCoveredMarksOptionsAndRange)
 {
     // Pieces 0-4 and 5-10: the second starts at x = 414; the visible width is 928.

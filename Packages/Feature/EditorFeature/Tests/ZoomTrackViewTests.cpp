@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +203,48 @@ TEST(ZoomTrackView, PlacedBlocksDragByBodyOrGripAndEndInOneLetGo)
     ZoomRowHarness::settle();
     EXPECT_EQ(row.sent, (std::vector<Zooms::View>{rowDragged(ownWide, ZoomGrip::whole, 0), rowLetGo}));
     EXPECT_EQ(row.store->state().held, std::nullopt);
+}
+
+// Blocks repeat in a few looks and are drawn from pictures kept for them; wherever a block stands within a
+// pixel, its picture must land where the block drawn straight lies. A painter turned half round draws straight.
+TEST(ZoomTrackView, KeptBlocksLieWhereBlocksDrawnStraightLie)
+{
+    ZoomsPart part = rowPart();
+    // Fractions of a point apart: x = 14 + 60 t.
+    part.stretches = {{ZoomStretchID::clicks(1.013), 1.013, 1.1, false, std::nullopt},
+                      {ZoomStretchID::clicks(2.271), 2.271, 2.4, true, std::nullopt},
+                      {ZoomStretchID::clicks(3.104), 3.104, 3.7, false, std::nullopt},
+                      {ZoomStretchID::placed(ownWide), 4.337, 4.6, false, ownWide},
+                      {ZoomStretchID::placed(ownNarrow), 6.551, 6.7, false, ownNarrow}};
+    part.placed = {{ownWide, 4.337, 4.6, 2, zoomLevelText(2), {4, 5}}, {ownNarrow, 6.551, 6.7, 2, zoomLevelText(2), {6, 7}}};
+    ZoomRowHarness row(part);
+    const auto drawn = [&](bool turned) {
+        QImage image(row.view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        if (turned) {
+            painter.translate(image.width(), image.height());
+            painter.rotate(180);
+        }
+        row.view->render(&painter);
+        painter.end();
+        return turned ? image.mirrored(true, true) : image;
+    };
+    const QImage kept = drawn(false);
+    const QImage straight = drawn(true);
+    int painted = 0;
+    int largest = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = straight.pixel(x, y);
+            painted += qAlpha(b) > 0;
+            largest = std::max({largest, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_GT(painted, 400);
+    EXPECT_LE(largest, 16);
 }
 
 TEST(ZoomTrackView, PicturesForAPersonToJudge)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace EditorFeature {
@@ -55,6 +56,33 @@ std::optional<StillDrawViewModel> stillDrawn(const StillViewModel& still, const 
                               still.picture};
 }
 
+// The piece holding each time, as ReelMap::index gives it, for times mostly in rising order (clicks are kept
+// so): the search goes on from the last piece found.
+class PiecesTrackPieceWalk {
+public:
+    explicit PiecesTrackPieceWalk(const ReelMap& reel) : pieces_(reel.pieces) {}
+
+    bool holds(double t)
+    {
+        // Every piece before `after_` starts at or before the last time.
+        if (!(t >= last_)) after_ = 0;
+        last_ = t;
+        for (int steps = 0; after_ < pieces_.size() && pieces_[after_].from <= t; ++after_)
+            if (++steps == 8) {
+                after_ = std::size_t(std::partition_point(pieces_.begin() + std::ptrdiff_t(after_), pieces_.end(),
+                                                          [t](const ReelPiece& p) { return p.from <= t; }) -
+                                     pieces_.begin());
+                break;
+            }
+        return after_ > 0 && t <= pieces_[after_ - 1].to;
+    }
+
+private:
+    const std::vector<ReelPiece>& pieces_;
+    std::size_t after_ = 0;
+    double last_ = -std::numeric_limits<double>::infinity();
+};
+
 } // namespace
 
 PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& input) const
@@ -65,6 +93,7 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
     const double start = scale.x(0);
     model.body = Rect(start, pieceBandTop, std::max(2.0, scale.x(frame.duration) - start), pieceBandHeight);
 
+    model.stills.reserve(input.stills.size());
     for (const auto& s : input.stills)
         if (auto drawn = stillDrawn(s, scale, frame.width)) model.stills.push_back(std::move(*drawn));
 
@@ -75,8 +104,10 @@ PiecesTrackViewModel PiecesTrackViewModelMapper::map(const PiecesTrackInput& inp
             model.covered.push_back(Rect(lower, pieceBandTop, upper - lower, pieceBandHeight));
     }
 
+    model.clickDots.reserve(input.clicks.size());
+    PiecesTrackPieceWalk clickPieces(frame.reel);
     for (const double t : input.clicks) {
-        if (!frame.reel.index(t)) continue;
+        if (!clickPieces.holds(t)) continue;
         const double x = scale.x(t);
         if (x >= -4 && x <= frame.width + 4) model.clickDots.push_back(Rect(x - 2, pieceBandTop + pieceBandHeight - 9, 4, 4));
     }
@@ -145,14 +176,16 @@ std::vector<CutMarkViewModel> PiecesTrackViewModelMapper::marks(const TrackFrame
     std::unordered_map<FoundationKit::Uuid, const CutOptionsPart*> keyed;
     keyed.reserve(cuts.size());
     for (const auto& cut : cuts) keyed.try_emplace(cut.id, &cut);
+    marks.reserve(pieces.size() - 1);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const auto& cut = pieces[i].cutBefore;
         if (!cut) continue;
         const auto found = keyed.find(*cut);
         const CutOptionsPart* options = found == keyed.end() ? nullptr : found->second;
+        const double before = frame.drawn.x(pieces[i - 1].to);
+        const double after = frame.drawn.x(pieces[i].from);
         marks.push_back(CutMarkViewModel{*cut,
-                                         (frame.drawn.x(pieces[i - 1].to) + frame.drawn.x(pieces[i].from)) / 2 -
-                                             cutMarkWidth / 2,
+                                         (before + after) / 2 - cutMarkWidth / 2,
                                          frame.selection == EditorSelection::cut(*cut),
                                          options ? options->gapLabel : std::nullopt,
                                          options && options->hasTransition});

@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace EditorFeature {
 
@@ -59,6 +60,114 @@ void zoomViewStrokeInside(QPainter& painter, const QRectF& rect, const QPen& pen
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), zoomViewRadius, zoomViewRadius);
+}
+
+void zoomViewFill(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect, zoomViewRadius, zoomViewRadius);
+    painter.fillPath(shape, color);
+}
+
+void zoomViewClickShape(QPainter& painter, const QRectF& rect, bool isOff, bool isPicked)
+{
+    const double lw = isPicked ? 1.5 : 1;
+    if (isOff) {
+        QPen pen(isPicked ? secondary() : faint(), lw, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setDashPattern({3 / lw, 3 / lw});
+        pen.setMiterLimit(10);
+        zoomViewStrokeInside(painter, rect, pen);
+        return;
+    }
+    zoomViewFill(painter, rect, withOpacity(ink(), isPicked ? 0.3 : 0.18));
+    zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), isPicked ? 1 : 0.5), lw));
+}
+
+void zoomViewPlacedShape(QPainter& painter, const QRectF& rect, bool isPicked)
+{
+    zoomViewFill(painter, rect, withOpacity(ink(), isPicked ? 0.34 : 0.22));
+    zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), isPicked ? 1 : 0.6), isPicked ? 1.5 : 1));
+}
+
+void zoomViewPlacedGrips(QPainter& painter, const QRectF& rect)
+{
+    const TrackGripLines grips = zoomViewGrip();
+    const double middle = rect.top() + zoomViewBlockHeight / 2;
+    grips.paint(painter, {rect.left() + TrackGripLines::frameWidth / 2, middle});
+    grips.paint(painter, {rect.right() - TrackGripLines::frameWidth / 2, middle});
+}
+
+// A block as it looks wherever it stands, and where it stands within a device pixel.
+struct ZoomViewBlockLook {
+    enum class Kind { clickOn, clickOff, placed } kind = Kind::clickOn;
+    bool isPicked = false;
+    double width = 0;
+    QRgb ink = 0;
+    double scale = 1;
+    int withinX = 0;
+    int withinY = 0;
+
+    bool operator==(const ZoomViewBlockLook&) const = default;
+};
+
+struct ZoomViewBlockLookHash {
+    std::size_t operator()(const ZoomViewBlockLook& look) const noexcept
+    {
+        return qHashMulti(0, int(look.kind), look.isPicked, look.width, look.ink, look.scale, look.withinX,
+                          look.withinY);
+    }
+};
+
+// Steps within a device pixel a kept picture is made for: a block is shifted by at most half a step, which no
+// eye tells, and the pictures stay few.
+constexpr double zoomViewPixelSteps = 16;
+// Device pixels. Blocks come in many widths only where they are wide, and so few: those are drawn straight.
+constexpr double zoomViewWidestKept = 64;
+constexpr std::size_t zoomViewMostKept = 128;
+
+// On a long take the row holds hundreds of blocks in a handful of looks, and filling and stroking a rounded
+// shape costs far more than copying its picture: each look is painted once into a picture and kept for the
+// thread. A painter that fades, turns or skews draws straight.
+template <class Draw>
+void zoomViewDrawKept(QPainter& painter, const QRectF& rect, ZoomViewBlockLook look, const Draw& draw)
+{
+    const QTransform& device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0 || painter.opacity() != 1
+        || rect.isEmpty() || rect.width() * scale > zoomViewWidestKept)
+        return draw(painter, rect);
+    const QPointF at = device.map(rect.topLeft());
+    QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    look.scale = scale;
+    look.withinX = int(std::lround((at.x() - whole.x()) * zoomViewPixelSteps));
+    look.withinY = int(std::lround((at.y() - whole.y()) * zoomViewPixelSteps));
+    if (look.withinX == int(zoomViewPixelSteps)) {
+        whole.rx() += 1;
+        look.withinX = 0;
+    }
+    if (look.withinY == int(zoomViewPixelSteps)) {
+        whole.ry() += 1;
+        look.withinY = 0;
+    }
+    thread_local std::unordered_map<ZoomViewBlockLook, QImage, ZoomViewBlockLookHash> kept;
+    auto found = kept.find(look);
+    if (found == kept.end()) {
+        if (kept.size() >= zoomViewMostKept) kept.clear();
+        const QPointF within(look.withinX / zoomViewPixelSteps, look.withinY / zoomViewPixelSteps);
+        QImage picture(int(std::ceil(within.x() + rect.width() * scale)),
+                       int(std::ceil(within.y() + rect.height() * scale)), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter shapePainter(&picture);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        shapePainter.translate(within);
+        shapePainter.scale(scale, scale);
+        draw(shapePainter, QRectF(QPointF(0, 0), rect.size()));
+        shapePainter.end();
+        picture.setDevicePixelRatio(scale);
+        found = kept.emplace(look, std::move(picture)).first;
+    }
+    // On whole device pixels, where the picture's pixels fall one to one.
+    painter.drawImage(device.inverted().map(whole), found->second);
 }
 
 } // namespace
@@ -126,21 +235,15 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
     painter.setFont(font);
     // Each label text prepared once per pass, for off blocks and for on blocks.
     QHash<QString, QStaticText> labels;
+    using Kind = ZoomViewBlockLook::Kind;
+    const QRgb inkColor = ink().rgba();
     for (const auto& block : model_.clickBlocks) {
         if (block.x > right || block.x + block.width < left) continue;
-        const double lw = block.isPicked ? 1.5 : 1;
         const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
-        if (block.isOff) {
-            QPen pen(block.isPicked ? secondary() : faint(), lw, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setDashPattern({3 / lw, 3 / lw});
-            pen.setMiterLimit(10);
-            zoomViewStrokeInside(painter, rect, pen);
-        } else {
-            QPainterPath shape;
-            shape.addRoundedRect(rect, zoomViewRadius, zoomViewRadius);
-            painter.fillPath(shape, withOpacity(ink(), block.isPicked ? 0.3 : 0.18));
-            zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.5), lw));
-        }
+        const ZoomViewBlockLook look{block.isOff ? Kind::clickOff : Kind::clickOn, block.isPicked, block.width, inkColor};
+        zoomViewDrawKept(painter, rect, look, [&block](QPainter& on, const QRectF& at) {
+            zoomViewClickShape(on, at, block.isOff, block.isPicked);
+        });
         if (!block.label) continue;
         const QString text = QString::fromStdString(*block.label);
         auto prepared = labels.find(text);
@@ -155,21 +258,23 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
         painter.drawStaticText(QPointF(block.x + block.labelX - size.width() / 2, 17 - size.height() / 2), *prepared);
     }
 
-    const TrackGripLines grips = zoomViewGrip();
     for (const auto& block : model_.placedBlocks) {
         if (block.x > right || block.x + block.width < left) continue;
         const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
-        QPainterPath shape;
-        shape.addRoundedRect(rect, zoomViewRadius, zoomViewRadius);
-        painter.fillPath(shape, withOpacity(ink(), block.isPicked ? 0.34 : 0.22));
-        zoomViewStrokeInside(painter, rect, QPen(withOpacity(ink(), block.isPicked ? 1 : 0.6), block.isPicked ? 1.5 : 1));
+        // The label lies between the shape and the grips.
         if (block.label) {
+            zoomViewPlacedShape(painter, rect, block.isPicked);
             painter.setPen(ink());
             painter.setFont(font);
             painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(*block.label));
+            zoomViewPlacedGrips(painter, rect);
+            continue;
         }
-        grips.paint(painter, zoomViewLeadingCentre(block));
-        grips.paint(painter, zoomViewTrailingCentre(block));
+        zoomViewDrawKept(painter, rect, {Kind::placed, block.isPicked, block.width, inkColor},
+                         [&block](QPainter& on, const QRectF& at) {
+                             zoomViewPlacedShape(on, at, block.isPicked);
+                             zoomViewPlacedGrips(on, at);
+                         });
     }
 }
 
