@@ -6,6 +6,7 @@
 
 #include <StoreKit/Store.h>
 
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class QMenu;
+
 
 namespace EditorFeature {
 
