@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-
-
 namespace EditorFeature {
 
 // The screen row, one painted widget: the band with its film strip, dimmed stretches, outline and click dots,
