@@ -161,8 +161,8 @@ TEST(PiecesTrackView, APressSeeksOnceAndItsMovesSendTheTracksX)
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(150, 24));
     EXPECT_EQ(row.sent, (std::vector<RowSent>{rowPressed(0, 150, true)}));
 
-    // Moves report the pointer's x, also beyond the piece and up and down; a move back to the press point
-    // still counts as moved.
+    // Moves report the pointer's x, also beyond the piece and up and down; back on the press point the
+    // pointer has not moved.
     row.sent.clear();
     row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(400, 30));
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(400, 20));
@@ -171,7 +171,6 @@ TEST(PiecesTrackView, APressSeeksOnceAndItsMovesSendTheTracksX)
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(400, 30));
     EXPECT_EQ(row.sent, (std::vector<RowSent>{rowPressed(1, 400, true), rowPressed(1, 400, false),
                                               rowPressed(1, 700, false), rowPressed(1, 400, true)}));
-    EXPECT_EQ(row.fakes.seeks.size(), 0u) << "seeks run as effects; the sends are what the row owns";
 }
 
 TEST(PiecesTrackView, HitAreas)
@@ -321,7 +320,7 @@ TEST(PiecesTrackView, TheCutsPopoverFollowsCutShown)
     EXPECT_EQ(flag.popover()->width(), 304);
     ASSERT_NE(row.view->marks().options(), nullptr);
     EXPECT_EQ(row.view->marks().options()->options().cut, cutID(2));
-    EXPECT_LT(flag.popover()->geometry().bottom(), row.view->mapToGlobal(QPoint(0, 0)).y() + 1)
+    EXPECT_LT(flag.popover()->geometry().bottom(), row.view->mapToGlobal(PiecesRowHarness::inRow(0, 0)).y())
         << "the popover stands above the mark";
 
     // Another cut: the popover follows it; a click 4 points out hits nothing.

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace EditorFeature {
 
@@ -18,13 +19,25 @@ constexpr double cutMarkSymbol = 8;
 constexpr double cutMarkGap = 3;
 constexpr double cutMarkPadding = 4;
 
+// Marks are measured on every lay-out and most labels repeat: each label's width is measured once.
+double cutMarkLabelWidth(const std::string& label)
+{
+    thread_local std::unordered_map<std::string, double> widths;
+    const auto found = widths.find(label);
+    if (found != widths.end()) return found->second;
+    if (widths.size() >= 512) widths.clear();
+    const double width = DesignKit::textWidth(QString::fromStdString(label),
+                                              DesignKit::textStyle(DesignKit::AppTextStyle::tag));
+    widths.emplace(label, width);
+    return width;
+}
+
 } // namespace
 
 QSizeF CutMarkView::size() const
 {
     if (!gapLabel) return {least, least};
-    const double label = DesignKit::textWidth(QString::fromStdString(*gapLabel),
-                                              DesignKit::textStyle(DesignKit::AppTextStyle::tag));
+    const double label = cutMarkLabelWidth(*gapLabel);
     return {std::max(least, cutMarkPadding + cutMarkSymbol + cutMarkGap + label + cutMarkPadding), least};
 }
 
@@ -40,7 +53,7 @@ void CutMarkView::paint(QPainter& painter) const
     const QColor glyphs = isPicked ? AppColor::canvas() : AppColor::ink();
     const QString label = gapLabel ? QString::fromStdString(*gapLabel) : QString();
     const QFont font = textStyle(AppTextStyle::tag);
-    const double labelWidth = gapLabel ? textWidth(label, font) : 0;
+    const double labelWidth = gapLabel ? cutMarkLabelWidth(*gapLabel) : 0;
     const double content = cutMarkSymbol + (gapLabel ? cutMarkGap + labelWidth : 0);
     const double left = (whole.width() - content) / 2;
     const double middle = whole.height() / 2;

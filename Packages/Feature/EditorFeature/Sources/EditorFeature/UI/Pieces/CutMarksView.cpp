@@ -106,6 +106,7 @@ void CutMarksView::follow(const PiecesReducer::State& state, double top)
                 break;
             }
     if (!shown) {
+        if (!shownCut_) return;
         shownCut_.reset();
         popover_->follow(false);
         return;
