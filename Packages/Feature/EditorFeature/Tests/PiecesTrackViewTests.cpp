@@ -29,9 +29,9 @@ using PE = PieceEndsReducer;
 namespace pieces_track_view_tests {
 
 // What the row sends: its own view actions and its grips' drags.
-using RowSent = std::variant<PR::View, PE::View>;
+using TrackSent = std::variant<PR::View, PE::View>;
 
-CutOptionsPart rowCut(int n, std::optional<std::string> gapLabel = std::nullopt)
+CutOptionsPart trackCut(int n, std::optional<std::string> gapLabel = std::nullopt)
 {
     CutOptionsPart cut;
     cut.id = cutID(n);
@@ -42,7 +42,7 @@ CutOptionsPart rowCut(int n, std::optional<std::string> gapLabel = std::nullopt)
     return cut;
 }
 
-PiecesPart rowPart(int pieces, std::vector<CutOptionsPart> cuts = {})
+PiecesPart trackPart(int pieces, std::vector<CutOptionsPart> cuts = {})
 {
     PiecesPart part = PiecesPart::empty();
     part.isCut = pieces > 1;
@@ -53,18 +53,18 @@ PiecesPart rowPart(int pieces, std::vector<CutOptionsPart> cuts = {})
 
 // Three pieces of 0-3, 4-7 and 8-10 s, laid at x = 14 + 100 t with the gaps folded: pieces at 14...314,
 // 314...614 and 614...814, cut marks 1 and 2 centred on 314 and 614.
-PR::Internal threePieces(std::optional<EditorSelection> selection = {})
+PR::Internal trackThreePieces(std::optional<EditorSelection> selection = {})
 {
-    return PR::Laid{rowPart(3, {rowCut(1), rowCut(2)}), piecesFrame(piecesReel({{0, 3}, {4, 7}, {8, 10}}), 10, selection)};
+    return PR::Laid{trackPart(3, {trackCut(1), trackCut(2)}), piecesFrame(piecesReel({{0, 3}, {4, 7}, {8, 10}}), 10, selection)};
 }
 
-PR::Internal onePiece()
+PR::Internal trackOnePiece()
 {
-    return PR::Laid{rowPart(1), piecesFrame(piecesReel({{0, 10}}))};
+    return PR::Laid{trackPart(1), piecesFrame(piecesReel({{0, 10}}))};
 }
 
 struct PiecesRowHarness {
-    explicit PiecesRowHarness(PR::Internal laid = threePieces())
+    explicit PiecesRowHarness(PR::Internal laid = trackThreePieces())
     {
         store = std::make_unique<StoreKit::Store<PR>>(PR::State::make(Uuid{{0x99}}), PR{},
                                                       [this](StoreKit::DependencyValues& values) {
@@ -130,24 +130,24 @@ struct PiecesRowHarness {
 
     timeline_support::TimelineFakes fakes;
     std::unique_ptr<StoreKit::Store<PR>> store;
-    std::vector<RowSent> sent;
+    std::vector<TrackSent> sent;
     QWidget window;
     PiecesTrackView* view = nullptr;
 };
 
-RowSent rowPressed(int piece, double x, bool isPress)
+TrackSent trackPressed(int piece, double x, bool isPress)
 {
     return PR::View{PR::PiecePressed{piece, x, isPress}};
 }
-RowSent rowGrip(int piece, bool starts, double startX, double x)
+TrackSent trackGrip(int piece, bool starts, double startX, double x)
 {
     return PE::View{PE::PieceEndDragged{piece, starts, startX, x}};
 }
-RowSent rowGripFree(int piece, bool starts, double startX, double x)
+TrackSent trackGripFree(int piece, bool starts, double startX, double x)
 {
     return PE::View{PE::PieceEndDraggedBypassingSnap{piece, starts, startX, x}};
 }
-const RowSent rowLetGo = PE::View{PE::PieceEndLetGo{}};
+const TrackSent trackLetGo = PE::View{PE::PieceEndLetGo{}};
 
 } // namespace pieces_track_view_tests
 
@@ -159,7 +159,7 @@ TEST(PiecesTrackView, APressSeeksOnceAndItsMovesSendTheTracksX)
     // A still press: one report with isPress, nothing at the release.
     row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(150, 24));
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(150, 24));
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowPressed(0, 150, true)}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackPressed(0, 150, true)}));
 
     // Moves report the pointer's x, also beyond the piece and up and down; back on the press point the
     // pointer has not moved.
@@ -169,8 +169,8 @@ TEST(PiecesTrackView, APressSeeksOnceAndItsMovesSendTheTracksX)
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(700, 60));
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(400, 30));
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(400, 30));
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowPressed(1, 400, true), rowPressed(1, 400, false),
-                                              rowPressed(1, 700, false), rowPressed(1, 400, true)}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackPressed(1, 400, true), trackPressed(1, 400, false),
+                                              trackPressed(1, 700, false), trackPressed(1, 400, true)}));
 }
 
 TEST(PiecesTrackView, HitAreas)
@@ -223,7 +223,7 @@ TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
     // A press that does not move: one drag whose start x is its x, then the let-go.
     row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(610, 30));
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(610, 30));
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowGrip(1, false, 610, 610), rowLetGo}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
 
     // Alt held for part of the drag skips the snap for exactly those moves.
     row.sent.clear();
@@ -233,9 +233,9 @@ TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(648, 30), Qt::AltModifier);
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(658, 30));
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(658, 30), Qt::AltModifier);
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowGrip(2, true, 618, 618), rowGrip(2, true, 618, 628),
-                                              rowGripFree(2, true, 618, 638), rowGripFree(2, true, 618, 648),
-                                              rowGrip(2, true, 618, 658), rowLetGo}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(2, true, 618, 618), trackGrip(2, true, 618, 628),
+                                              trackGripFree(2, true, 618, 638), trackGripFree(2, true, 618, 648),
+                                              trackGrip(2, true, 618, 658), trackLetGo}));
     EXPECT_EQ(row.store->state().ends.gesture, std::nullopt);
 
     // The row moving under the pointer mid-drag changes nothing: the x follows the pointer on screen.
@@ -244,7 +244,7 @@ TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
     row.view->move(0, 40);
     row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(50, 30) - QPoint(0, 40));
     row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(50, 30) - QPoint(0, 40));
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowGrip(0, true, 20, 20), rowGrip(0, true, 20, 50), rowLetGo}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(0, true, 20, 20), trackGrip(0, true, 20, 50), trackLetGo}));
 }
 
 TEST(PiecesTrackView, ADragWhoseReleaseGoesElsewhereStillLetsGo)
@@ -259,7 +259,7 @@ TEST(PiecesTrackView, ADragWhoseReleaseGoesElsewhereStillLetsGo)
     QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(5, 5));
     PiecesRowHarness::settle();
     popup.close();
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowGrip(1, false, 610, 610), rowLetGo}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
     EXPECT_EQ(row.store->state().ends.gesture, std::nullopt);
 
     // The row hidden mid-drag.
@@ -267,7 +267,7 @@ TEST(PiecesTrackView, ADragWhoseReleaseGoesElsewhereStillLetsGo)
     row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(610, 30));
     row.view->hide();
     PiecesRowHarness::settle();
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{rowGrip(1, false, 610, 610), rowLetGo}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
 }
 
 TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
@@ -287,7 +287,7 @@ TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
     };
     for (const Row& c : rows) {
         SCOPED_TRACE(c.name);
-        PiecesRowHarness row(c.three ? threePieces() : onePiece());
+        PiecesRowHarness row(c.three ? trackThreePieces() : trackOnePiece());
         row.view->setCuttable(c.cuttable);
         row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(c.three ? 400 : 150, 24), {}, Qt::RightButton);
         QMenu* menu = row.view->menu();
@@ -301,7 +301,7 @@ TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
         EXPECT_TRUE(row.sent.empty());
         if (c.cutHere) actions[0]->trigger();
         if (c.leaveOut) actions[1]->trigger();
-        std::vector<RowSent> sent;
+        std::vector<TrackSent> sent;
         if (c.cutHere) sent.push_back(PR::View{PR::CutHereTapped{}});
         if (c.leaveOut) sent.push_back(PR::View{PR::LeaveOutTapped{1}});
         EXPECT_EQ(row.sent, sent);
@@ -314,7 +314,7 @@ TEST(PiecesTrackView, TheCutsPopoverFollowsCutShown)
     PiecesRowHarness row;
     // A click 2 points left of mark 2 (605.5...622.5) shows its options above it.
     row.click(PiecesRowHarness::inRow(603.5, 0));
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{PR::View{PR::CutMarkTapped{cutID(2)}}}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::CutMarkTapped{cutID(2)}}}));
     FlagPopover& flag = row.view->marks().popover();
     ASSERT_TRUE(flag.popover() && flag.popover()->isVisible());
     EXPECT_EQ(flag.popover()->width(), 304);
@@ -343,7 +343,7 @@ TEST(PiecesTrackView, TheCutsPopoverFollowsCutShown)
     row.sent.clear();
     flag.popover()->close();
     PiecesRowHarness::settle();
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{PR::View{PR::CutOptionsDismissed{}}}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::CutOptionsDismissed{}}}));
     EXPECT_EQ(row.store->state().cutShown, std::nullopt);
 }
 
@@ -362,14 +362,14 @@ TEST(PiecesTrackView, JoinAndChipsSendTheMarksOwnCut)
     ASSERT_NE(options, nullptr);
     options->findChild<QAbstractButton*>("join")->click();
     PiecesRowHarness::settle();
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{PR::View{PR::JoinTapped{cutID(2)}}}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::JoinTapped{cutID(2)}}}));
     EXPECT_FALSE(row.view->marks().popover().popover()->isVisible());
 
     options = open();
     ASSERT_NE(options, nullptr);
     options->findChild<QAbstractButton*>("fade")->click();
     PiecesRowHarness::settle();
-    EXPECT_EQ(row.sent, (std::vector<RowSent>{PR::View{PR::QuickTransitionChosen{cutID(2), TransitionKind::fade}}}));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::QuickTransitionChosen{cutID(2), TransitionKind::fade}}}));
 }
 
 TEST(PiecesTrackView, SevenChipsLieInRowsOfThreeThreeAndOne)
@@ -398,12 +398,12 @@ TEST(PiecesTrackView, SevenChipsLieInRowsOfThreeThreeAndOne)
 TEST(PiecesTrackView, PicturesForAPersonToJudge)
 {
     {
-        PiecesRowHarness row(onePiece());
+        PiecesRowHarness row(trackOnePiece());
         EXPECT_EQ(row.view->hit(PiecesRowHarness::inRow(150, 24))->kind, PiecesTrackView::Hit::Kind::piece);
         row.snapshot("pieces-one", row.picture());
     }
     {
-        PiecesRowHarness row(threePieces(EditorSelection::piece(1)));
+        PiecesRowHarness row(trackThreePieces(EditorSelection::piece(1)));
         row.snapshot("pieces-three-picked", row.picture());
     }
     {
@@ -433,7 +433,7 @@ TEST(PiecesTrackView, PicturesForAPersonToJudge)
         input.width = 928;
         input.selection = EditorSelection::piece(0);
         input.opened = OpenedCut{cutID(1), 100, 0};
-        PiecesRowHarness row(PR::Laid{rowPart(3, {rowCut(1, "\u22121.0 s"), rowCut(2)}), TrackFrameMapper{}.map(input)});
+        PiecesRowHarness row(PR::Laid{trackPart(3, {trackCut(1, "\u22121.0 s"), trackCut(2)}), TrackFrameMapper{}.map(input)});
         row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(310, 30));
         row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(408, 30));
         PiecesRowHarness::settle();
@@ -449,7 +449,7 @@ TEST(PiecesTrackView, PicturesForAPersonToJudge)
     }
     {
         // Film strip, click dots (one at the band's very end) and a labelled gap.
-        PiecesRowHarness row(PR::Laid{rowPart(2, {rowCut(1, "\u22122.5 s")}), piecesFrame(piecesReel({{0, 4}, {6.5, 10}}))});
+        PiecesRowHarness row(PR::Laid{trackPart(2, {trackCut(1, "\u22122.5 s")}), piecesFrame(piecesReel({{0, 4}, {6.5, 10}}))});
         std::vector<StillViewModel> stills;
         for (int s = 0; s < 10; ++s) {
             auto image = std::make_shared<QImage>(160, 90, QImage::Format_ARGB32_Premultiplied);
