@@ -173,11 +173,18 @@ int main(int argc, char** argv)
     std::printf("(b) one grip drag step end to end: %.1f us = %.2f%% of a 60 Hz frame (goal below 25%%) %s\n",
                 step * 1e6, stepShare * 100, stepShare < 0.25 && answers > 0 ? "met" : "MISSED");
 
-    mouse(view, QEvent::MouseMove, grip + QPointF(4, 0));
+    mouse(view, QEvent::MouseButtonRelease, grip);
+    for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
+
+    // The recording's start, with no cut beside it to close at the let-go: what changes then is the repeat alone.
+    const PieceViewModel& first = store->state().pieces.track.pieces.front();
+    const QPointF start(first.start.x + 5, PiecesTrackView::reachAbove + 24);
+    mouse(view, QEvent::MouseButtonPress, start);
+    mouse(view, QEvent::MouseMove, start + QPointF(3, 0));
     for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
     const int paintsBefore = view.paints();
     const int answersBefore = answers;
-    mouse(view, QEvent::MouseButtonRelease, grip + QPointF(4, 0));
+    mouse(view, QEvent::MouseButtonRelease, start + QPointF(3, 0));
     for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
     const int extra = view.paints() - paintsBefore;
     const bool answered = answers == answersBefore + 1;
