@@ -90,6 +90,11 @@ struct PiecesRowHarness {
         settle();
     }
 
+    // Effects still queued run while the stand-ins they call are alive.
+    ~PiecesRowHarness() { settle(); }
+    PiecesRowHarness(const PiecesRowHarness&) = delete;
+    PiecesRowHarness& operator=(const PiecesRowHarness&) = delete;
+
     static void settle()
     {
         for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
