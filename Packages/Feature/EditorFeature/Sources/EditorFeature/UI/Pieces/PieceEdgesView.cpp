@@ -38,32 +38,52 @@ void PieceEdgesView::paint(QPainter& painter, const PiecesTrackViewModel& track,
     const double height = track.body.height();
     const double left = exposed.left() - PieceGripView::outerReach;
     const double right = exposed.right() + PieceGripView::outerReach;
-    // Pieces lie in reel order: each run of pieces between two picked ones is stroked as one path per look, so
-    // later pieces still draw over earlier ones where a picked outline overlaps its neighbours.
-    std::optional<PieceOutlineView> look;
-    QPainterPath outlines;
-    auto strokeOutlines = [&] {
-        if (!look || outlines.isEmpty()) return;
-        painter.strokePath(outlines, QPen(look->color(), look->lineWidth));
-        outlines.clear();
-    };
     painter.setRenderHint(QPainter::Antialiasing);
-    std::vector<const PieceViewModel*> shown;
     for (const PieceViewModel& piece : track.pieces) {
         if (piece.x > right || piece.x + piece.width < left) continue;
-        shown.push_back(&piece);
-        const PieceOutlineView next = outline(piece);
-        if (look != next) {
-            strokeOutlines();
-            look = next;
-        }
-        next.addTo(outlines, QRectF(piece.x, top, piece.width, height));
+        drawOutline(painter, outline(piece), QRectF(piece.x, top, piece.width, height));
+        drawGrip(painter, startGrip(piece, height), {piece.start.x, top});
+        drawGrip(painter, endGrip(piece, height), {piece.end.x, top});
     }
-    strokeOutlines();
-    for (const PieceViewModel* piece : shown) {
-        drawGrip(painter, startGrip(*piece, height), {piece->start.x, top});
-        drawGrip(painter, endGrip(*piece, height), {piece->end.x, top});
+}
+
+// Stroking hundreds of rounded frames is dear: a narrow frame is drawn from a kept picture of its width (to a
+// quarter device pixel), a wide one from kept pictures of its two rounded ends joined by its straight lines.
+void PieceEdgesView::drawOutline(QPainter& painter, const PieceOutlineView& outline, const QRectF& block)
+{
+    const auto place = PiecesPixelPlace::of(painter, block.topLeft());
+    if (!place) return outline.paint(painter, block);
+    const double ratio = place->ratio;
+    const double capWidth = PieceOutlineView::radius + 1;
+    auto kept = [&](int quarter, double width, int part) -> const QPixmap& {
+        const OutlineLook look{outline.opacity, outline.lineWidth, std::lround(width * ratio * 4), block.height(),
+                               quarter, ratio, part};
+        return DesignKit::keptPicture<OutlineLook>(
+            outlines_, look, QSizeF(width + 1, block.height() + 1), ratio,
+            [&](QPainter& framePainter) {
+                framePainter.setRenderHint(QPainter::Antialiasing);
+                framePainter.translate(quarter / 4.0 / ratio, 0);
+                // The ends are cut from a frame wide enough to hold both.
+                const double whole = part == 0 ? width : 4 * PieceOutlineView::radius;
+                if (part == 2) framePainter.translate(-(whole - width), 0);
+                framePainter.setClipRect(QRectF(part == 2 ? whole - width : 0, 0, width, block.height()));
+                outline.paint(framePainter, QRectF(0, 0, whole, block.height()));
+            },
+            pieceEdgesMostKept);
+    };
+    if (block.width() < 4 * PieceOutlineView::radius) {
+        painter.drawPixmap(place->whole, kept(place->quarter, block.width(), 0));
+        return;
     }
+    painter.drawPixmap(place->whole, kept(place->quarter, capWidth, 1));
+    const double rightCap = block.right() - capWidth;
+    const auto rightPlace = PiecesPixelPlace::of(painter, QPointF(rightCap, block.top()));
+    painter.drawPixmap(rightPlace->whole, kept(rightPlace->quarter, capWidth, 2));
+    const QColor color = outline.color();
+    const double lw = outline.lineWidth;
+    const QRectF middle(block.left() + capWidth, block.top(), rightCap - block.left() - capWidth, block.height());
+    painter.fillRect(QRectF(middle.left(), middle.top(), middle.width(), lw), color);
+    painter.fillRect(QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color);
 }
 
 void PieceEdgesView::drawGrip(QPainter& painter, const PieceGripView& grip, QPointF at)

@@ -39,9 +39,14 @@ public:
 private:
     // What a grip's picture depends on: opens, width, height, bracket; the quarter pixel and the pixel ratio.
     using GripLook = std::tuple<bool, double, double, std::optional<std::string>, int, double>;
+    // Opacity, line width, width in quarter device pixels, height, quarter pixel, pixel ratio, part (0 whole,
+    // 1 start, 2 end).
+    using OutlineLook = std::tuple<double, double, long, double, int, double, int>;
     void drawGrip(QPainter& painter, const PieceGripView& grip, QPointF at);
+    void drawOutline(QPainter& painter, const PieceOutlineView& outline, const QRectF& block);
 
     std::deque<std::pair<GripLook, QPixmap>> kept_;
+    std::deque<std::pair<OutlineLook, QPixmap>> outlines_;
 };
 
 } // namespace EditorFeature
