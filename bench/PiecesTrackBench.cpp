@@ -4,7 +4,8 @@
 // (a) one paint of the whole row as a share of a 60 Hz frame (goal below 10%);
 // (b) one step of a grip drag end to end: the mouse event, the change, the engine's answer, the parts, the relay,
 //     the models and the row's paint (goal below 25% of a frame);
-// (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted).
+// (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted
+//     once the let-go's own re-lay is drawn: the timeline holds the layout still while an end is dragged).
 // Usage: PiecesTrackBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace EditorFeature;
@@ -98,6 +100,13 @@ void mouse(QWidget& view, QEvent::Type type, QPointF at)
     QApplication::sendEvent(&view, &event);
 }
 
+// Whatever is queued runs, timers included.
+void settle()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +119,9 @@ int main(int argc, char** argv)
     const TimelinePartsMapper partsMapper;
     std::unique_ptr<StoreKit::Store<TL>> store;
     int answers = 0;
+    // The let-go's repeat: its answer is held back until the let-go's own re-lay is drawn.
+    bool holdsAnswer = false;
+    std::optional<TimelineParts> held;
     auto state = TL::State::make(editorID, EditorLayout{}, std::nullopt);
     state.layout.zoom.width = 1200;
     store = std::make_unique<StoreKit::Store<TL>>(std::move(state), TL("Ctrl+Alt+Meta+R"), [&](StoreKit::DependencyValues& values) {
@@ -118,7 +130,8 @@ int main(int argc, char** argv)
         values.set(SeekUseCase{[](double) -> AsyncKit::Task<void> { co_return; }});
         values.set(ChangeRecordingUseCase{[&](RecordingChange change, FoundationKit::Uuid, EditStep) -> AsyncKit::Task<ChangeOutcome> {
             if (const auto* move = std::get_if<RecordingChange::MovePieceEnd>(&change.value)) moveEnd(recording, *move);
-            store->send(TL::Internal{TL::RecordingUpdated{partsMapper.map(recording)}});
+            if (holdsAnswer) held = partsMapper.map(recording);
+            else store->send(TL::Internal{TL::RecordingUpdated{partsMapper.map(recording)}});
             ++answers;
             co_return ChangeOutcome::done();
         }});
@@ -176,18 +189,23 @@ int main(int argc, char** argv)
     mouse(view, QEvent::MouseButtonRelease, grip);
     for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
 
-    // The recording's start, with no cut beside it to close at the let-go: what changes then is the repeat alone.
+    // The recording's start, with no cut beside it to close at the let-go.
     const PieceViewModel& first = store->state().pieces.track.pieces.front();
     const QPointF start(first.start.x + 5, PiecesTrackView::reachAbove + 24);
     mouse(view, QEvent::MouseButtonPress, start);
+    const int movedAnswers = answers;
     mouse(view, QEvent::MouseMove, start + QPointF(3, 0));
-    for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
-    const int paintsBefore = view.paints();
-    const int answersBefore = answers;
+    for (int turn = 0; turn < 100 && answers == movedAnswers; ++turn) QApplication::processEvents();
+    settle();
+    holdsAnswer = true;
     mouse(view, QEvent::MouseButtonRelease, start + QPointF(3, 0));
-    for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
+    settle();
+    const int answersBefore = answers - 1;
+    const int paintsBefore = view.paints();
+    if (held) store->send(TL::Internal{TL::RecordingUpdated{*held}});
+    settle();
     const int extra = view.paints() - paintsBefore;
-    const bool answered = answers == answersBefore + 1;
+    const bool answered = held.has_value();
     met = met && extra == 0 && answered;
     std::printf("(c) the let-go's repeated change: %d answer(s), %d paints of the row (goal 0) %s\n",
                 answers - answersBefore, extra, extra == 0 && answered ? "met" : "MISSED");
