@@ -194,6 +194,9 @@ namespace Pieces {
 inline constexpr std::string_view cutMarkHelp =
     "The recording is cut here. Click to put back what was left out. Drag a transition onto it to choose how the "
     "picture gets across.";
+inline constexpr std::string_view cutHere = "Cut at the playhead";
+inline constexpr std::string_view leaveOut = "Leave this piece out";
+inline constexpr std::string_view transitionHeading = "Transition";
 } // namespace Pieces
 
 namespace Sounds {

@@ -11,8 +11,9 @@ namespace EditorFeature {
 
 using namespace DesignKit;
 
-FlagPopover::FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed)
-    : anchor_(anchor), content_(std::move(content)), dismissed_(std::move(dismissed))
+FlagPopover::FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed,
+                         CoordinatorsKit::ArrowEdge edge)
+    : anchor_(anchor), content_(std::move(content)), dismissed_(std::move(dismissed)), edge_(edge)
 {
 }
 
@@ -30,7 +31,7 @@ void FlagPopover::follow(bool shown)
     }
     if (!anchor_.isVisible() || (popover_ && popover_->isVisible())) return;
     if (!popover_) {
-        popover_ = new CoordinatorsKit::Popover(anchor_, CoordinatorsKit::ArrowEdge::bottom);
+        popover_ = new CoordinatorsKit::Popover(anchor_, edge_);
         popover_->setAutoFillBackground(true);
         QPalette ground = popover_->palette();
         ground.setColor(QPalette::Window, AppColor::canvas());

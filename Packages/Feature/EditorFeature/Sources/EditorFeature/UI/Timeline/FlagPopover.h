@@ -15,7 +15,8 @@ namespace EditorFeature {
 class FlagPopover {
 public:
     // `content` is made at the first showing; `dismissed` is called when it closes from outside.
-    FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed);
+    FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed,
+                CoordinatorsKit::ArrowEdge edge = CoordinatorsKit::ArrowEdge::bottom);
     ~FlagPopover();
     FlagPopover(const FlagPopover&) = delete;
     FlagPopover& operator=(const FlagPopover&) = delete;
@@ -28,6 +29,7 @@ private:
     QWidget& anchor_;
     std::function<QWidget*()> content_;
     std::function<void()> dismissed_;
+    CoordinatorsKit::ArrowEdge edge_;
     QPointer<CoordinatorsKit::Popover> popover_;
     bool shown_ = false;
 };

@@ -1,0 +1,370 @@
+#include "EditorFeature/UI/Pieces/PiecesTrackView.h"
+
+#include "EditorFeature/EditorStrings.h"
+#include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
+
+#include <DesignKit/AppColor.h>
+#include <DesignKit/KeptPictures.h>
+#include <DesignKit/Painting.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace EditorFeature {
+
+using DesignKit::AppColor::canvas;
+using DesignKit::AppColor::ink;
+using DesignKit::AppColor::withOpacity;
+using Pieces = PiecesReducer;
+
+namespace {
+
+constexpr double piecesTrackRadius = 7;
+constexpr double piecesTrackStills = 0.42;
+constexpr double piecesTrackDotHalo = 1;
+
+QString piecesTrackText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QRectF piecesTrackRect(const FoundationKit::Rect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+} // namespace
+
+PiecesTrackView::PiecesTrackView(PiecesStore store, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)), model_(store_.state().track)
+{
+    setObjectName(QStringLiteral("piecesTrack"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    marks_ = std::make_unique<CutMarksView>(*this, store_);
+    store_.observe(this, [](const Pieces::State& state) { return state.track; },
+                   [this](const PiecesTrackViewModel& next) { draw(next); });
+    store_.observe(this, [](const Pieces::State& state) { return state.cutShown; },
+                   [this](const std::optional<FoundationKit::Uuid>&) { marks_->follow(store_.state(), reachAbove); });
+    fitMask();
+}
+
+PiecesTrackView::~PiecesTrackView()
+{
+    if (drag_) qApp->removeEventFilter(this);
+}
+
+QSize PiecesTrackView::sizeHint() const
+{
+    return {600, reachAbove + rowHeight};
+}
+
+void PiecesTrackView::setCuttable(std::set<int> cuttable)
+{
+    cuttable_ = std::move(cuttable);
+}
+
+void PiecesTrackView::draw(const PiecesTrackViewModel& model)
+{
+    if (model == model_) return;
+    model_ = model;
+    fitMask();
+    marks_->follow(store_.state(), reachAbove);
+    update();
+}
+
+// The row itself and, above it, only the marks take presses: the strip they reach into stays the row above's.
+void PiecesTrackView::fitMask()
+{
+    std::vector<QRect> areas;
+    areas.reserve(model_.cutMarks.size());
+    for (const CutMarkViewModel& model : model_.cutMarks) {
+        const CutMarkView mark = CutMarksView::mark(model);
+        const QSizeF size = model.gapLabel ? mark.size() : QSizeF(CutMarkView::least, CutMarkView::least);
+        const QRectF area(CutMarksView::topLeft(model, 0) + QPointF(0, reachAbove), size);
+        areas.push_back(area.adjusted(-CutMarkView::reach, -CutMarkView::reach, CutMarkView::reach, CutMarkView::reach)
+                            .toAlignedRect());
+    }
+    if (areas == markAreas_ && size() == maskSize_) return;
+    markAreas_ = std::move(areas);
+    maskSize_ = size();
+    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    for (const QRect& area : markAreas_)
+        if (area.top() < reachAbove) region += area;
+    setMask(region);
+}
+
+std::optional<PiecesTrackView::Hit> PiecesTrackView::hit(QPointF at) const
+{
+    const QPointF inRow = at - QPointF(0, reachAbove);
+    if (const auto cut = CutMarksView::hit(model_, 0, inRow)) return Hit{Hit::Kind::mark, 0, false, *cut};
+    if (const auto grip = PieceEdgesView::hit(model_, model_.body.y(), inRow))
+        return Hit{Hit::Kind::grip, grip->index, grip->opens, {}};
+    for (auto it = model_.pieces.rbegin(); it != model_.pieces.rend(); ++it) {
+        const QRectF block(it->x, model_.body.y(), it->width, model_.body.height());
+        if (block.contains(inRow)) return Hit{Hit::Kind::piece, it->index, false, {}};
+    }
+    return std::nullopt;
+}
+
+void PiecesTrackView::paintEvent(QPaintEvent* event)
+{
+    ++paints_;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0, reachAbove);
+    const QRectF exposed = QRectF(event->rect()).translated(0, -reachAbove);
+    paintBand(painter, exposed);
+    paintDots(painter, exposed);
+    paintPicked(painter, exposed);
+    edges_.paint(painter, model_, model_.body.y(), exposed);
+    marks_->paint(painter, model_, 0, exposed);
+}
+
+// Band, film strip (clipped to the band's rounded shape), dimmed stretches and the band's outline.
+void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
+{
+    const QRectF body = piecesTrackRect(model_.body);
+    if (body.isEmpty() || !body.intersects(exposed.adjusted(-1, -1, 1, 1))) return;
+    const QPainterPath band = DesignKit::roundedPath(body, piecesTrackRadius);
+    painter.fillPath(band, DesignKit::AppColor::raised());
+
+    // Clipping to the rounded shape is dear: only the stills at the band's ends need more than their slot.
+    auto clipTo = [&](const QRectF& slot) {
+        painter.setClipRect(slot.intersected(body));
+        if (slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius)
+            painter.setClipPath(band, Qt::IntersectClip);
+    };
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const StillDrawViewModel& still : model_.stills) {
+        const QRectF slot = piecesTrackRect(still.clip);
+        if (!still.picture.image || !slot.intersects(exposed)) continue;
+        painter.save();
+        clipTo(slot);
+        painter.setOpacity(piecesTrackStills);
+        painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
+        painter.restore();
+    }
+    if (!model_.covered.empty()) {
+        painter.save();
+        painter.setClipPath(band);
+        for (const FoundationKit::Rect& covered : model_.covered)
+            painter.fillRect(piecesTrackRect(covered), withOpacity(canvas(), 0.62));
+        painter.restore();
+    }
+    DesignKit::strokeRoundedInside(painter, body, piecesTrackRadius, DesignKit::AppColor::line());
+}
+
+// Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
+void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
+{
+    const double reach = piecesTrackDotHalo + 1;
+    std::optional<QPointF> last;
+    for (const FoundationKit::Rect& dot : model_.clickDots) {
+        const QRectF rect = piecesTrackRect(dot);
+        if (rect.right() + reach < exposed.left() || rect.left() - reach > exposed.right()) continue;
+        const QRectF halo = rect.adjusted(-piecesTrackDotHalo, -piecesTrackDotHalo, piecesTrackDotHalo,
+                                          piecesTrackDotHalo);
+        const auto place = PiecesPixelPlace::of(painter, halo.topLeft());
+        if (!place) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(canvas(), 0.8));
+            painter.drawEllipse(halo);
+            painter.setBrush(ink());
+            painter.drawEllipse(rect);
+            continue;
+        }
+        const QPointF at = place->whole + QPointF(place->shift(), 0);
+        if (last && *last == at) continue;
+        last = at;
+        const QSizeF size = halo.size();
+        const QPixmap& picture = DesignKit::keptPicture<DotLook>(
+            dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
+                dotPainter.setRenderHint(QPainter::Antialiasing);
+                dotPainter.setPen(Qt::NoPen);
+                dotPainter.translate(place->shift(), 0);
+                dotPainter.setBrush(withOpacity(canvas(), 0.8));
+                dotPainter.drawEllipse(QRectF(QPointF(0, 0), size));
+                dotPainter.setBrush(ink());
+                dotPainter.drawEllipse(QRectF(QPointF(0, 0), size)
+                                           .adjusted(piecesTrackDotHalo, piecesTrackDotHalo, -piecesTrackDotHalo,
+                                                     -piecesTrackDotHalo));
+            },
+            10);
+        painter.drawPixmap(place->whole, picture);
+    }
+}
+
+// Only the picked piece shows its block, in a light ink tint; the others take presses unseen.
+void PiecesTrackView::paintPicked(QPainter& painter, const QRectF& exposed)
+{
+    for (const PieceViewModel& piece : model_.pieces) {
+        if (!piece.isPicked) continue;
+        const QRectF block(piece.x, model_.body.y(), piece.width, model_.body.height());
+        if (block.intersects(exposed)) DesignKit::fillRounded(painter, block, piecesTrackRadius, withOpacity(ink(), 0.16));
+    }
+}
+
+void PiecesTrackView::send(PiecesReducer::View action) const
+{
+    store_.send(std::move(action));
+}
+
+void PiecesTrackView::mousePressEvent(QMouseEvent* event)
+{
+    if (drag_) finishDrag();
+    const auto found = hit(event->position());
+    if (event->button() == Qt::RightButton) {
+        if (found && found->kind == Hit::Kind::piece) return openMenu(found->index, event->globalPosition().toPoint());
+        event->ignore();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !found) {
+        event->ignore();
+        return;
+    }
+    const double x = event->position().x();
+    switch (found->kind) {
+    case Hit::Kind::mark: pressedMark_ = found->cut; return;
+    case Hit::Kind::grip: {
+        drag_ = Drag{*found, x, event->globalPosition()};
+        qApp->installEventFilter(this);
+        const PieceGripView grip{found->index, found->opens, {}, 0};
+        store_.send(PieceEndsReducer::Action{grip.dragged(x, x, event->modifiers().testFlag(Qt::AltModifier))});
+        return;
+    }
+    case Hit::Kind::piece:
+        drag_ = Drag{*found, x, event->globalPosition()};
+        qApp->installEventFilter(this);
+        send(Pieces::PiecePressed{found->index, x, true});
+        return;
+    }
+}
+
+void PiecesTrackView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!drag_) {
+        if (!pressedMark_) showHelp(event->position());
+        return;
+    }
+    const QPointF moved = event->globalPosition() - drag_->pressGlobal;
+    const double x = drag_->startX + moved.x();
+    if (drag_->hit.kind == Hit::Kind::grip) {
+        const PieceGripView grip{drag_->hit.index, drag_->hit.opens, {}, 0};
+        store_.send(PieceEndsReducer::Action{
+            grip.dragged(drag_->startX, x, event->modifiers().testFlag(Qt::AltModifier))});
+        return;
+    }
+    send(Pieces::PiecePressed{drag_->hit.index, x, moved.x() == 0 && moved.y() == 0});
+}
+
+void PiecesTrackView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (pressedMark_) {
+        const FoundationKit::Uuid pressed = *pressedMark_;
+        pressedMark_.reset();
+        // A click: the release lands on the mark it was pressed on.
+        const auto found = hit(event->position());
+        if (found && found->kind == Hit::Kind::mark && found->cut == pressed) send(Pieces::CutMarkTapped{pressed});
+        return;
+    }
+    finishDrag();
+}
+
+// A piece's drag ends with nothing to send; a grip's with its one let-go.
+void PiecesTrackView::finishDrag()
+{
+    if (!drag_) return;
+    const bool wasGrip = drag_->hit.kind == Hit::Kind::grip;
+    drag_.reset();
+    qApp->removeEventFilter(this);
+    if (wasGrip) store_.send(PieceEndsReducer::Action{PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}}});
+}
+
+// A release that reaches another widget (a popup or another window took the mouse) still ends the drag.
+bool PiecesTrackView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (drag_ && event->type() == QEvent::MouseButtonRelease && watched != this && watched->isWidgetType()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        finishDrag();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PiecesTrackView::openMenu(int index, QPoint global)
+{
+    if (menu_) menu_->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("piecesMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* cutHere = menu->addAction(piecesTrackText(EditorStrings::Pieces::cutHere));
+    cutHere->setObjectName(QStringLiteral("cutHere"));
+    cutHere->setEnabled(cuttable_.contains(index));
+    connect(cutHere, &QAction::triggered, this, [this] { send(Pieces::CutHereTapped{}); });
+    QAction* leaveOut = menu->addAction(piecesTrackText(EditorStrings::Pieces::leaveOut));
+    leaveOut->setObjectName(QStringLiteral("leaveOut"));
+    leaveOut->setEnabled(model_.canLeaveOut);
+    connect(leaveOut, &QAction::triggered, this, [this, index] { send(Pieces::LeaveOutTapped{index}); });
+    menu_ = menu;
+    menu->popup(global);
+}
+
+void PiecesTrackView::showHelp(QPointF at)
+{
+    QString help;
+    if (const auto found = hit(at)) {
+        if (found->kind == Hit::Kind::mark) {
+            help = piecesTrackText(EditorStrings::Pieces::cutMarkHelp);
+        } else if (found->kind == Hit::Kind::grip) {
+            for (const PieceViewModel& piece : model_.pieces)
+                if (piece.index == found->index)
+                    help = QString::fromStdString(found->opens ? piece.start.help : piece.end.help);
+        }
+    }
+    if (help == help_) return;
+    help_ = help;
+    setToolTip(help_);
+}
+
+void PiecesTrackView::leaveEvent(QEvent* event)
+{
+    if (!help_.isEmpty()) {
+        help_.clear();
+        setToolTip({});
+    }
+    QWidget::leaveEvent(event);
+}
+
+void PiecesTrackView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    marks_->follow(store_.state(), reachAbove);
+}
+
+// A drag whose grab is lost (the row hidden, the window left) still ends in its one let-go.
+void PiecesTrackView::hideEvent(QHideEvent* event)
+{
+    finishDrag();
+    pressedMark_.reset();
+    marks_->close();
+    QWidget::hideEvent(event);
+}
+
+void PiecesTrackView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) finishDrag();
+    QWidget::changeEvent(event);
+}
+
+void PiecesTrackView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitMask();
+}
+
+} // namespace EditorFeature

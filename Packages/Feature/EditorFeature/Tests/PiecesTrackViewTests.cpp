@@ -1,0 +1,471 @@
+#include "PiecesTestSupport.h"
+#include "TimelineTestSupport.h"
+
+#include <EditorFeature/UI/Pieces/CutOptionsView.h>
+#include <EditorFeature/UI/Pieces/PiecesTrackView.h>
+
+#include <CoordinatorsKit/Popover.h>
+#include <DesignKit/AppColor.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace pieces_support;
+using PR = PiecesReducer;
+using PE = PieceEndsReducer;
+
+namespace pieces_track_view_tests {
+
+// What the row sends: its own view actions and its grips' drags.
+using TrackSent = std::variant<PR::View, PE::View>;
+
+CutOptionsPart trackCut(int n, std::optional<std::string> gapLabel = std::nullopt)
+{
+    CutOptionsPart cut;
+    cut.id = cutID(n);
+    cut.leavesOut = "Leaves out 1.0 s of the recording.";
+    cut.gapLabel = std::move(gapLabel);
+    cut.joinTitle = "Put it back";
+    cut.transitionNote = "Pick a transition to smooth the jump.";
+    return cut;
+}
+
+PiecesPart trackPart(int pieces, std::vector<CutOptionsPart> cuts = {})
+{
+    PiecesPart part = PiecesPart::empty();
+    part.isCut = pieces > 1;
+    part.pieceCount = pieces;
+    part.cuts = std::move(cuts);
+    return part;
+}
+
+// Three pieces of 0-3, 4-7 and 8-10 s, laid at x = 14 + 100 t with the gaps folded: pieces at 14...314,
+// 314...614 and 614...814, cut marks 1 and 2 centred on 314 and 614.
+PR::Internal trackThreePieces(std::optional<EditorSelection> selection = {})
+{
+    return PR::Laid{trackPart(3, {trackCut(1), trackCut(2)}), piecesFrame(piecesReel({{0, 3}, {4, 7}, {8, 10}}), 10, selection)};
+}
+
+PR::Internal trackOnePiece()
+{
+    return PR::Laid{trackPart(1), piecesFrame(piecesReel({{0, 10}}))};
+}
+
+struct PiecesRowHarness {
+    explicit PiecesRowHarness(PR::Internal laid = trackThreePieces())
+    {
+        store = std::make_unique<StoreKit::Store<PR>>(PR::State::make(Uuid{{0x99}}), PR{},
+                                                      [this](StoreKit::DependencyValues& values) {
+                                                          fakes.inject(values);
+                                                          values.set(StoreKit::UuidGenerator::incrementing());
+                                                      });
+        store->send(laid);
+        auto noted = store->view().scope<PR::State, PR::Action>(
+            [](const PR::State& s) -> const PR::State& { return s; },
+            [this](PR::Action action) {
+                if (const auto* view = std::get_if<PR::View>(&action)) sent.push_back(*view);
+                if (const auto* ends = std::get_if<PE::Action>(&action))
+                    if (const auto* view = std::get_if<PE::View>(ends)) sent.push_back(*view);
+                return action;
+            });
+        const auto& frame = *store->state().frame;
+        window.resize(int(frame.width), PiecesTrackView::reachAbove + PiecesTrackView::rowHeight);
+        view = new PiecesTrackView(noted, &window);
+        view->setGeometry(0, 0, window.width(), window.height());
+        // Room above for the cut's popover.
+        window.move(0, 400);
+        window.show();
+        settle();
+    }
+
+    // Effects still queued run while the stand-ins they call are alive.
+    ~PiecesRowHarness() { settle(); }
+    PiecesRowHarness(const PiecesRowHarness&) = delete;
+    PiecesRowHarness& operator=(const PiecesRowHarness&) = delete;
+
+    static void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    // A point of the row: y counted from the row's top edge.
+    static QPoint inRow(double x, double y) { return QPoint(int(x), int(y) + PiecesTrackView::reachAbove); }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const bool moves = type == QEvent::MouseMove;
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), moves ? Qt::NoButton : button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), modifiers);
+        QApplication::sendEvent(view, &event);
+    }
+    void click(QPoint at)
+    {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        settle();
+    }
+    void snapshot(const std::string& name, const QImage& image)
+    {
+        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(image.save(folder + "/" + QString::fromStdString(name) + ".png"));
+    }
+    // The row on the tracks' own ground, twice the size, as a person sees it.
+    QImage picture()
+    {
+        settle();
+        QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(DesignKit::AppColor::canvas());
+        view->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+
+    timeline_support::TimelineFakes fakes;
+    std::unique_ptr<StoreKit::Store<PR>> store;
+    std::vector<TrackSent> sent;
+    QWidget window;
+    PiecesTrackView* view = nullptr;
+};
+
+TrackSent trackPressed(int piece, double x, bool isPress)
+{
+    return PR::View{PR::PiecePressed{piece, x, isPress}};
+}
+TrackSent trackGrip(int piece, bool starts, double startX, double x)
+{
+    return PE::View{PE::PieceEndDragged{piece, starts, startX, x}};
+}
+TrackSent trackGripFree(int piece, bool starts, double startX, double x)
+{
+    return PE::View{PE::PieceEndDraggedBypassingSnap{piece, starts, startX, x}};
+}
+const TrackSent trackLetGo = PE::View{PE::PieceEndLetGo{}};
+
+} // namespace pieces_track_view_tests
+
+using namespace pieces_track_view_tests;
+
+TEST(PiecesTrackView, APressSeeksOnceAndItsMovesSendTheTracksX)
+{
+    PiecesRowHarness row;
+    // A still press: one report with isPress, nothing at the release.
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(150, 24));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(150, 24));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackPressed(0, 150, true)}));
+
+    // Moves report the pointer's x, also beyond the piece and up and down; back on the press point the
+    // pointer has not moved.
+    row.sent.clear();
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(400, 30));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(400, 20));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(700, 60));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(400, 30));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(400, 30));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackPressed(1, 400, true), trackPressed(1, 400, false),
+                                              trackPressed(1, 700, false), trackPressed(1, 400, true)}));
+}
+
+TEST(PiecesTrackView, HitAreas)
+{
+    struct Row {
+        const char* name;
+        double x;
+        double y; // from the row's top edge
+        std::optional<PiecesTrackView::Hit> hit;
+    };
+    using Kind = PiecesTrackView::Hit::Kind;
+    const auto piece = [](int i) { return PiecesTrackView::Hit{Kind::piece, i, false, {}}; };
+    const auto grip = [](int i, bool opens) { return PiecesTrackView::Hit{Kind::grip, i, opens, {}}; };
+    const auto mark = [](int n) { return PiecesTrackView::Hit{Kind::mark, 0, false, cutID(n)}; };
+    // Band 5...43; outer grips 14...25 and 803...814, inner ones 7 wide at the cuts (307...314, 314...321);
+    // mark 1 at 305.5...322.5, −7...10.
+    const std::vector<Row> rows{
+        {"a piece's middle", 150, 24, piece(0)},
+        {"a piece's outline edge goes to the piece", 150, 5.5, piece(0)},
+        {"below the band", 150, 44, std::nullopt},
+        {"outer start grip", 20, 24, grip(0, true)},
+        {"outer start grip, 3 points out", 11, 24, grip(0, true)},
+        {"outer start grip, 4 points below", 20, 46.5, grip(0, true)},
+        {"outer start grip, 5 points out", 9, 24, std::nullopt},
+        {"outer end grip, 3 points out", 817, 24, grip(2, false)},
+        {"inner end grip", 310, 30, grip(0, false)},
+        {"inner start grip", 318, 30, grip(1, true)},
+        {"inner grip, 2 points below", 310, 45, std::nullopt},
+        {"inner grip's neighbour", 305, 30, piece(0)},
+        {"the mark over the grips", 310, 8, mark(1)},
+        {"the mark 2 points left", 303.5, 0, mark(1)},
+        {"the mark 4 points left", 301.5, 0, std::nullopt},
+        {"the mark 2 points above", 314, -9, mark(1)},
+        {"the mark 4 points above", 314, -11, std::nullopt},
+    };
+    PiecesRowHarness row;
+    for (const Row& c : rows) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(row.view->hit(QPointF(c.x, c.y + PiecesTrackView::reachAbove)), c.hit);
+    }
+    // Above the row only the marks take presses; the rest of that strip is the row above's.
+    EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(314, -9)));
+    EXPECT_FALSE(row.view->mask().contains(PiecesRowHarness::inRow(150, -3)));
+    EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(150, 0)));
+}
+
+TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
+{
+    PiecesRowHarness row;
+    // A press that does not move: one drag whose start x is its x, then the let-go.
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(610, 30));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(610, 30));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
+
+    // Alt held for part of the drag skips the snap for exactly those moves.
+    row.sent.clear();
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(618, 30));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(628, 30));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(638, 30), Qt::AltModifier);
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(648, 30), Qt::AltModifier);
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(658, 30));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(658, 30), Qt::AltModifier);
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(2, true, 618, 618), trackGrip(2, true, 618, 628),
+                                              trackGripFree(2, true, 618, 638), trackGripFree(2, true, 618, 648),
+                                              trackGrip(2, true, 618, 658), trackLetGo}));
+    EXPECT_EQ(row.store->state().ends.gesture, std::nullopt);
+
+    // The row moving under the pointer mid-drag changes nothing: the x follows the pointer on screen.
+    row.sent.clear();
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(20, 30));
+    row.view->move(0, 40);
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(50, 30) - QPoint(0, 40));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(50, 30) - QPoint(0, 40));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(0, true, 20, 20), trackGrip(0, true, 20, 50), trackLetGo}));
+}
+
+TEST(PiecesTrackView, ADragWhoseReleaseGoesElsewhereStillLetsGo)
+{
+    PiecesRowHarness row;
+    // A popup takes the mouse mid-drag and gets the release.
+    QTest::mousePress(row.view, Qt::LeftButton, {}, PiecesRowHarness::inRow(610, 30));
+    QMenu popup;
+    popup.addAction("Something");
+    popup.popup(row.view->mapToGlobal(QPoint(100, 100)));
+    PiecesRowHarness::settle();
+    QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(5, 5));
+    PiecesRowHarness::settle();
+    popup.close();
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
+    EXPECT_EQ(row.store->state().ends.gesture, std::nullopt);
+
+    // The row hidden mid-drag.
+    row.sent.clear();
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(610, 30));
+    row.view->hide();
+    PiecesRowHarness::settle();
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{trackGrip(1, false, 610, 610), trackLetGo}));
+}
+
+TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
+{
+    struct Row {
+        const char* name;
+        bool three;
+        std::set<int> cuttable;
+        bool cutHere;
+        bool leaveOut;
+    };
+    const std::vector<Row> rows{
+        {"playhead inside the piece", true, {1}, true, true},
+        {"playhead in another piece", true, {0}, false, true},
+        {"one piece", false, {0}, true, false},
+        {"one piece, playhead at its end", false, {}, false, false},
+    };
+    for (const Row& c : rows) {
+        SCOPED_TRACE(c.name);
+        PiecesRowHarness row(c.three ? trackThreePieces() : trackOnePiece());
+        row.view->setCuttable(c.cuttable);
+        row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(c.three ? 400 : 150, 24), {}, Qt::RightButton);
+        QMenu* menu = row.view->menu();
+        ASSERT_NE(menu, nullptr);
+        const auto actions = menu->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(actions[0]->text(), "Cut at the playhead");
+        EXPECT_EQ(actions[1]->text(), "Leave this piece out");
+        EXPECT_EQ(actions[0]->isEnabled(), c.cutHere);
+        EXPECT_EQ(actions[1]->isEnabled(), c.leaveOut);
+        EXPECT_TRUE(row.sent.empty());
+        if (c.cutHere) actions[0]->trigger();
+        if (c.leaveOut) actions[1]->trigger();
+        std::vector<TrackSent> sent;
+        if (c.cutHere) sent.push_back(PR::View{PR::CutHereTapped{}});
+        if (c.leaveOut) sent.push_back(PR::View{PR::LeaveOutTapped{1}});
+        EXPECT_EQ(row.sent, sent);
+        menu->close();
+    }
+}
+
+TEST(PiecesTrackView, TheCutsPopoverFollowsCutShown)
+{
+    PiecesRowHarness row;
+    // A click 2 points left of mark 2 (605.5...622.5) shows its options above it.
+    row.click(PiecesRowHarness::inRow(603.5, 0));
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::CutMarkTapped{cutID(2)}}}));
+    FlagPopover& flag = row.view->marks().popover();
+    ASSERT_TRUE(flag.popover() && flag.popover()->isVisible());
+    EXPECT_EQ(flag.popover()->width(), 304);
+    ASSERT_NE(row.view->marks().options(), nullptr);
+    EXPECT_EQ(row.view->marks().options()->options().cut, cutID(2));
+    EXPECT_LT(flag.popover()->geometry().bottom(), row.view->mapToGlobal(PiecesRowHarness::inRow(0, 0)).y())
+        << "the popover stands above the mark";
+
+    // Another cut: the popover follows it; a click 4 points out hits nothing.
+    row.sent.clear();
+    row.click(PiecesRowHarness::inRow(301.5, 0));
+    EXPECT_TRUE(row.sent.empty());
+    row.store->send(PR::View{PR::CutMarkTapped{cutID(1)}});
+    PiecesRowHarness::settle();
+    ASSERT_TRUE(flag.popover()->isVisible());
+    EXPECT_EQ(row.view->marks().options()->options().cut, cutID(1));
+
+    // Cleared by the state: closed, nothing sent.
+    row.store->send(PR::View{PR::CutOptionsDismissed{}});
+    PiecesRowHarness::settle();
+    EXPECT_FALSE(flag.popover()->isVisible());
+
+    // Closed from outside: one dismissal.
+    row.store->send(PR::View{PR::CutMarkTapped{cutID(1)}});
+    PiecesRowHarness::settle();
+    row.sent.clear();
+    flag.popover()->close();
+    PiecesRowHarness::settle();
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::CutOptionsDismissed{}}}));
+    EXPECT_EQ(row.store->state().cutShown, std::nullopt);
+}
+
+TEST(PiecesTrackView, JoinAndChipsSendTheMarksOwnCut)
+{
+    PiecesRowHarness row;
+    const auto open = [&] {
+        row.store->send(PR::View{PR::CutMarkTapped{cutID(2)}});
+        PiecesRowHarness::settle();
+        row.sent.clear();
+        CutOptionsView* options = row.view->marks().options();
+        EXPECT_NE(options, nullptr);
+        return options;
+    };
+    CutOptionsView* options = open();
+    ASSERT_NE(options, nullptr);
+    options->findChild<QAbstractButton*>("join")->click();
+    PiecesRowHarness::settle();
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::JoinTapped{cutID(2)}}}));
+    EXPECT_FALSE(row.view->marks().popover().popover()->isVisible());
+
+    options = open();
+    ASSERT_NE(options, nullptr);
+    options->findChild<QAbstractButton*>("fade")->click();
+    PiecesRowHarness::settle();
+    EXPECT_EQ(row.sent, (std::vector<TrackSent>{PR::View{PR::QuickTransitionChosen{cutID(2), TransitionKind::fade}}}));
+}
+
+TEST(PiecesTrackView, SevenChipsLieInRowsOfThreeThreeAndOne)
+{
+    PiecesRowHarness row;
+    row.store->send(PR::View{PR::CutMarkTapped{cutID(1)}});
+    PiecesRowHarness::settle();
+    CutOptionsView* options = row.view->marks().options();
+    ASSERT_NE(options, nullptr);
+    std::map<int, std::vector<QRect>> rows;
+    for (const auto& choice : options->options().quickTransitions) {
+        auto* chip = options->findChild<QAbstractButton*>(QString::fromUtf8(toString(choice.kind).data()));
+        ASSERT_NE(chip, nullptr);
+        rows[chip->geometry().top()].push_back(chip->geometry());
+        EXPECT_EQ(chip->height(), 22);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::size_t> counts;
+    for (const auto& [top, chips] : rows) counts.push_back(chips.size());
+    EXPECT_EQ(counts, (std::vector<std::size_t>{3, 3, 1}));
+    const auto& first = rows.begin()->second;
+    EXPECT_EQ(first[1].left() - first[0].right() - 1, 4);
+    EXPECT_EQ(options->width(), 268);
+}
+
+TEST(PiecesTrackView, PicturesForAPersonToJudge)
+{
+    {
+        PiecesRowHarness row(trackOnePiece());
+        EXPECT_EQ(row.view->hit(PiecesRowHarness::inRow(150, 24))->kind, PiecesTrackView::Hit::Kind::piece);
+        row.snapshot("pieces-one", row.picture());
+    }
+    {
+        PiecesRowHarness row(trackThreePieces(EditorSelection::piece(1)));
+        row.snapshot("pieces-three-picked", row.picture());
+    }
+    {
+        // Mark 2 picked, its options open above the row.
+        PiecesRowHarness row;
+        row.click(PiecesRowHarness::inRow(614, 0));
+        auto* popover = row.view->marks().popover().popover();
+        ASSERT_TRUE(popover && popover->isVisible());
+        const QImage below = row.picture();
+        const QImage above = popover->grab().toImage();
+        QImage both(QSize(std::max(below.width(), above.width() * 2), below.height() + above.height() * 2),
+                    QImage::Format_ARGB32_Premultiplied);
+        both.fill(DesignKit::AppColor::canvas());
+        QPainter painter(&both);
+        const int anchorX = (popover->geometry().left() - row.view->mapToGlobal(QPoint(0, 0)).x()) * 2;
+        painter.drawImage(QPointF(std::max(0, anchorX), 0), above.scaled(above.size() * 2));
+        painter.drawImage(QPointF(0, above.height() * 2), below);
+        painter.end();
+        row.snapshot("pieces-mark-options", both);
+    }
+    {
+        // The cut after piece 0 held open while its end is dragged onto piece 1's start, which snaps there.
+        TrackFrameInput input;
+        input.reel = piecesReel({{0, 3}, {4, 7}, {8, 10}});
+        input.duration = 10;
+        input.fps = 30;
+        input.width = 928;
+        input.selection = EditorSelection::piece(0);
+        input.opened = OpenedCut{cutID(1), 100, 0};
+        PiecesRowHarness row(PR::Laid{trackPart(3, {trackCut(1, "\u22121.0 s"), trackCut(2)}), TrackFrameMapper{}.map(input)});
+        row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(310, 30));
+        row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(408, 30));
+        PiecesRowHarness::settle();
+        const auto guide = row.store->state().ends.snapGuideX;
+        ASSERT_TRUE(guide.has_value());
+        QImage image = row.picture();
+        // The tracks draw the snap guide over every row; here it is drawn over this one alone.
+        QPainter painter(&image);
+        painter.fillRect(QRectF(*guide - 0.5, 0, 1, row.view->height()), DesignKit::AppColor::ink());
+        painter.end();
+        row.snapshot("pieces-opened-drag", image);
+        row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(408, 30));
+    }
+    {
+        // Film strip, click dots (one at the band's very end) and a labelled gap.
+        PiecesRowHarness row(PR::Laid{trackPart(2, {trackCut(1, "\u22122.5 s")}), piecesFrame(piecesReel({{0, 4}, {6.5, 10}}))});
+        std::vector<StillViewModel> stills;
+        for (int s = 0; s < 10; ++s) {
+            auto image = std::make_shared<QImage>(160, 90, QImage::Format_ARGB32_Premultiplied);
+            image->fill(QColor::fromHsv(s * 36, 160, 220));
+            QPainter painter(image.get());
+            painter.fillRect(QRect(20, 20, 60, 40), Qt::white);
+            painter.end();
+            stills.push_back({s * 1.0, s + 1.0, Picture{std::move(image)}});
+        }
+        row.store->send(PR::Internal{PR::Pictured{stills, {0.5, 1.2, 1.25, 3.9, 5.0, 7.5, 10.0}}});
+        row.snapshot("pieces-strip", row.picture());
+        EXPECT_EQ(row.store->state().track.clickDots.size(), 6u) << "the click in the gap has no dot";
+    }
+}
