@@ -171,7 +171,7 @@ TEST(SoundLaneView, ANarrowBlockKeepsItsLineBandAndGrips)
     EXPECT_EQ(lane.view->hit(lane.in(laneNarrow, 7.5, 13)), (SoundLaneView::Hit{laneNarrow, T::endGrip}));
     // On a wide block: the grips at the edges, the band on the line, the block elsewhere.
     EXPECT_EQ(lane.view->hit(lane.in(laneLoud, 2, 20)), (SoundLaneView::Hit{laneLoud, T::startGrip}));
-    EXPECT_EQ(lane.view->hit(lane.in(laneLoud, 178, 20)), (SoundLaneView::Hit{laneLoud, T::endGrip}));
+    EXPECT_EQ(lane.view->hit(lane.in(laneLoud, 175, 20)), (SoundLaneView::Hit{laneLoud, T::endGrip}));
     EXPECT_EQ(lane.view->hit(lane.in(laneLoud, 90, 4)), (SoundLaneView::Hit{laneLoud, T::band}));
     EXPECT_EQ(lane.view->hit(lane.in(laneLoud, 90, 20)), (SoundLaneView::Hit{laneLoud, T::block}));
 }
@@ -216,7 +216,7 @@ TEST(SoundLaneView, GripAndBandPressesEndInTheirLetGo)
 TEST(SoundLaneView, TheLaneHiddenMidDragLetsGoOnce)
 {
     LaneHarness lane;
-    const QPoint first = lane.in(laneLoud, 178, 20);
+    const QPoint first = lane.in(laneLoud, 175, 20);
     QTest::mousePress(lane.view, Qt::LeftButton, {}, first);
     QTest::mouseMove(lane.view, first + QPoint(10, 0));
     lane.window.hide();
@@ -248,7 +248,7 @@ TEST(SoundLaneView, TheLaneHiddenMidDragLetsGoOnce)
 // The level label sits below a line at the top and above one at the bottom.
 TEST(SoundLaneView, TheLevelLabelKeepsClearOfTheLine)
 {
-    SoundBlockView top{180, 0, 180, {}, 4, "100%", false, false, true};
+    SoundBlockView top{180, 0, 180, {}, 4, "100%", false, false, true, false};
     EXPECT_EQ(top.label().top(), 8);
     EXPECT_EQ(top.label().height(), 13);
     SoundBlockView bottom = top;

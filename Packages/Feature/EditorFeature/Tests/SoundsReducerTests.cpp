@@ -20,7 +20,7 @@ using Sounds = SoundsReducer;
 
 namespace sounds_reducer_tests {
 
-const Uuid soundsRecording{{0x50, 0x60}};
+const Uuid soundsReducerRecording{{0x50, 0x60}};
 const Uuid partA{{0xA1}};
 const Uuid partB{{0xB2}};
 
@@ -65,7 +65,7 @@ void soundsRelaid(Sounds::State& s)
 
 Sounds::State soundsLaidState(SoundsPart part = soundsReducerPart())
 {
-    Sounds::State state = Sounds::State::make(soundsRecording);
+    Sounds::State state = Sounds::State::make(soundsReducerRecording);
     state.part = std::move(part);
     state.frame = soundsReducerFrame();
     soundsRelaid(state);
@@ -131,10 +131,10 @@ struct SoundsReducerTest : testing::Test {
         });
     }
 
-    static SoundsAsked single(RecordingChange change) { return {std::move(change), soundsRecording, EditStep::single()}; }
+    static SoundsAsked single(RecordingChange change) { return {std::move(change), soundsReducerRecording, EditStep::single()}; }
     static SoundsAsked during(RecordingChange change, std::uint8_t gesture)
     {
-        return {std::move(change), soundsRecording, EditStep{soundsGesture(gesture)}};
+        return {std::move(change), soundsReducerRecording, EditStep{soundsGesture(gesture)}};
     }
 };
 
@@ -302,7 +302,7 @@ TEST_F(SoundsReducerTest, HandleDragsThatSendNothing)
         store->send(soundsView(Sounds::PartEndLetGo{}));
     }
     {
-        auto store = makeStore(Sounds::State::make(soundsRecording));
+        auto store = makeStore(Sounds::State::make(soundsReducerRecording));
         store->send(soundsView(Sounds::PartEndDragged{OwnSoundKind::microphone, partA, true, 203, 260}));
         store->send(soundsView(Sounds::PartPressed{OwnSoundKind::microphone, partA, 203, true}));
     }
@@ -381,7 +381,7 @@ TEST_F(SoundsReducerTest, TheFourAnswers)
 // Waveforms lay the lanes again; without a frame only the names and the section are made.
 TEST_F(SoundsReducerTest, PicturesAndLayOutsBuildTheViewModels)
 {
-    auto store = makeStore(Sounds::State::make(soundsRecording));
+    auto store = makeStore(Sounds::State::make(soundsReducerRecording));
     const std::map<OwnSoundKind, std::vector<float>> waves{{OwnSoundKind::microphone, std::vector<float>(100, 0.5f)}};
     store->send(Sounds::Internal{Sounds::Pictured{waves}}, [&](Sounds::State& s) { s.waveforms = waves; });
     const SoundsPart part = soundsReducerPart();

@@ -79,11 +79,15 @@ std::optional<SoundLaneView::Hit> SoundLaneView::hit(QPointF at) const
     const auto& blocks = lane_->blocks;
     const TrackGripLines grips = soundLaneGrip();
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-        if (grips.hits(soundLaneGripCentre(*it, false), at)) return Hit{it->id, Target::endGrip};
-        if (grips.hits(soundLaneGripCentre(*it, true), at)) return Hit{it->id, Target::startGrip};
+        const bool end = grips.hits(soundLaneGripCentre(*it, false), at);
+        const bool start = grips.hits(soundLaneGripCentre(*it, true), at);
+        // On a block too narrow to keep its grips apart, the nearer edge is the one taken.
+        if (start && end) return Hit{it->id, at.x() < it->x + it->width / 2 ? Target::startGrip : Target::endGrip};
+        if (end) return Hit{it->id, Target::endGrip};
+        if (start) return Hit{it->id, Target::startGrip};
     }
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-        const QRectF band = SoundBlockView{it->width, it->near, it->far, {}, it->lineY}.band();
+        const QRectF band = SoundBlockView{it->width, it->near, it->far, {}, it->lineY, {}, false, false, false, false}.band();
         if (band.translated(it->x, blockTop).contains(at)) return Hit{it->id, Target::band};
     }
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
