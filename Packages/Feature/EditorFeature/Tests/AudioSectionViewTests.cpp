@@ -87,8 +87,8 @@ struct AudioHarness {
     }
     QImage render() const
     {
-        QImage image(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
+        // At scale 1: a graphics effect (the dimmed slider) is placed wrongly when rendered at another scale.
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(DesignKit::AppColor::canvas());
         const_cast<QWidget&>(window).render(&image, {}, {}, QWidget::DrawChildren);
         return image;
@@ -223,7 +223,7 @@ TEST(AudioSectionView, AddedRows)
     EXPECT_EQ(picked.view->added()->label()->valueLabel()->text(), "1");
     const QPoint spot = row->mapTo(&picked.window, QPoint(row->width() - 4, row->height() - 4));
     const QImage a = picked.render(), b = plain.render();
-    EXPECT_GT(a.pixelColor(spot * 2).lightness(), b.pixelColor(spot * 2).lightness());
+    EXPECT_GT(a.pixelColor(spot).lightness(), b.pixelColor(spot).lightness());
 
     auto* plainRow = plain.view->added()->rows()[0];
     // The slider's click is its own, not the row's.
