@@ -124,8 +124,10 @@ SoundLevelRowView::SoundLevelRowView(Values values, std::function<void(double)> 
     slider_->onChange([this](double value) {
         if (volumeChanged_) volumeChanged_(value);
     });
+    // Only on while dimmed: an effect at full opacity draws its widget out of place.
     dim_ = new QGraphicsOpacityEffect(slider_);
-    dim_->setOpacity(1);
+    dim_->setOpacity(0.4);
+    dim_->setEnabled(false);
     slider_->setGraphicsEffect(dim_);
     controls->addWidget(slider_, 1, Qt::AlignVCenter);
     mute_ = new RoundSymbol({}, 24, false);
@@ -141,7 +143,7 @@ SoundLevelRowView::SoundLevelRowView(Values values, std::function<void(double)> 
 
 double SoundLevelRowView::sliderOpacity() const
 {
-    return dim_->opacity();
+    return dim_->isEnabled() ? dim_->opacity() : 1;
 }
 
 void SoundLevelRowView::setValues(const Values& values)
@@ -154,7 +156,7 @@ void SoundLevelRowView::setValues(const Values& values)
     note_->setText(values.note);
     slider_->setValue(values.volume);
     slider_->setAccessibleName(values.title);
-    dim_->setOpacity(values.sliderIsDimmed ? 0.4 : 1);
+    dim_->setEnabled(values.sliderIsDimmed);
     mute_->setName(values.muteSymbol);
     mute_->setToolTip(values.muteHelp);
     mute_->setAccessibleName(values.muteHelp);
