@@ -33,6 +33,7 @@
 // | "Show in Finder" (the header's, the export sheet's)                   | "Show in Files"                            |
 // | "Undo (⌘Z)"                                                           | "Undo (Ctrl+Z)"                            |
 // | "Redo (⇧⌘Z)"                                                          | "Redo (Ctrl+Shift+Z)"                      |
+// | the computer's sound's note "What the Mac was playing."               | "What the computer was playing."           |
 //
 // The stop key's caption is passed in (StopHotKey::label(), "Ctrl+Alt+Meta+R"). The zoom track's "press + to
 // add one" names its add button, not a key.

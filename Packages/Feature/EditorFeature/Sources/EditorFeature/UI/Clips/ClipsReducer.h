@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/UI/Clips/ClipSectionViewModel.h"
 #include "EditorFeature/UI/Clips/ClipsPart.h"
 #include "EditorFeature/UI/Timeline/TimelinePick.h"
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
@@ -48,11 +49,13 @@ public:
         std::map<FoundationKit::Uuid, std::vector<float>> waveforms;
         ClipsTrackViewModel tracks;
         std::vector<ClipNameViewModel> names;
+        // Until the clips are built, empty with its words.
+        ClipSectionViewModel section = ClipSectionViewModel::empty();
 
         static State make(FoundationKit::Uuid id);
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, part, frame, waveforms, tracks, names)
+        STOREKIT_FIELDS(id, part, frame, waveforms, tracks, names, section)
     };
 
     // Turns that lane's muting over.
@@ -61,7 +64,32 @@ public:
         bool operator==(const LaneMuteTapped&) const = default;
         STOREKIT_FIELDS(lane)
     };
-    using View = std::variant<LaneMuteTapped>;
+    // The audio section's controls of one clip; they change nothing until the clips are built.
+    struct RowTapped {
+        FoundationKit::Uuid id;
+        bool operator==(const RowTapped&) const = default;
+        STOREKIT_FIELDS(id)
+    };
+    struct PanelVolumeChanged {
+        FoundationKit::Uuid id;
+        double value = 1;
+        bool operator==(const PanelVolumeChanged&) const = default;
+        STOREKIT_FIELDS(id, value)
+    };
+    struct PanelMuteTapped {
+        FoundationKit::Uuid id;
+        bool operator==(const PanelMuteTapped&) const = default;
+        STOREKIT_FIELDS(id)
+    };
+    struct RemoveTapped {
+        FoundationKit::Uuid id;
+        bool operator==(const RemoveTapped&) const = default;
+        STOREKIT_FIELDS(id)
+    };
+    struct AddTapped {
+        bool operator==(const AddTapped&) const = default;
+    };
+    using View = std::variant<LaneMuteTapped, RowTapped, PanelVolumeChanged, PanelMuteTapped, RemoveTapped, AddTapped>;
 
     struct Laid {
         ClipsPart part;

@@ -2,12 +2,12 @@
 
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
-#include "EditorFeature/UI/Editor/EditorPlaceholder.h"
 #include "EditorFeature/UI/Looks/BackdropSectionView.h"
 #include "EditorFeature/UI/Looks/CameraSectionView.h"
 #include "EditorFeature/UI/Looks/CursorPreviewView.h"
 #include "EditorFeature/UI/Looks/CursorSectionView.h"
 #include "EditorFeature/UI/Panel/PanelRailView.h"
+#include "EditorFeature/UI/Sounds/AudioSectionView.h"
 #include "EditorFeature/UI/Zooms/ZoomSectionView.h"
 
 #include <DesignKit/AppColor.h>
@@ -173,7 +173,6 @@ void PanelView::host(PanelTab tab)
     sections_->insertWidget(0, section_);
 }
 
-// Until the sections are built, each holds its place.
 QWidget* PanelView::makeSection(PanelTab tab)
 {
     const auto looks = [this] { return store_.scope<LooksReducer::Action>(&EditorReducer::State::looks); };
@@ -188,13 +187,14 @@ QWidget* PanelView::makeSection(PanelTab tab)
         return new ZoomSectionView(timeline.scope<ZoomsReducer::Action>(&TimelineReducer::State::zooms),
                                    timeline.scope<ZoomAimReducer::Action>(&TimelineReducer::State::zoomAim));
     }
-    case PanelTab::audio: break;
+    case PanelTab::audio: {
+        const auto timeline = store_.scope<TimelineReducer::Action>(&EditorReducer::State::timeline);
+        return new AudioSectionView(timeline.scope<SoundsReducer::Action>(&TimelineReducer::State::sounds),
+                                    timeline.scope<ClipsReducer::Action>(&TimelineReducer::State::clips));
     }
-    static constexpr const char* names[] = {"Cursor section", "Zoom section", "Backdrop section", "Audio section",
-                                            "Camera section"};
-    auto* section = new EditorPlaceholder(names[static_cast<int>(tab)], 240);
-    section->setObjectName(QStringLiteral("section.") + QString::fromUtf8(toString(tab).data()));
-    return section;
+    }
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 } // namespace EditorFeature

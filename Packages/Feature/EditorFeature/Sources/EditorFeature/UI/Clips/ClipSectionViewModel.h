@@ -1,0 +1,55 @@
+#pragma once
+
+#include <FoundationKit/Uuid.h>
+#include <StoreKit/Fields.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace EditorFeature {
+
+// One added sound in the audio section.
+struct ClipRowViewModel {
+    FoundationKit::Uuid id;
+    std::string title;
+    std::string note;
+    std::string levelText;
+    // The clip is muted.
+    bool levelIsWarning = false;
+    double volume = 1;
+    bool sliderIsDimmed = false;
+    std::string muteSymbol;
+    std::string muteHelp;
+    // The timeline's selection is this clip.
+    bool isPicked = false;
+    std::string removeTitle;
+    std::string removeHelp;
+
+    bool operator==(const ClipRowViewModel&) const = default;
+    STOREKIT_FIELDS(id, title, note, levelText, levelIsWarning, volume, sliderIsDimmed, muteSymbol, muteHelp, isPicked,
+                    removeTitle, removeHelp)
+};
+
+// The audio section's added-sounds half.
+struct ClipSectionViewModel {
+    std::string title;
+    // Shown beside the title.
+    std::optional<std::string> count;
+    std::optional<std::string> emptyNote;
+    std::vector<ClipRowViewModel> rows;
+    std::string addTitle;
+    std::string addHelp;
+
+    // No clips yet, with the section's own words.
+    static ClipSectionViewModel empty()
+    {
+        return {"Added sounds", std::nullopt, std::nullopt, {}, "Add a sound file",
+                "Add music or a voice to the recording, starting where the playhead is"};
+    }
+
+    bool operator==(const ClipSectionViewModel&) const = default;
+    STOREKIT_FIELDS(title, count, emptyNote, rows, addTitle, addHelp)
+};
+
+} // namespace EditorFeature

@@ -1,0 +1,82 @@
+#include "EditorFeature/UI/Sounds/SoundBlockView.h"
+
+#include <DesignKit/AppColor.h>
+#include <DesignKit/AppFont.h>
+#include <DesignKit/KeptShapes.h>
+#include <DesignKit/Painting.h>
+#include <DesignKit/TextPainting.h>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace EditorFeature {
+
+using namespace DesignKit;
+
+namespace {
+
+QFont soundBlockLabelFont()
+{
+    return caps(8, QFont::DemiBold, 0.7);
+}
+
+double soundBlockLineThickness(const SoundBlockView& block)
+{
+    return block.isHeld || block.isOver ? 2 : 1.2;
+}
+
+} // namespace
+
+QRectF SoundBlockView::line() const
+{
+    const double t = soundBlockLineThickness(*this);
+    return {8, lineY - t / 2, std::max(2.0, width - 16), t};
+}
+
+QRectF SoundBlockView::band() const
+{
+    return {12, lineY - 5.5, std::max(2.0, width - 24), 11};
+}
+
+// Above the line while there is room over it, else below.
+QRectF SoundBlockView::label() const
+{
+    const double textWidth = DesignKit::textWidth(levelText, soundBlockLabelFont());
+    const double y = lineY > 13 ? lineY - 16 : lineY + 4;
+    return {near + 12, y, std::ceil(textWidth) + 10, 13};
+}
+
+void SoundBlockView::paint(QPainter& painter) const
+{
+    const QRectF box(0, 0, width, height);
+    fillRoundedKept(painter, box, radius, AppColor::withOpacity(AppColor::ink(), isPicked ? 0.2 : 0.1));
+
+    if (!bars.empty() && far > near) {
+        QPainterPath wave;
+        for (const FoundationKit::Rect& bar : bars)
+            wave.addRoundedRect(QRectF(near + bar.x(), bar.y(), bar.width(), bar.height()), 1, 1);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(wave, isMuted ? AppColor::withOpacity(AppColor::faint(), 0.6)
+                                       : AppColor::withOpacity(AppColor::ink(), 0.75));
+        painter.restore();
+    }
+
+    if (isPicked) strokeRoundedInside(painter, box, radius, AppColor::ink(), 1.5);
+    else strokeRoundedInsideKept(painter, box, radius, AppColor::withOpacity(AppColor::ink(), 0.45));
+
+    QColor lineColour = isHeld || isOver ? AppColor::ink() : AppColor::withOpacity(AppColor::ink(), 0.85);
+    if (isMuted) lineColour = AppColor::faint();
+    painter.fillRect(line(), lineColour);
+
+    if (showsLabel()) {
+        const QRectF capsule = label();
+        fillCapsule(painter, capsule, AppColor::ink());
+        drawCentredText(painter, capsule, levelText, soundBlockLabelFont(), AppColor::canvas());
+    }
+}
+
+} // namespace EditorFeature

@@ -1,0 +1,2 @@
+add_executable(SoundLanesBench ${CMAKE_CURRENT_LIST_DIR}/SoundLanesBench.cpp)
+target_link_libraries(SoundLanesBench PRIVATE EditorFeature)
