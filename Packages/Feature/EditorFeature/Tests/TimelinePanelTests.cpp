@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 

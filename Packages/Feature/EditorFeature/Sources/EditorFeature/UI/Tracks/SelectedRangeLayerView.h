@@ -4,11 +4,14 @@
 
 #include <StoreKit/Store.h>
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace EditorFeature {
 

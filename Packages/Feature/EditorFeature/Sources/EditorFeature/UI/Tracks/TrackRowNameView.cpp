@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include <type_traits>
+#include <variant>
+
 namespace EditorFeature {
 
 using TL = TimelineReducer;
