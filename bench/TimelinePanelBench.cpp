@@ -61,7 +61,7 @@ TimelineParts twoHourParts()
         const FoundationKit::Uuid id{{0x20, static_cast<std::uint8_t>(z)}};
         const double start = z * (twoHours / zoomCount) + 5;
         parts.zooms.stretches.push_back({ZoomStretchID::placed(id), start, start + 4, false, id});
-        parts.zoomAim.placed[id] = AimPart{start, start + 4};
+        parts.zoomAim.placed[id] = AimPart{start, start + 4, 2, std::nullopt};
     }
     parts.zooms.firstPlaced = parts.zooms.stretches.front().placed;
     parts.pieces.pieceCount = pieceCount;
@@ -83,8 +83,8 @@ protected:
 
 void settle()
 {
-    for (int i = 0; i < 4; ++i) {
-        StoreKit::detail::drainMainExecutor();
+    for (int i = 0; i < 6; ++i) {
+        QApplication::sendPostedEvents();
         QApplication::processEvents();
     }
 }

@@ -42,7 +42,7 @@ TrackGapsView::TrackGapsView(TracksLayoutStore store, QWidget* parent) : QWidget
 // Only the stretches that were and are dimmed are painted again.
 void TrackGapsView::dim(const std::vector<FoundationKit::Rect>& gaps)
 {
-    for (const auto* list : {&gaps_, &gaps})
+    for (const auto* list : std::initializer_list<const std::vector<FoundationKit::Rect>*>{&gaps_, &gaps})
         for (const auto& gap : *list) update(QRectF(gap.x(), gap.y(), gap.width(), gap.height()).toAlignedRect());
     gaps_ = gaps;
 }
