@@ -196,13 +196,6 @@ inline constexpr std::string_view cutMarkHelp =
     "picture gets across.";
 } // namespace Pieces
 
-namespace Tracks {
-inline constexpr std::string_view cutRange = "Cut selected range";
-inline constexpr std::string_view clearRange = "Clear";
-inline constexpr std::string_view bandTitle = "New video";
-inline constexpr std::string_view zoomTitle = "Zoom";
-} // namespace Tracks
-
 namespace Sounds {
 inline constexpr std::string_view lineHelp = "Drag up or down to make it louder or quieter";
 } // namespace Sounds

@@ -1,7 +1,5 @@
 #include "EditorFeature/UI/Tracks/SelectedRangeLayerView.h"
 
-#include "EditorFeature/EditorStrings.h"
-
 #include <DesignKit/AppColor.h>
 #include <DesignKit/LineButton.h>
 
@@ -17,10 +15,8 @@ using Pieces = PiecesReducer;
 
 namespace {
 
-QString selectedRangeText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+constexpr const char* selectedRangeCutTitle = "Cut selected range";
+constexpr const char* selectedRangeClearTitle = "Clear";
 
 QRect selectedRangeRect(const SelectedRangeViewModel& range, int height)
 {
@@ -37,9 +33,9 @@ SelectedRangeOverlay::SelectedRangeOverlay(std::function<void()> onCut, std::fun
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(spacing));
     const LineButtonStyle style(AppControlHeight::small);
-    cut_ = new LineButton(selectedRangeText(EditorStrings::Tracks::cutRange), style, this);
+    cut_ = new LineButton(QString::fromUtf8(selectedRangeCutTitle), style, this);
     cut_->setObjectName(QStringLiteral("cutRange"));
-    clear_ = new LineButton(selectedRangeText(EditorStrings::Tracks::clearRange), style, this);
+    clear_ = new LineButton(QString::fromUtf8(selectedRangeClearTitle), style, this);
     clear_->setObjectName(QStringLiteral("clearRange"));
     for (auto* button : {cut_, clear_}) {
         button->setFocusPolicy(Qt::NoFocus);

@@ -19,10 +19,8 @@ using TL = TimelineReducer;
 
 namespace {
 
-QString trackRowNameText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+constexpr const char* trackRowNameBandTitle = "New video";
+constexpr const char* trackRowNameZoomTitle = "Zoom";
 
 // Helps are plain text, never read as markup.
 QString trackRowNameHelp(const std::string& help)
@@ -130,9 +128,9 @@ auto TrackRowNameView::cell(const TL::State& state, const TrackRow& row) -> std:
                 if (const auto eye = eyes.find(kind.file); eye != eyes.end()) cell.eye = eye->second;
                 return cell;
             } else if constexpr (std::is_same_v<Kind, Row::AddAngle>) {
-                return Cell{"video", std::string(EditorStrings::Tracks::bandTitle), {}, true, {}, false, {}, {}};
+                return Cell{"video", trackRowNameBandTitle, {}, true, {}, false, {}, {}};
             } else if constexpr (std::is_same_v<Kind, Row::Zoom>) {
-                return Cell{"plus.magnifyingglass", std::string(EditorStrings::Tracks::zoomTitle),
+                return Cell{"plus.magnifyingglass", trackRowNameZoomTitle,
                             std::string(EditorStrings::Zooms::trackHelp), false, "plus", false,
                             std::string(EditorStrings::Zooms::trackAddHelp), {}};
             } else if constexpr (std::is_same_v<Kind, Row::Sound>) {
