@@ -12,7 +12,6 @@
 
 namespace EditorFeature {
 
-using namespace DesignKit;
 
 AddAngleRowView::AddAngleRowView(TimelineStore store, QWidget* parent)
     : QWidget(parent), look_(look(store.state()))
@@ -37,9 +36,9 @@ void AddAngleRowView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (look_.note) {
         if (look_.isParting) return;
-        const QFont font = textStyle(AppTextStyle::small);
+        const QFont font = DesignKit::textStyle(DesignKit::AppTextStyle::small);
         painter.setFont(font);
-        painter.setPen(AppColor::secondary());
+        painter.setPen(DesignKit::AppColor::secondary());
         const QFontMetricsF metrics(font);
         const QString note = QString::fromStdString(*look_.note);
         painter.drawText(QRectF(noteInset, 0, std::max(0.0, width() - noteInset), height()),
@@ -49,8 +48,9 @@ void AddAngleRowView::paintEvent(QPaintEvent*)
     }
     // The band: a dashed lane to drop a video on, filled while one is aimed at it.
     const QRectF band = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (look_.isAimed) fillRoundedKept(painter, band, 6, AppColor::withOpacity(AppColor::ink(), 0.12));
-    QPen pen(AppColor::withOpacity(AppColor::ink(), look_.isAimed ? 0.7 : 0.3), 1, Qt::DashLine);
+    if (look_.isAimed)
+        DesignKit::fillRoundedKept(painter, band, 6, DesignKit::AppColor::withOpacity(DesignKit::AppColor::ink(), 0.12));
+    QPen pen(DesignKit::AppColor::withOpacity(DesignKit::AppColor::ink(), look_.isAimed ? 0.7 : 0.3), 1, Qt::DashLine);
     pen.setDashPattern({3, 3});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -10,7 +10,6 @@
 
 namespace EditorFeature {
 
-using namespace DesignKit;
 using Pieces = PiecesReducer;
 
 namespace {
@@ -32,10 +31,10 @@ SelectedRangeOverlay::SelectedRangeOverlay(std::function<void()> onCut, std::fun
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(spacing));
-    const LineButtonStyle style(AppControlHeight::small);
-    cut_ = new LineButton(QString::fromUtf8(selectedRangeCutTitle), style, this);
+    const DesignKit::LineButtonStyle style(DesignKit::AppControlHeight::small);
+    cut_ = new DesignKit::LineButton(QString::fromUtf8(selectedRangeCutTitle), style, this);
     cut_->setObjectName(QStringLiteral("cutRange"));
-    clear_ = new LineButton(QString::fromUtf8(selectedRangeClearTitle), style, this);
+    clear_ = new DesignKit::LineButton(QString::fromUtf8(selectedRangeClearTitle), style, this);
     clear_->setObjectName(QStringLiteral("clearRange"));
     for (auto* button : {cut_, clear_}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -99,16 +98,17 @@ void SelectedRangeLayerView::paintEvent(QPaintEvent*)
     if (!range_) return;
     QPainter painter(this);
     const QRectF shade(range_->x, 0, range_->width, height());
-    painter.fillRect(shade, AppColor::withOpacity(AppColor::record(), 0.16));
+    painter.fillRect(shade, DesignKit::AppColor::withOpacity(DesignKit::AppColor::record(), 0.16));
     // A one-point border inside the shade's edge.
-    painter.setPen(QPen(AppColor::withOpacity(AppColor::record(), 0.75), 1));
+    painter.setPen(QPen(DesignKit::AppColor::withOpacity(DesignKit::AppColor::record(), 0.75), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(shade.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void SnapGuideLine::paint(QPainter& painter, double x) const
 {
-    QPen pen(AppColor::withOpacity(AppColor::ink(), 0.78), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(DesignKit::AppColor::withOpacity(DesignKit::AppColor::ink(), 0.78), 1, Qt::CustomDashLine, Qt::FlatCap,
+             Qt::MiterJoin);
     pen.setDashPattern({3, 3});
     pen.setDashOffset(0);
     pen.setMiterLimit(10);
