@@ -177,9 +177,6 @@ void savePanel(PanelRig& rig, const char* name)
     EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
 }
 
-} // namespace timeline_panel_tests
-
-using namespace timeline_panel_tests;
 
 TEST(TrackContent, APressOnTheRulerSeeksAndADragScrubs)
 {
@@ -578,3 +575,5 @@ TEST(TimelinePanel, SnapshotsForAPersonToJudge)
         savePanel(rig, "timeline-zoomed.png");
     }
 }
+
+} // namespace timeline_panel_tests
