@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -357,6 +358,8 @@ TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)
         QWidget* target = rig.window.childAt(over);
         QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), global, QPoint(), angle, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
+        // As the window system delivers it: passed up to the parents when ignored.
+        QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::sendEvent(target, &event);
     };
     wheel({0, -120}, {});
@@ -395,6 +398,7 @@ TEST(TracksArea, ScrollsUpAndDownOnlyWhileTallerThanShown)
         QWidget* target = rig.window.childAt(over);
         QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), rig.window.mapToGlobal(QPointF(over)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::sendEvent(target, &event);
         EXPECT_EQ(scroll->verticalScrollBar()->value() > 0, tall);
     }
