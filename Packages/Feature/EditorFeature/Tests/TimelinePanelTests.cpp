@@ -354,8 +354,9 @@ TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)
     rig.take();
     const QPoint over = rig.at({400, 60});
     const QPointF global = rig.window.mapToGlobal(QPointF(over));
+    // The lanes are where a wheel event the rows leave ends up.
     const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
-        QWidget* target = rig.window.childAt(over);
+        QWidget* target = modifiers ? static_cast<QWidget*>(rig.lanes()) : rig.window.childAt(over);
         QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), global, QPoint(), angle, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         // As the window system delivers it: passed up to the parents when ignored.
@@ -394,8 +395,9 @@ TEST(TracksArea, ScrollsUpAndDownOnlyWhileTallerThanShown)
         auto* scroll = rig.panel->tracks()->scrollArea();
         EXPECT_EQ(scroll->height(), int(view.shownHeight));
         EXPECT_EQ(rig.panel->tracks()->names()->height(), int(view.tracksHeight));
+        // Where a wheel event the lanes leave ends up.
         const QPoint over = rig.at({400, 60});
-        QWidget* target = rig.window.childAt(over);
+        QWidget* target = scroll->viewport();
         QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), rig.window.mapToGlobal(QPointF(over)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&event);
