@@ -98,6 +98,8 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     auto state = TL::State::make(FoundationKit::Uuid::random(), EditorLayout{}, std::nullopt);
+    // No player here: the panel's appearing starts no subscription to one.
+    state.playback.isObserving = true;
     StoreKit::Store<TL> store(std::move(state), TL("Ctrl+Alt+Meta+R"), [](StoreKit::DependencyValues& values) {
         values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
     });
