@@ -38,8 +38,8 @@ RodeDid::CursorStyle changedLook()
 
 // A take as a recording leaves it: 2 s of a two-coloured picture written by the program's own writer, a pointer
 // that moves and clicks, and a pointer look the user changed from the default. With `placedZoom`, the pointer
-// never clicks and one zoom placed by hand (0.4 ... 1.6 s, 2×) follows it.
-fs::path recordedTake(const fs::path& library, bool placedZoom = false)
+// never clicks and one zoom placed by hand (0.4 ... 1.6 s, 2×) follows it. `seconds` makes the take longer.
+fs::path recordedTake(const fs::path& library, bool placedZoom = false, int seconds = 2)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const int width = 640, height = 360, fps = 30;
@@ -60,13 +60,13 @@ fs::path recordedTake(const fs::path& library, bool placedZoom = false)
         }
         const auto frame = MediaKit::Frame::fromImage(picture);
         writer.startSession(0.0);
-        for (int n = 0; n < 2 * fps; ++n) EXPECT_TRUE(writer.appendVideo(frame, double(n) / fps));
-        writer.endSession(2.0);
+        for (int n = 0; n < seconds * fps; ++n) EXPECT_TRUE(writer.appendVideo(frame, double(n) / fps));
+        writer.endSession(double(seconds));
         writer.finish();
     }
 
     RodeDid::CursorTrack track;
-    for (int i = 0; i <= 60; ++i) {
+    for (int i = 0; i <= seconds * 30; ++i) {
         const double t = i / 30.0;
         track.t.push_back(t);
         track.x.push_back(0.3 + 0.2 * t);
@@ -79,7 +79,7 @@ fs::path recordedTake(const fs::path& library, bool placedZoom = false)
     RodeDid::Take take;
     take.name = made.name;
     take.folder = made.url;
-    take.duration = 2;
+    take.duration = seconds;
     take.fps = fps;
     take.source.width = width;
     take.source.height = height;
@@ -164,6 +164,14 @@ QPoint windowCorner(const QString& id)
 }
 
 bool resetShown() { return shownNamed("resetTab") != nullptr; }
+
+// The take's placed zooms, as take.json holds them.
+std::vector<RodeDid::ZoomStyle::Placed> savedZooms(const fs::path& folder)
+{
+    const auto take = RodeDid::TakeLibrary::read(folder);
+    if (!take || !take->zoom) return {};
+    return take->zoom->placed;
+}
 
 // The spot the take's one placed zoom stays on, as take.json holds it.
 std::optional<QPointF> savedFocus(const fs::path& folder)
@@ -345,6 +353,66 @@ TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastD
         << savedFocus(folder).value_or(QPointF(-1, -1)).y() << "\n" << log();
     pause(400);
     grabScreen(pictures, "second-drag-undone");
+    stopKeepingLog();
+}
+
+// On the tracks: a click on the ground moves the playhead, Z places a zoom there, dragging its block moves it by
+// as much time as the drag's points, and one Ctrl+Z puts it back.
+TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+
+    constexpr int seconds = 10;
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, seconds);
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("zoomTrack") != nullptr; }, 30000)) << log();
+    QWidget* content = shownNamed("trackContent");
+    ASSERT_NE(content, nullptr);
+    // The whole take fits the lanes, 14 points in from each end.
+    const auto pointsPerSecond = [&] { return (content->width() - 28.0) / seconds; };
+    const auto xOf = [&](double time) { return int(std::lround(14 + time * pointsPerSecond())); };
+    pause(600);
+
+    // 1. A click on the ruler at 5 s, then Z.
+    movePointer(content->mapToGlobal(QPoint(xOf(5), 12)));
+    runAlong("xdotool", {"click", "1"});
+    pause(300);
+    press("z");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return savedZooms(folder).size() == 1; }, 5000)) << log();
+    const auto placed = savedZooms(folder).front();
+    EXPECT_LE(placed.start, 5.05);
+    EXPECT_GE(placed.end, 4.95);
+    EXPECT_LT(placed.start, placed.end);
+    pause(400);
+    grabScreen(pictures, "zoom-placed");
+    // Past the time in which the edit engine joins changes of one kind.
+    pause(1200);
+
+    // 2. Its block dragged 60 points right: it starts 60 points' worth of time later.
+    QWidget* row = shownNamed("zoomTrack");
+    const int middle = (xOf(placed.start) + xOf(placed.end)) / 2;
+    const QPoint from = row->mapToGlobal(QPoint(middle, 17));
+    dragOnScreen(from, from + QPoint(60, 0));
+    const double later = placed.start + 60 / pointsPerSecond();
+    const auto startNear = [&](double time, double within) {
+        const auto zooms = savedZooms(folder);
+        return zooms.size() == 1 && std::abs(zooms.front().start - time) <= within;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return startNear(later, 0.05); }, 5000))
+        << "start " << (savedZooms(folder).empty() ? -1 : savedZooms(folder).front().start) << " wanted " << later
+        << "\n" << log();
+    pause(400);
+    grabScreen(pictures, "zoom-dragged");
+
+    // 3. One Ctrl+Z: where Z placed it.
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return startNear(placed.start, 1e-9); }, 5000))
+        << "start " << (savedZooms(folder).empty() ? -1 : savedZooms(folder).front().start) << "\n" << log();
+    pause(400);
+    grabScreen(pictures, "zoom-drag-undone");
     stopKeepingLog();
 }
 

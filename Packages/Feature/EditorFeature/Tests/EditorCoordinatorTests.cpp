@@ -403,6 +403,9 @@ TEST_F(EditorCoordinatorTest, AScriptedOpeningSeeksTheRealPlayerThenPlaysFromThe
         [&](const PlayerStanding& standing) { seen.push_back(standing); });
     editor->start();
     editor->store().send(EditorReducer::View{EditorReducer::OnAppear{}});
+    // As the timeline's panel tells it when it shows.
+    editor->store().send(EditorReducer::Action(std::in_place_type<TimelineReducer::Action>,
+                                               TimelineReducer::View{TimelineReducer::OnAppear{}}));
     const bool playedOn = TestSupport::waitUntil([&] { return !seen.empty() && seen.back().playing && seen.back().time > 2.8; }, 20000);
     std::ostringstream shown;
     for (const auto& standing : seen) shown << " " << standing.time << (standing.playing ? "+" : "");

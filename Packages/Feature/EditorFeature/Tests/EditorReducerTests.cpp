@@ -122,13 +122,6 @@ struct EditorReducerTest : testing::Test {
         store.send(rootView(Root::OnAppear{}), [](auto& state) { state.isObserving = true; });
         store.receive(rootHeader(HeaderReducer::View{HeaderReducer::OnAppear{}}),
                       [](auto& state) { state.header.isObserving = true; });
-        store.receive(rootTimeline(TimelineReducer::View{TimelineReducer::OnAppear{}}));
-        store.receive(rootTimelineChild<PlaybackReducer>(PlaybackReducer::View{PlaybackReducer::OnAppear{}}),
-                      [](auto& state) { state.timeline.playback.isObserving = true; });
-        store.receive(rootTimelineChild<TracksLayoutReducer>(TracksLayoutReducer::View{TracksLayoutReducer::OnAppear{}}));
-        store.receive(rootTimelineChild<TransitionsReducer>(TransitionsReducer::View{TransitionsReducer::OnAppear{}}));
-        store.receive(rootTimelineChild<AddMenuReducer>(AddMenuReducer::View{AddMenuReducer::OnAppear{}}));
-        store.receive(rootTimelineChild<CarryingReducer>(CarryingReducer::View{CarryingReducer::OnAppear{}}));
         store.receive(rootInternal(Root::PanelTabRead{fakes.rememberedTab}),
                       [&](auto& state) { state.panelTab = fakes.rememberedTab; });
     }

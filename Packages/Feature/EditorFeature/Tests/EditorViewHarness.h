@@ -55,13 +55,15 @@ struct NotingEditor {
 
 // A root state as the first recording of `canvas` leaves it, the panel showing `shown`: a recording with a
 // pointer and a camera, the pointer drawn and the backdrop on, each look changed from its default when
-// `modified`. Already observing, so showing the editor starts no streams.
+// `modified`. Already observing, timeline too, so showing the editor starts no streams.
 inline EditorReducer::State editorState(EditorFeature::PanelTab shown = EditorFeature::PanelTab::cursor,
                                         bool modified = false, FoundationKit::Size canvas = {1920, 1080})
 {
     using namespace EditorFeature;
     auto state = EditorReducer::State::make(FoundationKit::Uuid::parse("00000000-0000-0000-0000-000000000091").value());
     state.isObserving = true;
+    state.timeline.layout.isObserving = true;
+    state.timeline.playback.isObserving = true;
     EditorParts parts;
     parts.hasPointer = true;
     parts.hasCamera = true;

@@ -86,8 +86,8 @@ auto EditorReducer::reduceOwn(State& state, const Action& action) const -> Effec
     return {};
 }
 
-// The two sends are handled before anything the runs deliver. Looks, camera capture and history start nothing
-// of their own on appearing.
+// The header's send is handled before anything the runs deliver. Looks, camera capture and history start nothing
+// of their own on appearing; the timeline is told by its own panel when that shows.
 auto EditorReducer::on(State& state, const OnAppear&) const -> Effect
 {
     if (state.isObserving || state.isFinished) return {};
@@ -101,8 +101,7 @@ auto EditorReducer::on(State& state, const OnAppear&) const -> Effect
         Effect::run([opened = dependency<ExportOpenedUseCase>(), id = state.id]() -> Task<> {
             co_await opened.execute(id);
         }),
-        Effect::send(toChild<HeaderReducer::Action>(HeaderReducer::View{HeaderReducer::OnAppear{}})),
-        Effect::send(toChild<TimelineReducer::Action>(TimelineReducer::View{TimelineReducer::OnAppear{}})));
+        Effect::send(toChild<HeaderReducer::Action>(HeaderReducer::View{HeaderReducer::OnAppear{}})));
 }
 
 // Taken as tapped, even a tab the recording cannot show, and kept even when it was shown already.

@@ -3,10 +3,10 @@
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/Slots/PlayerSlot.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
-#include "EditorFeature/UI/Editor/EditorPlaceholder.h"
 #include "EditorFeature/UI/Header/HeaderView.h"
 #include "EditorFeature/UI/Panel/PanelView.h"
 #include "EditorFeature/UI/Stage/StageView.h"
+#include "EditorFeature/UI/Tracks/TimelineView.h"
 
 #include <CoordinatorsKit/PresentationSlot.h>
 #include <DesignKit/AppColor.h>
@@ -24,9 +24,6 @@ using namespace DesignKit;
 using Paths = EditorActionPaths;
 
 namespace {
-
-// Sizes the parts not built yet hold.
-constexpr int timelineHeight = 240;
 
 // The panel's ground: the canvas, a little see-through.
 class PanelGround : public QWidget {
@@ -96,7 +93,8 @@ EditorView::EditorView(EditorStore store, PlayerSlot* slot, CameraPreviewSlot* c
     top->addWidget(panelSide_);
     whole->addLayout(top, 1);
 
-    timeline_ = new EditorPlaceholder("Timeline", timelineHeight);
+    timeline_ = new TimelineView(store_.scope<TimelineReducer::Action>(&EditorReducer::State::timeline),
+                                 store_.state().isTyping());
     whole->addWidget(timeline_);
 
     if (slot_) {
@@ -121,6 +119,8 @@ EditorView::EditorView(EditorStore store, PlayerSlot* slot, CameraPreviewSlot* c
                    [this](bool alone) { setAlone(alone, true); });
     store_.observe(this, [](const EditorReducer::State& state) { return state.work.anyPuttingIn; },
                    [this](bool busy) { setBusy(busy); });
+    store_.observe(this, [](const EditorReducer::State& state) { return state.isTyping(); },
+                   [this](bool typing) { timeline_->setTyping(typing); });
 }
 
 EditorView::~EditorView()

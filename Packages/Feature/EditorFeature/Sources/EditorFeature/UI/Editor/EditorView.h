@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/UI/Editor/EditorStore.h"
+#include "EditorFeature/UI/Tracks/TimelineView.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
@@ -35,7 +36,7 @@ public:
     // The hairline and the panel on its ground.
     QWidget* panelSide() const { return panelSide_; }
     PanelView* panel() const { return panel_; }
-    QWidget* timeline() const { return timeline_; }
+    TimelineView* timeline() const { return timeline_; }
     // False while a recording is being put in.
     bool takesPointer() const { return !busy_; }
     // The picture-alone slide under way.
@@ -59,7 +60,7 @@ private:
     StageView* stage_;
     QWidget* panelSide_;
     PanelView* panel_;
-    QWidget* timeline_;
+    TimelineView* timeline_;
     QVariantAnimation slide_;
     bool alone_ = false;
     bool busy_ = false;

@@ -42,6 +42,8 @@ bool TrackScrollCatcher::eventFilter(QObject* watched, QEvent* event)
     // One delivery per event: the widget it was sent to, not its window's handle or its parents.
     if (!target || target->window() != window() || !target->isWidgetType()) return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
+    // Ctrl with the wheel is a mouse's pinch: the lanes zoom with it.
+    if (wheel->modifiers() & Qt::ControlModifier) return false;
     if (!rect().contains(mapFromGlobal(wheel->globalPosition()).toPoint())) return false;
     const auto d = amount(wheel->pixelDelta(), wheel->angleDelta(), sidewaysOnly_);
     if (!d) return false;

@@ -282,6 +282,11 @@ void ZoomTrackView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || drag_) return;
     const auto found = hit(event->position());
+    // A press on no block is the ground's under the row.
+    if (!found) {
+        event->ignore();
+        return;
+    }
     drag_ = Drag{event->globalPosition().x(), found};
     if (found && found->placed) store_.send(Zooms::View{Zooms::PlacedDragged{*found->placed, found->grip, 0}});
 }
@@ -293,12 +298,18 @@ void ZoomTrackView::mouseMoveEvent(QMouseEvent* event)
         store_.send(Zooms::View{Zooms::PlacedDragged{*drag_->hit->placed, drag_->hit->grip, dx}});
         return;
     }
-    if (!drag_) showHelp(event->position());
+    if (!drag_) {
+        showHelp(event->position());
+        event->ignore();
+    }
 }
 
 void ZoomTrackView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !drag_) return;
+    if (event->button() != Qt::LeftButton || !drag_) {
+        event->ignore();
+        return;
+    }
     const Drag drag = *drag_;
     if (drag.hit && drag.hit->placed) {
         letGo();

@@ -14,7 +14,8 @@ using ZoomsStore = StoreKit::ScopedStore<ZoomsReducer::State, ZoomsReducer::Acti
 
 // The zoom row, one painted widget: the empty note, the click zooms' blocks, and above them the placed zooms
 // with a grip at each end. A click on a click block picks it; a press on a placed block drags it (or an end,
-// on a grip) from the press on, in the row's own x, and always ends in one let-go.
+// on a grip) from the press on, in the row's own x, and always ends in one let-go. A press on no block is left
+// to the ground under the row.
 class ZoomTrackView : public QWidget {
 public:
     static constexpr int rowHeight = 34;

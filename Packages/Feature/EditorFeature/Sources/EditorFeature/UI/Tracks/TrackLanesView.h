@@ -1,0 +1,83 @@
+#pragma once
+
+#include "EditorFeature/UI/Tracks/TimelineStore.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace EditorFeature {
+
+class TrackContentView;
+class TrackScrollCatcher;
+
+// One horizontal slice of the content: the x range it shows (open at an absent end) and how far right it is
+// moved, in the content's points.
+struct TrackSlice {
+    std::optional<double> from;
+    std::optional<double> to;
+    double offset = 0;
+    bool operator==(const TrackSlice&) const = default;
+};
+
+// The lanes: the tracks' content, framed to the lanes and clipped to them, over the scroll catcher.
+// - With one slice the content itself shows, live. While several show (room opened between pieces during a
+//   carry) the first is the live content cut to its slice and the others are painted from one rendering of it,
+//   each cut and moved by its own slice.
+// - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
+//   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
+// - It reports its width to the layout when shown and at every change.
+class TrackLanesView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double notchZoom = 1.1;
+    static constexpr int wheelPinchEndsAfter = 300;
+    // A pinch is reported once it has moved this much.
+    static constexpr double pinchStep = 0.01;
+
+    explicit TrackLanesView(TimelineStore store, QWidget* parent = nullptr);
+    ~TrackLanesView() override;
+
+    // The slices the room shows; none is the whole content, uncut and in place.
+    static std::vector<TrackSlice> slices(const TimelineReducer::State& state);
+    void showSlices(std::vector<TrackSlice> slices);
+    const std::vector<TrackSlice>& shownSlices() const { return slices_; }
+
+    TrackContentView* content() const { return content_; }
+    TrackScrollCatcher* catcher() const { return catcher_; }
+    int copiesPainted() const { return copiesPainted_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    void measureWidth();
+    void pinched(double magnification);
+    void pinchEnded();
+
+    TimelineStore store_;
+    TrackScrollCatcher* catcher_;
+    TrackContentView* content_;
+    std::vector<TrackSlice> slices_;
+    double tracksHeight_ = 0;
+    std::optional<int> measuredWidth_;
+    // The pinch under way: where it began, its magnification and the last one sent.
+    struct Pinch {
+        double atX = 0;
+        double magnification = 1;
+        double sent = 1;
+    };
+    std::optional<Pinch> pinch_;
+    QTimer wheelPinchEnd_;
+    int copiesPainted_ = 0;
+};
+
+} // namespace EditorFeature

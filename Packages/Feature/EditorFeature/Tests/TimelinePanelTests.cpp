@@ -1,0 +1,585 @@
+#include "TimelineTestSupport.h"
+
+#include <EditorFeature/UI/Playback/EyeButtonView.h>
+#include <EditorFeature/UI/Timeline/TimelineBarView.h>
+#include <EditorFeature/UI/TrackViews/TrackNameView.h>
+#include <EditorFeature/UI/TrackViews/TrackScrollCatcher.h>
+#include <EditorFeature/UI/Tracks/SelectedRangeLayerView.h>
+#include <EditorFeature/UI/Tracks/TimelineView.h>
+#include <EditorFeature/UI/Tracks/TrackContentView.h>
+#include <EditorFeature/UI/Tracks/TrackLanesView.h>
+#include <EditorFeature/UI/Tracks/TrackNamesView.h>
+#include <EditorFeature/UI/Tracks/TrackRowNameView.h>
+#include <EditorFeature/UI/Tracks/TracksView.h>
+#include <EditorFeature/UI/TracksLayout/TracksLineView.h>
+#include <EditorFeature/UI/Zooms/ZoomTrackView.h>
+
+#include <DesignKit/AppColor.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace timeline_support;
+
+namespace timeline_panel_tests {
+
+constexpr int panelWidth = 1280;
+constexpr int panelHeight = 330;
+
+// A minute-long take with both recorded sounds, laid out as the relay lays it.
+TL::State panelState(const std::function<void(TL::State&)>& also = {}, TimelineParts parts = timelineParts(60))
+{
+    auto state = TL::State::make(timelineID, EditorLayout{}, std::nullopt);
+    state.layout.zoom.width = panelWidth - TrackNamesView::columnWidth - 1;
+    parts.soundKinds = {OwnSoundKind::system, OwnSoundKind::microphone};
+    state.parts = parts;
+    if (also) also(state);
+    timelineLaid(state);
+    return state;
+}
+
+// The panel over a live timeline store in a shown window; every action it sends is noted.
+struct PanelRig {
+    TimelineFakes fakes;
+    std::unique_ptr<StoreKit::Store<TL>> store;
+    std::shared_ptr<std::vector<TL::Action>> sent = std::make_shared<std::vector<TL::Action>>();
+    QWidget window;
+    TimelineView* panel = nullptr;
+
+    explicit PanelRig(TL::State state, int width = panelWidth, int height = panelHeight)
+    {
+        store = std::make_unique<StoreKit::Store<TL>>(std::move(state), TL(timelineStopKey),
+                                                      [this](StoreKit::DependencyValues& values) { fakes.inject(values); });
+        auto noted = store->view().scope<TL::State, TL::Action>([](const TL::State& s) -> const TL::State& { return s; },
+                                                                [sent = sent](TL::Action action) {
+                                                                    sent->push_back(action);
+                                                                    return action;
+                                                                });
+        window.setAutoFillBackground(true);
+        QPalette ground = window.palette();
+        ground.setColor(QPalette::Window, DesignKit::AppColor::canvas());
+        window.setPalette(ground);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        panel = new TimelineView(noted, false, &window);
+        column->addWidget(panel, 0, Qt::AlignTop);
+        column->addStretch(1);
+        window.resize(width, height);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+
+    ~PanelRig() { StoreKit::detail::drainMainExecutor(); }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            StoreKit::detail::drainMainExecutor();
+            QApplication::processEvents();
+        }
+    }
+
+    TrackLanesView* lanes() const { return panel->tracks()->lanes(); }
+    TrackContentView* content() const { return lanes()->content(); }
+
+    // A point of the content in the window.
+    QPoint at(QPointF inContent) const { return content()->mapTo(&window, inContent.toPoint()); }
+
+    void mouse(QTest::MouseAction action, QPointF inContent, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseEvent(action, window.windowHandle(), Qt::LeftButton, modifiers, at(inContent));
+    }
+
+    std::vector<TL::Action> take()
+    {
+        auto taken = std::move(*sent);
+        sent->clear();
+        return taken;
+    }
+
+    QImage picture() { return window.grab().toImage(); }
+};
+
+// What the ground sent, in words: "cleared", "seek 200 press", "seek 250", "range 100 200".
+std::vector<std::string> groundWords(const std::vector<TL::Action>& actions)
+{
+    std::vector<std::string> words;
+    const auto number = [](double x) { return std::to_string(int(std::lround(x))); };
+    for (const auto& action : actions) {
+        if (const auto* pieces = std::get_if<PiecesReducer::Action>(&action)) {
+            const auto* view = std::get_if<PiecesReducer::View>(pieces);
+            if (!view) continue;
+            if (const auto* range = std::get_if<PiecesReducer::RangeDragged>(view))
+                words.push_back("range " + number(range->startX) + " " + number(range->endX));
+            if (std::holds_alternative<PiecesReducer::RangeCleared>(*view)) words.push_back("cleared");
+        }
+        if (const auto* playback = std::get_if<PlaybackReducer::Action>(&action)) {
+            const auto* view = std::get_if<PlaybackReducer::View>(playback);
+            if (!view) continue;
+            if (const auto* pressed = std::get_if<PlaybackReducer::GroundPressed>(view))
+                words.push_back("seek " + number(pressed->x) + (pressed->isPress ? " press" : ""));
+        }
+    }
+    return words;
+}
+
+template <class Wanted>
+std::vector<Wanted> layoutViewSends(const std::vector<TL::Action>& actions)
+{
+    std::vector<Wanted> found;
+    for (const auto& action : actions)
+        if (const auto* layout = std::get_if<TracksLayoutReducer::Action>(&action))
+            if (const auto* view = std::get_if<TracksLayoutReducer::View>(layout))
+                if (const auto* wanted = std::get_if<Wanted>(view)) found.push_back(*wanted);
+    return found;
+}
+
+std::vector<std::string> zoomWords(const std::vector<TL::Action>& actions)
+{
+    std::vector<std::string> words;
+    for (const auto& action : actions) {
+        const auto* layout = std::get_if<TracksLayoutReducer::Action>(&action);
+        const auto* zoom = layout ? std::get_if<TracksZoomReducer::Action>(layout) : nullptr;
+        const auto* view = zoom ? std::get_if<TracksZoomReducer::View>(zoom) : nullptr;
+        if (!view) continue;
+        char text[64];
+        if (const auto* pinched = std::get_if<TracksZoomReducer::Pinched>(view)) {
+            std::snprintf(text, sizeof text, "pinched %.2f at %.0f", pinched->magnification, pinched->atX);
+            words.emplace_back(text);
+        } else if (const auto* scrolled = std::get_if<TracksZoomReducer::Scrolled>(view)) {
+            std::snprintf(text, sizeof text, "scrolled %.0f", scrolled->by);
+            words.emplace_back(text);
+        } else if (std::holds_alternative<TracksZoomReducer::PinchEnded>(*view)) {
+            words.emplace_back("pinch ended");
+        }
+    }
+    return words;
+}
+
+void savePanel(PanelRig& rig, const char* name)
+{
+    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    QDir().mkpath(folder);
+    const QImage picture = rig.panel->grab().toImage();
+    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+}
+
+
+TEST(TrackContent, APressOnTheRulerSeeksAndADragScrubs)
+{
+    PanelRig rig(panelState());
+    EXPECT_EQ(rig.window.childAt(rig.at({200, 10})), rig.content());
+    rig.take();
+    rig.mouse(QTest::MousePress, {200, 10});
+    rig.mouse(QTest::MouseMove, {240, 12});
+    rig.mouse(QTest::MouseRelease, {240, 12});
+    EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"seek 200 press", "seek 240"}));
+}
+
+TEST(TrackContent, AClickWithARangeClearsItFirstAndAShiftClickSendsEqualXs)
+{
+    PanelRig rig(panelState([](TL::State& state) { state.pieces.selectedRange = RodeDid::ClosedRange{10, 20}; }));
+    rig.take();
+    // Below the ruler, on the screen row, which is not drawn here yet.
+    rig.mouse(QTest::MousePress, {300, 40});
+    rig.mouse(QTest::MouseRelease, {300, 40});
+    EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"cleared", "seek 300 press"}));
+    EXPECT_FALSE(rig.store->state().pieces.selectedRange);
+
+    rig.mouse(QTest::MousePress, {420, 40}, Qt::ShiftModifier);
+    rig.mouse(QTest::MouseRelease, {420, 40}, Qt::ShiftModifier);
+    EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"range 420 420"}));
+    // Shorter than 0.05 s: no range.
+    EXPECT_FALSE(rig.store->state().pieces.selectedRange);
+}
+
+TEST(TrackContent, ShiftIsReadAtEveryMoveOfOneDrag)
+{
+    PanelRig rig(panelState());
+    rig.take();
+    rig.mouse(QTest::MousePress, {100, 40});
+    rig.mouse(QTest::MouseMove, {150, 40});
+    rig.mouse(QTest::MouseMove, {300, 40}, Qt::ShiftModifier);
+    ASSERT_TRUE(rig.store->state().pieces.selectedRange);
+    rig.mouse(QTest::MouseMove, {320, 40});
+    rig.mouse(QTest::MouseRelease, {320, 40});
+    EXPECT_EQ(groundWords(rig.take()),
+              (std::vector<std::string>{"seek 100 press", "seek 150", "range 100 300", "cleared", "seek 320"}));
+    EXPECT_FALSE(rig.store->state().pieces.selectedRange);
+}
+
+TEST(TrackContent, PressesOnLayersThatOnlyShowAndOnAnEmptyStretchOfARowReachTheGround)
+{
+    PanelRig rig(panelState(
+        [](TL::State& state) {
+            state.pieces.selectedRange = RodeDid::ClosedRange{10, 20};
+            state.pieces.ends.snapGuideX = 500;
+        },
+        timelineParts(60, "screen.mov", {{5, 60}})));
+    auto* zoomRow = rig.content()->rowWidget(TrackRow::zoom());
+    ASSERT_NE(zoomRow, nullptr);
+    const double zoomY = zoomRow->y() + 17;
+    const auto& gaps = rig.store->state().layout.marks.gaps;
+    ASSERT_FALSE(gaps.empty());
+    const auto range = rig.store->state().pieces.track.selectedRange;
+    ASSERT_TRUE(range);
+    struct Case {
+        const char* name;
+        QPointF at;
+    };
+    const Case cases[] = {
+        {"the selected range's shade, low down", {range->x + range->width / 2, zoomY + 40}},
+        {"the dimmed trimmed start", {gaps[0].x() + gaps[0].width() / 2, 60}},
+        {"the snap guide", {500, 60}},
+        {"the zoom row where it has no block", {700, zoomY}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.take();
+        rig.mouse(QTest::MousePress, c.at, Qt::ShiftModifier);
+        rig.mouse(QTest::MouseRelease, c.at, Qt::ShiftModifier);
+        const int x = int(std::lround(c.at.x()));
+        EXPECT_EQ(groundWords(rig.take()),
+                  std::vector<std::string>{"range " + std::to_string(x) + " " + std::to_string(x)});
+    }
+}
+
+TEST(TrackContent, LinesStandUnderEveryRowButTheRulerAndTheLast)
+{
+    const auto sound = TrackRow::sound(OwnSoundKind::system);
+    struct Case {
+        const char* name;
+        std::vector<TrackRow> rows;
+        std::vector<double> lines;
+    };
+    const Case cases[] = {
+        {"no rows", {}, {}},
+        {"one row", {TrackRow::screen()}, {}},
+        {"the ruler alone", {TrackRow::ruler()}, {}},
+        {"ruler, screen, zoom, sound", {TrackRow::ruler(), TrackRow::screen(), TrackRow::zoom(), sound}, {72, 106}},
+        {"the ruler below the band", {TrackRow::addAngle(), TrackRow::ruler(), TrackRow::screen()}, {32}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrackContentView::lines(c.rows), c.lines) << c.name;
+}
+
+TEST(TrackContent, RowsStackByTheHeightTableAndADamagedTakesTwiceListedAngleShowsTwice)
+{
+    auto parts = timelineParts(60);
+    parts.angleFiles = {"same.mov", "same.mov"};
+    PanelRig rig(panelState(
+        [](TL::State& state) {
+            state.angles.names = {AngleNameViewModel{"same.mov", "Camera", ""},
+                                  AngleNameViewModel{"same.mov", "Other", ""}};
+        },
+        parts));
+    const auto& rows = rig.content()->rows();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1].first, TrackRow::angle("same.mov"));
+    EXPECT_EQ(rows[2].first, TrackRow::angle("same.mov"));
+    EXPECT_NE(rows[1].second, rows[2].second);
+    double y = 0;
+    for (const auto& [row, view] : rows) {
+        EXPECT_EQ(view->geometry(), QRect(0, int(y), rig.content()->width(), int(row.height())));
+        y += row.height();
+    }
+    EXPECT_EQ(rig.content()->height(), int(y));
+    // Both cells show the first name, each level with its row.
+    const auto& cells = rig.panel->tracks()->names()->cells();
+    ASSERT_EQ(cells.size(), rows.size());
+    for (std::size_t i : {1u, 2u}) {
+        ASSERT_TRUE(cells[i]->shown());
+        EXPECT_EQ(cells[i]->shown()->title, "Camera");
+        EXPECT_EQ(cells[i]->y(), rows[i].second->y());
+    }
+}
+
+TEST(TrackLanes, TheWidthIsSentAtShowAndOnChange)
+{
+    PanelRig rig(panelState());
+    const auto shown = layoutViewSends<TracksLayoutReducer::WidthMeasured>(rig.take());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].width, rig.lanes()->width());
+    EXPECT_EQ(rig.store->state().layout.zoom.width, rig.lanes()->width());
+
+    rig.window.resize(1000, panelHeight);
+    rig.settle();
+    const auto changed = layoutViewSends<TracksLayoutReducer::WidthMeasured>(rig.take());
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].width, rig.lanes()->width());
+    EXPECT_EQ(rig.store->state().layout.view.width, rig.lanes()->width());
+}
+
+TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)
+{
+    PanelRig rig(panelState([](TL::State& state) { state.pieces.ends.snapGuideX = 100; }));
+    const QImage whole = rig.content()->grab().toImage();
+    rig.lanes()->showSlices({TrackSlice{std::nullopt, 250, 0}, TrackSlice{250, std::nullopt, 80}});
+    rig.settle();
+    const QImage lanes = rig.lanes()->grab().toImage();
+    const double ratio = lanes.devicePixelRatio();
+    const auto pixel = [](const QImage& image, double x, double y, double r) {
+        return image.pixelColor(int(x * r), int(y * r));
+    };
+    EXPECT_GT(rig.lanes()->copiesPainted(), 0);
+    // The first slice shows the content in place up to 250, the second moved right by 80 from 250 on.
+    for (const double y : {10.0, 20.0, 40.0}) {
+        for (const double x : {20.0, 100.0, 200.0}) EXPECT_EQ(pixel(lanes, x, y, ratio), pixel(whole, x, y, ratio));
+        for (const double x : {260.0, 400.0, 700.0})
+            EXPECT_EQ(pixel(lanes, x + 80, y, ratio), pixel(whole, x, y, ratio)) << x << "," << y;
+    }
+    rig.lanes()->showSlices({});
+    rig.settle();
+    EXPECT_EQ(rig.lanes()->shownSlices().size(), 1u);
+    EXPECT_EQ(rig.content()->pos(), QPoint(0, 0));
+}
+
+TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)
+{
+    PanelRig rig(panelState([](TL::State& state) { state.layout.zoom.magnified = 4; }));
+    ASSERT_TRUE(rig.store->state().layout.view.scrollIsOn);
+    rig.take();
+    const QPoint over = rig.at({400, 60});
+    const QPointF global = rig.window.mapToGlobal(QPointF(over));
+    // The lanes are where a wheel event the rows leave ends up.
+    const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = modifiers ? static_cast<QWidget*>(rig.lanes()) : rig.window.childAt(over);
+        QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), global, QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        // As the window system delivers it: passed up to the parents when ignored.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel({0, -120}, {});
+    EXPECT_EQ(zoomWords(rig.take()), std::vector<std::string>{"scrolled 10"});
+
+    wheel({0, 120}, Qt::ControlModifier);
+    wheel({0, 120}, Qt::ControlModifier);
+    const double laneX = rig.content()->mapTo(rig.lanes(), QPoint(400, 60)).x();
+    char first[64], second[64];
+    std::snprintf(first, sizeof first, "pinched 1.10 at %.0f", laneX);
+    std::snprintf(second, sizeof second, "pinched 1.21 at %.0f", laneX);
+    EXPECT_EQ(zoomWords(rig.take()), (std::vector<std::string>{first, second}));
+    QTest::qWait(TrackLanesView::wheelPinchEndsAfter + 100);
+    EXPECT_EQ(zoomWords(rig.take()), std::vector<std::string>{"pinch ended"});
+}
+
+TEST(TracksArea, ScrollsUpAndDownOnlyWhileTallerThanShown)
+{
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall" : "not tall");
+        auto parts = timelineParts(60);
+        parts.lanes = {Uuid{{1}}, Uuid{{2}}, Uuid{{3}}, Uuid{{4}}};
+        PanelRig rig(panelState(
+            [&](TL::State& state) {
+                state.layout.layout.tracks = tall ? 120 : 1000;
+                state.layout.available = 2000;
+            },
+            parts),
+                     panelWidth, 700);
+        const auto& view = rig.store->state().layout.view;
+        ASSERT_EQ(view.isTall, tall);
+        auto* scroll = rig.panel->tracks()->scrollArea();
+        EXPECT_EQ(scroll->height(), int(view.shownHeight));
+        EXPECT_EQ(rig.panel->tracks()->names()->height(), int(view.tracksHeight));
+        // Where a wheel event the lanes leave ends up.
+        const QPoint over = rig.at({400, 60});
+        QWidget* target = scroll->viewport();
+        QWheelEvent event(target->mapFrom(&rig.window, QPointF(over)), rig.window.mapToGlobal(QPointF(over)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(target, &event);
+        EXPECT_EQ(scroll->verticalScrollBar()->value() > 0, tall);
+    }
+}
+
+TEST(TrackNames, CellsShowTheFirstMatchingNameOrNothingAndKeepTheirRowsHeight)
+{
+    auto state = panelState([](TL::State& state) {
+        state.sounds.names = {
+            SoundNameViewModel{OwnSoundKind::microphone, "mic", "Microphone", false, "speaker.slash", true, "Unmute", ""},
+            SoundNameViewModel{OwnSoundKind::microphone, "mic", "Second", false, "speaker", false, "Mute", ""},
+        };
+    });
+    StoreKit::Store<TL> store(state, TL(timelineStopKey));
+    QWidget window;
+    auto* names = new TrackNamesView(store.view(), &window);
+    window.resize(400, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto& rows = state.layout.view.rows;
+    const auto& cells = names->cells();
+    ASSERT_EQ(cells.size(), rows.size());
+    double y = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i]->geometry(), QRect(0, int(y), TrackNamesView::columnWidth, int(rows[i].height())));
+        y += rows[i].height();
+    }
+    const auto cellOf = [&](const TrackRow& row) {
+        for (auto* cell : cells)
+            if (cell->row() == row) return cell;
+        return static_cast<TrackRowNameView*>(nullptr);
+    };
+    auto* ruler = cellOf(TrackRow::ruler());
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(ruler->height(), 24);
+    EXPECT_EQ(ruler->name(), nullptr);
+    // The system sound has no name yet: nothing, at its row's height.
+    auto* system = cellOf(TrackRow::sound(OwnSoundKind::system));
+    EXPECT_EQ(system->name(), nullptr);
+    EXPECT_EQ(system->height(), 36);
+    auto* microphone = cellOf(TrackRow::sound(OwnSoundKind::microphone));
+    ASSERT_NE(microphone->name(), nullptr);
+    EXPECT_EQ(microphone->shown()->title, "Microphone");
+    EXPECT_EQ(microphone->buttonColor(), DesignKit::AppColor::warning());
+    EXPECT_FALSE(microphone->accessory()->isHidden());
+
+    auto unwarned = state;
+    unwarned.sounds.names.erase(unwarned.sounds.names.begin());
+    EXPECT_EQ(TrackRowNameView::cell(unwarned, TrackRow::sound(OwnSoundKind::microphone))->title, "Second");
+    EXPECT_FALSE(TrackRowNameView::cell(unwarned, TrackRow::sound(OwnSoundKind::microphone))->isWarning);
+
+    // A mute click goes to the sounds with the row's kind.
+    std::vector<TL::Action> sent;
+    auto noted = store.view().scope<TL::State, TL::Action>([](const TL::State& s) -> const TL::State& { return s; },
+                                                           [&sent](TL::Action action) {
+                                                               sent.push_back(action);
+                                                               return action;
+                                                           });
+    TrackRowNameView muting(noted, TrackRow::sound(OwnSoundKind::microphone));
+    muting.resize(156, 36);
+    auto* button = static_cast<QAbstractButton*>(muting.accessory());
+    button->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], TL::child<SoundsReducer>(SoundsReducer::View{SoundsReducer::TrackMuteTapped{OwnSoundKind::microphone}}));
+}
+
+TEST(TrackNames, TheScreensEyeShowsOnlyWhenOfferedAndPresent)
+{
+    const EyeViewModel eye{true, "eye", "Show the recording"};
+    struct Case {
+        bool showsEye;
+        std::optional<EyeViewModel> recordingEye;
+        bool shown;
+    };
+    const Case cases[] = {{false, std::nullopt, false}, {true, std::nullopt, false}, {false, eye, false}, {true, eye, true}};
+    for (const auto& c : cases) {
+        auto state = panelState();
+        state.pieces.part.screen.showsEye = c.showsEye;
+        state.playback.place.recordingEye = c.recordingEye;
+        const auto cell = TrackRowNameView::cell(state, TrackRow::screen());
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->eye.has_value(), c.shown) << c.showsEye << " " << c.recordingEye.has_value();
+    }
+    // The eye's click tells the angles what it showed.
+    auto state = panelState();
+    state.pieces.part.screen.showsEye = true;
+    state.playback.place.recordingEye = eye;
+    StoreKit::Store<TL> store(state, TL(timelineStopKey));
+    std::vector<TL::Action> sent;
+    auto noted = store.view().scope<TL::State, TL::Action>([](const TL::State& s) -> const TL::State& { return s; },
+                                                           [&sent](TL::Action action) {
+                                                               sent.push_back(action);
+                                                               return action;
+                                                           });
+    TrackRowNameView screen(noted, TrackRow::screen());
+    auto* button = dynamic_cast<EyeButtonView*>(screen.accessory());
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], TL::child<AnglesReducer>(AnglesReducer::View{AnglesReducer::EyeTapped{std::nullopt, true}}));
+}
+
+TEST(TrackNames, AnEmptyColumnIsStill156Wide)
+{
+    StoreKit::Store<TL> store(TL::State::make(timelineID, EditorLayout{}, std::nullopt), TL(timelineStopKey));
+    QWidget window;
+    auto* column = new QHBoxLayout(&window);
+    auto* names = new TrackNamesView(store.view());
+    column->addWidget(names);
+    column->addStretch(1);
+    window.resize(600, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(names->cells().empty());
+    EXPECT_EQ(names->width(), 156);
+}
+
+TEST(TimelinePanel, FoldedItIsAHairlineAndTheBarAndItTellsTheTimelineOncePerShow)
+{
+    PanelRig rig(panelState([](TL::State& state) { state.layout.layout.folded = true; }));
+    EXPECT_TRUE(rig.panel->hairline()->isVisible());
+    EXPECT_FALSE(rig.panel->line()->isVisible());
+    EXPECT_TRUE(rig.panel->bar()->isVisible());
+    EXPECT_FALSE(rig.panel->tracks()->isVisible());
+    EXPECT_EQ(rig.panel->height(), 1 + TimelineBarView::height);
+    savePanel(rig, "timeline-folded.png");
+
+    const auto appears = [&] {
+        int count = 0;
+        for (const auto& action : rig.take())
+            if (action == TL::Action(TL::View{TL::OnAppear{}})) ++count;
+        return count;
+    };
+    EXPECT_EQ(appears(), 1);
+    rig.panel->hide();
+    rig.panel->show();
+    rig.settle();
+    EXPECT_EQ(appears(), 1);
+
+    rig.store->send(TL::child<TracksLayoutReducer>(TracksLayoutReducer::View{TracksLayoutReducer::FoldTapped{}}));
+    rig.settle();
+    EXPECT_TRUE(rig.panel->line()->isVisible());
+    EXPECT_FALSE(rig.panel->hairline()->isVisible());
+    EXPECT_TRUE(rig.panel->tracks()->isVisible());
+}
+
+TEST(TimelinePanel, SnapshotsForAPersonToJudge)
+{
+    const Uuid cut{{0x77}};
+    auto cutParts = timelineParts(60, "screen.mov", {{3, 20}, {26, 60}});
+    cutParts.reel.pieces[1].cutBefore = cut;
+    {
+        PanelRig rig(panelState(
+            [&](TL::State& state) {
+                state.pieces.selectedRange = RodeDid::ClosedRange{30, 38};
+                state.pieces.ends.snapGuideX = 600;
+                state.pieces.ends.opened = OpenedCut{cut, 18, 0};
+            },
+            cutParts));
+        savePanel(rig, "timeline-normal.png");
+    }
+    {
+        PanelRig rig(panelState([](TL::State& state) {
+            state.work.anglingHere = AngleWorkViewModel{"phone.mov", true, 40};
+            state.angles.tracks.addingNote = "Bringing phone.mov in 40%";
+        }));
+        savePanel(rig, "timeline-band.png");
+    }
+    {
+        PanelRig rig(panelState([](TL::State& state) { state.layout.zoom.magnified = 12; }, timelineParts(60)));
+        ASSERT_FALSE(rig.store->state().layout.marks.ruler.empty());
+        bool tenths = false;
+        for (const auto& mark : rig.store->state().layout.marks.ruler)
+            if (mark.label && mark.label->find('.') != std::string::npos) tenths = true;
+        EXPECT_TRUE(tenths);
+        savePanel(rig, "timeline-zoomed.png");
+    }
+}
+
+} // namespace timeline_panel_tests

@@ -1,0 +1,170 @@
+// The timeline panel, 1,280 × 330 points, on a two-hour take cut into 500 pieces with 200 placed zooms and
+// six sound rows (two recorded sounds, four clip lanes), rendered offscreen:
+// (a) one full paint of the panel (bar, names, every row and layer) as a share of a 60 Hz frame (goal below 25%);
+// (b) after a piece is picked, the paints each row gets (counted per row; goal: none for a row whose view model
+//     did not change).
+// Usage: TimelinePanelBench [rounds, default 5]: the best round counts. Runs offscreen.
+
+#include <EditorFeature/UI/Log/EditorLogging.h>
+#include <EditorFeature/UI/Tracks/TimelineView.h>
+#include <EditorFeature/UI/Tracks/TrackContentView.h>
+#include <EditorFeature/UI/Tracks/TrackLanesView.h>
+#include <EditorFeature/UI/Tracks/TracksView.h>
+
+#include <StoreKit/Store.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace EditorFeature;
+using TL = TimelineReducer;
+
+namespace {
+
+constexpr double twoHours = 7200;
+constexpr int pieceCount = 500;
+constexpr int zoomCount = 200;
+constexpr double frameBudget = 1.0 / 60;
+constexpr int panelWidth = 1280;
+constexpr int panelHeight = 330;
+
+TimelineParts twoHourParts()
+{
+    TimelineParts parts;
+    parts.videoID = "screen.mov";
+    parts.duration = twoHours;
+    parts.fps = 60;
+    const double step = twoHours / pieceCount;
+    double at = 0;
+    for (int i = 0; i < pieceCount; ++i) {
+        ReelPiece piece;
+        piece.from = i * step + (i == 0 ? 0 : 1.4);
+        piece.to = (i + 1) * step;
+        piece.at = at;
+        if (i > 0) piece.cutBefore = FoundationKit::Uuid{{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256)}};
+        at += piece.to - piece.from;
+        parts.reel.pieces.push_back(piece);
+    }
+    parts.soundKinds = {OwnSoundKind::system, OwnSoundKind::microphone};
+    for (int lane = 0; lane < 4; ++lane) parts.lanes.push_back(FoundationKit::Uuid{{0xC0, static_cast<std::uint8_t>(lane)}});
+    for (int z = 0; z < zoomCount; ++z) {
+        const FoundationKit::Uuid id{{0x20, static_cast<std::uint8_t>(z)}};
+        const double start = z * (twoHours / zoomCount) + 5;
+        parts.zooms.stretches.push_back({ZoomStretchID::placed(id), start, start + 4, false, id});
+        parts.zoomAim.placed[id] = AimPart{start, start + 4, 2, std::nullopt};
+    }
+    parts.zooms.firstPlaced = parts.zooms.stretches.front().placed;
+    parts.pieces.pieceCount = pieceCount;
+    return parts;
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    std::map<QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    auto state = TL::State::make(FoundationKit::Uuid::random(), EditorLayout{}, std::nullopt);
+    // No player here: the panel's appearing starts no subscription to one.
+    state.playback.isObserving = true;
+    StoreKit::Store<TL> store(std::move(state), TL("Ctrl+Alt+Meta+R"), [](StoreKit::DependencyValues& values) {
+        values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
+    });
+    store.send(TL::Internal{TL::RecordingUpdated{twoHourParts()}});
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new TimelineView(store.view(), false, &window);
+    column->addWidget(panel, 0, Qt::AlignTop);
+    window.resize(panelWidth, panelHeight);
+    window.show();
+    settle();
+    // The tracks take what the panel leaves them.
+    if (!store.state().frame || store.state().layout.view.rows.size() != 9) {
+        std::printf("the panel laid out %zu rows\n", store.state().layout.view.rows.size());
+        return 1;
+    }
+
+    QImage canvas(QSize(panelWidth, panelHeight) * window.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(window.devicePixelRatio());
+    double fastest = 1e9;
+    constexpr int calls = 20;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i) {
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            window.render(&painter);
+        }
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double paint = fastest / calls;
+    const double share = paint / frameBudget * 100;
+
+    // Every row's paints across one pick.
+    auto* content = panel->tracks()->lanes()->content();
+    PaintCounter counter;
+    for (const auto& [row, view] : content->rows()) view->installEventFilter(&counter);
+    const auto before = store.state();
+    store.send(TL::child<PiecesReducer>(
+        PiecesReducer::Delegate{PiecesReducer::Picked{{EditorSelection::piece(3), PickWay::pressed}}}));
+    settle();
+    const auto& after = store.state();
+    if (after.selection == before.selection) {
+        std::printf("the pick changed nothing\n");
+        return 1;
+    }
+    int unchangedPainted = 0;
+    const auto kind = [](const TrackRow& row) -> const char* {
+        constexpr const char* names[] = {"ruler", "screen", "zoom", "sound", "clip", "angle", "addAngle"};
+        return names[row.value.index()];
+    };
+    for (const auto& [row, view] : content->rows()) {
+        // What each row draws from; rows drawn elsewhere have nothing of their own to change here.
+        bool changed = false;
+        if (std::holds_alternative<TrackRow::Ruler>(row.value)) changed = before.layout.marks != after.layout.marks;
+        if (std::holds_alternative<TrackRow::Zoom>(row.value)) changed = before.zooms.track != after.zooms.track;
+        const int paints = counter.paints[view];
+        if (!changed && paints > 0) ++unchangedPainted;
+        std::printf("  %-8s model %s, painted %d times\n", kind(row), changed ? "changed" : "unchanged", paints);
+    }
+    const bool met = share < 25 && unchangedPainted == 0;
+    std::printf("(a) full paint of the panel: %.2f ms = %.1f%% of a 60 Hz frame (goal below 25%%)\n", paint * 1e3, share);
+    std::printf("(b) rows painted after a pick although unchanged: %d (goal 0) %s\n", unchangedPainted,
+                met ? "all goals met" : "A GOAL IS MISSED");
+    return met ? 0 : 1;
+}
