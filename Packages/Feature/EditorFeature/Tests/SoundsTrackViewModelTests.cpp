@@ -13,8 +13,8 @@ using FoundationKit::Uuid;
 
 namespace sounds_track_tests {
 
-const Uuid partA{{0xA1}};
-const Uuid partB{{0xB2}};
+const Uuid trackPartA{{0xA1}};
+const Uuid trackPartB{{0xB2}};
 
 // 10 s on tracks 628 points wide: 600 usable points, 60 points a second at magnification 1, x(t) = 14 + 60 t.
 TrackFrame soundsFrame(ReelMap reel = ReelMap{{ReelPiece{0, 10, 0}}}, double magnified = 1, double offset = 0,
@@ -91,7 +91,7 @@ TEST(SoundsTrackTest, BlockWidths)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // 8 s laid on 600 points: 75 points a second.
-        const auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, row.start, row.end, 1}})}, soundsFrame(cut));
+        const auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, row.start, row.end, 1}})}, soundsFrame(cut));
         const auto& blocks = track.lanes.at(0).blocks;
         if (!row.x) {
             EXPECT_TRUE(blocks.empty());
@@ -109,7 +109,7 @@ TEST(SoundsTrackTest, VisibleStretchAndBars)
     const ReelMap whole{{ReelPiece{0, 10, 0}}};
     {
         // Scrolled 19 points: the block starts 5 points left of sight; the first pitch at 3 lies at -1.
-        const auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 2, 1}})}, soundsFrame(whole, 1, 19), flatWaves(1));
+        const auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 2, 1}})}, soundsFrame(whole, 1, 19), flatWaves(1));
         const auto& block = track.lanes.at(0).blocks.at(0);
         EXPECT_EQ(block.x, -5);
         EXPECT_EQ(block.near, 5);
@@ -121,7 +121,7 @@ TEST(SoundsTrackTest, VisibleStretchAndBars)
     }
     {
         // At magnification 2 the whole sound runs past the right edge; a part right of sight has no bars.
-        const auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 8, 1}, {partB, 9, 10, 1}})},
+        const auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 8, 1}, {trackPartB, 9, 10, 1}})},
                                    soundsFrame(whole, 2), flatWaves(0.5));
         const auto& blocks = track.lanes.at(0).blocks;
         ASSERT_EQ(blocks.size(), 2u);
@@ -134,11 +134,11 @@ TEST(SoundsTrackTest, VisibleStretchAndBars)
     }
     {
         // No waveform for the sound, or a recording of no length: blocks without bars.
-        const auto noWave = trackOf({soundLane(OwnSoundKind::microphone, {{partA, 0, 10, 1}})}, soundsFrame(), flatWaves(1));
+        const auto noWave = trackOf({soundLane(OwnSoundKind::microphone, {{trackPartA, 0, 10, 1}})}, soundsFrame(), flatWaves(1));
         EXPECT_TRUE(noWave.lanes.at(0).blocks.at(0).bars.empty());
         TrackFrame zero = soundsFrame();
         zero.duration = 0;
-        const auto noLength = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 10, 1}})}, zero, flatWaves(1));
+        const auto noLength = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 10, 1}})}, zero, flatWaves(1));
         ASSERT_EQ(noLength.lanes.at(0).blocks.size(), 1u);
         EXPECT_TRUE(noLength.lanes.at(0).blocks[0].bars.empty());
     }
@@ -171,7 +171,7 @@ TEST(SoundsTrackTest, LevelsLinesAndBars)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 10, row.partVolume}}, row.laneVolume,
+        const auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 10, row.partVolume}}, row.laneVolume,
                                               row.muted, row.isCut)},
                                    soundsFrame(), flatWaves(row.peak));
         const auto& block = track.lanes.at(0).blocks.at(0);
@@ -190,7 +190,7 @@ TEST(SoundsTrackTest, BarsShowTheLoudestPeakOfTheirPitch)
     // 100 peaks a second, 0.05 s a pitch at 60 points a second: five peaks each.
     std::vector<float> peaks(1000, 0);
     peaks[12] = 1;
-    auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 10, 1}})}, soundsFrame(), {{OwnSoundKind::system, peaks}});
+    auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 10, 1}})}, soundsFrame(), {{OwnSoundKind::system, peaks}});
     const auto& bars = track.lanes.at(0).blocks.at(0).bars;
     EXPECT_EQ(bars[1].height(), 1);
     EXPECT_EQ(bars[2].height(), 18);
@@ -223,10 +223,10 @@ TEST(SoundsTrackTest, WaveBarsNeedPeaksWidthAndAStretch)
 
 TEST(SoundsTrackTest, PickedAndHeldMatchKindAndPart)
 {
-    const auto frame = soundsFrame(ReelMap{{ReelPiece{0, 10, 0}}}, 1, 0, EditorSelection::sound(OwnSoundKind::microphone, partB));
-    const auto track = trackOf({soundLane(OwnSoundKind::system, {{partA, 0, 5, 1}, {partB, 5, 10, 1}}),
-                                soundLane(OwnSoundKind::microphone, {{partA, 0, 5, 1}, {partB, 5, 10, 1}})},
-                               frame, {}, SoundPartKey{OwnSoundKind::system, partB});
+    const auto frame = soundsFrame(ReelMap{{ReelPiece{0, 10, 0}}}, 1, 0, EditorSelection::sound(OwnSoundKind::microphone, trackPartB));
+    const auto track = trackOf({soundLane(OwnSoundKind::system, {{trackPartA, 0, 5, 1}, {trackPartB, 5, 10, 1}}),
+                                soundLane(OwnSoundKind::microphone, {{trackPartA, 0, 5, 1}, {trackPartB, 5, 10, 1}})},
+                               frame, {}, SoundPartKey{OwnSoundKind::system, trackPartB});
     std::vector<bool> picked, held;
     for (const auto& lane : track.lanes)
         for (const auto& block : lane.blocks) {
