@@ -3,6 +3,7 @@
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
+#include <RodeDid/Cut.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
@@ -181,6 +182,14 @@ std::optional<QPointF> savedFocus(const fs::path& folder)
     const auto& placed = take->zoom->placed.front();
     if (!placed.x || !placed.y) return std::nullopt;
     return QPointF(*placed.x, *placed.y);
+}
+
+// The take's cuts, as take.json holds them.
+std::vector<RodeDid::Cut> savedCuts(const fs::path& folder)
+{
+    const auto take = RodeDid::TakeLibrary::read(folder);
+    if (!take || !take->cuts) return {};
+    return *take->cuts;
 }
 
 bool focusNear(const fs::path& folder, QPointF spot, double within = 0.01)
@@ -413,6 +422,85 @@ TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
         << "start " << (savedZooms(folder).empty() ? -1 : savedZooms(folder).front().start) << "\n" << log();
     pause(400);
     grabScreen(pictures, "zoom-drag-undone");
+    stopKeepingLog();
+}
+
+// The screen row: dragging the first piece's end grip right keeps more of the recording, dragging it onto the
+// next piece's start closes the cut, and Ctrl+Z brings the cut back, then the end where it was.
+TEST(X11_EditorRun, AUserDragsAPiecesEndLaterThenOntoTheNextPieceAndUndoesTheJoin)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+
+    constexpr int seconds = 20;
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, seconds);
+    {
+        // Pieces 0-8 s and 10-20 s; the only click is at 1 s, away from the cut.
+        auto take = RodeDid::TakeLibrary::read(folder);
+        ASSERT_TRUE(take);
+        RodeDid::Cut cut;
+        cut.start = 8;
+        cut.end = 10;
+        take->cuts = std::vector<RodeDid::Cut>{cut};
+        RodeDid::TakeLibrary::save(*take);
+    }
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") != nullptr; }, 30000)) << log();
+    QWidget* content = shownNamed("trackContent");
+    QWidget* row = shownNamed("piecesTrack");
+    ASSERT_NE(content, nullptr);
+    pause(600);
+    // The kept time fits the lanes, 14 points in from each end; the row's x is the content's.
+    const auto xOf = [&](double kept, double keptLength) { return 14 + kept * (content->width() - 28.0) / keptLength; };
+    // The row starts a little above its band; the band's middle is 24 points into the row.
+    const int bandMiddle = row->height() - 24;
+    const auto gripOfFirstEnd = [&](double keptEnd, double keptLength) {
+        return row->mapToGlobal(QPoint(int(std::lround(xOf(keptEnd, keptLength) - 3.5)), bandMiddle));
+    };
+
+    // 1. The first piece's end grip dragged 40 points right: it ends 40 points' worth later. While the end is
+    // held its cut opens, so a point is worth the kept time with the gap shown (20 s) or folded (18 s).
+    const QPoint grip = gripOfFirstEnd(8, 18);
+    dragOnScreen(grip, grip + QPoint(40, 0));
+    const double folded = 40 * 18 / (content->width() - 28.0), open = 40 * 20 / (content->width() - 28.0);
+    const auto firstEnd = [&] {
+        const auto cuts = savedCuts(folder);
+        return cuts.size() == 1 ? cuts.front().start : -1.0;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return firstEnd() >= 8 + std::min(folded, open) - 1.0 / 30 && firstEnd() <= 8 + std::max(folded, open) + 1.0 / 30;
+    }, 600 + 4000)) << "the first piece ends at " << firstEnd() << "\n" << log();
+    const double moved = firstEnd();
+    EXPECT_EQ(savedCuts(folder).front().end, 10);
+    pause(400);
+    grabScreen(pictures, "pieces-end-dragged");
+    // Past the time in which the edit engine joins changes of one kind.
+    pause(1200);
+
+    // 2. The same end dragged onto the next piece's start (the cut open, the gap shown): the cut is gone.
+    const double keptLength = seconds - (10 - moved);
+    const QPoint again = gripOfFirstEnd(moved, keptLength);
+    const int toNext = int(std::lround((10 - moved) * (content->width() - 28.0) / seconds)) + 2;
+    dragOnScreen(again, again + QPoint(toNext, 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return savedCuts(folder).empty(); }, 600 + 4000))
+        << "cuts left: " << savedCuts(folder).size() << ", the first ending at " << firstEnd() << "\n" << log();
+    pause(400);
+    grabScreen(pictures, "pieces-joined");
+
+    // 3. The join is a step of its own, after the drag's: Ctrl+Z brings the cut back with the end where the drag
+    // let it go, on the next piece's start; Ctrl+Z again takes the whole drag back.
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return savedCuts(folder).size() == 1 && std::abs(firstEnd() - 10) < 1e-6; },
+                                       5000))
+        << "cuts: " << savedCuts(folder).size() << ", the first ending at " << firstEnd() << "\n" << log();
+    pause(400);
+    grabScreen(pictures, "pieces-join-undone");
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return savedCuts(folder).size() == 1 && firstEnd() == moved; }, 5000))
+        << "cuts: " << savedCuts(folder).size() << ", the first ending at " << firstEnd() << " (" << moved << ")\n"
+        << log();
     stopKeepingLog();
 }
 

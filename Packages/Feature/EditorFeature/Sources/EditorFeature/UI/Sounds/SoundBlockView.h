@@ -12,7 +12,7 @@ class QPainter;
 namespace EditorFeature {
 
 // One sound block drawn from its values, in its own space: the origin at the block's top-left corner, y down.
-// Background, the waveform bars of the visible stretch as one path, the border, the volume line, the level
+// Background, the waveform bars of the visible stretch, the border, the volume line, the level
 // label while held or hovered, and the band over the line that takes hover and vertical drags. The recorded
 // sounds' lanes and the added clips' lanes draw their blocks with it.
 struct SoundBlockView {

@@ -1,5 +1,7 @@
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
 
+#include "EditorFeature/UI/Pieces/PiecesTrackView.h"
+#include "EditorFeature/UI/Sounds/SoundLaneView.h"
 #include "EditorFeature/UI/Tracks/AddAngleRowView.h"
 #include "EditorFeature/UI/Tracks/SelectedRangeLayerView.h"
 #include "EditorFeature/UI/Tracks/TrackMarkLayers.h"
@@ -94,11 +96,15 @@ QWidget* TrackContentView::rowView(const TrackRow& row, const TimelineStore& sto
             } else if constexpr (std::is_same_v<Kind, TrackRow::AddAngle>) {
                 return new AddAngleRowView(store, parent);
             } else if constexpr (std::is_same_v<Kind, TrackRow::Screen>) {
-                return trackContentEmptyRow("screenRow", parent);
+                auto* pieces = new PiecesTrackView(store.scope<PiecesReducer::Action>(&TL::State::pieces), parent);
+                pieces->setCuttable(store.state().playback.place.cuttablePieces);
+                store.observe(pieces, [](const TL::State& state) { return state.playback.place.cuttablePieces; },
+                              [pieces](const std::set<int>& cuttable) { pieces->setCuttable(cuttable); });
+                return pieces;
             } else if constexpr (std::is_same_v<Kind, TrackRow::Angle>) {
                 return trackContentEmptyRow("angleRow", parent);
             } else if constexpr (std::is_same_v<Kind, TrackRow::Sound>) {
-                return trackContentEmptyRow("soundRow", parent);
+                return new SoundLaneView(store.scope<SoundsReducer::Action>(&TL::State::sounds), kind.kind, parent);
             } else {
                 static_assert(std::is_same_v<Kind, TrackRow::Clip>);
                 return trackContentEmptyRow("clipRow", parent);
@@ -152,7 +158,14 @@ void TrackContentView::place()
     double y = 0;
     for (const auto& [row, view] : rows_) {
         const double height = row.height();
-        view->setGeometry(QRectF(0, y, width(), height).toRect());
+        if (auto* pieces = dynamic_cast<PiecesTrackView*>(view)) {
+            // Its cut marks straddle the row's top edge, so it reaches over the row above and lies on top of it.
+            const int above = PiecesTrackView::reachAbove;
+            pieces->setGeometry(QRectF(0, y - above, width(), height + above).toRect());
+            pieces->stackUnder(lines_);
+        } else {
+            view->setGeometry(QRectF(0, y, width(), height).toRect());
+        }
         y += height;
     }
     const QRect whole(0, 0, width(), int(std::ceil(tracksHeight_)));
