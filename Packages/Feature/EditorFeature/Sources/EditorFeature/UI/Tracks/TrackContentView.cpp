@@ -136,6 +136,7 @@ void TrackContentView::showRows(const std::vector<TrackRow>& rows)
 {
     std::vector<std::pair<TrackRow, QWidget*>> kept = std::move(rows_);
     rows_.clear();
+    bool made = false;
     for (const TrackRow& row : rows) {
         const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == row; });
         if (found != kept.end()) {
@@ -144,11 +145,16 @@ void TrackContentView::showRows(const std::vector<TrackRow>& rows)
         } else {
             QWidget* view = rowView(row, store_, this);
             view->stackUnder(lines_);
+            made = true;
             view->show();
             rows_.emplace_back(row, view);
         }
     }
     for (auto& [row, view] : kept) delete view;
+    // The screen row lies over the row above it, also when that row's view is newer.
+    if (made)
+        for (auto& [row, view] : rows_)
+            if (auto* pieces = dynamic_cast<PiecesTrackView*>(view)) pieces->stackUnder(lines_);
     static_cast<TrackRowLines*>(lines_)->setLines(lines(rows));
     place();
 }
@@ -162,7 +168,6 @@ void TrackContentView::place()
             // Its cut marks straddle the row's top edge, so it reaches over the row above and lies on top of it.
             const int above = PiecesTrackView::reachAbove;
             pieces->setGeometry(QRectF(0, y - above, width(), height + above).toRect());
-            pieces->stackUnder(lines_);
         } else {
             view->setGeometry(QRectF(0, y, width(), height).toRect());
         }
