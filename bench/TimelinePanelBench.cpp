@@ -154,10 +154,12 @@ int main(int argc, char** argv)
         return names[row.value.index()];
     };
     for (const auto& [row, view] : content->rows()) {
-        // What each row draws from; rows drawn elsewhere have nothing of their own to change here.
+        // What each row draws from; rows still drawn elsewhere have nothing of their own to change here.
         bool changed = false;
         if (std::holds_alternative<TrackRow::Ruler>(row.value)) changed = before.layout.marks != after.layout.marks;
         if (std::holds_alternative<TrackRow::Zoom>(row.value)) changed = before.zooms.track != after.zooms.track;
+        if (std::holds_alternative<TrackRow::Screen>(row.value)) changed = before.pieces.track != after.pieces.track;
+        if (std::holds_alternative<TrackRow::Sound>(row.value)) changed = before.sounds.tracks != after.sounds.tracks;
         const int paints = counter.paints[view];
         if (!changed && paints > 0) ++unchangedPainted;
         std::printf("  %-8s model %s, painted %d times\n", kind(row), changed ? "changed" : "unchanged", paints);

@@ -72,10 +72,13 @@ void PiecesTrackView::setCuttable(std::set<int> cuttable)
 void PiecesTrackView::draw(const PiecesTrackViewModel& model)
 {
     if (model == model_) return;
+    // Above the row only the marks are drawn: the row under that strip is painted again only when they change.
+    const bool marksChanged = model.cutMarks != model_.cutMarks;
     model_ = model;
     fitMask();
     marks_->follow(store_.state(), reachAbove);
-    update();
+    if (marksChanged) update();
+    else update(0, reachAbove, width(), height() - reachAbove);
 }
 
 // The row itself and, above it, only the marks take presses: the strip they reach into stays the row above's.
