@@ -1,5 +1,6 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
 #include <EditorFeature/UI/Timeline/TimelineBarView.h>
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
@@ -194,14 +195,14 @@ TEST(TrackContent, AClickWithARangeClearsItFirstAndAShiftClickSendsEqualXs)
 {
     PanelRig rig(panelState([](TL::State& state) { state.pieces.selectedRange = RodeDid::ClosedRange{10, 20}; }));
     rig.take();
-    // Below the ruler, on the screen row, which is not drawn here yet.
-    rig.mouse(QTest::MousePress, {300, 40});
-    rig.mouse(QTest::MouseRelease, {300, 40});
-    EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"cleared", "seek 300 press"}));
+    // On the ruler, which is the ground, away from the range's buttons.
+    rig.mouse(QTest::MousePress, {600, 10});
+    rig.mouse(QTest::MouseRelease, {600, 10});
+    EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"cleared", "seek 600 press"}));
     EXPECT_FALSE(rig.store->state().pieces.selectedRange);
 
-    rig.mouse(QTest::MousePress, {420, 40}, Qt::ShiftModifier);
-    rig.mouse(QTest::MouseRelease, {420, 40}, Qt::ShiftModifier);
+    rig.mouse(QTest::MousePress, {420, 10}, Qt::ShiftModifier);
+    rig.mouse(QTest::MouseRelease, {420, 10}, Qt::ShiftModifier);
     EXPECT_EQ(groundWords(rig.take()), (std::vector<std::string>{"range 420 420"}));
     // Shorter than 0.05 s: no range.
     EXPECT_FALSE(rig.store->state().pieces.selectedRange);
@@ -211,12 +212,12 @@ TEST(TrackContent, ShiftIsReadAtEveryMoveOfOneDrag)
 {
     PanelRig rig(panelState());
     rig.take();
-    rig.mouse(QTest::MousePress, {100, 40});
-    rig.mouse(QTest::MouseMove, {150, 40});
-    rig.mouse(QTest::MouseMove, {300, 40}, Qt::ShiftModifier);
+    rig.mouse(QTest::MousePress, {100, 10});
+    rig.mouse(QTest::MouseMove, {150, 10});
+    rig.mouse(QTest::MouseMove, {300, 10}, Qt::ShiftModifier);
     ASSERT_TRUE(rig.store->state().pieces.selectedRange);
-    rig.mouse(QTest::MouseMove, {320, 40});
-    rig.mouse(QTest::MouseRelease, {320, 40});
+    rig.mouse(QTest::MouseMove, {320, 10});
+    rig.mouse(QTest::MouseRelease, {320, 10});
     EXPECT_EQ(groundWords(rig.take()),
               (std::vector<std::string>{"seek 100 press", "seek 150", "range 100 300", "cleared", "seek 320"}));
     EXPECT_FALSE(rig.store->state().pieces.selectedRange);
@@ -244,7 +245,7 @@ TEST(TrackContent, PressesOnLayersThatOnlyShowAndOnAnEmptyStretchOfARowReachTheG
     const Case cases[] = {
         {"the selected range's shade, low down", {range->x + range->width / 2, zoomY + 40}},
         {"the dimmed trimmed start", {gaps[0].x() + gaps[0].width() / 2, 60}},
-        {"the snap guide", {500, 60}},
+        {"the snap guide", {500, 10}},
         {"the zoom row where it has no block", {700, zoomY}},
     };
     for (const auto& c : cases) {
@@ -293,7 +294,9 @@ TEST(TrackContent, RowsStackByTheHeightTableAndADamagedTakesTwiceListedAngleShow
     EXPECT_NE(rows[1].second, rows[2].second);
     double y = 0;
     for (const auto& [row, view] : rows) {
-        EXPECT_EQ(view->geometry(), QRect(0, int(y), rig.content()->width(), int(row.height())));
+        // The screen row reaches over the row above for its cut marks.
+        const int above = std::holds_alternative<TrackRow::Screen>(row.value) ? PiecesTrackView::reachAbove : 0;
+        EXPECT_EQ(view->geometry(), QRect(0, int(y) - above, rig.content()->width(), int(row.height()) + above));
         y += row.height();
     }
     EXPECT_EQ(rig.content()->height(), int(y));
@@ -408,12 +411,12 @@ TEST(TracksArea, ScrollsUpAndDownOnlyWhileTallerThanShown)
 
 TEST(TrackNames, CellsShowTheFirstMatchingNameOrNothingAndKeepTheirRowsHeight)
 {
-    auto state = panelState([](TL::State& state) {
-        state.sounds.names = {
-            SoundNameViewModel{OwnSoundKind::microphone, "mic", "Microphone", false, "speaker.slash", true, "Unmute", ""},
-            SoundNameViewModel{OwnSoundKind::microphone, "mic", "Second", false, "speaker", false, "Mute", ""},
-        };
-    });
+    auto state = panelState();
+    // After the lay-out, which makes the names from the sounds part.
+    state.sounds.names = {
+        SoundNameViewModel{OwnSoundKind::microphone, "mic", "Microphone", false, "speaker.slash", true, "Unmute", ""},
+        SoundNameViewModel{OwnSoundKind::microphone, "mic", "Second", false, "speaker", false, "Mute", ""},
+    };
     StoreKit::Store<TL> store(state, TL(timelineStopKey));
     QWidget window;
     auto* names = new TrackNamesView(store.view(), &window);

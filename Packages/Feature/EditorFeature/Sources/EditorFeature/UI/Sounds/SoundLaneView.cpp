@@ -122,7 +122,8 @@ void SoundLaneView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || press_) return;
     const QPointF at = event->position();
     const auto found = hit(at);
-    if (!found) return;
+    // A press on the lane between blocks is the ground's: it seeks.
+    if (!found) return event->ignore();
     press_ = Press{*found, at};
     switch (found->target) {
     case Target::startGrip:
