@@ -283,8 +283,8 @@ TEST(TrackContent, RowsStackByTheHeightTableAndADamagedTakesTwiceListedAngleShow
     parts.angleFiles = {"same.mov", "same.mov"};
     PanelRig rig(panelState(
         [](TL::State& state) {
-            state.angles.names = {AngleNameViewModel{"same.mov", "Camera", ""},
-                                  AngleNameViewModel{"same.mov", "Other", ""}};
+            state.angles.names = {AngleNameViewModel{"same.mov", "video", "Camera"},
+                                  AngleNameViewModel{"same.mov", "video", "Other"}};
         },
         parts));
     const auto& rows = rig.content()->rows();

@@ -4,6 +4,7 @@
 
 #include <FoundationKit/NumberText.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <variant>
 
@@ -76,6 +77,43 @@ std::string Angles::visibilityHelp(std::string_view name, bool isHidden)
 {
     if (isHidden) return joined({"Show ", name, " track again"});
     return joined({"Hide ", name, " track to reveal tracks underneath"});
+}
+
+std::string Angles::title(int number)
+{
+    return joined({"Video ", digits(number)});
+}
+
+std::string Angles::startedText(double offset)
+{
+    if (std::abs(offset) < 0.0005) return "With the recording";
+    return joined({FoundationKit::fixedText(std::abs(offset), 2), " s ", offset > 0 ? "after" : "before",
+                   " the recording"});
+}
+
+std::string Angles::nameHelp(std::string_view name)
+{
+    return joined({name, ": another camera's video of the same moment. Where it is bright it is shown in place of "
+                         "the recording; the sound is always the recording's."});
+}
+
+std::string Angles::howTo(int number)
+{
+    return joined({"Move the playhead and press ", digits(number),
+                   " to show this angle from there on · 1 goes back to the recording"});
+}
+
+std::string_view Angles::slideTitle(AngleSlide slide)
+{
+    switch (slide) {
+    case AngleSlide::secondBack: return "−1 s";
+    case AngleSlide::tenthBack: return "−0.1";
+    case AngleSlide::frameBack: return "−1 f";
+    case AngleSlide::frameOn: return "+1 f";
+    case AngleSlide::tenthOn: return "+0.1";
+    case AngleSlide::secondOn: return "+1 s";
+    }
+    return {};
 }
 
 std::string Bar::eyeHelp(bool isRecording, bool isLit, int number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/AngleShowing.h"
 #include "EditorFeature/Domain/Model/EditOutcome.h"
 #include "EditorFeature/Domain/Model/EditedRecording.h"
 #include "EditorFeature/Domain/Model/Looks.h"
@@ -22,6 +23,7 @@
 // | "(⌘N)"        | "(Ctrl+N)"              |
 // | "⇧ ← →"       | "Shift+← →"             |
 // | "⌫"           | "Backspace"             |
+// | "⌘Z brings"   | "Ctrl+Z brings"         |
 //
 // Where a text names the other platform, this one's words stand in:
 //
@@ -51,6 +53,36 @@ std::string optionsNote(int number, bool matched);
 std::string adding(std::string_view name, bool importing, int percent);
 std::string settingsHelp(std::string_view name, bool matched);
 std::string visibilityHelp(std::string_view name, bool isHidden);
+// "Video 2": the track of the angle shown by key `number`.
+std::string title(int number);
+// Where the angle's own time 0 falls against the recording, `offset` seconds after it (negative: before).
+std::string startedText(double offset);
+std::string nameHelp(std::string_view name);
+// The how-to hint of an angle shown nowhere yet.
+std::string howTo(int number);
+inline constexpr std::string_view noOverlap =
+    "This angle does not overlap the recording where it is now. Line it up from the button at its left.";
+inline constexpr std::string_view pieceHelp =
+    "Topmost visible video track wins. Drag to move horizontally, drag ends to trim, press C to split at the "
+    "playhead, Delete to reveal the track underneath.";
+inline constexpr std::string_view cutHere = "Cut at the playhead";
+inline constexpr std::string_view showRecordingHere = "Show the recording here instead";
+inline constexpr std::string_view startsTitle = "Starts";
+inline constexpr std::string_view lineUpTitle = "Line up by sound again";
+inline constexpr std::string_view listening = "Listening…";
+inline constexpr std::string_view lineUpHelp = "Find where its sound fits the recording's, as when it was added";
+inline constexpr std::string_view startOverTitle = "Start the cuts over";
+inline constexpr std::string_view startOverHelp =
+    "Shows the recording's own picture from end to end again, as before any angle was chosen. The angles stay, "
+    "lined up. Ctrl+Z brings the cuts back.";
+inline constexpr std::string_view takeAwayTitle = "Take this angle away";
+inline constexpr std::string_view takeAwayHelp =
+    "The recording's own picture shows wherever this one did. Ctrl+Z brings the angle back.";
+inline constexpr std::string_view earlierHelp = "Start this angle earlier";
+inline constexpr std::string_view laterHelp = "Start this angle later";
+// The slide buttons' captions; the back ones begin with a minus sign, not a hyphen.
+std::string_view slideTitle(AngleSlide slide);
+inline constexpr std::string_view bandCaption = "+ Add video track";
 } // namespace Angles
 
 namespace Bar {

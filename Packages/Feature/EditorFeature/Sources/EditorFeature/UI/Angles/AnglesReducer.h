@@ -1,5 +1,10 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/Domain/Model/RecordingChange.h"
+#include "EditorFeature/UI/Angles/AngleNameViewModel.h"
+#include "EditorFeature/UI/Angles/AnglePieceDragReducer.h"
+#include "EditorFeature/UI/Angles/AngleTrackViewModel.h"
 #include "EditorFeature/UI/Angles/AnglesPart.h"
 #include "EditorFeature/UI/Pictures/StillViewModel.h"
 #include "EditorFeature/UI/Timeline/EditorWorkViewModel.h"
@@ -17,59 +22,76 @@
 
 namespace EditorFeature {
 
-// The name cell of one angle track, matched to its row by file.
-struct AngleNameViewModel {
-    std::string file;
-    std::string title;
-    std::string help;
-
-    bool operator==(const AngleNameViewModel&) const = default;
-    STOREKIT_FIELDS(file, title, help)
-};
-
-// The angle tracks as drawn. For now the note shown with the add-angle band while an angle is added.
-struct AngleTracksViewModel {
-    std::optional<std::string> addingNote;
-
-    bool operator==(const AngleTracksViewModel&) const = default;
-    STOREKIT_FIELDS(addingNote)
-};
-
-// The angle tracks. For now what they are laid with, the angle work and the strips; showing angles and
-// picking their pieces come with the angles.
+// The angle tracks, their name cells and the options sheet. It never edits the recording: showing an angle
+// from the playhead on, hiding one, taking one away and starting the cuts over are changes handed to the edit
+// engine, each an undo step of its own; the recording comes back with the next `Laid`. Its child `drag` works
+// the pieces and the slides. The models are rebuilt only when an input changes or the sheet moves.
 class AnglesReducer {
 public:
     struct State {
         FoundationKit::Uuid id;
-        AnglesPart part;
+        AnglesPart part = AnglesPart::empty();
+        // Set by the first lay-out, never cleared.
         std::optional<TrackFrame> frame;
         // By angle file.
         std::map<std::string, std::vector<StillViewModel>> strips;
-        // An angle being added to this recording.
+        // An angle being added to or lined up on this recording.
         std::optional<AngleWorkViewModel> anglingHere;
-        AngleTracksViewModel tracks;
+        AngleTracksViewModel tracks = AngleTracksViewModel::empty();
         std::vector<AngleNameViewModel> names;
+        std::optional<AngleOptionsViewModel> options;
+        // The file whose options sheet is open.
+        std::optional<std::string> optionsShown;
+        AnglePieceDragReducer::State drag;
 
         static State make(FoundationKit::Uuid id);
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, part, frame, strips, anglingHere, tracks, names)
+        STOREKIT_FIELDS(id, part, frame, strips, anglingHere, tracks, names, options, optionsShown, drag)
     };
 
-    // A digit key: 1 shows the recording, 2 and up an angle, from the playhead on.
-    struct NumberPressed {
-        int number = 1;
-        bool operator==(const NumberPressed&) const = default;
-        STOREKIT_FIELDS(number)
-    };
-    // A picture button of the names; no file: the recording's own.
+    // An eye: an angle's (with its file) or the recording's own (none); lit when it shows at the playhead.
     struct EyeTapped {
         std::optional<std::string> file;
         bool isLit = false;
         bool operator==(const EyeTapped&) const = default;
         STOREKIT_FIELDS(file, isLit)
     };
-    using View = std::variant<NumberPressed, EyeTapped>;
+    struct ToggleHiddenTapped {
+        std::string file;
+        bool operator==(const ToggleHiddenTapped&) const = default;
+        STOREKIT_FIELDS(file)
+    };
+    // A digit key: 1 shows the recording, 2 and up an angle, from the playhead on.
+    struct NumberPressed {
+        int number = 1;
+        bool operator==(const NumberPressed&) const = default;
+        STOREKIT_FIELDS(number)
+    };
+    struct SettingsTapped {
+        std::string file;
+        bool operator==(const SettingsTapped&) const = default;
+        STOREKIT_FIELDS(file)
+    };
+    struct LineUpTapped {
+        std::string file;
+        bool operator==(const LineUpTapped&) const = default;
+        STOREKIT_FIELDS(file)
+    };
+    struct TakeAwayTapped {
+        std::string file;
+        bool operator==(const TakeAwayTapped&) const = default;
+        STOREKIT_FIELDS(file)
+    };
+    // The user closed the options popover.
+    struct OptionsDismissed {
+        bool operator==(const OptionsDismissed&) const = default;
+    };
+    struct StartOverTapped {
+        bool operator==(const StartOverTapped&) const = default;
+    };
+    using View = std::variant<EyeTapped, ToggleHiddenTapped, NumberPressed, SettingsTapped, LineUpTapped,
+                              TakeAwayTapped, OptionsDismissed, StartOverTapped>;
 
     struct Laid {
         AnglesPart part;
@@ -77,24 +99,36 @@ public:
         bool operator==(const Laid&) const = default;
         STOREKIT_FIELDS(part, frame)
     };
-    struct Working {
-        std::optional<AngleWorkViewModel> anglingHere;
-        bool operator==(const Working&) const = default;
-        STOREKIT_FIELDS(anglingHere)
-    };
     struct Pictured {
         std::map<std::string, std::vector<StillViewModel>> strips;
         bool operator==(const Pictured&) const = default;
         STOREKIT_FIELDS(strips)
     };
-    using Internal = std::variant<Laid, Working, Pictured>;
+    struct Working {
+        std::optional<AngleWorkViewModel> anglingHere;
+        bool operator==(const Working&) const = default;
+        STOREKIT_FIELDS(anglingHere)
+    };
+    struct Answered {
+        ChangeOutcome outcome;
+        bool operator==(const Answered&) const = default;
+        STOREKIT_FIELDS(outcome)
+    };
+    // The answer to a show from the playhead on.
+    struct Shown {
+        ChangeOutcome outcome;
+        bool operator==(const Shown&) const = default;
+        STOREKIT_FIELDS(outcome)
+    };
+    using Internal = std::variant<Laid, Pictured, Working, Answered, Shown>;
 
+    // A pick made in the child, passed on.
     struct Picked {
         TimelinePick pick;
         bool operator==(const Picked&) const = default;
         STOREKIT_FIELDS(pick)
     };
-    // A change that shows an angle from the playhead on was answered; the angle piece it placed, if any.
+    // A show from the playhead on was done; the angle piece now showing there, if any.
     struct AngleShown {
         std::optional<FoundationKit::Uuid> piece;
         bool operator==(const AngleShown&) const = default;
@@ -102,9 +136,37 @@ public:
     };
     using Delegate = std::variant<Picked, AngleShown>;
 
-    using Action = std::variant<View, Internal, Delegate>;
+    using Action = std::variant<View, Internal, AnglePieceDragReducer::Action, Delegate>;
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
+
+private:
+    using Effect = StoreKit::Effect<Action>;
+
+    Effect reduceOwn(State& state, const Action& action) const;
+    Effect on(State& state, const EyeTapped& action) const;
+    Effect on(State& state, const ToggleHiddenTapped& action) const;
+    Effect on(State& state, const NumberPressed& action) const;
+    Effect on(State& state, const SettingsTapped& action) const;
+    Effect on(State& state, const LineUpTapped& action) const;
+    Effect on(State& state, const TakeAwayTapped& action) const;
+    Effect on(State& state, const OptionsDismissed& action) const;
+    Effect on(State& state, const StartOverTapped& action) const;
+    Effect on(State& state, const Laid& action) const;
+    Effect on(State& state, const Pictured& action) const;
+    Effect on(State& state, const Working& action) const;
+    Effect on(State& state, const Answered& action) const;
+    Effect on(State& state, const Shown& action) const;
+
+    static Effect show(std::optional<std::string> file, const State& state);
+    static Effect changing(RecordingChange change, const State& state);
+    static Effect forwarding(const State& state);
+    void relaid(State& state) const;
+
+    AnglePieceDragReducer drag_;
+    AngleTrackViewModelMapper trackMapper_;
+    AngleNameViewModelMapper nameMapper_;
+    AngleOptionsViewModelMapper optionsMapper_;
 };
 
 } // namespace EditorFeature
