@@ -1,28 +1,22 @@
 #include "EditorFeature/UI/Tracks/AddAngleRowView.h"
 
-#include <DesignKit/AppColor.h>
-#include <DesignKit/AppTextStyle.h>
-#include <DesignKit/KeptShapes.h>
-
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPainterPath>
+#include "EditorFeature/UI/Angles/AddAngleNoteView.h"
+#include "EditorFeature/UI/Angles/AngleBandView.h"
 
 #include <algorithm>
 
 namespace EditorFeature {
-
 
 AddAngleRowView::AddAngleRowView(TimelineStore store, QWidget* parent)
     : QWidget(parent), look_(look(store.state()))
 {
     setObjectName(QStringLiteral("addAngleRow"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    band_ = new AngleBandView(look_.isAimed, this);
+    note_ = new AddAngleNoteView(QString(), this);
+    showLook(look_);
     store.observe(this, [](const TimelineReducer::State& state) { return look(state); },
-                  [this](const Look& look) {
-                      look_ = look;
-                      update();
-                  });
+                  [this](const Look& look) { showLook(look); });
 }
 
 auto AddAngleRowView::look(const TimelineReducer::State& state) -> Look
@@ -30,31 +24,28 @@ auto AddAngleRowView::look(const TimelineReducer::State& state) -> Look
     return {state.angles.tracks.addingNote, state.layout.view.isParting, state.carrying.drop.view.aimsAtAngle};
 }
 
-void AddAngleRowView::paintEvent(QPaintEvent*)
+// While the tracks part for a carried thing the note keeps its place unseen.
+void AddAngleRowView::showLook(const Look& look)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (look_.note) {
-        if (look_.isParting) return;
-        const QFont font = DesignKit::textStyle(DesignKit::AppTextStyle::small);
-        painter.setFont(font);
-        painter.setPen(DesignKit::AppColor::secondary());
-        const QFontMetricsF metrics(font);
-        const QString note = QString::fromStdString(*look_.note);
-        painter.drawText(QRectF(noteInset, 0, std::max(0.0, width() - noteInset), height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(note, Qt::ElideRight, std::max(0.0, width() - noteInset)));
-        return;
-    }
-    // The band: a dashed lane to drop a video on, filled while one is aimed at it.
-    const QRectF band = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (look_.isAimed)
-        DesignKit::fillRoundedKept(painter, band, 6, DesignKit::AppColor::withOpacity(DesignKit::AppColor::ink(), 0.12));
-    QPen pen(DesignKit::AppColor::withOpacity(DesignKit::AppColor::ink(), look_.isAimed ? 0.7 : 0.3), 1, Qt::DashLine);
-    pen.setDashPattern({3, 3});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(band.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    look_ = look;
+    band_->setVisible(!look_.note);
+    band_->setAimed(look_.isAimed);
+    note_->setVisible(look_.note && !look_.isParting);
+    if (look_.note) note_->setNote(QString::fromStdString(*look_.note));
+    place();
+}
+
+void AddAngleRowView::place()
+{
+    band_->setGeometry(rect());
+    const int height = std::min(this->height(), note_->sizeHint().height());
+    note_->setGeometry(int(noteInset), (this->height() - height) / 2, std::max(0, width() - int(noteInset)), height);
+}
+
+void AddAngleRowView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
 }
 
 } // namespace EditorFeature

@@ -9,6 +9,9 @@
 
 namespace EditorFeature {
 
+class AddAngleNoteView;
+class AngleBandView;
+
 // The add-angle band's row: while an angle is being added, its note (hidden, keeping its place, while the
 // tracks part); else the band, marked while a carried file aims at it. It takes no presses: they fall through
 // to the ground.
@@ -27,12 +30,19 @@ public:
     };
     static Look look(const TimelineReducer::State& state);
     const Look& shown() const { return look_; }
+    AngleBandView* band() const { return band_; }
+    AddAngleNoteView* noteView() const { return note_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showLook(const Look& look);
+    void place();
+
     Look look_;
+    AngleBandView* band_;
+    AddAngleNoteView* note_;
 };
 
 } // namespace EditorFeature

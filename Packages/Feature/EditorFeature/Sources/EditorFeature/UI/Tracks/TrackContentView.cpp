@@ -1,5 +1,6 @@
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
 
+#include "EditorFeature/UI/Angles/AngleTrackView.h"
 #include "EditorFeature/UI/Pieces/PiecesTrackView.h"
 #include "EditorFeature/UI/Sounds/SoundLaneView.h"
 #include "EditorFeature/UI/Tracks/AddAngleRowView.h"
@@ -102,7 +103,11 @@ QWidget* TrackContentView::rowView(const TrackRow& row, const TimelineStore& sto
                               [pieces](const std::set<int>& cuttable) { pieces->setCuttable(cuttable); });
                 return pieces;
             } else if constexpr (std::is_same_v<Kind, TrackRow::Angle>) {
-                return trackContentEmptyRow("angleRow", parent);
+                auto* angle = new AngleTrackView(store.scope<AnglesReducer::Action>(&TL::State::angles), kind.file, parent);
+                angle->setCuttable(store.state().playback.place.cuttableAnglePieces);
+                store.observe(angle, [](const TL::State& state) { return state.playback.place.cuttableAnglePieces; },
+                              [angle](const std::set<FoundationKit::Uuid>& cuttable) { angle->setCuttable(cuttable); });
+                return angle;
             } else if constexpr (std::is_same_v<Kind, TrackRow::Sound>) {
                 return new SoundLaneView(store.scope<SoundsReducer::Action>(&TL::State::sounds), kind.kind, parent);
             } else {

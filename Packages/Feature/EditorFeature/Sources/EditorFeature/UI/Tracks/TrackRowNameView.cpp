@@ -1,6 +1,7 @@
 #include "EditorFeature/UI/Tracks/TrackRowNameView.h"
 
 #include "EditorFeature/EditorStrings.h"
+#include "EditorFeature/UI/Angles/AngleNameView.h"
 #include "EditorFeature/UI/Playback/EyeButtonView.h"
 #include "EditorFeature/UI/TrackViews/TrackButtonLabel.h"
 #include "EditorFeature/UI/TrackViews/TrackNameView.h"
@@ -85,8 +86,20 @@ TrackRowNameView::TrackRowNameView(TimelineStore store, TrackRow row, QWidget* p
     : QWidget(parent), store_(std::move(store)), row_(std::move(row))
 {
     setObjectName(QStringLiteral("trackRowName"));
-    const bool hasEye = std::holds_alternative<TrackRow::Screen>(row_.value) ||
-                        std::holds_alternative<TrackRow::Angle>(row_.value);
+    const bool hasEye = std::holds_alternative<TrackRow::Screen>(row_.value);
+    if (std::holds_alternative<TrackRow::Angle>(row_.value)) {
+        cell_ = cell(store_.state(), row_);
+        showAngle(store_.state());
+        store_.observe(this, [row = row_](const TL::State& state) { return cell(state, row); },
+                       [this](const std::optional<Cell>& cell) {
+                           cell_ = cell;
+                           showAngle(store_.state());
+                       });
+        // The name cell reads more of the name than the row's cell keeps.
+        store_.observe(this, [](const TL::State& state) { return state.angles.names; },
+                       [this](const std::vector<AngleNameViewModel>&) { showAngle(store_.state()); });
+        return;
+    }
     const bool hasButton = std::holds_alternative<TrackRow::Zoom>(row_.value) ||
                            std::holds_alternative<TrackRow::Sound>(row_.value) ||
                            std::holds_alternative<TrackRow::Clip>(row_.value);
@@ -147,6 +160,32 @@ auto TrackRowNameView::cell(const TL::State& state, const TrackRow& row) -> std:
         row.value);
 }
 
+// The first name of the row's file, with its angle's eye when the playhead offers one.
+void TrackRowNameView::showAngle(const TL::State& state)
+{
+    const auto& file = std::get<TrackRow::Angle>(row_.value).file;
+    const auto* name = trackRowNameFirst(state.angles.names, &AngleNameViewModel::file, file);
+    if (!name) {
+        if (angleName_) angleName_->hide();
+        return;
+    }
+    std::optional<EyeViewModel> eye;
+    const auto& eyes = state.playback.place.angleEyes;
+    if (const auto found = eyes.find(file); found != eyes.end()) eye = found->second;
+    if (!angleName_) {
+        angleName_ = new AngleNameView(store_.scope<AnglesReducer::Action>(&TL::State::angles), *name, eye, this);
+        angleName_->setGeometry(rect());
+    } else {
+        angleName_->showName(*name, eye);
+    }
+    angleName_->show();
+}
+
+AngleNameView* TrackRowNameView::angleName() const
+{
+    return angleName_ && !angleName_->isHidden() ? angleName_ : nullptr;
+}
+
 TrackNameView* TrackRowNameView::name() const
 {
     return cell_ ? name_ : nullptr;
@@ -185,11 +224,10 @@ void TrackRowNameView::accessoryTapped()
     std::visit(
         [&](const auto& kind) {
             using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, TrackRow::Screen> || std::is_same_v<Kind, TrackRow::Angle>) {
+            if constexpr (std::is_same_v<Kind, TrackRow::Screen>) {
                 if (!cell_->eye) return;
-                std::optional<std::string> file;
-                if constexpr (std::is_same_v<Kind, TrackRow::Angle>) file = kind.file;
-                store_.send(TL::child<AnglesReducer>(AnglesReducer::View{AnglesReducer::EyeTapped{file, cell_->eye->isLit}}));
+                store_.send(TL::child<AnglesReducer>(
+                    AnglesReducer::View{AnglesReducer::EyeTapped{std::nullopt, cell_->eye->isLit}}));
             } else if constexpr (std::is_same_v<Kind, TrackRow::Zoom>) {
                 store_.send(TL::child<ZoomsReducer>(ZoomsReducer::View{ZoomsReducer::AddTapped{}}));
             } else if constexpr (std::is_same_v<Kind, TrackRow::Sound>) {
@@ -205,6 +243,7 @@ void TrackRowNameView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (name_) name_->setGeometry(rect());
+    if (angleName_) angleName_->setGeometry(rect());
 }
 
 } // namespace EditorFeature

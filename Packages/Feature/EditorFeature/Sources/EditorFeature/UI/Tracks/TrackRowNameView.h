@@ -11,11 +11,13 @@
 
 namespace EditorFeature {
 
+class AngleNameView;
 class TrackNameView;
 
 // The name cell of one row, as tall as the row: its symbol and title and, for some rows, one button (add a
-// zoom, mute a sound or a lane, the recording's or an angle's eye). A row whose name is not (yet) among its
-// child's names shows nothing and keeps its height; of two names for one row the first is shown.
+// zoom, mute a sound or a lane, the recording's eye). An angle row's cell is the angle's own name cell, with
+// its angle's eye. A row whose name is not (yet) among its child's names shows nothing and keeps its height;
+// of two names for one row the first is shown.
 class TrackRowNameView : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     const std::optional<Cell>& shown() const { return cell_; }
     // The cell's name view; absent while it shows nothing.
     TrackNameView* name() const;
+    // An angle row's cell, while its angle has a name.
+    AngleNameView* angleName() const;
     // The add or mute button, or the eye; hidden while the cell has none.
     QWidget* accessory() const { return accessory_; }
     // The colour the add or mute button is drawn in.
@@ -52,6 +56,7 @@ protected:
 
 private:
     void showCell(const std::optional<Cell>& cell);
+    void showAngle(const TimelineReducer::State& state);
     void accessoryTapped();
 
     TimelineStore store_;
@@ -59,6 +64,7 @@ private:
     std::optional<Cell> cell_;
     TrackNameView* name_ = nullptr;
     QWidget* accessory_ = nullptr;
+    AngleNameView* angleName_ = nullptr;
 };
 
 } // namespace EditorFeature
