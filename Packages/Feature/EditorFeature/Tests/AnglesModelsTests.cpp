@@ -58,9 +58,9 @@ TEST(AnglesPart, LanesAreNumberedFromTwoAndCarryTheirTexts)
         EXPECT_EQ(part.lanes[i].title, titles[i]);
     }
     const AngleLanePart& second = part.lanes[1];
-    EXPECT_EQ(second.hint, AngleHint{AngleHint::HowTo{"Move the playhead and press 3 to show this angle from there on "
-                                                        "· 1 goes back to the recording",
-                                                        1}});
+    const AngleHint howTo{AngleHint::HowTo{
+        "Move the playhead and press 3 to show this angle from there on · 1 goes back to the recording", 1}};
+    EXPECT_EQ(second.hint, howTo);
     EXPECT_EQ(part.lanes[0].hint, AngleHint{AngleHint::None{}});
     EXPECT_EQ(second.settingsHelp, "Side: its sound could not be matched with the recording's. Click to line it up by hand.");
     EXPECT_EQ(second.visibilityHelp, "Hide Side track to reveal tracks underneath");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <EditorFeature/Domain/Model/EditedRecording.h>
+#include <EditorFeature/Domain/Model/PanelValues.h>
 #include <EditorFeature/UI/Angles/AnglesPart.h>
 #include <EditorFeature/UI/TrackViews/TrackFrame.h>
 

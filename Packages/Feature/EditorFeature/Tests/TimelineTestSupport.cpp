@@ -55,10 +55,12 @@ std::string relayedName(const TL::Action& action)
 std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
 {
     std::vector<std::string> names;
-    // The pieces' word to their ends, and the aim's to its drag, is that child's own traffic, not the relay's.
+    // The pieces' word to their ends, the aim's to its drag and the angles' to theirs is that child's own
+    // traffic, not the relay's.
     for (const auto& action : actions)
         if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action) &&
-            !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action))
+            !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action) &&
+            !StoreKit::match<AnglesReducer::Action, AnglePieceDragReducer::Action, AnglePieceDragReducer::Internal>(action))
             names.push_back(relayedName(action));
     return names;
 }

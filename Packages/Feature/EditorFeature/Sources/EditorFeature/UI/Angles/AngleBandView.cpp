@@ -65,13 +65,13 @@ void AngleBandView::paintEvent(QPaintEvent*)
     const QPainterPath shape = roundedPath(band.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5);
     painter.setBrush(Qt::NoBrush);
     if (aim_ < 1) {
-        QPen dashes(withOpacity(stroke, 1 - aim_), 1, Qt::CustomDashLine, Qt::FlatCap);
+        QPen dashes(AppColor::withOpacity(stroke, 1 - aim_), 1, Qt::CustomDashLine, Qt::FlatCap);
         dashes.setDashPattern({4, 3});
         painter.setPen(dashes);
         painter.drawPath(shape);
     }
     if (aim_ > 0) {
-        painter.setPen(QPen(withOpacity(stroke, aim_), 1));
+        painter.setPen(QPen(AppColor::withOpacity(stroke, aim_), 1));
         painter.drawPath(shape);
     }
     painter.setFont(textStyle(AppTextStyle::tag));

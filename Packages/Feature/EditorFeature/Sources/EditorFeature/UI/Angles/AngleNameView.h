@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/UI/Angles/AngleOptionsView.h"
 #include "EditorFeature/UI/Angles/AngleTrackView.h"
 #include "EditorFeature/UI/Playback/EyeViewModel.h"
 
@@ -12,7 +13,6 @@
 
 namespace EditorFeature {
 
-class AngleOptionsView;
 class FlagPopover;
 class TrackNameView;
 

@@ -15,7 +15,7 @@
 namespace EditorFeature {
 
 using DesignKit::AppColor::withOpacity;
-using Drag = AnglePieceDragReducer;
+using PieceDrag = AnglePieceDragReducer;
 
 namespace {
 
@@ -170,7 +170,7 @@ void AngleTrackView::paintTrack(QPainter& painter, const AngleTrackViewModel& tr
 
 void AngleTrackView::send(AnglePieceDragReducer::View action) const
 {
-    store_.send(Drag::Action{std::move(action)});
+    store_.send(PieceDrag::Action{std::move(action)});
 }
 
 void AngleTrackView::mousePressEvent(QMouseEvent* event)
@@ -212,8 +212,8 @@ void AngleTrackView::finishDrag()
     const bool wasGrip = drag_->hit.grip.has_value();
     drag_.reset();
     qApp->removeEventFilter(this);
-    if (wasGrip) send(Drag::PieceEndLetGo{});
-    else send(Drag::PieceBodyLetGo{});
+    if (wasGrip) send(PieceDrag::PieceEndLetGo{});
+    else send(PieceDrag::PieceBodyLetGo{});
 }
 
 // A release that reaches another widget (a popup or another window took the mouse) still ends the drag.
