@@ -89,7 +89,7 @@ struct AnglesViewHarness {
                 values.set(LineUpAngleUseCase{[](std::string, Uuid) -> AsyncKit::Task<void> { co_return; }});
                 values.set(GetPlayheadUseCase{[]() -> AsyncKit::Task<PlayheadMoment> { co_return PlayheadMoment{}; }});
             });
-        store->send(Angles::Internal{Angles::Laid{std::move(part), anglesFrame(EditorSelection::angle(viewPiece))}});
+        store->send(Angles::Internal{Angles::Laid{std::move(part), anglesFrame()}});
         noted = std::make_unique<AnglesStore>(store->view().scope<Angles::State, Angles::Action>(
             [](const Angles::State& s) -> const Angles::State& { return s; },
             [this](Angles::Action action) {

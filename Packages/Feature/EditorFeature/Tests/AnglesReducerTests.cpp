@@ -105,6 +105,7 @@ struct AnglesReducerTest : testing::Test {
                     co_return answer;
                 }});
             values.set(GetPlayheadUseCase{[this]() -> AsyncKit::Task<PlayheadMoment> { co_return moment; }});
+            values.set(SeekUseCase{[](double) -> AsyncKit::Task<void> { co_return; }});
             values.set(LineUpAngleUseCase{[this](std::string file, Uuid id) -> AsyncKit::Task<void> {
                 linedUp.emplace_back(std::move(file), id);
                 co_return;

@@ -9,6 +9,8 @@
 #include <EditorFeature/UI/Tracks/TimelineView.h>
 #include <EditorFeature/UI/Tracks/TrackContentView.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
+#include <EditorFeature/UI/Angles/AngleNameView.h>
+#include <EditorFeature/UI/Angles/AngleTrackView.h>
 #include <EditorFeature/UI/Tracks/TrackNamesView.h>
 #include <EditorFeature/UI/Tracks/TrackRowNameView.h>
 #include <EditorFeature/UI/Tracks/TracksView.h>
@@ -179,6 +181,50 @@ void savePanel(PanelRig& rig, const char* name)
     EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
 }
 
+
+// Each angle row holds the angle's own track and name cell, read from the angles' state and the playhead's eyes.
+TEST(TrackContent, AngleRowsShowTheirTracksAndNameCells)
+{
+    const Uuid shown{{0x5A}};
+    AngleLane front;
+    front.file = "front.mov";
+    front.name = "Front";
+    front.matched = true;
+    front.spans = {{5, 50, 0}};
+    front.offset = 5;
+    front.reaches = {{5, 50}};
+    front.pieces = {{shown, 12, 24}};
+    AngleLane side = front;
+    side.file = "side.mov";
+    side.name = "Side";
+    side.matched = false;
+    side.pieces.clear();
+    EditedRecording recording;
+    recording.fps = 30;
+    recording.angles = {front, side};
+    auto parts = timelineParts(60);
+    parts.angles = AnglesPartMapper().map(recording);
+    parts.angleFiles = {"front.mov", "side.mov"};
+    PanelRig rig(panelState(
+        [](TL::State& state) {
+            state.playback.place.angleEyes = {{"front.mov", EyeViewModel{true, "video", "Front shows here"}},
+                                              {"side.mov", EyeViewModel{false, "video", "Show Side"}}};
+        },
+        parts));
+    auto* track = dynamic_cast<AngleTrackView*>(rig.content()->rowWidget(TrackRow::angle("front.mov")));
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->track());
+    EXPECT_EQ(track->track()->pieces.at(0).id, shown);
+    const auto& cells = rig.panel->tracks()->names()->cells();
+    std::vector<AngleNameView*> names;
+    for (auto* cell : cells)
+        if (auto* name = cell->angleName()) names.push_back(name);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0]->name().title, "Video 2");
+    EXPECT_FALSE(names[0]->keyButton()->isHidden());
+    EXPECT_TRUE(names[1]->name().settingsSymbolIsWarning);
+    savePanel(rig, "timeline-angles.png");
+}
 
 TEST(TrackContent, APressOnTheRulerSeeksAndADragScrubs)
 {
