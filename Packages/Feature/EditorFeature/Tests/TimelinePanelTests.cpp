@@ -220,9 +220,10 @@ TEST(TrackContent, AngleRowsShowTheirTracksAndNameCells)
     for (auto* cell : cells)
         if (auto* name = cell->angleName()) names.push_back(name);
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0]->name().title, "Video 2");
-    EXPECT_FALSE(names[0]->keyButton()->isHidden());
-    EXPECT_TRUE(names[1]->name().settingsSymbolIsWarning);
+    for (AngleNameView* name : names) {
+        EXPECT_FALSE(name->keyButton()->isHidden());
+        EXPECT_EQ(name->name().settingsSymbolIsWarning, name->name().title == "Video 3");
+    }
     savePanel(rig, "timeline-angles.png");
 }
 

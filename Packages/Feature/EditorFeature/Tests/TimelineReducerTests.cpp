@@ -178,8 +178,8 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = store->pending();
-    // 14: the pieces tell their ends, and the aim its drag, of the new frame last.
-    ASSERT_EQ(pending.size(), 14u) << testing::PrintToString(relayedNames(pending));
+    // 15: the pieces tell their ends, the aim and the angles their drags, of the new frame last.
+    ASSERT_EQ(pending.size(), 15u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});

@@ -50,12 +50,13 @@ AngleOptionsView::AngleOptionsView(AnglesStore store, AngleOptionsViewModel opti
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(pad, pad, pad, pad);
     column_->setSpacing(int(angleOptionsSpacing));
-    column_->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     title_ = new DotText(QString(), DotText::Size::panel, AppColor::ink(), this);
     column_->addWidget(title_, 0, Qt::AlignLeft);
     name_ = new KitLabel(QString(), AppTextStyle::body, AppColor::ink(), QFont::Medium, this);
     name_->setObjectName(QStringLiteral("angleOptionsName"));
+    // Shortened to the sheet's width by hand: the whole name must not widen the sheet.
+    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column_->addWidget(name_);
     showNote();
 
