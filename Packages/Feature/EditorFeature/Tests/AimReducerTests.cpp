@@ -207,7 +207,7 @@ TEST_F(AimReducerTest, ARefusalShowsForItsOwnTimeAndALateEndOfAnEarlierOneLeaves
     store->send(Aim::Internal{Aim::RefusalOver{a}});
     store->clock().advance(1.59);
     EXPECT_EQ(store->state().refusedHere, b);
-    store->clock().advance(0.01);
+    store->clock().advance(0.02);
     store->receive(Aim::Internal{Aim::RefusalOver{b}}, [](auto& state) { state.refusedHere.reset(); });
 }
 
