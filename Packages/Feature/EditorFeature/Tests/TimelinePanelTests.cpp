@@ -1,5 +1,6 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/UI/Carrying/DropMarksView.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
 #include <EditorFeature/UI/Timeline/TimelineBarView.h>
@@ -324,6 +325,20 @@ TEST(TrackLanes, TheWidthIsSentAtShowAndOnChange)
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0].width, rig.lanes()->width());
     EXPECT_EQ(rig.store->state().layout.view.width, rig.lanes()->width());
+}
+
+// The marks cover the lanes in their own points, over the content, and leave every press to what lies beneath.
+TEST(TrackLanes, TheDropMarksLieOverTheLanesAndFollowTheDropViewModel)
+{
+    DropViewModel drop;
+    drop.chip = DropChipViewModel{"Put in at the start", false, {120, 40}};
+    PanelRig rig(panelState([&](TL::State& state) { state.carrying.drop.view = drop; }));
+    DropMarksView* marks = rig.lanes()->marks();
+    EXPECT_EQ(marks->drop(), drop);
+    EXPECT_EQ(marks->geometry(), rig.lanes()->rect());
+    EXPECT_EQ(rig.lanes()->children().last(), marks);
+    const QPoint over = rig.lanes()->mapTo(&rig.window, QPoint(120, 40));
+    EXPECT_NE(rig.window.childAt(over), marks);
 }
 
 TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)

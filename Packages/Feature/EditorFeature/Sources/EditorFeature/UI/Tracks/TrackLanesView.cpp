@@ -1,5 +1,6 @@
 #include "EditorFeature/UI/Tracks/TrackLanesView.h"
 
+#include "EditorFeature/UI/Carrying/DropMarksView.h"
 #include "EditorFeature/UI/TrackViews/TrackScrollCatcher.h"
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
 
@@ -39,6 +40,10 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(p
     catcher_ = new TrackScrollCatcher(this);
     catcher_->onScroll = [store = store_](double by) { store.send(trackLanesZoom(Zoom::Scrolled{by})); };
     content_ = new TrackContentView(store_, this);
+    marks_ = new DropMarksView(this);
+    marks_->setDrop(store_.state().carrying.drop.view);
+    store_.observe(this, [](const TL::State& state) { return state.carrying.drop.view; },
+                   [this](const DropViewModel& drop) { marks_->setDrop(drop); });
 
     const auto& view = store_.state().layout.view;
     tracksHeight_ = view.tracksHeight;
@@ -83,6 +88,8 @@ void TrackLanesView::place()
 {
     const int height = int(std::ceil(tracksHeight_));
     catcher_->setGeometry(rect());
+    marks_->setGeometry(rect());
+    marks_->raise();
     const TrackSlice& first = slices_.front();
     content_->setGeometry(int(std::lround(first.offset)), 0, width(), height);
     if (slices_.size() == 1 && !first.from && !first.to)

@@ -11,6 +11,7 @@
 
 namespace EditorFeature {
 
+class DropMarksView;
 class TrackContentView;
 class TrackScrollCatcher;
 
@@ -30,6 +31,7 @@ struct TrackSlice {
 // - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
 //   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
 // - It reports its width to the layout when shown and at every change.
+// - The drop marks lie over all of it, in its own points, and let every press and drop through.
 class TrackLanesView : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ public:
 
     TrackContentView* content() const { return content_; }
     TrackScrollCatcher* catcher() const { return catcher_; }
+    DropMarksView* marks() const { return marks_; }
     int copiesPainted() const { return copiesPainted_; }
 
 protected:
@@ -66,6 +69,7 @@ private:
     TimelineStore store_;
     TrackScrollCatcher* catcher_;
     TrackContentView* content_;
+    DropMarksView* marks_;
     std::vector<TrackSlice> slices_;
     double tracksHeight_ = 0;
     std::optional<int> measuredWidth_;
