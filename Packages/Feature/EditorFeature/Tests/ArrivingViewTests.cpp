@@ -142,9 +142,10 @@ TEST(ArrivingView, SnapshotOfChipsForAPersonToJudge)
         {2, 0, 160, "Adding 40%", "arrow.down.to.line", std::nullopt},
     };
     const Picture still = screenPicture();
-    const double scale = 2;
+    const int scale = 2;
     const int gap = 16;
-    QImage sheet(QSize((gap * 4 + 40 + 90 + 160) * scale, (gap * 3 + 2 * 38) * scale), QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(QSize((gap * 4 + 40 + 90 + 160) * scale, (gap * 3 + 2 * 38) * scale),
+                 QImage::Format_ARGB32_Premultiplied);
     sheet.setDevicePixelRatio(scale);
     sheet.fill(DesignKit::AppColor::canvas());
     QPainter painter(&sheet);

@@ -3,10 +3,12 @@
 #include <EditorFeature/UI/Carrying/JoinReducer.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
 
+#include <FoundationKit/NumberText.h>
 #include <StoreKit/TestStore.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "EditorFeature/Domain/Model/PanelValues.h"
 #include "EditorFeature/Domain/Model/TimeScale.h"
-#include "EditorFeature/UI/Carrying/CarryingInput.h"
+#include "EditorFeature/UI/Carrying/RoomInput.h"
 #include "EditorFeature/UI/Timeline/JoinedSpan.h"
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
 

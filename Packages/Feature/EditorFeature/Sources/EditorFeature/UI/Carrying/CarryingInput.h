@@ -21,15 +21,4 @@ struct CarryingInput {
     STOREKIT_FIELDS(receiving, puttingInHere, tracksShown)
 };
 
-// What the room and its arrival are told of the editor's work.
-struct RoomInput {
-    // A put-in runs somewhere in the editor.
-    bool puttingInAny = false;
-    // The put-in into this recording.
-    std::optional<PutInWorkViewModel> puttingInHere;
-
-    bool operator==(const RoomInput&) const = default;
-    STOREKIT_FIELDS(puttingInAny, puttingInHere)
-};
-
 } // namespace EditorFeature

@@ -10,14 +10,13 @@
 
 namespace EditorFeature {
 
-// What is carried over the tracks, as the room shows it in its chip.
+// What would arrive in a room opened between two pieces: a recording from the list fills the first three,
+// files from outside only the name of the first file. The picture compares by identity.
 struct ComingViewModel {
-    // A carried recording.
     std::optional<FoundationKit::Uuid> guest;
-    // The carried recording's length; none for files.
     std::optional<std::string> lengthText;
     std::optional<Picture> picture;
-    // The first carried file's name without its extension; none for recordings.
+    // The first file's name without its ending.
     std::optional<std::string> fileName;
 
     bool operator==(const ComingViewModel&) const = default;
