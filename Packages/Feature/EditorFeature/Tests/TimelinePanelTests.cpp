@@ -1,5 +1,6 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Carrying/DropMarksView.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
@@ -345,7 +346,7 @@ TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)
 {
     PanelRig rig(panelState([](TL::State& state) { state.pieces.ends.snapGuideX = 100; }));
     const QImage whole = rig.content()->grab().toImage();
-    rig.lanes()->showSlices({TrackSlice{std::nullopt, 250, 0}, TrackSlice{250, std::nullopt, 80}});
+    rig.lanes()->showSlices({SliceViewModel{std::nullopt, 250, 0}, SliceViewModel{250, std::nullopt, 80}});
     rig.settle();
     const QImage lanes = rig.lanes()->grab().toImage();
     const double ratio = lanes.devicePixelRatio();
@@ -363,6 +364,25 @@ TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)
     rig.settle();
     EXPECT_EQ(rig.lanes()->shownSlices().size(), 1u);
     EXPECT_EQ(rig.content()->pos(), QPoint(0, 0));
+}
+
+TEST(TrackLanes, AChipStandsInEachOpenRoomOverTheScreenRowAndLetsPressesThrough)
+{
+    PanelRig rig(panelState());
+    const double y = rig.store->state().layout.view.arrivingY;
+    rig.lanes()->showArriving({ArrivingViewModel{1, 137, 74, "00:12", "plus", std::nullopt},
+                               ArrivingViewModel{3, 697, 94, "Here", "plus", std::nullopt}});
+    rig.settle();
+    const auto& chips = rig.lanes()->arrivingViews();
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(chips[0]->geometry(), QRect(137, int(y), 74, 38));
+    EXPECT_EQ(chips[1]->geometry(), QRect(697, int(y), 94, 38));
+    EXPECT_EQ(chips[1]->arriving().words, "Here");
+    EXPECT_TRUE(chips[0]->isVisible());
+    EXPECT_TRUE(chips[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    rig.lanes()->showArriving({});
+    EXPECT_TRUE(rig.lanes()->arrivingViews().empty());
 }
 
 TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)

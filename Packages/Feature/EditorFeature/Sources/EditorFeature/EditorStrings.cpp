@@ -236,6 +236,11 @@ std::string Zooms::clicksDetail(int count)
                    " in this recording."});
 }
 
+std::string Room::working(bool importing, int percent)
+{
+    return joined({importing ? "Importing " : "Adding ", digits(percent), "%"});
+}
+
 std::string Drop::refusal(const DropRefusal& refusal)
 {
     using R = DropRefusal;

@@ -200,6 +200,14 @@ inline constexpr std::string_view leaveOut = "Leave this piece out";
 inline constexpr std::string_view transitionHeading = "Transition";
 } // namespace Pieces
 
+namespace Room {
+// The chip in a room while nothing carried has a length to show.
+inline constexpr std::string_view here = "Here";
+inline constexpr std::string_view addHere = "Add here";
+// "Adding 40%", "Importing 40%": the put-in into the room under way.
+std::string working(bool importing, int percent);
+} // namespace Room
+
 namespace Sounds {
 inline constexpr std::string_view lineHelp = "Drag up or down to make it louder or quieter";
 } // namespace Sounds
