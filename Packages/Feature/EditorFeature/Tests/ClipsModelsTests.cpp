@@ -208,7 +208,7 @@ TEST(ClipsSection, OnlyTheClipsOwnSelectionPicksItsRow)
         {"clip b", EditorSelection::clip(clipB), {false, true}},
         {"another clip", EditorSelection::clip(clipC), {false, false}},
         {"an angle piece", EditorSelection::angle(clipA), {false, false}},
-        {"a sound part", EditorSelection::addedClip(OwnSoundKind::microphone, clipA), {false, false}},
+        {"a sound part", EditorSelection::sound(OwnSoundKind::microphone, clipA), {false, false}},
     };
     for (const auto& row : rows) {
         std::vector<bool> picked;
