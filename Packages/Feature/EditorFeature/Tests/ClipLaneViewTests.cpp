@@ -244,7 +244,8 @@ TEST(ClipLaneView, HoverHelpAndCursor)
     QTest::mouseMove(lane.view, lane.in(clipWide, 120, 20));
     ClipLaneHarness::settle();
     EXPECT_FALSE(lane.view->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(lane.view->toolTip(), "Music. Drag it to choose when it starts, its ends to shorten it; press Delete to remove it.");
+    EXPECT_EQ(lane.view->toolTip(),
+              "<qt>Music. Drag it to choose when it starts, its ends to shorten it; press Delete to remove it.</qt>");
     QTest::mouseMove(lane.view, {600, 18});
     ClipLaneHarness::settle();
     EXPECT_EQ(lane.view->toolTip(), "");

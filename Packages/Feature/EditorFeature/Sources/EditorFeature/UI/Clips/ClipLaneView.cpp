@@ -188,7 +188,8 @@ void ClipLaneView::hover(std::optional<Hit> over)
     else unsetCursor();
     const ClipBlockViewModel* block = over_ && lane_ ? lane_->block(over_->clip) : nullptr;
     if (band) setToolTip(QString::fromUtf8(SoundBlockView::bandHelp));
-    else if (block) setToolTip(QString::fromStdString(block->help));
+    // The help names the sound's file: shown as plain text, whatever it holds.
+    else if (block) setToolTip(QStringLiteral("<qt>") + QString::fromStdString(block->help).toHtmlEscaped() + QStringLiteral("</qt>"));
     else setToolTip({});
     if (band || bandBefore) update();
 }
