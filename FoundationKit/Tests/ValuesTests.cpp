@@ -143,6 +143,22 @@ TEST(WholePercent, TruncatesAFractionHeldWithinZeroAndOne)
     for (const auto& c : cases) EXPECT_EQ(wholePercent(c.fraction), c.percent) << c.fraction;
 }
 
+TEST(RoundedPercent, RoundsHalvesAwayFromZeroWithoutHoldingTheFraction)
+{
+    struct Case {
+        double fraction;
+        std::int64_t percent;
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.5, 50}, {1, 100}, {1.234, 123}, {0.005, 1}, {0.004, 0}, {0.625, 63}, {1.5, 150}, {-0.005, -1},
+        {nan, 0},  {inf, 0}, {-inf, 0},    {1e300, std::numeric_limits<std::int64_t>::max()},
+        {-1e300, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(roundedPercent(c.fraction), c.percent) << c.fraction;
+}
+
 TEST(FileName, OnlyOnePlainNameIsAccepted)
 {
     for (const char* good : {"screen.mov", "a", "..hidden", "name with spaces.json", "...", "ü.png"}) {

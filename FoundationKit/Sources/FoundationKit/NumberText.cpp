@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace FoundationKit {
@@ -29,6 +30,17 @@ int wholePercent(double fraction)
     if (!std::isfinite(fraction)) return 0;
     const double held = std::clamp(fraction, 0.0, 1.0);
     return static_cast<int>(std::trunc(held * 100 + 1e-9));
+}
+
+std::int64_t roundedPercent(double fraction)
+{
+    if (!std::isfinite(fraction)) return 0;
+    const double percent = std::round(fraction * 100);
+    // 2^63 is exact as a double; at or past either end it saturates rather than convert.
+    constexpr double limit = 9223372036854775808.0;
+    if (percent >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (percent < -limit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(percent);
 }
 
 std::optional<double> readNumber(std::string_view text)

@@ -19,6 +19,10 @@ std::string fixedText(double value, int decimals);
 // before truncating so that 0.29, whose product is 28.999999999999996, reads 29.
 int wholePercent(double fraction);
 
+// A fraction as whole percent, rounded with halves away from zero (0.005 reads 1, 0.004 reads 0, 1.234 reads
+// 123); not held to 0...1, anything not finite is 0, and past a 64-bit integer it saturates.
+std::int64_t roundedPercent(double fraction);
+
 // The whole text read as a number ("2", "-0.5", "1e3"), or none when any of it is not part of the number.
 // A leading "+" is not part of a number here, and neither "nan", "inf" nor one too large for a double reads.
 std::optional<double> readNumber(std::string_view text);

@@ -41,13 +41,25 @@ QPainterPath rounded(const QRectF& rect, double radius)
 void dots(FoundationKit::Size size, const QColor& colour, QPainter& painter)
 {
     const auto grid = BackdropRenderer::dotGrid(size);
+    // Only the dots over the picture drawn into are filled: a band of a picture drawn in bands holds a few rows.
+    int rows0 = 0, rows1 = grid.rows, columns0 = 0, columns1 = grid.columns;
+    if (const QPaintDevice* device = painter.device(); device && painter.combinedTransform().isInvertible()) {
+        // A pixel's margin for the antialiased edge.
+        const QRectF seen = painter.combinedTransform().inverted().mapRect(
+            QRectF(-1, -1, device->width() + 2, device->height() + 2));
+        const double reach = grid.radius + 1e-6;
+        rows0 = std::max(rows0, int(std::floor((seen.top() - reach - grid.y0) / grid.spacing)));
+        rows1 = std::min(rows1, int(std::ceil((seen.bottom() + reach - grid.y0) / grid.spacing)));
+        columns0 = std::max(columns0, int(std::floor((seen.left() - reach - grid.x0) / grid.spacing)));
+        columns1 = std::min(columns1, int(std::ceil((seen.right() + reach - grid.x0) / grid.spacing)));
+    }
     // The dots never touch, so each is filled on its own: the same pixels as one path of all of them, at a
     // small part of the cost (the rasteriser then never sorts thousands of edges along every row).
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    for (int i = 0; i <= grid.rows; ++i)
-        for (int j = 0; j <= grid.columns; ++j) {
+    for (int i = rows0; i <= rows1; ++i)
+        for (int j = columns0; j <= columns1; ++j) {
             QPainterPath dot;
             dot.addEllipse(QPointF(grid.x0 + grid.spacing * j, grid.y0 + grid.spacing * i), grid.radius, grid.radius);
             painter.drawPath(dot);

@@ -69,6 +69,7 @@ std::shared_ptr<const QImage> BackdropSurfaceCache::image(const RodeDid::Backdro
     if (!width || !height) return nullptr;
 
     Key key{backdrop, *width, *height, frame, radius, s};
+    const std::lock_guard held(lock_);
     if (key_ == key && image_) return image_;
 
     const auto stride = std::size_t(*width) * 4;

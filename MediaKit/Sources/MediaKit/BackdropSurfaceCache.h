@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace MediaKit {
@@ -15,8 +16,8 @@ class CursorImages;
 
 // The stage's still backdrop (ground, the framed picture's shadow and outline, and the dark well the video
 // lies in), drawn once into a picture and answered again until an input changes, so playing and scrubbing
-// never redraw the ground. It remembers one picture only. One per process, on the GUI thread (no lock); the
-// picture it answers never changes, so a render job may draw it.
+// never redraw the ground. It remembers one picture only. One per process, asked by the stages' render jobs
+// (one at a time: a lock); the picture it answers never changes, so a render job may draw it.
 class BackdropSurfaceCache {
 public:
     struct Key {
@@ -41,6 +42,7 @@ public:
                                         FoundationKit::Rect frame, double radius, CursorImages& images,
                                         double device);
 
+    // Read while no one asks for a picture.
     const std::optional<Key>& cachedKey() const { return key_; }
     // How many pictures were drawn.
     int renders() const { return renders_; }
@@ -48,6 +50,7 @@ public:
 private:
     struct Pixels;
 
+    std::mutex lock_;
     std::optional<Key> key_;
     std::shared_ptr<const QImage> image_;
     // The remembered picture's memory. Fresh memory costs a fault for every page it touches, which a resize

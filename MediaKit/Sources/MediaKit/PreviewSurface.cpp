@@ -180,6 +180,12 @@ void PreviewSurface::redraw(bool playing)
     again_ = false;
     inFlight_ = true;
     Snapshot taken = snapshot(playing);
+    // The backdrop is made (or found in its cache) by the job: a new one takes tens of milliseconds, which a slider
+    // dragging the padding would otherwise wait for.
+    std::optional<PreviewBackdropView> backdrop;
+    if (const RodeDid::Backdrop framing = take_.framing(); framing.isOn)
+        backdrop = PreviewBackdropView{framing, taken.canvas, taken.framed.frame, taken.framed.radius, renderImages_.get(),
+                                       std::max(devicePixelRatioF(), 1.0)};
     drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
     // The main player's first picture of its item, hidden or not, is told to the player once it is on screen.
     std::shared_ptr<EngineItem> firstPicture;
@@ -188,8 +194,10 @@ void PreviewSurface::redraw(bool playing)
         firstPicture = std::move(item);
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
-                     taken = std::move(taken), firstPicture]() mutable -> AsyncKit::Task<void> {
+                     taken = std::move(taken), backdrop = std::move(backdrop),
+                     firstPicture]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
+                        if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
@@ -246,11 +254,6 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     s.pixelWidth = std::max(1, int(std::lround(s.canvas.width * pixels)));
     s.pixelHeight = std::max(1, int(std::lround(s.canvas.height * pixels)));
     s.framed = framedPlace();
-
-    const RodeDid::Backdrop backdrop = take_.framing();
-    if (backdrop.isOn)
-        s.backdrop = PreviewBackdropView{backdrop, s.canvas, s.framed.frame, s.framed.radius, p.images().get(), device}
-                         .image();
 
     if (!composer_) {
         // Made again only when what it consults changes: the zoom camera and reel are large to copy.

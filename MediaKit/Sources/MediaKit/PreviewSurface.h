@@ -40,8 +40,9 @@ class TakePlayer;
 // aimed, the drag over the picture; it changes neither the take nor the player.
 //
 // Pictures are drawn off the GUI thread: each redraw the GUI thread takes a snapshot (what the composer says,
-// the shown players' pictures, the pointer values, the cached backdrop), one pool job draws it in bands, and
-// the widget paints the newest one done. A redraw due while a job runs is skipped. GUI thread.
+// the shown players' pictures, the pointer values), one pool job takes the backdrop from its cache (drawing it
+// when it changed) and draws the snapshot in bands, and the widget paints the newest one done. A redraw due while
+// a job runs is skipped; paused, the last one skipped follows the job. GUI thread.
 class PreviewSurface : public QWidget {
     Q_OBJECT
 public:

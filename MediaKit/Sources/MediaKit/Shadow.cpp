@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace MediaKit {
@@ -45,6 +46,52 @@ int shrinkFor(double sigma)
     return sigma >= 8 ? std::min(int(sigma / 3), 24) : 1;
 }
 
+// Four floats at a time, as the target's vector unit holds them; unaligned loads and stores.
+typedef float ShadowFloats __attribute__((vector_size(16)));
+
+ShadowFloats shadowLoaded(const float* at)
+{
+    ShadowFloats v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+void shadowStored(float* at, ShadowFloats v)
+{
+    std::memcpy(at, &v, sizeof v);
+}
+
+// out[x] = Σ taps[i] · in[i][x], summed in the order of i: the same sums, rounding for rounding, as one pixel
+// at a time, sixteen pixels a step.
+template <class Rows>
+void weighedSum(float* out, int w, const std::vector<float>& taps, const Rows& in)
+{
+    const int n = int(taps.size());
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        ShadowFloats a{}, b{}, c{}, d{};
+        for (int i = 0; i < n; ++i) {
+            const float* from = in(i);
+            if (!from) continue;
+            const ShadowFloats tap = ShadowFloats{} + taps[std::size_t(i)];
+            a += tap * shadowLoaded(from + x);
+            b += tap * shadowLoaded(from + x + 4);
+            c += tap * shadowLoaded(from + x + 8);
+            d += tap * shadowLoaded(from + x + 12);
+        }
+        shadowStored(out + x, a);
+        shadowStored(out + x + 4, b);
+        shadowStored(out + x + 8, c);
+        shadowStored(out + x + 12, d);
+    }
+    for (; x < w; ++x) {
+        float sum = 0;
+        for (int i = 0; i < n; ++i)
+            if (const float* from = in(i)) sum += taps[std::size_t(i)] * from[x];
+        out[x] = sum;
+    }
+}
+
 // A true Gaussian of the alpha, in place: the shrunk picture is small, and at its few pixels per standard
 // deviation the box passes' rounding of their width would spread the shadow visibly wider or narrower.
 void gaussianAlpha(QImage& image, double sigma)
@@ -61,25 +108,17 @@ void gaussianAlpha(QImage& image, double sigma)
         for (int y = y0; y < y1; ++y) {
             const auto* p = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
             for (int x = 0; x < w; ++x) row[std::size_t(x + reach)] = float(p[x] >> 24);
-            float* out = across.data() + std::size_t(y) * std::size_t(w);
-            for (int x = 0; x < w; ++x) {
-                float sum = 0;
-                for (int i = 0; i <= 2 * reach; ++i) sum += taps[std::size_t(i)] * row[std::size_t(x + i)];
-                out[x] = sum;
-            }
+            weighedSum(across.data() + std::size_t(y) * std::size_t(w), w, taps,
+                       [&](int i) { return row.data() + i; });
         }
     });
     ImageKernels::parallelRows(h, int64_t(w) * (2 * reach + 1), [&](int y0, int y1) {
         std::vector<float> sum(static_cast<std::size_t>(w));
         for (int y = y0; y < y1; ++y) {
-            std::fill(sum.begin(), sum.end(), 0.f);
-            for (int i = -reach; i <= reach; ++i) {
-                const int from = y + i;
-                if (from < 0 || from >= h) continue;
-                const float tap = taps[std::size_t(i + reach)];
-                const float* in = across.data() + std::size_t(from) * std::size_t(w);
-                for (int x = 0; x < w; ++x) sum[std::size_t(x)] += tap * in[x];
-            }
+            weighedSum(sum.data(), w, taps, [&](int i) -> const float* {
+                const int from = y + i - reach;
+                return from < 0 || from >= h ? nullptr : across.data() + std::size_t(from) * std::size_t(w);
+            });
             auto* p = reinterpret_cast<uint32_t*>(image.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const auto a = uint32_t(std::clamp(int(sum[std::size_t(x)] + 0.5f), 0, 255));

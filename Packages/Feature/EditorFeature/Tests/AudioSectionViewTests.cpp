@@ -1,4 +1,5 @@
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
+#include <EditorFeature/Domain/UseCase/ChooseFileUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
 #include <EditorFeature/UI/Panel/PanelLabelView.h>
@@ -57,7 +58,15 @@ struct AudioHarness {
         sounds_->send(Sounds::Internal{Sounds::Laid{SoundsPartMapper{}.map(audioRecording(std::move(sounds))), TrackFrame{}}});
         Clips::State clipsState = Clips::State::make(Uuid{{0x79}});
         clipsState.section = std::move(clipsSection);
-        clips_ = std::make_unique<StoreKit::Store<Clips>>(clipsState, Clips{});
+        // The rows' actions now reach the recording: stand-ins that change nothing and choose no file.
+        clips_ = std::make_unique<StoreKit::Store<Clips>>(clipsState, Clips{}, [](StoreKit::DependencyValues& values) {
+            values.set(ChangeRecordingUseCase{
+                [](RecordingChange, Uuid, EditStep) -> AsyncKit::Task<ChangeOutcome> { co_return ChangeOutcome::done(); }});
+            values.set(ChooseFileUseCase{
+                [](PickedFileKind) -> AsyncKit::Task<std::optional<std::filesystem::path>> { co_return std::nullopt; }});
+            values.set(SeekUseCase{[](double) -> AsyncKit::Task<void> { co_return; }});
+            values.set(SignalRefusalUseCase{[]() -> AsyncKit::Task<void> { co_return; }});
+        });
         auto soundsNoted = sounds_->view().scope<Sounds::State, Sounds::Action>(
             [](const Sounds::State& s) -> const Sounds::State& { return s; },
             [this](Sounds::Action action) {

@@ -1,5 +1,7 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/UI/Carrying/ArrivingView.h>
+#include <EditorFeature/UI/Carrying/DropMarksView.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
 #include <EditorFeature/UI/Timeline/TimelineBarView.h>
@@ -205,12 +207,11 @@ TEST(TrackContent, AngleRowsShowTheirTracksAndNameCells)
     auto parts = timelineParts(60);
     parts.angles = AnglesPartMapper().map(recording);
     parts.angleFiles = {"front.mov", "side.mov"};
-    PanelRig rig(panelState(
-        [](TL::State& state) {
-            state.playback.place.angleEyes = {{"front.mov", EyeViewModel{true, "video", "Front shows here"}},
-                                              {"side.mov", EyeViewModel{false, "video", "Show Side"}}};
-        },
-        parts));
+    // The playhead offers each angle's eye, as the edited recording's parts do.
+    parts.playhead.eyes = {EyeInput{std::nullopt, 1, std::nullopt}, EyeInput{"front.mov", 2, std::nullopt},
+                           EyeInput{"side.mov", 3, std::nullopt}};
+    PanelRig rig(panelState({}, parts));
+    ASSERT_EQ(rig.store->state().playback.place.angleEyes.size(), 2u);
     auto* track = dynamic_cast<AngleTrackView*>(rig.content()->rowWidget(TrackRow::angle("front.mov")));
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(track->track());
@@ -327,13 +328,17 @@ TEST(TrackContent, LinesStandUnderEveryRowButTheRulerAndTheLast)
 TEST(TrackContent, RowsStackByTheHeightTableAndADamagedTakesTwiceListedAngleShowsTwice)
 {
     auto parts = timelineParts(60);
+    AngleLane camera;
+    camera.file = "same.mov";
+    camera.name = "Camera";
+    AngleLane other = camera;
+    other.name = "Other";
+    EditedRecording recording;
+    recording.fps = 30;
+    recording.angles = {camera, other};
+    parts.angles = AnglesPartMapper().map(recording);
     parts.angleFiles = {"same.mov", "same.mov"};
-    PanelRig rig(panelState(
-        [](TL::State& state) {
-            state.angles.names = {AngleNameViewModel{"same.mov", "video", "Camera"},
-                                  AngleNameViewModel{"same.mov", "video", "Other"}};
-        },
-        parts));
+    PanelRig rig(panelState({}, parts));
     const auto& rows = rig.content()->rows();
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[1].first, TrackRow::angle("same.mov"));
@@ -350,9 +355,12 @@ TEST(TrackContent, RowsStackByTheHeightTableAndADamagedTakesTwiceListedAngleShow
     // Both cells show the first name, each level with its row.
     const auto& cells = rig.panel->tracks()->names()->cells();
     ASSERT_EQ(cells.size(), rows.size());
+    const auto& names = rig.store->state().angles.names;
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0].title, names[1].title);
     for (std::size_t i : {1u, 2u}) {
         ASSERT_TRUE(cells[i]->shown());
-        EXPECT_EQ(cells[i]->shown()->title, "Camera");
+        EXPECT_EQ(cells[i]->shown()->title, names[0].title);
         EXPECT_EQ(cells[i]->y(), rows[i].second->y());
     }
 }
@@ -373,11 +381,25 @@ TEST(TrackLanes, TheWidthIsSentAtShowAndOnChange)
     EXPECT_EQ(rig.store->state().layout.view.width, rig.lanes()->width());
 }
 
+// The marks cover the lanes in their own points, over the content, and leave every press to what lies beneath.
+TEST(TrackLanes, TheDropMarksLieOverTheLanesAndFollowTheDropViewModel)
+{
+    DropViewModel drop;
+    drop.chip = DropChipViewModel{"Put in at the start", false, {120, 40}};
+    PanelRig rig(panelState([&](TL::State& state) { state.carrying.drop.view = drop; }));
+    DropMarksView* marks = rig.lanes()->marks();
+    EXPECT_EQ(marks->drop(), drop);
+    EXPECT_EQ(marks->geometry(), rig.lanes()->rect());
+    EXPECT_EQ(rig.lanes()->children().last(), marks);
+    const QPoint over = rig.lanes()->mapTo(&rig.window, QPoint(120, 40));
+    EXPECT_NE(rig.window.childAt(over), marks);
+}
+
 TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)
 {
     PanelRig rig(panelState([](TL::State& state) { state.pieces.ends.snapGuideX = 100; }));
     const QImage whole = rig.content()->grab().toImage();
-    rig.lanes()->showSlices({TrackSlice{std::nullopt, 250, 0}, TrackSlice{250, std::nullopt, 80}});
+    rig.lanes()->showSlices({SliceViewModel{std::nullopt, 250, 0}, SliceViewModel{250, std::nullopt, 80}});
     rig.settle();
     const QImage lanes = rig.lanes()->grab().toImage();
     const double ratio = lanes.devicePixelRatio();
@@ -395,6 +417,25 @@ TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)
     rig.settle();
     EXPECT_EQ(rig.lanes()->shownSlices().size(), 1u);
     EXPECT_EQ(rig.content()->pos(), QPoint(0, 0));
+}
+
+TEST(TrackLanes, AChipStandsInEachOpenRoomOverTheScreenRowAndLetsPressesThrough)
+{
+    PanelRig rig(panelState());
+    const double y = rig.store->state().layout.view.arrivingY;
+    rig.lanes()->showArriving({ArrivingViewModel{1, 137, 74, "00:12", "plus", std::nullopt},
+                               ArrivingViewModel{3, 697, 94, "Here", "plus", std::nullopt}});
+    rig.settle();
+    const auto& chips = rig.lanes()->arrivingViews();
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(chips[0]->geometry(), QRect(137, int(y), 74, 38));
+    EXPECT_EQ(chips[1]->geometry(), QRect(697, int(y), 94, 38));
+    EXPECT_EQ(chips[1]->arriving().words, "Here");
+    EXPECT_TRUE(chips[0]->isVisible());
+    EXPECT_TRUE(chips[0]->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    rig.lanes()->showArriving({});
+    EXPECT_TRUE(rig.lanes()->arrivingViews().empty());
 }
 
 TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)

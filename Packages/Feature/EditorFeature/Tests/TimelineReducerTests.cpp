@@ -178,8 +178,8 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = store->pending();
-    // 15: the pieces tell their ends, the aim and the angles their drags, of the new frame last.
-    ASSERT_EQ(pending.size(), 15u) << testing::PrintToString(relayedNames(pending));
+    // 16: the pieces tell their ends, and the aim, the clips and the angles their drags, of the new frame last.
+    ASSERT_EQ(pending.size(), 16u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
@@ -231,8 +231,9 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
         for (const auto& action : pending) {
             if (std::holds_alternative<TL::Delegate>(action)) {
                 ASSERT_TRUE(c.tab);
-                // Before the layout's zoom, the pieces' word to their ends and the aim's to its drag.
-                EXPECT_EQ(&action, &pending[pending.size() - 4]);
+                // Before the layout's zoom, the pieces' word to their ends and the aim's, the clips' and the angles'
+                // to their drags.
+                EXPECT_EQ(&action, &pending[pending.size() - 6]);
                 store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
             } else {
                 receiveApplied(*store, action);

@@ -55,11 +55,12 @@ std::string relayedName(const TL::Action& action)
 std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
 {
     std::vector<std::string> names;
-    // The pieces' word to their ends, the aim's to its drag and the angles' to theirs is that child's own
-    // traffic, not the relay's.
+    // The pieces' word to their ends, and the aim's, the clips' and the angles' to their drags, is that child's
+    // own traffic, not the relay's.
     for (const auto& action : actions)
         if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action) &&
             !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action) &&
+            !StoreKit::match<ClipsReducer::Action, ClipDragReducer::Action, ClipDragReducer::Internal>(action) &&
             !StoreKit::match<AnglesReducer::Action, AnglePieceDragReducer::Action, AnglePieceDragReducer::Internal>(action))
             names.push_back(relayedName(action));
     return names;
@@ -91,6 +92,10 @@ void timelineLaid(TL::State& state)
     if (state.pieces.frame)
         (void)reducer.reduce(state, TL::child<PiecesReducer>(PieceEndsReducer::Action{PieceEndsReducer::Internal{
                                         PieceEndsReducer::Laid{state.pieces.part.isCut, *state.pieces.frame}}}));
+    // And what the clips pass on to their drag.
+    if (state.clips.frame)
+        (void)reducer.reduce(state, TL::child<ClipsReducer>(ClipDragReducer::Action{ClipDragReducer::Internal{
+                                        ClipDragReducer::Laid{state.clips.part, *state.clips.frame, state.clips.tracks.lanes}}}));
 }
 
 } // namespace timeline_support

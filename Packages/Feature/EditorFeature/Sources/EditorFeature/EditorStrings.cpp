@@ -274,6 +274,11 @@ std::string Zooms::clicksDetail(int count)
                    " in this recording."});
 }
 
+std::string Room::working(bool importing, int percent)
+{
+    return joined({importing ? "Importing " : "Adding ", digits(percent), "%"});
+}
+
 std::string Drop::refusal(const DropRefusal& refusal)
 {
     using R = DropRefusal;
@@ -345,5 +350,26 @@ std::string Drop::hint(const TrackDrop::Offers& offers, bool tracksShown)
                       },
                       offers.value);
 }
+
+namespace Clips {
+
+std::string note(std::string_view startClock, std::string_view heardClock)
+{
+    return "Starts at " + std::string(startClock) + ", lasts " + std::string(heardClock) + ".";
+}
+
+std::string blockHelp(std::string_view name)
+{
+    return std::string(name) + ". Drag it to choose when it starts, its ends to shorten it; press Delete to remove it.";
+}
+
+std::string laneHelp(std::string_view name)
+{
+    return std::string(name) +
+           ": a sound you added. Drag it along its track to choose when it starts, its ends to shorten it, and the "
+           "line across it to make it louder or quieter.";
+}
+
+} // namespace Clips
 
 } // namespace EditorFeature::EditorStrings

@@ -196,6 +196,26 @@ inline constexpr std::string_view trackHelp = "Where the picture zooms in. Click
 std::string clicksDetail(int count);
 } // namespace Zooms
 
+namespace Clips {
+inline constexpr std::string_view sectionTitle = "Added sounds";
+inline constexpr std::string_view addTitle = "Add a sound file";
+inline constexpr std::string_view addHelp = "Add music or a voice to the recording, starting where the playhead is";
+inline constexpr std::string_view emptyNote =
+    "Music, or a voice recorded elsewhere. Each gets a track of its own under the picture, where you drag it to "
+    "when it should start.";
+inline constexpr std::string_view silenced = "Silenced";
+inline constexpr std::string_view rowMuteHelp = "Silence it, here and in the video";
+inline constexpr std::string_view rowUnmuteHelp = "Hear it again";
+inline constexpr std::string_view removeTitle = "Remove";
+inline constexpr std::string_view removeHelp = "Take this sound out of the recording (Delete)";
+inline constexpr std::string_view laneMuteHelp = "Silence this sound, here and in the video";
+inline constexpr std::string_view laneUnmuteHelp = "Silenced: it will not be in the video. Click to hear it again.";
+// "Starts at 01:05.2, lasts 00:12.5." from the two clock texts.
+std::string note(std::string_view startClock, std::string_view heardClock);
+std::string blockHelp(std::string_view name);
+std::string laneHelp(std::string_view name);
+} // namespace Clips
+
 namespace Drop {
 std::string refusal(const DropRefusal& refusal);
 // The chip where a drop would land; none off the tracks. `soundFrom` names where a sound comes from.
@@ -231,6 +251,14 @@ inline constexpr std::string_view cutHere = "Cut at the playhead";
 inline constexpr std::string_view leaveOut = "Leave this piece out";
 inline constexpr std::string_view transitionHeading = "Transition";
 } // namespace Pieces
+
+namespace Room {
+// The chip in a room while nothing carried has a length to show.
+inline constexpr std::string_view here = "Here";
+inline constexpr std::string_view addHere = "Add here";
+// "Adding 40%", "Importing 40%": the put-in into the room under way.
+std::string working(bool importing, int percent);
+} // namespace Room
 
 namespace Sounds {
 inline constexpr std::string_view lineHelp = "Drag up or down to make it louder or quieter";

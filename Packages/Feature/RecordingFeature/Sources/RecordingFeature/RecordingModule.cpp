@@ -115,7 +115,9 @@ RecordingModule::RecordingModule(std::shared_ptr<CaptureRepositoring> repository
         *notices = co_await repository->notices();
     });
     auto keeping = AsyncKit::spawn(main, [repository, scriptedSourceKind]() -> Task<> {
-        if (scriptedSourceKind) co_await repository->keepSourceChoice({sourceKind(*scriptedSourceKind), std::nullopt});
+        if (!scriptedSourceKind) co_return;
+        SourceChoice choice{sourceKind(*scriptedSourceKind), std::nullopt};
+        co_await repository->keepSourceChoice(std::move(choice));
     });
 
     useCases_ = RecordingUseCases::live(repository, std::move(sources), std::move(choices), std::move(permissions));

@@ -102,9 +102,10 @@ bool ExportRepository::start(const Uuid& recording, const ExportSettings& settin
         AsyncKit::mainExecutor(),
         [runner, take = std::move(*take), style, exporting, destination, feed = feed]() -> AsyncKit::Task<std::exception_ptr> {
             std::exception_ptr failure;
+            // Named apart from the co_await: g++ 12 destroys a lambda made inside that statement twice.
+            std::function<void(double)> progress = [feed](double fraction) { feed.yield(fraction); };
             try {
-                co_await runner->exportTake(take, style, exporting, destination,
-                                            [feed](double fraction) { feed.yield(fraction); });
+                co_await runner->exportTake(take, style, exporting, destination, std::move(progress));
             } catch (...) {
                 failure = std::current_exception();
             }

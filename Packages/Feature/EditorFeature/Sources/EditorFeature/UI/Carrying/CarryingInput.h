@@ -9,7 +9,7 @@
 
 namespace EditorFeature {
 
-// What the carrying child is laid with besides the frame.
+// The timeline's situation, laid on the carrying root with the frame on every relay that changes either.
 struct CarryingInput {
     Receiving receiving;
     // The put-in into this recording, for the chip of its room.

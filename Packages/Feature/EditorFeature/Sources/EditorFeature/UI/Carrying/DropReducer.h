@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/Domain/Model/Carrying.h"
+#include "EditorFeature/UI/Carrying/DropViewModel.h"
 #include "EditorFeature/UI/Carrying/LetGoReducer.h"
 
 #include <StoreKit/Fields.h>
@@ -8,14 +9,6 @@
 #include <optional>
 
 namespace EditorFeature {
-
-// The marks of a drop over the tracks. For now whether a carried file aims at the add-angle band.
-struct DropViewModel {
-    bool aimsAtAngle = false;
-
-    bool operator==(const DropViewModel&) const = default;
-    STOREKIT_FIELDS(aimsAtAngle)
-};
 
 // Dropping onto the tracks. For now what the relay and the lanes read; the drop comes with carrying.
 class DropReducer {

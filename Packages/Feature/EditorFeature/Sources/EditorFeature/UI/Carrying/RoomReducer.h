@@ -2,6 +2,7 @@
 
 #include "EditorFeature/UI/Carrying/ArrivalReducer.h"
 #include "EditorFeature/UI/Carrying/JoinReducer.h"
+#include "EditorFeature/UI/Carrying/RoomViewModel.h"
 
 #include <StoreKit/Fields.h>
 
@@ -17,9 +18,11 @@ public:
         std::vector<double> rooms;
         ArrivalReducer::State arrival;
         JoinReducer::State join;
+        // What the tracks draw of the rooms.
+        RoomViewModel view = RoomViewModel::empty();
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(rooms, arrival, join)
+        STOREKIT_FIELDS(rooms, arrival, join, view)
     };
 };
 

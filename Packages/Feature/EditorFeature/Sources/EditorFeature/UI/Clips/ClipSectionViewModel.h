@@ -1,5 +1,9 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/EditorSelection.h"
+#include "EditorFeature/EditorStrings.h"
+#include "EditorFeature/UI/Clips/ClipsPart.h"
+
 #include <FoundationKit/Uuid.h>
 #include <StoreKit/Fields.h>
 
@@ -44,12 +48,27 @@ struct ClipSectionViewModel {
     // No clips yet, with the section's own words.
     static ClipSectionViewModel empty()
     {
-        return {"Added sounds", std::nullopt, std::nullopt, {}, "Add a sound file",
-                "Add music or a voice to the recording, starting where the playhead is"};
+        return {std::string(EditorStrings::Clips::sectionTitle), std::nullopt, std::nullopt, {},
+                std::string(EditorStrings::Clips::addTitle), std::string(EditorStrings::Clips::addHelp)};
     }
 
     bool operator==(const ClipSectionViewModel&) const = default;
     STOREKIT_FIELDS(title, count, emptyNote, rows, addTitle, addHelp)
+};
+
+struct ClipSectionInput {
+    ClipsPart part;
+    // Absent while the clips have no track frame yet.
+    std::optional<EditorSelection> selection;
+
+    bool operator==(const ClipSectionInput&) const = default;
+};
+
+struct ClipSectionViewModelMapper {
+    using Input = ClipSectionInput;
+    using Output = ClipSectionViewModel;
+
+    ClipSectionViewModel map(const ClipSectionInput& input) const;
 };
 
 } // namespace EditorFeature

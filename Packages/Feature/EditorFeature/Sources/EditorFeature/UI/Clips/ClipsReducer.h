@@ -1,8 +1,11 @@
 #pragma once
 
 #include "EditorFeature/Domain/Model/EditOutcome.h"
+#include "EditorFeature/Domain/Model/RecordingChange.h"
+#include "EditorFeature/UI/Clips/ClipDragReducer.h"
 #include "EditorFeature/UI/Clips/ClipSectionViewModel.h"
 #include "EditorFeature/UI/Clips/ClipsPart.h"
+#include "EditorFeature/UI/Clips/ClipsTrackViewModel.h"
 #include "EditorFeature/UI/Timeline/TimelinePick.h"
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
 
@@ -11,51 +14,35 @@
 
 #include <map>
 #include <optional>
-#include <string>
 #include <variant>
 #include <vector>
 
 namespace EditorFeature {
 
-// The name cell of one clip lane.
-struct ClipNameViewModel {
-    FoundationKit::Uuid lane;
-    std::string symbol;
-    std::string title;
-    bool isDimmed = false;
-    std::string muteSymbol;
-    bool muteIsWarning = false;
-    std::string muteHelp;
-    std::string help;
-
-    bool operator==(const ClipNameViewModel&) const = default;
-    STOREKIT_FIELDS(lane, symbol, title, isDimmed, muteSymbol, muteIsWarning, muteHelp, help)
-};
-
-// The clip lanes as drawn; they come with the clips.
-struct ClipsTrackViewModel {
-    bool operator==(const ClipsTrackViewModel&) const = default;
-};
-
-// The added sound clips' lanes. For now what they are laid with and their waveforms; adding, dragging and
-// picking clips come with the clips.
+// The added sound clips: their lanes on the tracks and the audio section's "Added sounds". It never edits
+// the recording: lane and clip mutes, volumes and removals from the section are single changes for the edit
+// engine, and the drags on the lanes belong to its child `drag`, which runs first. Adding a sound runs one
+// flow at a time: the file chooser, the playhead, then the sound added there.
 class ClipsReducer {
 public:
     struct State {
         FoundationKit::Uuid id;
-        ClipsPart part;
+        ClipsPart part = ClipsPart::empty();
         std::optional<TrackFrame> frame;
         // By clip id.
         std::map<FoundationKit::Uuid, std::vector<float>> waveforms;
-        ClipsTrackViewModel tracks;
-        std::vector<ClipNameViewModel> names;
-        // Until the clips are built, empty with its words.
+        ClipsTrackViewModel tracks = ClipsTrackViewModel::empty();
         ClipSectionViewModel section = ClipSectionViewModel::empty();
+        // The clip whose volume line is being dragged.
+        std::optional<FoundationKit::Uuid> volumeHeld;
+        // From the add button (or the add menu) until the flow ends.
+        bool isAdding = false;
+        ClipDragReducer::State drag;
 
         static State make(FoundationKit::Uuid id);
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(id, part, frame, waveforms, tracks, names, section)
+        STOREKIT_FIELDS(id, part, frame, waveforms, tracks, section, volumeHeld, isAdding, drag)
     };
 
     // Turns that lane's muting over.
@@ -64,7 +51,7 @@ public:
         bool operator==(const LaneMuteTapped&) const = default;
         STOREKIT_FIELDS(lane)
     };
-    // The audio section's controls of one clip; they change nothing until the clips are built.
+    // The audio section's controls of one clip.
     struct RowTapped {
         FoundationKit::Uuid id;
         bool operator==(const RowTapped&) const = default;
@@ -102,11 +89,25 @@ public:
         bool operator==(const Pictured&) const = default;
         STOREKIT_FIELDS(waveforms)
     };
+    struct Answered {
+        ChangeOutcome outcome;
+        bool operator==(const Answered&) const = default;
+        STOREKIT_FIELDS(outcome)
+    };
+    struct Removed {
+        FoundationKit::Uuid clip;
+        ChangeOutcome outcome;
+        bool operator==(const Removed&) const = default;
+        STOREKIT_FIELDS(clip, outcome)
+    };
     // A sound file to add, asked from the add menu.
     struct SoundAsked {
         bool operator==(const SoundAsked&) const = default;
     };
-    using Internal = std::variant<Laid, Pictured, SoundAsked>;
+    struct AddEnded {
+        bool operator==(const AddEnded&) const = default;
+    };
+    using Internal = std::variant<Laid, Pictured, Answered, Removed, SoundAsked, AddEnded>;
 
     struct Picked {
         TimelinePick pick;
@@ -120,9 +121,36 @@ public:
     };
     using Delegate = std::variant<Picked, PlacedReport>;
 
-    using Action = std::variant<View, Internal, Delegate>;
+    using Action = std::variant<View, Internal, Delegate, ClipDragReducer::Action>;
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
+
+private:
+    using Effect = StoreKit::Effect<Action>;
+
+    Effect reduceOwn(State& state, const Action& action) const;
+
+    Effect on(State& state, const LaneMuteTapped& action) const;
+    Effect on(State& state, const RowTapped& action) const;
+    Effect on(State& state, const PanelVolumeChanged& action) const;
+    Effect on(State& state, const PanelMuteTapped& action) const;
+    Effect on(State& state, const RemoveTapped& action) const;
+    Effect on(State& state, const AddTapped& action) const;
+    Effect on(State& state, const Laid& action) const;
+    Effect on(State& state, const Pictured& action) const;
+    Effect on(State& state, const Answered& action) const;
+    Effect on(State& state, const Removed& action) const;
+    Effect on(State& state, const SoundAsked& action) const;
+    Effect on(State& state, const AddEnded& action) const;
+
+    void relaid(State& state) const;
+    static Effect changing(RecordingChange change, const State& state);
+    static Effect adding(State& state);
+    static Effect answering(const ChangeOutcome& outcome);
+
+    ClipDragReducer drag_;
+    ClipsTrackViewModelMapper trackMapper_;
+    ClipSectionViewModelMapper sectionMapper_;
 };
 
 } // namespace EditorFeature

@@ -42,7 +42,8 @@ auto VideoSwapReducer::on(State& state, const PlayerAnswered& action) const -> E
     state.pending.reset();
     state.joinedEarly.reset();
     return Effect::run([tell = dependency<TellNoticeUseCase>()]() -> Task<> {
-        co_await tell.execute(EditNotice{EditNotice::VideoNotShown{}});
+        EditNotice notice{EditNotice::VideoNotShown{}};
+        co_await tell.execute(std::move(notice));
     });
 }
 

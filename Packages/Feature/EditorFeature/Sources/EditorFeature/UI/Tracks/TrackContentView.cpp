@@ -1,6 +1,7 @@
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
 
 #include "EditorFeature/UI/Angles/AngleTrackView.h"
+#include "EditorFeature/UI/Clips/ClipLaneView.h"
 #include "EditorFeature/UI/Pieces/PiecesTrackView.h"
 #include "EditorFeature/UI/Sounds/SoundLaneView.h"
 #include "EditorFeature/UI/Tracks/AddAngleRowView.h"
@@ -112,7 +113,7 @@ QWidget* TrackContentView::rowView(const TrackRow& row, const TimelineStore& sto
                 return new SoundLaneView(store.scope<SoundsReducer::Action>(&TL::State::sounds), kind.kind, parent);
             } else {
                 static_assert(std::is_same_v<Kind, TrackRow::Clip>);
-                return trackContentEmptyRow("clipRow", parent);
+                return new ClipLaneView(store.scope<ClipsReducer::Action>(&TL::State::clips), kind.lane, parent);
             }
         },
         row.value);

@@ -1,5 +1,8 @@
 #include "EditorFeature/UI/Tracks/TrackLanesView.h"
 
+#include "EditorFeature/UI/Carrying/DropMarksView.h"
+#include "EditorFeature/UI/Carrying/ArrivingView.h"
+#include "EditorFeature/UI/Carrying/SliceShape.h"
 #include "EditorFeature/UI/TrackViews/TrackScrollCatcher.h"
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
 
@@ -22,12 +25,9 @@ TL::Action trackLanesZoom(Zoom::View action)
     return TL::child<TracksLayoutReducer>(TracksLayoutReducer::Action(std::in_place_type<Zoom::Action>, action));
 }
 
-QRectF trackLanesSliceRect(const TrackSlice& slice, double height)
+QRectF trackLanesSliceRect(const SliceViewModel& slice, const QRectF& content)
 {
-    constexpr double far = 1e7;
-    const double from = slice.from.value_or(-far);
-    const double to = slice.to.value_or(far);
-    return QRectF(from, 0, std::max(0.0, to - from), height);
+    return SliceShape{slice.from, slice.to}.rect(content);
 }
 
 } // namespace
@@ -39,6 +39,10 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(p
     catcher_ = new TrackScrollCatcher(this);
     catcher_->onScroll = [store = store_](double by) { store.send(trackLanesZoom(Zoom::Scrolled{by})); };
     content_ = new TrackContentView(store_, this);
+    marks_ = new DropMarksView(this);
+    marks_->setDrop(store_.state().carrying.drop.view);
+    store_.observe(this, [](const TL::State& state) { return state.carrying.drop.view; },
+                   [this](const DropViewModel& drop) { marks_->setDrop(drop); });
 
     const auto& view = store_.state().layout.view;
     tracksHeight_ = view.tracksHeight;
@@ -55,7 +59,16 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(p
                    });
     showSlices(slices(store_.state()));
     store_.observe(this, [](const TL::State& state) { return slices(state); },
-                   [this](std::vector<TrackSlice> slices) { showSlices(std::move(slices)); });
+                   [this](std::vector<SliceViewModel> slices) { showSlices(std::move(slices)); });
+    arrivingY_ = view.arrivingY;
+    showArriving(store_.state().carrying.room.view.arriving);
+    store_.observe(this, [](const TL::State& state) { return state.carrying.room.view.arriving; },
+                   [this](std::vector<ArrivingViewModel> arriving) { showArriving(std::move(arriving)); });
+    store_.observe(this, [](const TL::State& state) { return state.layout.view.arrivingY; },
+                   [this](double y) {
+                       arrivingY_ = y;
+                       placeArriving();
+                   });
 
     wheelPinchEnd_.setSingleShot(true);
     wheelPinchEnd_.setInterval(wheelPinchEndsAfter);
@@ -64,31 +77,60 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(p
 
 TrackLanesView::~TrackLanesView() = default;
 
-// The room between pieces comes with carrying; until then the content shows whole.
-std::vector<TrackSlice> TrackLanesView::slices(const TimelineReducer::State&)
+std::vector<SliceViewModel> TrackLanesView::slices(const TimelineReducer::State& state)
 {
-    return {};
+    return state.carrying.room.view.slices;
 }
 
-void TrackLanesView::showSlices(std::vector<TrackSlice> slices)
+void TrackLanesView::showSlices(std::vector<SliceViewModel> slices)
 {
-    if (slices.empty()) slices.push_back(TrackSlice{});
+    if (slices.empty()) slices.push_back(SliceViewModel{});
     if (slices == slices_) return;
     slices_ = std::move(slices);
     place();
     update();
 }
 
+void TrackLanesView::showArriving(std::vector<ArrivingViewModel> arriving)
+{
+    while (arrivingViews_.size() > arriving.size()) {
+        delete arrivingViews_.back();
+        arrivingViews_.pop_back();
+    }
+    while (arrivingViews_.size() < arriving.size()) {
+        auto* chip = new ArrivingView(this);
+        chip->show();
+        arrivingViews_.push_back(chip);
+    }
+    for (std::size_t i = 0; i < arriving.size(); ++i) arrivingViews_[i]->setArriving(std::move(arriving[i]));
+    placeArriving();
+}
+
+// Over the screen row, at the chip's x on the tracks.
+void TrackLanesView::placeArriving()
+{
+    for (ArrivingView* chip : arrivingViews_) {
+        const ArrivingViewModel& model = chip->arriving();
+        chip->setGeometry(int(std::lround(model.x)), int(std::lround(arrivingY_)), int(std::lround(model.width)),
+                          int(ArrivingView::height));
+        chip->raise();
+    }
+    // The drop marks stay over the chips.
+    marks_->raise();
+}
+
 void TrackLanesView::place()
 {
     const int height = int(std::ceil(tracksHeight_));
     catcher_->setGeometry(rect());
-    const TrackSlice& first = slices_.front();
+    marks_->setGeometry(rect());
+    marks_->raise();
+    const SliceViewModel& first = slices_.front();
     content_->setGeometry(int(std::lround(first.offset)), 0, width(), height);
     if (slices_.size() == 1 && !first.from && !first.to)
         content_->clearMask();
     else
-        content_->setMask(trackLanesSliceRect(first, height).toAlignedRect());
+        content_->setMask(trackLanesSliceRect(first, QRectF(0, 0, width(), height)).toAlignedRect());
 }
 
 void TrackLanesView::resizeEvent(QResizeEvent* event)
@@ -126,8 +168,8 @@ void TrackLanesView::paintEvent(QPaintEvent*)
     content_->render(&rendering, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
     QPainter painter(this);
     for (std::size_t i = 1; i < slices_.size(); ++i) {
-        const TrackSlice& slice = slices_[i];
-        const QRectF cut = trackLanesSliceRect(slice, content_->height()).intersected(QRectF(content_->rect()));
+        const SliceViewModel& slice = slices_[i];
+        const QRectF cut = trackLanesSliceRect(slice, QRectF(content_->rect())).intersected(QRectF(content_->rect()));
         if (cut.isEmpty()) continue;
         painter.drawPixmap(cut.translated(slice.offset, 0), rendering, QRectF(cut.topLeft() * rendering.devicePixelRatio(),
                                                                               cut.size() * rendering.devicePixelRatio()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/UI/Carrying/RoomViewModel.h"
 #include "EditorFeature/UI/Tracks/TimelineStore.h"
 
 #include <QPointer>
@@ -11,25 +12,20 @@
 
 namespace EditorFeature {
 
+class DropMarksView;
+class ArrivingView;
 class TrackContentView;
 class TrackScrollCatcher;
-
-// One horizontal slice of the content: the x range it shows (open at an absent end) and how far right it is
-// moved, in the content's points.
-struct TrackSlice {
-    std::optional<double> from;
-    std::optional<double> to;
-    double offset = 0;
-    bool operator==(const TrackSlice&) const = default;
-};
 
 // The lanes: the tracks' content, framed to the lanes and clipped to them, over the scroll catcher.
 // - With one slice the content itself shows, live. While several show (room opened between pieces during a
 //   carry) the first is the live content cut to its slice and the others are painted from one rendering of it,
 //   each cut and moved by its own slice.
+// - A chip stands in each open room wide enough for one, over the screen row; it takes no presses.
 // - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
 //   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
 // - It reports its width to the layout when shown and at every change.
+// - The drop marks lie over all of it, in its own points, and let every press and drop through.
 class TrackLanesView : public QWidget {
     Q_OBJECT
 public:
@@ -42,12 +38,15 @@ public:
     ~TrackLanesView() override;
 
     // The slices the room shows; none is the whole content, uncut and in place.
-    static std::vector<TrackSlice> slices(const TimelineReducer::State& state);
-    void showSlices(std::vector<TrackSlice> slices);
-    const std::vector<TrackSlice>& shownSlices() const { return slices_; }
+    static std::vector<SliceViewModel> slices(const TimelineReducer::State& state);
+    void showSlices(std::vector<SliceViewModel> slices);
+    const std::vector<SliceViewModel>& shownSlices() const { return slices_; }
+    void showArriving(std::vector<ArrivingViewModel> arriving);
+    const std::vector<ArrivingView*>& arrivingViews() const { return arrivingViews_; }
 
     TrackContentView* content() const { return content_; }
     TrackScrollCatcher* catcher() const { return catcher_; }
+    DropMarksView* marks() const { return marks_; }
     int copiesPainted() const { return copiesPainted_; }
 
 protected:
@@ -59,6 +58,7 @@ protected:
 
 private:
     void place();
+    void placeArriving();
     void measureWidth();
     void pinched(double magnification);
     void pinchEnded();
@@ -66,7 +66,10 @@ private:
     TimelineStore store_;
     TrackScrollCatcher* catcher_;
     TrackContentView* content_;
-    std::vector<TrackSlice> slices_;
+    DropMarksView* marks_;
+    std::vector<SliceViewModel> slices_;
+    std::vector<ArrivingView*> arrivingViews_;
+    double arrivingY_ = 0;
     double tracksHeight_ = 0;
     std::optional<int> measuredWidth_;
     // The pinch under way: where it began, its magnification and the last one sent.

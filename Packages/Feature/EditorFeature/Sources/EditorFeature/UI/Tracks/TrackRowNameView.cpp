@@ -152,7 +152,7 @@ auto TrackRowNameView::cell(const TL::State& state, const TrackRow& row) -> std:
                 return trackRowNameMuted(*name);
             } else {
                 static_assert(std::is_same_v<Kind, Row::Clip>);
-                const auto* name = trackRowNameFirst(state.clips.names, &ClipNameViewModel::lane, kind.lane);
+                const auto* name = trackRowNameFirst(state.clips.tracks.names, &ClipNameViewModel::lane, kind.lane);
                 if (!name) return std::nullopt;
                 return trackRowNameMuted(*name);
             }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <EditorFeature/UI/TrackViews/TrackFrame.h>
+
+#include <vector>
+
+// Track frames for the carrying tests, built by hand: only the fields the carrying screens read.
+namespace carrying_test_support {
+
+using namespace EditorFeature;
+
+// `width` points wide over `duration` seconds, places at `placeTimes`; height the rows' own unless given.
+inline TrackFrame frameOf(double width, std::vector<TrackRow> rows, std::vector<double> placeTimes = {},
+                          double duration = 100, std::optional<double> height = std::nullopt)
+{
+    TrackFrame frame;
+    frame.duration = duration;
+    frame.width = width;
+    frame.drawn = TimeScale(duration, width);
+    frame.plain = TimeScale(duration, width);
+    for (double at : placeTimes) frame.places.push_back({at, at});
+    frame.height = height.value_or(TrackRow::height(rows));
+    frame.rows = std::move(rows);
+    return frame;
+}
+
+// Ruler 0-24, one angle 24-68, screen 68-116, a sound 116-152.
+inline std::vector<TrackRow> plainRows()
+{
+    return {TrackRow::ruler(), TrackRow::angle("angle.mov"), TrackRow::screen(), TrackRow::sound(OwnSoundKind::system)};
+}
+
+} // namespace carrying_test_support
