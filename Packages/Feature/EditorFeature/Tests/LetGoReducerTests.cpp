@@ -21,11 +21,13 @@ using FoundationKit::Point;
 using FoundationKit::Uuid;
 using StoreKit::DependencyValues;
 using StoreKit::TestStore;
+
+// The tests stay inside: their short names would clash with other test files' in a unity batch.
+namespace let_go_reducer_tests {
+
 using LetGo = LetGoReducer;
 using R = DropRefusal;
 using T = DropTarget;
-
-namespace let_go_reducer_tests {
 
 const Uuid recordingId{{0x11}};
 const Uuid guestId{{0x22}};
@@ -318,10 +320,6 @@ std::vector<Outcome> outcomes()
     };
 }
 
-} // namespace let_go_reducer_tests
-
-using namespace let_go_reducer_tests;
-
 TEST_F(LetGoReducerTest, EachCarriedThingLandsAsTheTracksSayWhereItIsLetGo)
 {
     for (const Outcome& row : outcomes()) {
@@ -539,3 +537,5 @@ TEST_F(LetGoReducerTest, ALayOutIsKept)
     // Delegate actions reaching it change nothing.
     store->send(away);
 }
+
+} // namespace let_go_reducer_tests
