@@ -109,7 +109,8 @@ TEST(AacAhead, PiecesJoinWithoutASeam)
 {
     const auto folder = TestSupport::makeTempFolder("aac-ahead-pieces");
     const auto inOne = writtenInOne(folder / "one.m4a");
-    // Pieces of 170 frames (3.6 s), each encoder settling as long as usual: three joins, on three threads.
+    // Pieces of 170 frames (3.6 s), each encoder settling over 160 (enough for this sound): three joins, on
+    // three threads.
     AacAhead ahead(tracksOf(burstsFile(), aheadSeconds), aheadSeconds, MediaWriter::Sound{}, {170, 160, 8, 3});
     const auto pieces = writtenAhead(folder / "ahead.m4a", ahead);
     EXPECT_EQ(ahead.roughJoins(), 0);

@@ -17,8 +17,9 @@ class AacAhead {
 public:
     struct Pieces {
         int frames = 1440;   // AAC frames (1024 samples each) to a piece: about 30 s
-        // Frames an encoder runs before its piece: its rate control starts coarse and needs some 3 s to settle.
-        int settling = 160;
+        // Frames an encoder runs before its piece: its rate control starts coarse and needs up to some 8 s to
+        // settle on a steady tone.
+        int settling = 400;
         int reach = 8;        // frames past its piece an encoder runs, where the join may fall
         int threads = 0;      // 0: the usable cores
     };
