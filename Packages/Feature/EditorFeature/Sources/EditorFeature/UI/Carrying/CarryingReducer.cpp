@@ -6,7 +6,7 @@ CarryingReducer::State CarryingReducer::State::make(FoundationKit::Uuid id)
 {
     State state;
     state.id = id;
-    state.room.join = JoinReducer::make(id);
+    state.room = RoomReducer::State::make(id);
     state.picture.id = id;
     return state;
 }

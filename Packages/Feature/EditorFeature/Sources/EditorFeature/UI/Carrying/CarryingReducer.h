@@ -54,10 +54,14 @@ public:
     struct Arrive {
         bool operator==(const Arrive&) const = default;
     };
+    // The video the carried recording was joined into cannot be shown: the room lets go of its landing.
+    struct NotShown {
+        bool operator==(const NotShown&) const = default;
+    };
     struct SceneFinished {
         bool operator==(const SceneFinished&) const = default;
     };
-    using Internal = std::variant<Laid, MediaAsked, Arrive, SceneFinished>;
+    using Internal = std::variant<Laid, MediaAsked, Arrive, NotShown, SceneFinished>;
 
     struct Joined {
         JoinedSpan span;
