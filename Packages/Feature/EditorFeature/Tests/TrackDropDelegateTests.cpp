@@ -1,4 +1,8 @@
 #include "CarryingTestSupport.h"
+#include "MediaCommands.h"
+
+#include <EditorFeature/Data/LocalDataSource/PointerButtonsLocalDataSource.h>
+#include <EditorFeature/Domain/UseCase/EditorUseCases.h>
 
 #include <EditorFeature/Domain/UseCase/AddAngleUseCase.h>
 #include <EditorFeature/Domain/UseCase/AddSoundUseCase.h>
@@ -17,7 +21,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +36,7 @@ using namespace carrying_test_support;
 using FoundationKit::Point;
 using FoundationKit::Uuid;
 using Drop = DropReducer;
-using Paths = std::vector<std::filesystem::path>;
+using LanePaths = std::vector<std::filesystem::path>;
 
 namespace track_drop_delegate_tests {
 
@@ -302,7 +308,7 @@ TEST_F(TrackDropDelegateTest, AddressesGivenOnlyAtTheDropAreReadOnceMoreThereAnd
     EXPECT_EQ(names(), (std::vector<std::string>{"carriedOver", "lookingAtFiles", "carriedOver"}));
     EXPECT_EQ(sentAt<Drop::CarriedOver>(0), (Drop::CarriedOver{{200, 130}, {}, 1}));
     ASSERT_TRUE(looked());
-    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(3).urls, Paths{});
+    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(3).urls, LanePaths{});
     ASSERT_TRUE(store->state().view.chip);
     EXPECT_EQ(store->state().view.chip->words, "Looking at what it is…");
 
@@ -317,7 +323,7 @@ TEST_F(TrackDropDelegateTest, AddressesGivenOnlyAtTheDropAreReadOnceMoreThereAnd
     EXPECT_EQ(names(), (std::vector<std::string>{"droppedHere", "lookingAtFiles"}));
     EXPECT_EQ(sentAt<Drop::DroppedHere>(0), (Drop::DroppedHere{{200, 130}, 1}));
     ASSERT_TRUE(looked());
-    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(2).urls, Paths{"/home/me/Music/song.m4a"});
+    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(2).urls, LanePaths{"/home/me/Music/song.m4a"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sounds->empty(); }));
     EXPECT_EQ(sounds->front().file, "/home/me/Music/song.m4a");
     EXPECT_EQ(sounds->front().at, lanesFrame.plain.time(200));
@@ -335,9 +341,118 @@ TEST_F(TrackDropDelegateTest, ADropWhileLookingStartsNoSecondReading)
     EXPECT_EQ(names(), (std::vector<std::string>{"carriedOver", "lookingAtFiles", "carriedOver", "droppedHere"}));
     ASSERT_TRUE(looked());
     EXPECT_EQ(names().back(), "filesLookedAt");
-    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(4).urls, Paths{});
+    EXPECT_EQ(sentAt<Drop::FilesLookedAt>(4).urls, LanePaths{});
     drain();
     EXPECT_EQ(sent->size(), 5u);
     EXPECT_TRUE(sounds->empty());
     EXPECT_FALSE(store->state().carrying());
+}
+
+namespace track_drop_delegate_tests {
+
+void dragXdotool(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+}
+
+// Lets the button go however the test ends, so the tests after it find it up.
+struct DragButtonHeld {
+    ~DragButtonHeld() { QProcess::execute("xdotool", {"mouseup", "1"}); }
+};
+
+struct SoundLanded {
+    std::filesystem::path file;
+    double at = 0;
+    bool buttonDown = false;
+};
+
+} // namespace track_drop_delegate_tests
+
+// A person drags a sound out of another program and lets go over the sound row: it is added once, at the time
+// under the point, and only once the button is up.
+TEST(X11_TrackDrop, ASoundDraggedFromAnotherProgramLandsOnceWhereItIsLetGo)
+{
+    const std::filesystem::path tone = TestSupport::makeTempFolder("drag") / "tone.m4a";
+    ASSERT_TRUE(EditsFixture::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "aac",
+                                      EditsFixture::arg(tone)}));
+
+    auto buttons = std::make_shared<PointerButtonsLocalDataSource>();
+    const EditorUseCases live = EditorUseCases::live(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr, buttons, nullptr, nullptr, nullptr, nullptr, {},
+                                                     std::nullopt);
+    auto landed = std::make_shared<std::vector<SoundLanded>>();
+    auto angles = std::make_shared<int>(0);
+    StoreKit::Store<Drop> store(Drop::State::make(openID), Drop{}, [&](StoreKit::DependencyValues& values) {
+        values.set(StoreKit::EffectClock::liveValue());
+        values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
+        values.set(live.isMouseDown);
+        values.set(AddSoundUseCase{[landed, buttons](std::filesystem::path file, Uuid,
+                                                     double at) -> AsyncKit::Task<ChangeOutcome> {
+            landed->push_back({file, at, buttons->isPrimaryDown()});
+            co_return ChangeOutcome::done(Placed{Placed::Clip{Uuid{{0xc1}}}});
+        }});
+        values.set(AddAngleUseCase{[angles](Guest, Uuid, std::optional<double>, bool) -> AsyncKit::Task<AngleOutcome> {
+            ++*angles;
+            co_return AngleOutcome::linedUp;
+        }});
+    });
+    store.send(Drop::Internal{Drop::Laid{Receiving{1, 5, false, false}, lanesFrame}});
+    {
+        DropHost host{TrackDropDelegate(store.view())};
+        host.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        host.setGeometry(700, 100, 600, 152);
+        host.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return host.windowHandle() && host.windowHandle()->isExposed(); }));
+        const QPoint target = host.mapToGlobal(soundAt);
+
+        QProcess source;
+        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {EditsFixture::arg(tone)});
+        QByteArray told;
+        const auto heard = [&](const char* word) {
+            return TestSupport::waitUntil([&] {
+                told += source.readAllStandardOutput();
+                return told.contains(word);
+            }, 10000);
+        };
+        ASSERT_TRUE(heard("ready")) << told.toStdString();
+        const QList<QByteArray> ready = told.trimmed().split(' ');
+        ASSERT_EQ(ready.size(), 3);
+        const QPoint from(ready[1].toInt(), ready[2].toInt());
+
+        DragButtonHeld letGoAtTheEnd;
+        dragXdotool({"mousemove", QString::number(from.x()), QString::number(from.y())});
+        dragXdotool({"mousedown", "1"});
+        // Over the program's own window first, then across to the sound row; each move over the lanes is heard
+        // before the next, as a hand is slower than the messages.
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + (target - from) * step / 4;
+            dragXdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            const QPoint local = host.mapFromGlobal(at);
+            if (!host.rect().contains(local)) continue;
+            TestSupport::waitUntil([&] {
+                return store.state().aim() && store.state().aim()->point == Point{double(local.x()), double(local.y())};
+            });
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return store.state().aim() && store.state().aim()->point == Point{double(soundAt.x()), double(soundAt.y())} &&
+                   store.state().view.proposesCopy;
+        })) << "the drag never came over the sound row";
+        EXPECT_TRUE(landed->empty()) << "added while the button was held";
+
+        dragXdotool({"mouseup", "1"});
+        ASSERT_TRUE(heard("ended")) << told.toStdString();
+        EXPECT_TRUE(told.contains("ended copy")) << told.toStdString();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !landed->empty(); }));
+        EXPECT_TRUE(source.waitForFinished(5000));
+        // The drop is handled and the watch on the button ended: whichever saw the let-go first, the other added
+        // nothing.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        EXPECT_FALSE(store.state().files.isWatchingFiles);
+    }
+    ASSERT_EQ(landed->size(), 1u);
+    EXPECT_EQ(landed->front().file, tone);
+    EXPECT_EQ(landed->front().at, lanesFrame.plain.time(soundAt.x()));
+    EXPECT_FALSE(landed->front().buttonDown);
+    EXPECT_EQ(*angles, 0);
+    store.send(Drop::Internal{Drop::SceneFinished{}});
 }

@@ -12,8 +12,6 @@
 
 namespace EditorFeature {
 
-using Drop = DropReducer;
-
 namespace {
 
 std::vector<std::filesystem::path> trackDropPaths(const std::vector<QUrl>& urls)
@@ -84,7 +82,7 @@ void TrackDropDelegate::dropUpdated(QDragMoveEvent* event) const
 
 void TrackDropDelegate::dropExited(QDragLeaveEvent* event) const
 {
-    store_.send(Drop::View{Drop::LeftTracks{}});
+    store_.send(DropReducer::View{DropReducer::LeftTracks{}});
     event->accept();
 }
 
@@ -94,7 +92,7 @@ void TrackDropDelegate::performDrop(QDropEvent* event) const
     const QMimeData* data = event->mimeData();
     const std::vector<QUrl> files = DesignKit::DroppedFiles::dragged(data);
     const bool copy = store_.state().view.proposesCopy;
-    store_.send(Drop::View{Drop::DroppedHere{trackDropPoint(event), fileCount(data, files)}});
+    store_.send(DropReducer::View{DropReducer::DroppedHere{trackDropPoint(event), fileCount(data, files)}});
     lookAtFiles(data);
     trackDropAnswer(event, copy);
 }
@@ -103,7 +101,7 @@ void TrackDropDelegate::carried(QDragMoveEvent* event) const
 {
     const QMimeData* data = event->mimeData();
     const std::vector<QUrl> files = DesignKit::DroppedFiles::dragged(data);
-    store_.send(Drop::View{Drop::CarriedOver{trackDropPoint(event), trackDropPaths(files), fileCount(data, files)}});
+    store_.send(DropReducer::View{DropReducer::CarriedOver{trackDropPoint(event), trackDropPaths(files), fileCount(data, files)}});
     lookAtFiles(data);
 }
 
@@ -112,9 +110,9 @@ void TrackDropDelegate::carried(QDragMoveEvent* event) const
 void TrackDropDelegate::lookAtFiles(const QMimeData* data) const
 {
     if (!store_.state().view.wantsFilesLookedAt) return;
-    store_.send(Drop::View{Drop::LookingAtFiles{}});
+    store_.send(DropReducer::View{DropReducer::LookingAtFiles{}});
     DesignKit::DroppedFiles::files({}, data, [store = store_](std::vector<QUrl> urls) {
-        store.send(Drop::View{Drop::FilesLookedAt{trackDropPaths(urls)}});
+        store.send(DropReducer::View{DropReducer::FilesLookedAt{trackDropPaths(urls)}});
     });
 }
 
