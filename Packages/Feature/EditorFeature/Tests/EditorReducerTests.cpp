@@ -556,11 +556,11 @@ TEST_F(EditorReducerTest, WhatIsLetGoOnThePictureAddsNothingAndClearsWhatWasTold
 {
     auto state = Root::State::make(rootReducerRecording);
     state.timeline.carrying.picture.told = PictureToldViewModel{"Drop it on the tracks", false};
-    state.timeline.carrying.picture.loggedLine = "over the picture: 1 file, told to go to the tracks";
+    state.timeline.carrying.picture.logged = "over the picture: 1 file, told to go to the tracks";
     auto store = makeStore(state);
     store->send(rootPictureDrop(PictureDropReducer::DroppedOnPicture{}), [](auto& state) {
         state.timeline.carrying.picture.told.reset();
-        state.timeline.carrying.picture.loggedLine.reset();
+        state.timeline.carrying.picture.logged.reset();
     });
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"let go on the picture: nothing done"});
 
