@@ -28,8 +28,8 @@ using Files = FilesOverReducer;
 using List = ListCarryReducer;
 using Aim = AimReducer;
 using Let = LetGoReducer;
-using K = Carried::FileKind;
-using Paths = std::vector<std::filesystem::path>;
+using FileKindOf = Carried::FileKind;
+using DropPaths = std::vector<std::filesystem::path>;
 
 namespace drop_reducer_tests {
 
@@ -88,7 +88,7 @@ Drop::State laid(Drop::State state = Drop::State::make(open))
     return state;
 }
 
-Let::Ask askOf(std::optional<Point> point, LettingGo way, std::optional<CarriedViewModel> guest, Paths urls,
+Let::Ask askOf(std::optional<Point> point, LettingGo way, std::optional<CarriedViewModel> guest, DropPaths urls,
                int providers, std::optional<DropAim> aimed)
 {
     return Let::Ask{point, way, std::move(guest), std::move(urls), providers, std::move(aimed)};
@@ -129,9 +129,9 @@ struct DropReducerTest : testing::Test {
     int logged(const std::string& line) const { return int(std::count(lines->begin(), lines->end(), line)); }
 
     // Files whose addresses the drag shows enter over `point`, aimed at `target`.
-    static void filesEnter(TestStore<Drop>& store, Point point, const Paths& urls, DropTarget target)
+    static void filesEnter(TestStore<Drop>& store, Point point, const DropPaths& urls, DropTarget target)
     {
-        const std::vector<K> kinds = Carried::files(urls, 0);
+        const std::vector<FileKindOf> kinds = Carried::files(urls, 0);
         store.send(view(Drop::CarriedOver{point, urls, int(urls.size())}));
         store.receive(files(Files::Over{point, urls, int(urls.size()), false}), [&](auto& state) {
             state.files.isWatchingFiles = true;
@@ -185,13 +185,13 @@ TEST(DropReducerState, WhatIsCarriedAndWhatWouldArriveComeFromTheChildren)
     const CarriedViewModel recording = listRecording();
     const Case cases[] = {
         {"nothing", std::nullopt, std::nullopt, false, std::nullopt, std::nullopt},
-        {"files not read yet", std::nullopt, FilesOverViewModel{{}, {K::unknown, K::unknown}}, false,
-         Carried::ofFiles({K::unknown, K::unknown}), std::nullopt},
-        {"files read", std::nullopt, FilesOverViewModel{{clip, song}, {K::video, K::sound}}, false,
-         Carried::ofFiles({K::video, K::sound}), ComingViewModel{std::nullopt, std::nullopt, std::nullopt, "clip"}},
+        {"files not read yet", std::nullopt, FilesOverViewModel{{}, {FileKindOf::unknown, FileKindOf::unknown}}, false,
+         Carried::ofFiles({FileKindOf::unknown, FileKindOf::unknown}), std::nullopt},
+        {"files read", std::nullopt, FilesOverViewModel{{clip, song}, {FileKindOf::video, FileKindOf::sound}}, false,
+         Carried::ofFiles({FileKindOf::video, FileKindOf::sound}), ComingViewModel{std::nullopt, std::nullopt, std::nullopt, "clip"}},
         {"a recording, before its picture", recording, std::nullopt, false, Carried::recording(recording.carried),
          ComingViewModel{carriedID, recording.lengthText, std::nullopt, std::nullopt}},
-        {"a recording wins over files, with its picture", recording, FilesOverViewModel{{clip}, {K::video}}, true,
+        {"a recording wins over files, with its picture", recording, FilesOverViewModel{{clip}, {FileKindOf::video}}, true,
          Carried::recording(recording.carried), ComingViewModel{carriedID, recording.lengthText, picture, std::nullopt}},
     };
     for (const Case& c : cases) {
@@ -288,7 +288,7 @@ TEST_F(DropReducerTest, FilesFollowedOverTheTracksUntilTheyLeave)
 TEST_F(DropReducerTest, ADropOfFilesTakesThemBeforeTheLetGoAndEndsTheCarry)
 {
     auto store = makeStore();
-    const Paths two{clip, "/home/me/Videos/other.mov"};
+    const DropPaths two{clip, "/home/me/Videos/other.mov"};
     const DropAim refused = aimOf(DropTarget::refused(DropRefusal::several(2)), overScreen);
     filesEnter(*store, overScreen, two, refused.target);
     lines->clear();
@@ -456,9 +456,9 @@ TEST_F(DropReducerTest, TheMouseLetGoLandsAtTheAimOrOnlyEndsTheCarry)
     store->receive(up(Drop::CarryingChanged{}));
     EXPECT_TRUE(lines->empty());
 
-    const Paths three{song, clip, still};
+    const DropPaths three{song, clip, still};
     const DropAim sound = aimOf(DropTarget::sound(overSound.x), overSound);
-    store->send(aiming(Aim::AimAt{overSound, Carried::ofFiles({K::sound}), std::nullopt}), [&](auto& state) {
+    store->send(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::sound}), std::nullopt}), [&](auto& state) {
         state.aiming.aim = sound;
         remapped(state);
     });
@@ -536,7 +536,7 @@ TEST_F(DropReducerTest, FilesSeenOnlyLaterAimAgainAndLetGoOnceLookedAt)
     store->send(view(Drop::CarriedOver{overSound, {}, 1}));
     store->receive(files(Files::Over{overSound, {}, 1, false}), [](auto& state) {
         state.files.isWatchingFiles = true;
-        state.files.filesOver = FilesOverViewModel{{}, {K::unknown}};
+        state.files.filesOver = FilesOverViewModel{{}, {FileKindOf::unknown}};
         state.files.awaitingFiles = AwaitingFiles::whileOver();
         remapped(state);
     });
@@ -544,7 +544,7 @@ TEST_F(DropReducerTest, FilesSeenOnlyLaterAimAgainAndLetGoOnceLookedAt)
     store->receive(filesUp(Files::CarryingChanged{}));
     store->receive(filesUp(Files::OverPoint{overSound}));
     store->receive(up(Drop::CarryingChanged{}));
-    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({K::unknown}), std::nullopt}), [&](auto& state) {
+    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::unknown}), std::nullopt}), [&](auto& state) {
         state.aiming.aim = toBeSeen;
         remapped(state);
     });
@@ -562,12 +562,12 @@ TEST_F(DropReducerTest, FilesSeenOnlyLaterAimAgainAndLetGoOnceLookedAt)
     store->receive(files(Files::LookedAt{{song}}), [](auto& state) {
         state.files.isLookingAtFiles = false;
         state.files.awaitingFiles.reset();
-        state.files.filesOver = FilesOverViewModel{{song}, {K::sound}};
+        state.files.filesOver = FilesOverViewModel{{song}, {FileKindOf::sound}};
         remapped(state);
     });
     store->receive(filesUp(Files::Known{}));
     store->receive(up(Drop::CarryingChanged{}));
-    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({K::sound}), std::nullopt}), [&](auto& state) {
+    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::sound}), std::nullopt}), [&](auto& state) {
         state.aiming.aim = sound;
         remapped(state);
     });
@@ -583,14 +583,14 @@ TEST_F(DropReducerTest, ALetGoBeforeTheAddressesWaitsForThemAndLandsByTheirKind)
     // Over the tracks with one file not read yet, its reading already under way.
     store->send(files(Files::Over{overSound, {}, 1, false}), [](auto& state) {
         state.files.isWatchingFiles = true;
-        state.files.filesOver = FilesOverViewModel{{}, {K::unknown}};
+        state.files.filesOver = FilesOverViewModel{{}, {FileKindOf::unknown}};
         state.files.awaitingFiles = AwaitingFiles::whileOver();
         remapped(state);
     });
     store->receive(filesUp(Files::CarryingChanged{}));
     store->receive(filesUp(Files::OverPoint{overSound}));
     store->receive(up(Drop::CarryingChanged{}));
-    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({K::unknown}), std::nullopt}), [&](auto& state) {
+    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::unknown}), std::nullopt}), [&](auto& state) {
         state.aiming.aim = toBeSeen;
         remapped(state);
     });

@@ -9,26 +9,26 @@ namespace EditorFeature {
 
 using StoreKit::dependency;
 using StoreKit::match;
-using Files = FilesOverReducer;
-using List = ListCarryReducer;
-using Aim = AimReducer;
-using Let = LetGoReducer;
+using DropFiles = FilesOverReducer;
+using DropGuests = ListCarryReducer;
+using DropAiming = AimReducer;
+using DropLetting = LetGoReducer;
 
 namespace {
 
-DropReducer::Action dropToFiles(Files::Internal action)
+DropReducer::Action dropToFiles(DropFiles::Internal action)
 {
-    return Files::Action(std::move(action));
+    return DropFiles::Action(std::move(action));
 }
 
-DropReducer::Action dropToAiming(Aim::Internal action)
+DropReducer::Action dropToAiming(DropAiming::Internal action)
 {
-    return Aim::Action(std::move(action));
+    return DropAiming::Action(std::move(action));
 }
 
-DropReducer::Action dropToLetGo(Let::Internal action)
+DropReducer::Action dropToLetGo(DropLetting::Internal action)
 {
-    return Let::Action(std::move(action));
+    return DropLetting::Action(std::move(action));
 }
 
 DropReducer::Action dropUp(DropReducer::Delegate action)
@@ -43,7 +43,7 @@ DropReducer::State DropReducer::State::make(FoundationKit::Uuid id)
     State state;
     state.id = id;
     state.guests.id = id;
-    state.letGo = Let::State::make(id);
+    state.letGo = DropLetting::State::make(id);
     return state;
 }
 
@@ -86,20 +86,20 @@ auto DropReducer::reduceOwn(State& state, const Action& action) const -> Effect
         return std::visit([&](const auto& a) { return on(state, a); }, *view);
     if (const auto* internal = std::get_if<Internal>(&action))
         return std::visit([&](const auto& a) { return on(state, a); }, *internal);
-    if (const auto* files = std::get_if<Files::Action>(&action)) {
+    if (const auto* files = std::get_if<DropFiles::Action>(&action)) {
         remap(state);
-        if (const auto* delegate = std::get_if<Files::Delegate>(files)) return onFiles(state, *delegate);
+        if (const auto* delegate = std::get_if<DropFiles::Delegate>(files)) return onFiles(state, *delegate);
         return {};
     }
-    if (const auto* delegate = match<List::Action, List::Delegate>(action)) return onGuests(state, *delegate);
-    if (const auto* aiming = std::get_if<Aim::Action>(&action)) {
+    if (const auto* delegate = match<DropGuests::Action, DropGuests::Delegate>(action)) return onGuests(state, *delegate);
+    if (const auto* aiming = std::get_if<DropAiming::Action>(&action)) {
         remap(state);
-        if (const auto* to = match<Aim::Delegate, Aim::CarriedTo>(*aiming))
+        if (const auto* to = match<DropAiming::Delegate, DropAiming::CarriedTo>(*aiming))
             return Effect::send(dropUp(CarriedTo{to->place, to->length}));
-        if (match<Aim::Delegate, Aim::CarriedAway>(*aiming)) return Effect::send(dropUp(CarriedAway{}));
+        if (match<DropAiming::Delegate, DropAiming::CarriedAway>(*aiming)) return Effect::send(dropUp(CarriedAway{}));
         return {};
     }
-    if (const auto* delegate = match<Let::Action, Let::Delegate>(action)) return onLetGo(state, *delegate);
+    if (const auto* delegate = match<DropLetting::Action, DropLetting::Delegate>(action)) return onLetGo(state, *delegate);
     return {};
 }
 
@@ -114,35 +114,35 @@ auto DropReducer::aimingAt(const State& state, FoundationKit::Point point) -> Ef
 {
     std::optional<double> length;
     if (state.carried()) length = state.carried()->length;
-    return Effect::send(dropToAiming(Aim::AimAt{point, state.carrying(), length}));
+    return Effect::send(dropToAiming(DropAiming::AimAt{point, state.carrying(), length}));
 }
 
-auto DropReducer::letting(const State& state, Let::Ask ask) -> Effect
+auto DropReducer::letting(const State& state, DropLetting::Ask ask) -> Effect
 {
     ask.aimed = state.aiming.aimed();
-    Effect handed = Effect::send(dropToLetGo(Let::LetGo{std::move(ask)}));
+    Effect handed = Effect::send(dropToLetGo(DropLetting::LetGo{std::move(ask)}));
     if (state.letGo.hasLanded) return handed;
-    return Effect::merge(Effect::send(dropToAiming(Aim::Cleared{})), std::move(handed));
+    return Effect::merge(Effect::send(dropToAiming(DropAiming::Cleared{})), std::move(handed));
 }
 
 auto DropReducer::on(State&, const OnAppear&) const -> Effect
 {
-    return Effect::send(List::Action(List::Internal{List::OnAppear{}}));
+    return Effect::send(DropGuests::Action(DropGuests::Internal{DropGuests::OnAppear{}}));
 }
 
 auto DropReducer::on(State& state, const CarriedOver& action) const -> Effect
 {
-    return Effect::send(dropToFiles(Files::Over{action.point, action.urls, action.fileCount, state.carried().has_value()}));
+    return Effect::send(dropToFiles(DropFiles::Over{action.point, action.urls, action.fileCount, state.carried().has_value()}));
 }
 
 auto DropReducer::on(State&, const LookingAtFiles&) const -> Effect
 {
-    return Effect::send(dropToFiles(Files::LookingAt{}));
+    return Effect::send(dropToFiles(DropFiles::LookingAt{}));
 }
 
 auto DropReducer::on(State&, const FilesLookedAt& action) const -> Effect
 {
-    return Effect::send(dropToFiles(Files::LookedAt{action.urls}));
+    return Effect::send(dropToFiles(DropFiles::LookedAt{action.urls}));
 }
 
 // The guest and the files are read before the files child forgets them. A recording whose carry was reported
@@ -154,7 +154,7 @@ auto DropReducer::on(State& state, const DroppedHere& action) const -> Effect
     dependency<EditorLogging>().drag(std::string("dropped on the tracks: ") +
                                      (action.fileCount != 0 ? "files" : "a recording") + ", " +
                                      (carried ? "still carried" : "no longer carried"));
-    Let::Ask ask;
+    DropLetting::Ask ask;
     ask.point = action.point;
     ask.way = LettingGo::drop;
     if (carried) {
@@ -169,7 +169,7 @@ auto DropReducer::on(State& state, const DroppedHere& action) const -> Effect
         ask.providers = action.fileCount;
     }
     std::vector<Effect> effects;
-    effects.push_back(Effect::send(dropToFiles(Files::Taken{})));
+    effects.push_back(Effect::send(dropToFiles(DropFiles::Taken{})));
     effects.push_back(letting(state, std::move(ask)));
     if (filesWereOver) effects.push_back(Effect::send(dropUp(CarryingChanged{})));
     return Effect::merge(std::move(effects));
@@ -178,83 +178,83 @@ auto DropReducer::on(State& state, const DroppedHere& action) const -> Effect
 auto DropReducer::on(State&, const LeftTracks&) const -> Effect
 {
     dependency<EditorLogging>().drag("left the tracks, or so they are told");
-    return Effect::merge(Effect::send(dropToFiles(Files::Left{})), Effect::send(dropToAiming(Aim::Left{})),
+    return Effect::merge(Effect::send(dropToFiles(DropFiles::Left{})), Effect::send(dropToAiming(DropAiming::Left{})),
                          Effect::send(dropUp(CarriedAway{})), Effect::send(dropUp(CarryingChanged{})));
 }
 
 auto DropReducer::on(State&, const Laid& action) const -> Effect
 {
-    return Effect::merge(Effect::send(dropToAiming(Aim::Laid{action.receiving, action.frame})),
-                         Effect::send(dropToLetGo(Let::Laid{action.receiving, action.frame})));
+    return Effect::merge(Effect::send(dropToAiming(DropAiming::Laid{action.receiving, action.frame})),
+                         Effect::send(dropToLetGo(DropLetting::Laid{action.receiving, action.frame})));
 }
 
 auto DropReducer::on(State&, const SceneFinished&) const -> Effect
 {
-    return Effect::merge(Effect::send(dropToFiles(Files::SceneFinished{})),
-                         Effect::send(List::Action(List::Internal{List::SceneFinished{}})),
-                         Effect::send(dropToAiming(Aim::SceneFinished{})),
-                         Effect::send(dropToLetGo(Let::SceneFinished{})));
+    return Effect::merge(Effect::send(dropToFiles(DropFiles::SceneFinished{})),
+                         Effect::send(DropGuests::Action(DropGuests::Internal{DropGuests::SceneFinished{}})),
+                         Effect::send(dropToAiming(DropAiming::SceneFinished{})),
+                         Effect::send(dropToLetGo(DropLetting::SceneFinished{})));
 }
 
-auto DropReducer::onFiles(State& state, const Files::Delegate& action) const -> Effect
+auto DropReducer::onFiles(State& state, const DropFiles::Delegate& action) const -> Effect
 {
-    if (const auto* over = std::get_if<Files::OverPoint>(&action)) return aimingAt(state, over->point);
-    if (const auto* looked = std::get_if<Files::LookedAfterLetGo>(&action)) {
-        Let::Ask ask;
+    if (const auto* over = std::get_if<DropFiles::OverPoint>(&action)) return aimingAt(state, over->point);
+    if (const auto* looked = std::get_if<DropFiles::LookedAfterLetGo>(&action)) {
+        DropLetting::Ask ask;
         ask.point = looked->point;
         ask.way = LettingGo::lookedAt;
         ask.files = looked->urls;
         return letting(state, std::move(ask));
     }
-    if (const auto* letGo = std::get_if<Files::MouseLetGo>(&action)) {
+    if (const auto* letGo = std::get_if<DropFiles::MouseLetGo>(&action)) {
         if (!state.aim()) return Effect::send(dropUp(CarryingChanged{}));
         dependency<EditorLogging>().drag("mouse let go of " + std::to_string(letGo->urls.size()) +
                                          " files over the tracks");
-        Let::Ask ask;
+        DropLetting::Ask ask;
         ask.point = state.aim()->point;
         ask.way = LettingGo::mouse;
         ask.files = letGo->urls;
         // The files child has forgotten them: the parent must stop drawing the carry.
         return Effect::merge(letting(state, std::move(ask)), Effect::send(dropUp(CarryingChanged{})));
     }
-    if (std::holds_alternative<Files::CarryingChanged>(action)) return Effect::send(dropUp(CarryingChanged{}));
+    if (std::holds_alternative<DropFiles::CarryingChanged>(action)) return Effect::send(dropUp(CarryingChanged{}));
     // Known: the kinds are in; aim again where the pointer is, now with them.
     if (!state.aim()) return Effect::send(dropUp(CarryingChanged{}));
     return Effect::merge(Effect::send(dropUp(CarryingChanged{})), aimingAt(state, state.aim()->point));
 }
 
-auto DropReducer::onGuests(State& state, const List::Delegate& action) const -> Effect
+auto DropReducer::onGuests(State& state, const DropGuests::Delegate& action) const -> Effect
 {
-    if (std::holds_alternative<List::Changed>(action)) return Effect::send(dropUp(CarryingChanged{}));
-    const auto& released = std::get<List::ReleasedReport>(action);
+    if (std::holds_alternative<DropGuests::Changed>(action)) return Effect::send(dropUp(CarryingChanged{}));
+    const auto& released = std::get<DropGuests::ReleasedReport>(action);
     if (!released.kept) {
         dependency<EditorLogging>().drag("given up: nothing done");
-        return Effect::merge(Effect::send(dropToAiming(Aim::Cleared{})), Effect::send(dropUp(CarriedAway{})));
+        return Effect::merge(Effect::send(dropToAiming(DropAiming::Cleared{})), Effect::send(dropUp(CarriedAway{})));
     }
-    Let::Ask ask;
+    DropLetting::Ask ask;
     if (state.aim()) ask.point = state.aim()->point;
     ask.way = LettingGo::mouse;
     ask.guest = released.carried;
     return letting(state, std::move(ask));
 }
 
-auto DropReducer::onLetGo(State&, const Let::Delegate& action) const -> Effect
+auto DropReducer::onLetGo(State&, const DropLetting::Delegate& action) const -> Effect
 {
     return std::visit(
         [](const auto& a) -> Effect {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, Let::LetGoBetween>)
+            if constexpr (std::is_same_v<A, DropLetting::LetGoBetween>)
                 return Effect::send(dropUp(LetGoBetween{a.place, a.guest, a.length}));
-            else if constexpr (std::is_same_v<A, Let::PlacedReport>)
+            else if constexpr (std::is_same_v<A, DropLetting::PlacedReport>)
                 return Effect::send(dropUp(PlacedReport{a.placed}));
-            else if constexpr (std::is_same_v<A, Let::Refused>)
-                return Effect::send(dropToAiming(Aim::Refused{a.aim}));
-            else if constexpr (std::is_same_v<A, Let::ToBeSeen>)
-                return Effect::send(dropToFiles(Files::AwaitLetGo{a.point}));
-            else if constexpr (std::is_same_v<A, Let::CarriedAway>)
+            else if constexpr (std::is_same_v<A, DropLetting::Refused>)
+                return Effect::send(dropToAiming(DropAiming::Refused{a.aim}));
+            else if constexpr (std::is_same_v<A, DropLetting::ToBeSeen>)
+                return Effect::send(dropToFiles(DropFiles::AwaitLetGo{a.point}));
+            else if constexpr (std::is_same_v<A, DropLetting::CarriedAway>)
                 return Effect::send(dropUp(CarriedAway{}));
             else {
-                static_assert(std::is_same_v<A, Let::AngleAdded>);
+                static_assert(std::is_same_v<A, DropLetting::AngleAdded>);
                 return Effect::send(dropUp(CarryingChanged{}));
             }
         },
