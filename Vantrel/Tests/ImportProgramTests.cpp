@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 
 namespace import_program_tests {
 
-// Lining up is the editor's: here the leading take had no angle within a minute of the answer, on a loaded
-// machine. Set to true once the editor is seen to add it.
-constexpr bool editorAddsAngles = false;
-
 QString output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -132,21 +128,19 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
         ASSERT_NE(lead, made.end());
         EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const auto& take) { return take.name == "Camera"; }));
         const auto again = [&] { return RodeDid::TakeLibrary::read(lead->folder); };
-        if (editorAddsAngles) {
-            ASSERT_TRUE(TestSupport::waitUntil([&] {
-                const auto take = again();
-                return take && take->angles && !take->angles->empty();
-            }, 180000));
+        // The editor lines the camera up by its sound, then writes the leading take again.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
             const auto take = again();
-            ASSERT_EQ(take->angles->size(), 1u);
-            const auto& angle = take->angles->front();
-            EXPECT_TRUE(angle.matched);
-            EXPECT_TRUE(fs::exists(lead->folder / angle.file));
-            ASSERT_FALSE(angle.spans.empty());
-            EXPECT_NEAR(angle.spans.front().start - angle.spans.front().from, 1.5, 0.001);
-        } else {
-            snapshot("4-brought-in");
-        }
+            return take && take->angles && !take->angles->empty();
+        }, 180000)) << vantrel.readAllStandardError().toStdString();
+        snapshot("4-brought-in");
+        const auto take = again();
+        ASSERT_EQ(take->angles->size(), 1u);
+        const auto& angle = take->angles->front();
+        EXPECT_TRUE(angle.matched);
+        EXPECT_TRUE(fs::exists(lead->folder / angle.file));
+        ASSERT_FALSE(angle.spans.empty());
+        EXPECT_NEAR(angle.spans.front().start - angle.spans.front().from, 1.5, 0.001);
     }
 
     output(xdotool, {"windowactivate", "--sync", window});
