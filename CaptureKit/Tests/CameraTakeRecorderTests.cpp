@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <variant>
@@ -616,6 +617,7 @@ TEST(CameraTakeRecorderCamera, AKilledRecordingLeavesAMovieOfAllButTheLastSecond
     ASSERT_EQ(probe.streams.size(), 1u);
     EXPECT_EQ(probe.streams[0].codecType, "video");
     EXPECT_GE(probe.duration, 11.0) << "lost more than a second";
+    std::printf("kept after a kill at 12 s: movie %.3f s\n", probe.duration);
 }
 
 TEST(Sound_CameraTakeRecorder, ACameraTakeWithTheMicrophoneInTheMovieOrBeside)
