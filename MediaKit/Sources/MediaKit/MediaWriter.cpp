@@ -58,6 +58,7 @@ struct VideoJob {
     Frame frame;
     int64_t pts;  // in the encoder's time base
     SteadyClock::time_point arrived;
+    bool live = false;  // stamped by the writer's clock as it came: it may give way to a newer picture
 };
 struct SoundJob {
     int track;
@@ -138,6 +139,7 @@ struct MediaWriter::Impl {
     bool leftAsWritten = false;  // a fragmented file that failed to finish, not yet kept or removed
     int64_t written = 0;
     int64_t refused = 0;
+    int64_t replaced = 0;
 
     ~Impl() { release(); }
 
@@ -181,6 +183,20 @@ struct MediaWriter::Impl {
     void repeatHeld();
     void closeFile();
     bool live() const { return settings.fragmentInterval > 0; }
+    // A picture taken at most a second ago by the writer's clock, not one fed faster than real time.
+    bool cameJustNow(double seconds) const
+    {
+        if (!live() || !settings.clock) return false;
+        const double now = settings.clock();
+        return seconds <= now && now - seconds < 1.0;
+    }
+    // The oldest picture waiting, when it came at real time (under the lock).
+    VideoJob* oldestLiveWaiting()
+    {
+        for (auto& job : jobs)
+            if (auto* v = std::get_if<VideoJob>(&job)) return v->live ? v : nullptr;
+        return nullptr;
+    }
 
     void fail(WriterError error)
     {
@@ -748,7 +764,8 @@ bool MediaWriter::isReadyForVideo() const
 {
     std::lock_guard lock(impl_->mutex);
     return !impl_->failure && !impl_->stopping &&
-           (!impl_->settings.video || !impl_->settings.video->realTime || impl_->queuedVideo < videoQueueDepth);
+           (!impl_->settings.video || !impl_->settings.video->realTime || impl_->queuedVideo < videoQueueDepth ||
+            impl_->oldestLiveWaiting());
 }
 
 bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
@@ -761,17 +778,30 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
     const int64_t pts = av_rescale_q(time.value, {1, time.timescale}, base) -
                         av_rescale_q(d.start.value, {1, d.start.timescale}, base);
     if (pts < 0 || pts <= d.lastPts) return false;
+    bool live = false;
     if (d.settings.video->realTime) {
+        live = d.cameJustNow(time.seconds());
         if (d.queuedVideo >= videoQueueDepth) {
-            ++d.refused;
-            return false;
+            // A picture that comes at real time takes the place of the oldest one waiting, so a busy encoder
+            // works on what is on screen now and the movie on disk stays close behind the present. Pictures
+            // fed faster than real time are refused instead, never dropped once taken.
+            VideoJob* oldest = live ? d.oldestLiveWaiting() : nullptr;
+            if (!oldest) {
+                ++d.refused;
+                return false;
+            }
+            d.jobs.erase(std::find_if(d.jobs.begin(), d.jobs.end(), [oldest](const Job& job) {
+                return std::get_if<VideoJob>(&job) == oldest;
+            }));
+            --d.queuedVideo;
+            ++d.replaced;
         }
     } else {
         d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
         if (d.failure || d.stopping) return false;
     }
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now()});
+    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;
@@ -939,6 +969,12 @@ int64_t MediaWriter::videoFramesRefused() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->refused;
+}
+
+int64_t MediaWriter::videoFramesReplaced() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->replaced;
 }
 
 std::optional<WriterError> MediaWriter::failure() const
