@@ -485,6 +485,9 @@ void MediaWriter::Impl::repeatHeld()
 
 void MediaWriter::Impl::encodeVideo(VideoJob& job)
 {
+    // The picture before this one ends where this one starts: it goes to the encoder, and on to the next cut,
+    // before this one's conversion, which on a busy machine can take long.
+    sendHeld(job.pts);
     AVCodecContext* c = video.get();
     const Frame& frame = job.frame;
     // 8-bit pictures of the encoder's size take the quicker converter of our own.
@@ -535,7 +538,6 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
     }
     converted->pts = job.pts;
-    sendHeld(job.pts);
     held = std::move(converted);
     heldArrived = job.arrived;
 }
