@@ -129,6 +129,7 @@ struct MediaWriter::Impl {
     std::size_t queuedVideo = 0;
     bool stopping = false;
     bool cutterHasVideo = false;  // the cutter is showing the held picture again: no picture is encoded meanwhile
+    bool cutOwed = false;  // a beat found a picture on its way to the muxer: cut once more when it is there
     std::thread worker;
     std::thread cutter;  // live files only
     std::condition_variable beatWake;  // wakes the cutter when the writer stops
@@ -420,6 +421,7 @@ void MediaWriter::Impl::cutOnTheBeat()
             // the cutter's until then.
             repeat = video && settings.clock && queuedVideo == 0;
             cutterHasVideo = repeat;
+            cutOwed = video && queuedVideo > 0;
         }
         try {
             if (repeat && held) repeatHeld();
@@ -488,6 +490,14 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
     // The picture before this one ends where this one starts: it goes to the encoder, and on to the next cut,
     // before this one's conversion, which on a busy machine can take long.
     sendHeld(job.pts);
+    // A beat that came while it was on its way is made up for now, so a busy encoder costs that fragment no
+    // more than the picture it works on.
+    bool owed = false;
+    {
+        std::lock_guard lock(mutex);
+        owed = std::exchange(cutOwed, false);
+    }
+    if (owed) cut();
     AVCodecContext* c = video.get();
     const Frame& frame = job.frame;
     // 8-bit pictures of the encoder's size take the quicker converter of our own.
