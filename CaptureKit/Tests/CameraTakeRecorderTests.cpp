@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <variant>
@@ -45,6 +47,8 @@ struct OutputLog {
     // Set by the test: the writer fails while writing, or cannot be finished.
     std::optional<std::string> failure;
     std::optional<std::string> finishFailure;
+    // Set by the test: every picture after the first pushes the one before out of the writer's queue.
+    bool givesWay = false;
 };
 
 class LoggedOutput : public MovieOutput {
@@ -71,6 +75,10 @@ public:
         log_->finished = true;
     }
     void cancel() override { log_->cancelled = true; }
+    std::int64_t framesReplaced() const override
+    {
+        return log_->givesWay ? std::max<std::int64_t>(0, std::int64_t(log_->frames.size()) - 1) : 0;
+    }
     std::optional<std::string> failure() const override { return log_->failure; }
 
 private:
@@ -270,6 +278,18 @@ TEST(CameraTakeRecorder, FramesAndSoundStartAtTheFirstFrameAndKeepTheirTimes)
     EXPECT_FALSE(summary.sound.microphone) << "the sound is not in the movie";
     EXPECT_FALSE(summary.sound.system);
     EXPECT_TRUE(summary.hasSeparateAudio);
+}
+
+TEST(CameraTakeRecorder, PicturesTheWriterDropsForNewerOnesCountAsDroppedNotWritten)
+{
+    Rig rig;
+    rig.outputs.prepare = [](OutputLog& log) { log.givesWay = true; };
+    rig.prepare(false, false);
+    for (int i = 0; i < 4; ++i) rig.recorder->feedVideo(picture(), zero + i * 0.1);
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return rig.recorder->framesWritten() == 1 && rig.recorder->framesDropped() == 3; }, longWait))
+        << rig.recorder->framesWritten() << " written, " << rig.recorder->framesDropped() << " dropped";
+    EXPECT_EQ(stopped(*rig.recorder).frames, 1);
 }
 
 TEST(CameraTakeRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheStop)
@@ -616,6 +636,7 @@ TEST(CameraTakeRecorderCamera, AKilledRecordingLeavesAMovieOfAllButTheLastSecond
     ASSERT_EQ(probe.streams.size(), 1u);
     EXPECT_EQ(probe.streams[0].codecType, "video");
     EXPECT_GE(probe.duration, 11.0) << "lost more than a second";
+    std::printf("kept after a kill at 12 s: movie %.3f s\n", probe.duration);
 }
 
 TEST(Sound_CameraTakeRecorder, ACameraTakeWithTheMicrophoneInTheMovieOrBeside)

@@ -86,6 +86,8 @@ TEST(Sound_Recorder, AKilledRecordingKeepsAllButItsLastSecond)
         EXPECT_EQ(camera.errors, "");
         ASSERT_EQ(camera.streams.size(), 1u);
         EXPECT_GE(camera.duration, 11.0) << "the camera beside the take";
+        std::printf("kept after a kill at 12 s (%s): screen %.3f s, camera %.3f s\n", busy ? "busy" : "idle",
+                    movie.duration, camera.duration);
     }
 }
 

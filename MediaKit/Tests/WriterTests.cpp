@@ -278,6 +278,60 @@ TEST(MediaWriter, ALiveRecordingKeepsGrowingWhileThePictureStaysTheSame)
     EXPECT_NEAR(number(probe(file)["format"]["duration"]), later + 0.5 - zero, 0.01);
 }
 
+TEST(MediaWriter, ABusyLiveWriterGivesWayToNewerPicturesOnlyForThoseThatCameAtRealTime)
+{
+    // Thirty pictures handed over at once, far faster than they are encoded: pictures stamped by the writer's
+    // clock within the last second push the oldest waiting one out, so the newest is always kept; pictures
+    // stamped ahead of the clock (fed faster than real time) are refused and none taken is lost.
+    struct Case {
+        const char* name;
+        double first;  // the first picture's stamp; the clock stands at 500
+        bool live;
+    };
+    for (const Case c : {Case{"came just now", 499.5, true}, Case{"fed ahead of the clock", 501, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = TestSupport::makeTempFolder() / "camera.mov";
+        MediaWriter::Settings s;
+        MediaWriter::Video v;
+        v.width = 640;
+        v.height = 480;
+        v.bitRate = 2'000'000;
+        v.expectedFrameRate = 30;
+        v.allowFrameReordering = false;
+        v.realTime = true;
+        s.video = v;
+        s.fragmentInterval = 10;
+        s.clock = [] { return 500.0; };
+        MediaWriter writer(file, s);
+        writer.startSession(c.first);
+        std::vector<Frame> pictures;
+        for (int i = 0; i < 30; ++i) pictures.push_back(colourFrame(640, 480, uint8_t(i * 8)));
+        int taken = 0;
+        double lastTaken = 0;
+        for (int i = 0; i < 30; ++i) {
+            const double time = c.first + i * 0.01;
+            if (writer.appendVideo(pictures[std::size_t(i)], time)) {
+                ++taken;
+                lastTaken = time;
+            }
+        }
+        writer.endSession(lastTaken + 0.1);
+        writer.finish();
+        if (c.live) {
+            EXPECT_EQ(taken, 30) << "a live picture is never refused for a busy encoder";
+            EXPECT_GT(writer.videoFramesReplaced(), 0);
+        } else {
+            EXPECT_LT(taken, 30) << "the queue filled";
+            EXPECT_EQ(writer.videoFramesReplaced(), 0);
+        }
+        EXPECT_EQ(writer.videoFramesWritten() + writer.videoFramesReplaced(), taken);
+        const auto probed = probe(file, {"-show_frames", "-select_streams", "v"});
+        const auto& frames = probed["frames"];
+        ASSERT_EQ(int(frames.size()), writer.videoFramesWritten());
+        EXPECT_NEAR(number(frames[frames.size() - 1]["pts_time"]), lastTaken - c.first, 0.002) << "the last taken is kept";
+    }
+}
+
 TEST(MediaWriter, ASoundFileLastsUntilTheEndGiven)
 {
     // Half a second of sound, ended at 2 s: silence to the end, whatever the caller reckoned it wrote.

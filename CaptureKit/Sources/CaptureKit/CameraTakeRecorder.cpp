@@ -98,6 +98,7 @@ struct CameraTakeRecorder::Impl {
     std::atomic<double> soundLimit{std::numeric_limits<double>::infinity()};
     std::atomic<std::int64_t> frames{0};
     std::atomic<std::int64_t> dropped{0};
+    std::atomic<std::int64_t> replaced{0}; // taken by the writer, then dropped for a newer picture
     std::int64_t audioSamples = 0;
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -126,6 +127,7 @@ struct CameraTakeRecorder::Impl {
         soundLimit = std::numeric_limits<double>::infinity();
         frames = 0;
         dropped = 0;
+        replaced = 0;
         audioSamples = 0;
         pixelWidth = 0;
         pixelHeight = 0;
@@ -146,6 +148,7 @@ struct CameraTakeRecorder::Impl {
         if (movie->appendVideo(picture, time)) {
             ++frames;
             lastVideo = time;
+            replaced = movie->framesReplaced();
         }
     }
 
@@ -289,7 +292,7 @@ struct CameraTakeRecorder::Impl {
         Summary summary;
         summary.start = *zero;
         summary.duration = std::max(endTime - *zero, 0.05);
-        summary.frames = int(frames);
+        summary.frames = int(frames - replaced);
         summary.pixelWidth = pixelWidth;
         summary.pixelHeight = pixelHeight;
         summary.sound.microphone = !audioURL && audioSamples > 0;
@@ -460,9 +463,9 @@ void CameraTakeRecorder::cancel()
     impl_->queue.async([impl = impl_.get()] { impl->discard(); });
 }
 
-std::int64_t CameraTakeRecorder::framesWritten() const { return impl_->frames; }
+std::int64_t CameraTakeRecorder::framesWritten() const { return impl_->frames - impl_->replaced; }
 
-std::int64_t CameraTakeRecorder::framesDropped() const { return impl_->dropped; }
+std::int64_t CameraTakeRecorder::framesDropped() const { return impl_->dropped + impl_->replaced; }
 
 std::int64_t CameraTakeRecorder::bitRate(int width, int height, int fps)
 {

@@ -21,6 +21,7 @@ public:
     void finish() override { writer_.finish(); }
     void cancel() override { writer_.cancel(); }
     bool keepAsWritten() override { return writer_.keepAsWritten(); }
+    std::int64_t framesReplaced() const override { return writer_.videoFramesReplaced(); }
     std::optional<std::string> failure() const override
     {
         if (auto failure = writer_.failure()) return failure->message();

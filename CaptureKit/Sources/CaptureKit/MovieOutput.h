@@ -3,6 +3,7 @@
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ public:
         cancel();
         return false;
     }
+    // Pictures taken, then dropped from the writer's queue for a newer one that came at real time.
+    virtual std::int64_t framesReplaced() const { return 0; }
     // The writer's first failure; appends are refused from then on.
     virtual std::optional<std::string> failure() const = 0;
 

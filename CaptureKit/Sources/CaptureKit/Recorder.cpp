@@ -161,6 +161,7 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
         stoppedAt_ = 0;
         frames_ = 0;
         dropped_ = 0;
+        replaced_ = 0;
     });
 
     CaptureStream::Handlers handlers;
@@ -202,6 +203,7 @@ void Recorder::take(const CapturedFrame& captured)
     if (output_->isReadyForVideo() && output_->appendVideo(captured.frame, time)) {
         ++frames_;
         last_ = time;
+        replaced_ = int(output_->framesReplaced());
     } else {
         ++dropped_;
     }
@@ -284,8 +286,8 @@ Recorder::Summary Recorder::finish(double stopMoment)
     Summary summary;
     summary.start = *first_;
     summary.duration = end - *first_;
-    summary.frames = frames_;
-    summary.dropped = dropped_;
+    summary.frames = frames_ - replaced_;
+    summary.dropped = dropped_ + replaced_;
     summary.sound.system = tracks.count(StreamOutputType::audio) > 0;
     summary.sound.microphone = tracks.count(StreamOutputType::microphone) > 0;
     summary.heard.system = heard_[StreamOutputType::audio] > 0;

@@ -118,6 +118,7 @@ private:
     std::optional<double> interrupted_;
     int frames_ = 0;
     int dropped_ = 0;
+    int replaced_ = 0;  // taken by the writer, then dropped for a newer picture
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last, so it is gone (its blocks run) before the state they touch.
     SerialQueue queue_{"vantrel.rec"};

@@ -57,6 +57,7 @@ struct WebcamRecorder::Impl {
     std::optional<double> until;
     std::atomic<std::int64_t> frames{0};
     std::atomic<std::int64_t> dropped{0};
+    std::atomic<std::int64_t> replaced{0}; // taken by the writer, then dropped for a newer picture
     Watcher watcher;
 
     // Last, so it is gone (its blocks run) before the state they touch.
@@ -103,6 +104,7 @@ struct WebcamRecorder::Impl {
         if (writer->appendVideo(picture, time)) {
             ++frames;
             last = time;
+            replaced = writer->framesReplaced();
         }
     }
 
@@ -132,6 +134,7 @@ struct WebcamRecorder::Impl {
         until.reset();
         frames = 0;
         dropped = 0;
+        replaced = 0;
     }
 
     // Ends the movie on the queue.
@@ -267,9 +270,9 @@ void WebcamRecorder::cancel()
 
 void WebcamRecorder::setPixelRateBeside(std::int64_t pixelsPerSecond) { impl_->pixelRateBeside = pixelsPerSecond; }
 
-std::int64_t WebcamRecorder::framesWritten() const { return impl_->frames; }
+std::int64_t WebcamRecorder::framesWritten() const { return impl_->frames - impl_->replaced; }
 
-std::int64_t WebcamRecorder::framesDropped() const { return impl_->dropped; }
+std::int64_t WebcamRecorder::framesDropped() const { return impl_->dropped + impl_->replaced; }
 
 std::int64_t WebcamRecorder::bitRate(int width, int height)
 {

@@ -58,6 +58,7 @@ struct VideoJob {
     Frame frame;
     int64_t pts;  // in the encoder's time base
     SteadyClock::time_point arrived;
+    bool live = false;  // stamped by the writer's clock as it came: it may give way to a newer picture
 };
 struct SoundJob {
     int track;
@@ -128,15 +129,20 @@ struct MediaWriter::Impl {
     std::condition_variable changed;
     std::deque<Job> jobs;
     std::size_t queuedVideo = 0;
-    bool busy = false;
     bool stopping = false;
+    bool cutterHasVideo = false;  // the cutter is showing the held picture again: no picture is encoded meanwhile
+    bool cutOwed = false;  // a beat found a picture on its way to the muxer: cut once more when it is there
     std::thread worker;
+    std::thread cutter;  // live files only
+    std::condition_variable beatWake;  // wakes the cutter when the writer stops
+    std::mutex muxing;   // the muxer, shared by the worker's packets and the cutter's cuts
     std::optional<WriterError> failure;
     bool finished = false;
     bool closed = false;
     bool leftAsWritten = false;  // a fragmented file that failed to finish, not yet kept or removed
     int64_t written = 0;
     int64_t refused = 0;
+    int64_t replaced = 0;
 
     ~Impl() { release(); }
 
@@ -162,6 +168,14 @@ struct MediaWriter::Impl {
     void openCopied(const CopiedVideo& v);
     void writePacket(PacketJob& job);
     void run();
+    void cutOnTheBeat();
+    // After `stopping` is set.
+    void stopThreads()
+    {
+        beatWake.notify_all();
+        if (worker.joinable()) worker.join();
+        if (cutter.joinable()) cutter.join();
+    }
     void encodeVideo(VideoJob& job);
     void sendHeld(int64_t nextPts);
     void encodeSound(SoundJob& job);
@@ -172,6 +186,20 @@ struct MediaWriter::Impl {
     void repeatHeld();
     void closeFile();
     bool live() const { return settings.fragmentInterval > 0; }
+    // A picture taken at most a second ago by the writer's clock, not one fed faster than real time.
+    bool cameJustNow(double seconds) const
+    {
+        if (!live() || !settings.clock) return false;
+        const double now = settings.clock();
+        return seconds <= now && now - seconds < 1.0;
+    }
+    // The oldest picture waiting, when it came at real time (under the lock).
+    VideoJob* oldestLiveWaiting()
+    {
+        for (auto& job : jobs)
+            if (auto* v = std::get_if<VideoJob>(&job)) return v->live ? v : nullptr;
+        return nullptr;
+    }
 
     void fail(WriterError error)
     {
@@ -214,7 +242,7 @@ void MediaWriter::Impl::open()
         // are not written.
         for (auto& lane : lanes) lane.queued = lane.encoded = lane.floor = lane.codec->initial_padding;
         // Hand every finished fragment to the system at once rather than when the write buffer fills. Fragments
-        // are cut by the writer's own timer (run()), not by the samples' times, so an idle screen still cuts.
+        // are cut by the writer's own beat (cutOnTheBeat()), not by the samples' times, so an idle screen still cuts.
         format->flush_packets = 1;
     } else if (settings.indexAtFront) {
         flags += "+faststart";
@@ -310,14 +338,18 @@ void MediaWriter::Impl::writePacket(PacketJob& job)
         lane.encodedElsewhere = true;
         packet->stream_index = lane.stream->index;
         av_packet_rescale_ts(packet, lane.codec->time_base, lane.stream->time_base);
+        std::unique_lock muxer(muxing);
         const int status = av_interleaved_write_frame(format, packet);
+        muxer.unlock();
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
         return;
     }
     packet->stream_index = copiedStream->index;
     av_packet_rescale_ts(packet, {settings.copiedVideo->timeBaseNum, settings.copiedVideo->timeBaseDen},
                          copiedStream->time_base);
+    std::unique_lock muxer(muxing);
     const int status = av_interleaved_write_frame(format, packet);
+    muxer.unlock();
     if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
     std::lock_guard lock(mutex);
     ++written;
@@ -350,69 +382,89 @@ void MediaWriter::Impl::openSound(const Sound& s)
 
 void MediaWriter::Impl::run()
 {
-    const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(std::max(settings.fragmentInterval, 0.01)));
-    auto nextCut = SteadyClock::now() + interval;
     for (;;) {
         std::optional<Job> job;
         bool failed;
         {
             std::unique_lock lock(mutex);
-            const auto ready = [&] { return !jobs.empty() || stopping; };
-            if (live()) changed.wait_until(lock, nextCut, ready);
-            else changed.wait(lock, ready);
-            if (jobs.empty() && stopping) {
-                busy = false;
-                changed.notify_all();
-                return;
-            }
-            if (!jobs.empty()) {
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                busy = true;
-            }
+            // A picture waits while the cutter has the video encoder; sound goes on.
+            const auto ready = [&] {
+                if (jobs.empty()) return stopping;
+                return !cutterHasVideo || !std::holds_alternative<VideoJob>(jobs.front());
+            };
+            changed.wait(lock, ready);
+            if (jobs.empty()) return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
             failed = failure.has_value();
         }
-        if (job && !failed) {
+        if (!failed) {
             try {
                 if (auto* v = std::get_if<VideoJob>(&*job)) encodeVideo(*v);
                 else if (auto* p = std::get_if<PacketJob>(&*job)) writePacket(*p);
                 else encodeSound(std::get<SoundJob>(*job));
             } catch (const WriterError& error) {
                 fail(error);
-                failed = true;
             }
         }
-        if (job) {
+        std::lock_guard lock(mutex);
+        const auto* packet = std::get_if<PacketJob>(&*job);
+        const bool isVideo = packet ? packet->track < 0 : std::holds_alternative<VideoJob>(*job);
+        if (isVideo && queuedVideo > 0) --queuedVideo;
+        changed.notify_all();
+    }
+}
+
+// Cuts on a fixed beat of the wall clock, whether or not samples arrive and however long the encoder takes
+// over a picture: what was encoded by the beat goes to disk then. A picture being encoded is not waited for,
+// or a busy machine would leave the last fragment on disk a second or more behind.
+void MediaWriter::Impl::cutOnTheBeat()
+{
+    const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(std::max(settings.fragmentInterval, 0.01)));
+    auto beat = SteadyClock::now() + interval;
+    for (;;) {
+        bool repeat = false;
+        {
+            std::unique_lock lock(mutex);
+            if (beatWake.wait_until(lock, beat, [&] { return stopping; })) return;
+            if (failure) {
+                beat += interval;
+                continue;
+            }
+            // With no picture queued or being encoded, the picture on screen may be shown again: the encoder is
+            // the cutter's until then.
+            repeat = video && settings.clock && queuedVideo == 0;
+            cutterHasVideo = repeat;
+            cutOwed = video && queuedVideo > 0;
+        }
+        try {
+            if (repeat && held) repeatHeld();
+            cut();
+        } catch (const WriterError& error) {
+            fail(error);
+        }
+        {
             std::lock_guard lock(mutex);
-            const auto* packet = std::get_if<PacketJob>(&*job);
-            const bool isVideo = packet ? packet->track < 0 : std::holds_alternative<VideoJob>(*job);
-            if (isVideo && queuedVideo > 0) --queuedVideo;
-            busy = false;
+            cutterHasVideo = false;
             changed.notify_all();
         }
-        // A cut by the wall clock, whether or not anything arrived.
-        if (live() && !failed && SteadyClock::now() >= nextCut) {
-            try {
-                cut();
-            } catch (const WriterError& error) {
-                fail(error);
-            }
-            nextCut = SteadyClock::now() + interval;
-        }
+        const auto now = SteadyClock::now();
+        do beat += interval;
+        while (beat <= now);
     }
 }
 
 // Ends the fragment under way: every sample encoded so far goes to disk, the movie's index first.
 void MediaWriter::Impl::cut()
 {
-    if (video && held && settings.clock) repeatHeld();
     {
         std::lock_guard lock(mutex);
         if (!sessionStarted) return;
         // The index is written with the first fragment and keeps where the picture starts: not before it has one.
         if (video && written == 0) return;
     }
+    std::lock_guard muxer(muxing);
     // The first flush of a movie whose index waits writes only the index.
     for (int flushes = headerWritten ? 1 : 2; flushes > 0; --flushes) {
         const int status = av_write_frame(format, nullptr);
@@ -450,6 +502,17 @@ void MediaWriter::Impl::repeatHeld()
 
 void MediaWriter::Impl::encodeVideo(VideoJob& job)
 {
+    // The picture before this one ends where this one starts: it goes to the encoder, and on to the next cut,
+    // before this one's conversion, which on a busy machine can take long.
+    sendHeld(job.pts);
+    // A beat that came while it was on its way is made up for now, so a busy encoder costs that fragment no
+    // more than the picture it works on.
+    bool owed = false;
+    {
+        std::lock_guard lock(mutex);
+        owed = std::exchange(cutOwed, false);
+    }
+    if (owed) cut();
     AVCodecContext* c = video.get();
     const Frame& frame = job.frame;
     // 8-bit pictures of the encoder's size take the quicker converter of our own.
@@ -500,7 +563,6 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
     }
     converted->pts = job.pts;
-    sendHeld(job.pts);
     held = std::move(converted);
     heldArrived = job.arrived;
 }
@@ -534,7 +596,10 @@ void MediaWriter::Impl::drain(AVCodecContext* codec, AVStream* stream, const AVF
         packet->stream_index = stream->index;
         // In fragments every track is gathered apart until the cut, so a packet goes to the muxer at once; the
         // interleaver would hold the picture back for as long as a sound track stays silent.
-        status = live() ? av_write_frame(format, packet.get()) : av_interleaved_write_frame(format, packet.get());
+        {
+            std::lock_guard muxer(muxing);
+            status = live() ? av_write_frame(format, packet.get()) : av_interleaved_write_frame(format, packet.get());
+        }
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
         if (isVideo) {
             std::lock_guard lock(mutex);
@@ -702,6 +767,7 @@ MediaWriter::MediaWriter(std::filesystem::path path, Settings settings) : impl_(
         throw;
     }
     impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+    if (impl_->live()) impl_->cutter = std::thread([impl = impl_.get()] { impl->cutOnTheBeat(); });
 }
 
 MediaWriter::~MediaWriter()
@@ -726,7 +792,8 @@ bool MediaWriter::isReadyForVideo() const
 {
     std::lock_guard lock(impl_->mutex);
     return !impl_->failure && !impl_->stopping &&
-           (!impl_->settings.video || !impl_->settings.video->realTime || impl_->queuedVideo < videoQueueDepth);
+           (!impl_->settings.video || !impl_->settings.video->realTime || impl_->queuedVideo < videoQueueDepth ||
+            impl_->oldestLiveWaiting());
 }
 
 bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
@@ -739,17 +806,30 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
     const int64_t pts = av_rescale_q(time.value, {1, time.timescale}, base) -
                         av_rescale_q(d.start.value, {1, d.start.timescale}, base);
     if (pts < 0 || pts <= d.lastPts) return false;
+    bool live = false;
     if (d.settings.video->realTime) {
+        live = d.cameJustNow(time.seconds());
         if (d.queuedVideo >= videoQueueDepth) {
-            ++d.refused;
-            return false;
+            // A picture that comes at real time takes the place of the oldest one waiting, so a busy encoder
+            // works on what is on screen now and the movie on disk stays close behind the present. Pictures
+            // fed faster than real time are refused instead, never dropped once taken.
+            VideoJob* oldest = live ? d.oldestLiveWaiting() : nullptr;
+            if (!oldest) {
+                ++d.refused;
+                return false;
+            }
+            d.jobs.erase(std::find_if(d.jobs.begin(), d.jobs.end(), [oldest](const Job& job) {
+                return std::get_if<VideoJob>(&job) == oldest;
+            }));
+            --d.queuedVideo;
+            ++d.replaced;
         }
     } else {
         d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
         if (d.failure || d.stopping) return false;
     }
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now()});
+    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;
@@ -820,7 +900,7 @@ void MediaWriter::finish()
         d.stopping = true;
         d.changed.notify_all();
     }
-    if (d.worker.joinable()) d.worker.join();
+    d.stopThreads();
     std::optional<WriterError> error = d.failure;
     if (!error && (d.video || d.copiedStream) && !d.held && d.written == 0) error = WriterError(WriterError::Kind::noFrames, "");
     if (!error) {
@@ -854,7 +934,7 @@ void MediaWriter::cancel()
         d.queuedVideo = 0;
         d.changed.notify_all();
     }
-    if (d.worker.joinable()) d.worker.join();
+    d.stopThreads();
     std::error_code ignored;
     if (d.closed) {
         if (std::exchange(d.leftAsWritten, false)) std::filesystem::remove(d.path, ignored);
@@ -906,7 +986,7 @@ bool MediaWriter::keepAsWritten()
         d.queuedVideo = 0;
         d.changed.notify_all();
     }
-    if (d.worker.joinable()) d.worker.join();
+    d.stopThreads();
     if (d.finished) return true;
     if (!d.closed) {
         // No trailer: the fragments on disk are the movie.
@@ -930,6 +1010,12 @@ int64_t MediaWriter::videoFramesRefused() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->refused;
+}
+
+int64_t MediaWriter::videoFramesReplaced() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->replaced;
 }
 
 std::optional<WriterError> MediaWriter::failure() const

@@ -65,7 +65,8 @@ public:
         // also tags the stream's frame rate.
         MediaTime timeBase{1, 600};
         bool constantFrameRate = false;
-        // Live capture: the fastest presets, and a frame that finds the encoder busy is refused, not queued.
+        // Live capture: the fastest presets, and a frame that finds the encoder busy is refused, not queued (see
+        // isReadyForVideo for pictures that come at real time).
         bool realTime = false;
         bool operator==(const Video&) const = default;
     };
@@ -123,7 +124,9 @@ public:
     void startSession(MediaTime start);
     void startSession(double seconds) { startSession(MediaTime::fromSeconds(seconds)); }
 
-    // True when a real-time writer would take a video frame now (always true otherwise).
+    // True when a real-time writer would take a video frame now (always true otherwise). A live writer in
+    // fragments with a clock takes a picture stamped by it within the last second even with its queue full:
+    // the picture takes the place of the oldest one waiting, which is dropped (videoFramesReplaced()).
     bool isReadyForVideo() const;
 
     // Appends a frame (BGRA or 16-bit; converted to the encoder's format with the frame's own tags).
@@ -169,9 +172,11 @@ public:
     // Whether a movie in fragments holds at least one whole fragment on disk ('moof', then a complete 'mdat').
     static bool holdsWholeFragment(const std::filesystem::path& path);
 
-    // Frames and sound buffers written so far, and video frames refused because the writer was busy.
+    // Frames and sound buffers written so far, video frames refused because the writer was busy, and frames
+    // taken but dropped from the queue for a newer one.
     int64_t videoFramesWritten() const;
     int64_t videoFramesRefused() const;
+    int64_t videoFramesReplaced() const;
     // The first failure of the writer thread, if any (appends answer false from then on).
     std::optional<WriterError> failure() const;
 
