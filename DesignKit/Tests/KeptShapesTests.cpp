@@ -13,8 +13,8 @@
 
 #include <vector>
 
-// Kept rounded shapes (a list row's fill, a picture's badge and line, a pill's border, and one too large to be
-// kept): at each place within a pixel, at two pixel ratios and faded, over a picture's colours, each looks as
+// Kept rounded shapes (a list row's fill, a picture's badge and line, a pill's border, one too large to be
+// kept, and a long band kept at any size): at each place within a pixel, at two pixel ratios and faded, over a picture's colours, each looks as
 // filled or stroked straight, again when drawn from what was kept.
 TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
 {
@@ -37,6 +37,12 @@ TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
     const auto lineStraight = [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
         strokeRoundedInside(painter, rect, radius, color);
     };
+    const auto fillKept = [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+        fillRoundedKept(painter, rect, radius, color);
+    };
+    const auto lineKept = [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+        strokeRoundedInsideKept(painter, rect, radius, color);
+    };
     struct Case {
         const char* name;
         Draw kept, straight;
@@ -45,11 +51,22 @@ TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
         QColor color;
     };
     const std::vector<Case> cases{
-        {"row fill", fillRoundedKept, fillStraight, {232, 50}, 7, withOpacity(ink(), 0.11)},
-        {"badge", fillRoundedKept, fillStraight, {27.5, 16}, 4, withOpacity(shade(), 0.78)},
-        {"picture line", strokeRoundedInsideKept, lineStraight, {56, 36}, 4, line()},
-        {"pill border", strokeRoundedInsideKept, lineStraight, {232, 26}, rawValue(AppRadius::field), line()},
-        {"large box", fillRoundedKept, fillStraight, {400, 300}, rawValue(AppRadius::box), raised()},
+        {"row fill", fillKept, fillStraight, {232, 50}, 7, withOpacity(ink(), 0.11)},
+        {"badge", fillKept, fillStraight, {27.5, 16}, 4, withOpacity(shade(), 0.78)},
+        {"picture line", lineKept, lineStraight, {56, 36}, 4, line()},
+        {"pill border", lineKept, lineStraight, {232, 26}, rawValue(AppRadius::field), line()},
+        {"large box", fillKept, fillStraight, {400, 300}, rawValue(AppRadius::box), raised()},
+        // A long band kept though larger than the default bound at twice the pixels, as the screen row keeps it.
+        {"band fill",
+         [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+             fillRoundedKept(painter, rect, radius, color, 1e7);
+         },
+         fillStraight, {405, 60}, 7, raised()},
+        {"band line",
+         [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+             strokeRoundedInsideKept(painter, rect, radius, color, 1e7);
+         },
+         lineStraight, {405, 60}, 7, line()},
     };
     for (const auto& shape : cases) {
         for (const double ratio : {1.0, 2.0}) {

@@ -4,6 +4,7 @@
 #include "DesignKit/KeptShapes.h"
 #include "DesignKit/Painting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,11 +25,16 @@ void BorderOverlay::setColor(const QColor& color)
     update();
 }
 
-void BorderOverlay::paintEvent(QPaintEvent*)
+void BorderOverlay::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
     const QRectF bounds(rect());
-    strokeRoundedInsideKept(painter, bounds, radius_ < 0 ? std::min(bounds.width(), bounds.height()) / 2 : radius_, color_);
+    const double radius = radius_ < 0 ? std::min(bounds.width(), bounds.height()) / 2 : radius_;
+    // A repaint of the content well inside the border (a slider moving, a value changing) touches none of its
+    // pixels: stroking the whole border for it, clipped away, was a good part of such a repaint.
+    const double clear = radius + 2;
+    if (bounds.adjusted(clear, clear, -clear, -clear).contains(QRectF(event->rect()))) return;
+    QPainter painter(this);
+    strokeRoundedInsideKept(painter, bounds, radius, color_);
 }
 
 } // namespace DesignKit

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <utility>
 
 namespace DesignKit {
 
 // A picture painted once for a look and kept, the latest first, for a control that paints the same thing over
 // and over: the one kept for `look`, or else one `paint` makes at `size` points and `ratio` device pixels a
-// point (the oldest of `most` making way).
-template <typename Look>
+// point (the oldest of `most` making way). `paint` is taken as it comes: a row may ask thousands of times a paint,
+// and wrapping its lambda in a std::function would allocate at each ask.
+template <typename Look, typename Paint>
 const QPixmap& keptPicture(std::deque<std::pair<Look, QPixmap>>& kept, const Look& look, QSizeF size, double ratio,
-                           const std::function<void(QPainter&)>& paint, std::size_t most = 8)
+                           Paint&& paint, std::size_t most = 8)
 {
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == look; });
     if (found != kept.end()) return found->second;

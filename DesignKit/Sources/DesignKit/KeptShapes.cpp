@@ -14,8 +14,6 @@ namespace DesignKit {
 
 namespace {
 
-constexpr double largestKept = 256 * 256; // device pixels
-
 enum class Shape { fill, line };
 
 struct Kept {
@@ -34,13 +32,13 @@ void drawShape(QPainter& painter, Shape shape, const QRectF& rect, double radius
     else strokeRoundedInside(painter, rect, radius, color);
 }
 
-void drawKept(QPainter& painter, Shape shape, const QRectF& rect, double radius, const QColor& color)
+void drawKept(QPainter& painter, Shape shape, const QRectF& rect, double radius, const QColor& color, double largest)
 {
     const QTransform& device = painter.deviceTransform();
     const double scale = device.m11();
     // Fading a kept picture would round twice; a large one would hold much memory for a shape drawn seldom.
     if (device.type() > QTransform::TxScale || device.m22() != scale || scale <= 0 || painter.opacity() != 1
-        || rect.isEmpty() || rect.width() * rect.height() * scale * scale > largestKept)
+        || rect.isEmpty() || rect.width() * rect.height() * scale * scale > largest)
         return drawShape(painter, shape, rect, radius, color);
     const QPointF at = device.map(rect.topLeft());
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
@@ -71,14 +69,15 @@ void drawKept(QPainter& painter, Shape shape, const QRectF& rect, double radius,
 
 } // namespace
 
-void fillRoundedKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+void fillRoundedKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double largest)
 {
-    drawKept(painter, Shape::fill, rect, radius, color);
+    drawKept(painter, Shape::fill, rect, radius, color, largest);
 }
 
-void strokeRoundedInsideKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+void strokeRoundedInsideKept(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
+                             double largest)
 {
-    drawKept(painter, Shape::line, rect, radius, color);
+    drawKept(painter, Shape::line, rect, radius, color, largest);
 }
 
 } // namespace DesignKit

@@ -28,6 +28,8 @@ WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& c
 void WrappedText::setText(const QString& text)
 {
     text_ = text;
+    heights_.clear();
+    natural_.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -59,7 +61,15 @@ WrappedText::Lines WrappedText::layOut(double width) const
     return lines;
 }
 
-double WrappedText::heightFor(double width) const { return layOut(width).height; }
+double WrappedText::heightFor(double width) const
+{
+    for (const auto& [at, height] : heights_)
+        if (at == width) return height;
+    const double height = layOut(width).height;
+    if (heights_.size() >= 4) heights_.erase(heights_.begin());
+    heights_.emplace_back(width, height);
+    return height;
+}
 
 int WrappedText::lineCountFor(double width) const { return layOut(width).layout->lineCount(); }
 
@@ -68,11 +78,13 @@ int WrappedText::heightForWidth(int width) const { return int(std::ceil(heightFo
 QSize WrappedText::sizeHint() const
 {
     // The natural width of the longest line, wrapped no further.
+    if (natural_) return *natural_;
     Lines lines = layOut(std::numeric_limits<int>::max() / 4);
     double widest = 0;
     for (int i = 0; i < lines.layout->lineCount(); ++i)
         widest = std::max(widest, lines.layout->lineAt(i).naturalTextWidth());
-    return {int(std::ceil(widest)), int(std::ceil(lines.height))};
+    natural_ = QSize(int(std::ceil(widest)), int(std::ceil(lines.height)));
+    return *natural_;
 }
 
 QSize WrappedText::minimumSizeHint() const

@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace DesignKit {
 
 // Plain text that wraps onto as many lines as it needs, with extra space between lines, and is never cut off:
@@ -32,6 +36,11 @@ protected:
 private:
     struct Lines;
     Lines layOut(double width) const;
+
+    // Layouts ask the height at a few widths again and again (at every relayout of a panel, whatever changed):
+    // shaping the text anew each time was dear. Forgotten when the text changes.
+    mutable std::vector<std::pair<double, double>> heights_;
+    mutable std::optional<QSize> natural_;
 
     QString text_;
     QFont font_;

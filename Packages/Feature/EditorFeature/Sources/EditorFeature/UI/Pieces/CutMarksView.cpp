@@ -51,18 +51,20 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
 {
     const double left = exposed.left() - CutMarkView::reach;
     const double right = exposed.right() + CutMarkView::reach;
+    const auto grid = PiecesPixelGrid::of(painter);
     for (const CutMarkViewModel& model : track.cutMarks) {
         if (model.x > right) continue;
         const CutMarkView one = mark(model);
         // Only a labelled mark is wider than the least.
         if (model.x + (model.gapLabel ? one.size().width() : CutMarkView::least) < left) continue;
-        drawMark(painter, one, topLeft(model, top));
+        drawMark(painter, grid, one, topLeft(model, top));
     }
 }
 
-void CutMarksView::drawMark(QPainter& painter, const CutMarkView& mark, QPointF at)
+void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark,
+                            QPointF at)
 {
-    const auto place = PiecesPixelPlace::of(painter, at);
+    const auto place = grid ? std::optional(grid->place(at)) : std::nullopt;
     if (!place) {
         painter.save();
         painter.translate(at);

@@ -2,6 +2,7 @@
 
 #include "EditorFeature/UI/Pieces/CutMarkView.h"
 #include "EditorFeature/UI/Pieces/CutOptionsView.h"
+#include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesReducer.h"
 #include "EditorFeature/UI/Timeline/FlagPopover.h"
 
@@ -58,7 +59,7 @@ public:
 private:
     // What a mark's picture depends on: picked, label; the quarter pixel and the pixel ratio.
     using MarkLook = std::tuple<bool, std::optional<std::string>, int, double>;
-    void drawMark(QPainter& painter, const CutMarkView& mark, QPointF at);
+    void drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark, QPointF at);
     void showOptions(const std::optional<CutOptionsViewModel>& options, const FoundationKit::Uuid& cut);
 
     PiecesStore store_;

@@ -39,21 +39,23 @@ void PieceEdgesView::paint(QPainter& painter, const PiecesTrackViewModel& track,
     const double left = exposed.left() - PieceGripView::outerReach;
     const double right = exposed.right() + PieceGripView::outerReach;
     painter.setRenderHint(QPainter::Antialiasing);
+    const auto grid = PiecesPixelGrid::of(painter);
     for (const PieceViewModel& piece : track.pieces) {
         if (piece.x > right || piece.x + piece.width < left) continue;
-        drawOutline(painter, outline(piece), QRectF(piece.x, top, piece.width, height));
-        drawGrip(painter, startGrip(piece, height), {piece.start.x, top});
-        drawGrip(painter, endGrip(piece, height), {piece.end.x, top});
+        drawOutline(painter, grid, outline(piece), QRectF(piece.x, top, piece.width, height));
+        drawGrip(painter, grid, piece, true, height, {piece.start.x, top});
+        drawGrip(painter, grid, piece, false, height, {piece.end.x, top});
     }
 }
 
 // Stroking hundreds of rounded frames is dear: a narrow frame is drawn from a kept picture of its width (to a
 // quarter device pixel), a wide one from kept pictures of its two rounded ends joined by its straight lines.
-void PieceEdgesView::drawOutline(QPainter& painter, const PieceOutlineView& outline, const QRectF& block)
+void PieceEdgesView::drawOutline(QPainter& painter, const std::optional<PiecesPixelGrid>& grid,
+                                 const PieceOutlineView& outline, const QRectF& block)
 {
-    const auto place = PiecesPixelPlace::of(painter, block.topLeft());
-    if (!place) return outline.paint(painter, block);
-    const double ratio = place->ratio;
+    if (!grid) return outline.paint(painter, block);
+    const auto place = grid->place(block.topLeft());
+    const double ratio = place.ratio;
     const double capWidth = PieceOutlineView::radius + 1;
     auto kept = [&](int quarter, double width, int part) -> const QPixmap& {
         const OutlineLook look{outline.opacity, outline.lineWidth, std::lround(width * ratio * 4), block.height(),
@@ -72,13 +74,13 @@ void PieceEdgesView::drawOutline(QPainter& painter, const PieceOutlineView& outl
             pieceEdgesMostKept);
     };
     if (block.width() < 4 * PieceOutlineView::radius) {
-        painter.drawPixmap(place->whole, kept(place->quarter, block.width(), 0));
+        painter.drawPixmap(place.whole, kept(place.quarter, block.width(), 0));
         return;
     }
-    painter.drawPixmap(place->whole, kept(place->quarter, capWidth, 1));
+    painter.drawPixmap(place.whole, kept(place.quarter, capWidth, 1));
     const double rightCap = block.right() - capWidth;
-    const auto rightPlace = PiecesPixelPlace::of(painter, QPointF(rightCap, block.top()));
-    painter.drawPixmap(rightPlace->whole, kept(rightPlace->quarter, capWidth, 2));
+    const auto rightPlace = grid->place(QPointF(rightCap, block.top()));
+    painter.drawPixmap(rightPlace.whole, kept(rightPlace.quarter, capWidth, 2));
     const QColor color = outline.color();
     const double lw = outline.lineWidth;
     const QRectF middle(block.left() + capWidth, block.top(), rightCap - block.left() - capWidth, block.height());
@@ -86,25 +88,27 @@ void PieceEdgesView::drawOutline(QPainter& painter, const PieceOutlineView& outl
     painter.fillRect(QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color);
 }
 
-void PieceEdgesView::drawGrip(QPainter& painter, const PieceGripView& grip, QPointF at)
+void PieceEdgesView::drawGrip(QPainter& painter, const std::optional<PiecesPixelGrid>& grid,
+                              const PieceViewModel& piece, bool opens, double height, QPointF at)
 {
-    const auto place = PiecesPixelPlace::of(painter, at);
-    if (!place) {
+    if (!grid) {
         painter.save();
         painter.translate(at);
-        grip.paint(painter);
+        (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(painter);
         painter.restore();
         return;
     }
-    const GripLook look{grip.opens, grip.grip.width, grip.height, grip.grip.bracket, place->quarter, place->ratio};
+    const PiecesPixelPlace place = grid->place(at);
+    const GripViewModel& model = opens ? piece.start : piece.end;
+    const GripLook look{opens, model.width, height, model.bracket, place.quarter, place.ratio};
     const QPixmap& picture = DesignKit::keptPicture<GripLook>(
-        kept_, look, QSizeF(grip.grip.width + 1, grip.height), place->ratio,
+        kept_, look, QSizeF(model.width + 1, height), place.ratio,
         [&](QPainter& gripPainter) {
-            gripPainter.translate(place->shift(), 0);
-            grip.paint(gripPainter);
+            gripPainter.translate(place.shift(), 0);
+            (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(gripPainter);
         },
         pieceEdgesMostKept);
-    painter.drawPixmap(place->whole, picture);
+    painter.drawPixmap(place.whole, picture);
 }
 
 std::optional<PieceEdgesView::GripHit> PieceEdgesView::hit(const PiecesTrackViewModel& track, double top, QPointF at)

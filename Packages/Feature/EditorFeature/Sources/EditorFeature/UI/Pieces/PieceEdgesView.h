@@ -2,6 +2,7 @@
 
 #include "EditorFeature/UI/Pieces/PieceGripView.h"
 #include "EditorFeature/UI/Pieces/PieceOutlineView.h"
+#include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesTrackViewModel.h"
 
 #include <QPixmap>
@@ -42,8 +43,11 @@ private:
     // Opacity, line width, width in quarter device pixels, height, quarter pixel, pixel ratio, part (0 whole,
     // 1 start, 2 end).
     using OutlineLook = std::tuple<double, double, long, double, int, double, int>;
-    void drawGrip(QPainter& painter, const PieceGripView& grip, QPointF at);
-    void drawOutline(QPainter& painter, const PieceOutlineView& outline, const QRectF& block);
+    // The grip is drawn from the piece's own model: copying its help text for each grip drawn was dear.
+    void drawGrip(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const PieceViewModel& piece,
+                  bool opens, double height, QPointF at);
+    void drawOutline(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const PieceOutlineView& outline,
+                     const QRectF& block);
 
     std::deque<std::pair<GripLook, QPixmap>> kept_;
     std::deque<std::pair<OutlineLook, QPixmap>> outlines_;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPointF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -19,18 +20,41 @@ struct PiecesPixelPlace {
     double ratio = 1;
 
     // Empty when the painter turns, skews or scales unevenly: then draw straight.
-    static std::optional<PiecesPixelPlace> of(const QPainter& painter, QPointF at)
+    static std::optional<PiecesPixelPlace> of(const QPainter& painter, QPointF at);
+    // The shift to give the kept picture's painter, in points.
+    double shift() const { return quarter / 4.0 / ratio; }
+};
+
+// The painter's transform read and inverted once for all the places of one paint (inverting it for each of
+// thousands of dots and grips was a good part of the row's paint).
+struct PiecesPixelGrid {
+    QTransform device;
+    QTransform back;
+    double ratio = 1;
+
+    // Empty when the painter turns, skews or scales unevenly. Valid while the painter's transform stays.
+    static std::optional<PiecesPixelGrid> of(const QPainter& painter)
     {
         const QTransform& device = painter.deviceTransform();
         const double ratio = device.m11();
         if (device.type() > QTransform::TxScale || device.m22() != ratio || ratio <= 0) return std::nullopt;
+        return PiecesPixelGrid{device, device.inverted(), ratio};
+    }
+
+    PiecesPixelPlace place(QPointF at) const
+    {
         const QPointF onDevice = device.map(at);
         const QPointF whole(std::floor(onDevice.x()), std::round(onDevice.y()));
         const int quarter = std::clamp(int(std::lround((onDevice.x() - whole.x()) * 4)), 0, 4);
-        return PiecesPixelPlace{device.inverted().map(whole), quarter, ratio};
+        return PiecesPixelPlace{back.map(whole), quarter, ratio};
     }
-    // The shift to give the kept picture's painter, in points.
-    double shift() const { return quarter / 4.0 / ratio; }
 };
+
+inline std::optional<PiecesPixelPlace> PiecesPixelPlace::of(const QPainter& painter, QPointF at)
+{
+    const auto grid = PiecesPixelGrid::of(painter);
+    if (!grid) return std::nullopt;
+    return grid->place(at);
+}
 
 } // namespace EditorFeature

@@ -5,6 +5,7 @@
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/KeptPictures.h>
+#include <DesignKit/KeptShapes.h>
 #include <DesignKit/Painting.h>
 
 #include <QApplication>
@@ -27,6 +28,8 @@ namespace {
 constexpr double piecesTrackRadius = 7;
 constexpr double piecesTrackStills = 0.42;
 constexpr double piecesTrackDotHalo = 1;
+// The band is drawn at every paint: kept up to a 4K screen's width at twice the pixels.
+constexpr double piecesTrackBandKept = 7680.0 * 120;
 
 QString piecesTrackText(std::string_view text)
 {
@@ -135,7 +138,8 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     const QRectF body = piecesTrackRect(model_.body);
     if (body.isEmpty() || !body.intersects(exposed.adjusted(-1, -1, 1, 1))) return;
     const QPainterPath band = DesignKit::roundedPath(body, piecesTrackRadius);
-    painter.fillPath(band, DesignKit::AppColor::raised());
+    // Filling and stroking the long band afresh is dear (its thin outline most): both are kept.
+    DesignKit::fillRoundedKept(painter, body, piecesTrackRadius, DesignKit::AppColor::raised(), piecesTrackBandKept);
 
     // Clipping to the rounded shape is dear: only the stills at the band's ends need more than their slot.
     auto clipTo = [&](const QRectF& slot) {
@@ -143,16 +147,17 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
         if (slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius)
             painter.setClipPath(band, Qt::IntersectClip);
     };
+    // One saved state for all the stills: each replaces the last one's clip (saving and restoring for each was dear).
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.save();
+    painter.setOpacity(piecesTrackStills);
     for (const StillDrawViewModel& still : model_.stills) {
         const QRectF slot = piecesTrackRect(still.clip);
         if (!still.picture.image || !slot.intersects(exposed)) continue;
-        painter.save();
         clipTo(slot);
-        painter.setOpacity(piecesTrackStills);
         painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
-        painter.restore();
     }
+    painter.restore();
     if (!model_.covered.empty()) {
         painter.save();
         painter.setClipPath(band);
@@ -160,7 +165,8 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
             painter.fillRect(piecesTrackRect(covered), withOpacity(canvas(), 0.62));
         painter.restore();
     }
-    DesignKit::strokeRoundedInside(painter, body, piecesTrackRadius, DesignKit::AppColor::line());
+    DesignKit::strokeRoundedInsideKept(painter, body, piecesTrackRadius, DesignKit::AppColor::line(),
+                                       piecesTrackBandKept);
 }
 
 // Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
@@ -168,12 +174,13 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
 {
     const double reach = piecesTrackDotHalo + 1;
     std::optional<QPointF> last;
+    const auto grid = PiecesPixelGrid::of(painter);
     for (const FoundationKit::Rect& dot : model_.clickDots) {
         const QRectF rect = piecesTrackRect(dot);
         if (rect.right() + reach < exposed.left() || rect.left() - reach > exposed.right()) continue;
         const QRectF halo = rect.adjusted(-piecesTrackDotHalo, -piecesTrackDotHalo, piecesTrackDotHalo,
                                           piecesTrackDotHalo);
-        const auto place = PiecesPixelPlace::of(painter, halo.topLeft());
+        const auto place = grid ? std::optional(grid->place(halo.topLeft())) : std::nullopt;
         if (!place) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(canvas(), 0.8));
