@@ -106,6 +106,32 @@ Room::State laidState(RoomInput input = {}, TrackFrame frame = roomFrame())
     return mapped(state);
 }
 
+// From closed: `width` open at `place`, standing, the wait started over and told.
+void opens(TestStore<Room>& store, const Room::Action& action, int place, double width)
+{
+    store.send(action, room([&](auto& s) {
+        s.rooms.assign(s.rooms.size(), 0.0);
+        s.rooms[std::size_t(place)] = width;
+        s.making = place;
+        s.standing.insert(place);
+    }));
+    store.receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
+    store.receive(roomsChanged);
+}
+
+// The quiet time ends with a put-in's answer held: the join reports it and the room passes it up.
+void settlesAndReports(TestStore<Room>& store, JoinedSpan span)
+{
+    store.receive(settled);
+    store.receive(settlingOff, [&](auto& s) {
+        s.join.isRoomSettling = false;
+        s.join.pendingJoin.reset();
+        s.join.joined = span;
+    });
+    store.receive(fromJoin(Join::Joined{span}));
+    store.receive(Room::Delegate{Room::Joined{span}});
+}
+
 // The pause returns at once; the put-in takes `putInTakes` on the store's clock and answers `answer`; the
 // dialog stays open a second; every drag line is kept.
 struct RoomReducerTest : testing::Test {
@@ -190,13 +216,7 @@ TEST_F(RoomReducerTest, TheFirstLayingGivesClosedPlacesAndTellsNobody)
 TEST_F(RoomReducerTest, ARoomFollowsTheCarriedThingAndPlacesStandUntilHalfASecondAfterTheLastChange)
 {
     auto store = laidStore();
-    store->send(carriedTo(1, 20), room([](auto& s) {
-                    s.rooms = {0, twenty, 0, 0};
-                    s.making = 1;
-                    s.standing = {1};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, carriedTo(1, 20), 1, twenty);
     EXPECT_EQ(lines, std::vector<std::string>{"room made at place 1 of 4"});
 
     // The place already open: nothing, not even with another length, and the wait goes on.
@@ -270,13 +290,7 @@ TEST_F(RoomReducerTest, NoRoomOpensWhereTheTracksCannotTakeOne)
 TEST_F(RoomReducerTest, LayingKeepsAnOpenWidthUnlessThePlacesChangeThenTheRoomClosesAtOnce)
 {
     auto store = laidStore();
-    store->send(carriedTo(1, 20), room([](auto& s) {
-                    s.rooms = {0, twenty, 0, 0};
-                    s.making = 1;
-                    s.standing = {1};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, carriedTo(1, 20), 1, twenty);
 
     // Wider tracks, zoomed: the open width stays.
     TrackFrame wider = roomFrame(1400);
@@ -308,13 +322,7 @@ TEST_F(RoomReducerTest, ALetGoIsPutInReportedOnceSettledAndOpensOutWhenShown)
     auto store = laidStore();
     const Landing landing{2, twenty, 40, carried};
     const JoinedSpan span{40, 45, twenty};
-    store->send(land(2, Guest::recording(carried), 20), room([](auto& s) {
-                    s.rooms = {0, 0, twenty, 0};
-                    s.making = 2;
-                    s.standing = {2};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, land(2, Guest::recording(carried), 20), 2, twenty);
     store->receive(toJoin(Join::PutIn{landing, Guest::recording(carried), 4}), [&](auto& s) { s.join.landing = landing; });
     EXPECT_EQ(lines, (std::vector<std::string>{"room made at place 2 of 4", "let go on the tracks at place 2 of 4",
                                                "putting 1A2B3C4D into 5E6F7A8B at 40.0 s"}));
@@ -324,14 +332,7 @@ TEST_F(RoomReducerTest, ALetGoIsPutInReportedOnceSettledAndOpensOutWhenShown)
     store->clock().advance(0.2);
     store->receive(toJoin(Join::Answered{answer}), [](auto& s) { s.join.pendingJoin = PendingJoin{40, 45}; });
     store->clock().advance(0.3);
-    store->receive(settled);
-    store->receive(settlingOff, [&](auto& s) {
-        s.join.isRoomSettling = false;
-        s.join.pendingJoin.reset();
-        s.join.joined = span;
-    });
-    store->receive(fromJoin(Join::Joined{span}));
-    store->receive(Room::Delegate{Room::Joined{span}});
+    settlesAndReports(*store, span);
 
     store->send(arrive, room([](auto& s) {
                     s.rooms = {0, 0, 0, 0};
@@ -367,13 +368,7 @@ TEST_F(RoomReducerTest, ALetGoWhereNoRoomIsOpenOpensItAndOneInTheOpenRoomKeepsIt
 {
     putInTakes = 10;
     auto store = laidStore();
-    store->send(carriedTo(1, 20), room([](auto& s) {
-                    s.rooms = {0, twenty, 0, 0};
-                    s.making = 1;
-                    s.standing = {1};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, carriedTo(1, 20), 1, twenty);
 
     // In the open room, with another length: its width, no second change; a file lands with no guest.
     const Landing fileLanding{1, twenty, 20, std::nullopt};
@@ -416,13 +411,7 @@ TEST_F(RoomReducerTest, ALetGoWithNoRoomToBeHadIsLoggedAndPutsNothingIn)
 TEST_F(RoomReducerTest, ARoomOpenWhenAPutInBeganClosesOnTheLayingThatShowsItEnded)
 {
     auto store = laidStore();
-    store->send(carriedTo(0), room([](auto& s) {
-                    s.rooms = {76, 0, 0, 0};
-                    s.making = 0;
-                    s.standing = {0};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, carriedTo(0), 0, 76);
 
     const RoomInput busy{true, std::nullopt};
     store->send(laid(busy, roomFrame()), room([&](auto& s) { s.input = busy; }));
@@ -448,13 +437,7 @@ TEST_F(RoomReducerTest, ARefusedPutInLetsTheRoomSettle)
     answer = PutInOutcome::notPutIn();
     auto store = laidStore();
     const Landing landing{1, 76, 20, std::nullopt};
-    store->send(land(1, Guest::file(file)), room([](auto& s) {
-                    s.rooms = {0, 76, 0, 0};
-                    s.making = 1;
-                    s.standing = {1};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, land(1, Guest::file(file)), 1, 76);
     store->receive(toJoin(Join::PutIn{landing, Guest::file(file), 4}), [&](auto& s) { s.join.landing = landing; });
     store->receive(toJoin(Join::Answered{answer}), [](auto& s) { s.join.landing.reset(); });
     store->receive(fromJoin(Join::NotPutIn{}), room([](auto& s) {
@@ -471,13 +454,7 @@ TEST_F(RoomReducerTest, ARefusedPutInLetsTheRoomSettle)
 TEST_F(RoomReducerTest, ShowingWithNoJoinedSpanOrANotShownWithNoLandingDoesNothing)
 {
     auto store = laidStore();
-    store->send(carriedTo(1), room([](auto& s) {
-                    s.rooms = {0, 76, 0, 0};
-                    s.making = 1;
-                    s.standing = {1};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, carriedTo(1), 1, 76);
     store->send(arrive);
     store->send(notShown);
 
@@ -527,24 +504,11 @@ TEST_F(RoomReducerTest, AJoinedPutInThatCannotBeShownLeavesNoLandingBehind)
     auto store = laidStore();
     const Landing landing{2, 76, 40, carried};
     const JoinedSpan span{40, 45, 76};
-    store->send(land(2, Guest::recording(carried)), room([](auto& s) {
-                    s.rooms = {0, 0, 76, 0};
-                    s.making = 2;
-                    s.standing = {2};
-                }));
-    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
-    store->receive(roomsChanged);
+    opens(*store, land(2, Guest::recording(carried)), 2, 76);
     store->receive(toJoin(Join::PutIn{landing, Guest::recording(carried), 4}), [&](auto& s) { s.join.landing = landing; });
     store->receive(toJoin(Join::Answered{answer}), [](auto& s) { s.join.pendingJoin = PendingJoin{40, 45}; });
     store->clock().advance(0.5);
-    store->receive(settled);
-    store->receive(settlingOff, [&](auto& s) {
-        s.join.isRoomSettling = false;
-        s.join.pendingJoin.reset();
-        s.join.joined = span;
-    });
-    store->receive(fromJoin(Join::Joined{span}));
-    store->receive(Room::Delegate{Room::Joined{span}});
+    settlesAndReports(*store, span);
 
     store->send(notShown, room([](auto& s) {
                     s.rooms = {0, 0, 0, 0};
