@@ -798,13 +798,21 @@ TEST(TrackLanes, ARoomSpringsOpenAndComesToRestAtItsSlices)
     EXPECT_TRUE(rig.lanes()->isMoving());
     // Still where it stood: the content after the place not yet moved.
     EXPECT_LT(rig.lanes()->shownSlices()[1].offset, 120);
+    // The tracks laid again for the open room (the pieces drawn narrower) while it moves: it goes on there.
+    RoomViewModel relaid = target;
+    relaid.slices[0].to = *relaid.slices[0].to - 10;
+    relaid.slices[1].from = relaid.slices[0].to;
+    relaid.arriving[0].x -= 10;
+    rig.lanes()->showRoom(relaid);
+    EXPECT_TRUE(rig.lanes()->isMoving());
+    EXPECT_EQ(rig.lanes()->shownSlices()[1].from, relaid.slices[1].from);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.lanes()->isMoving(); }, 5000));
-    EXPECT_EQ(rig.lanes()->shownSlices(), target.slices);
+    EXPECT_EQ(rig.lanes()->shownSlices(), relaid.slices);
     ASSERT_EQ(rig.lanes()->arrivingViews().size(), 1u);
-    EXPECT_EQ(rig.lanes()->arrivingViews()[0]->arriving(), target.arriving[0]);
+    EXPECT_EQ(rig.lanes()->arrivingViews()[0]->arriving(), relaid.arriving[0]);
 
     // What changes without the rooms or the spread shows at once.
-    RoomViewModel words = target;
+    RoomViewModel words = relaid;
     words.arriving[0].words = "Here";
     rig.lanes()->showRoom(words);
     EXPECT_FALSE(rig.lanes()->isMoving());

@@ -125,7 +125,16 @@ void TrackLanesView::showRoom(const RoomViewModel& room)
     const bool spreadMoved = room.spread != room_.spread;
     room_ = room;
     waiting_->setWaiting(room_.waiting, waitingY_);
-    if (!isVisible() || (!roomsMoved && !spreadMoved)) {
+    if (!isVisible()) {
+        motion_.stop();
+        showSlices(room_.slices);
+        showArriving(room_.arriving);
+        return;
+    }
+    if (!roomsMoved && !spreadMoved) {
+        // The tracks laid again under a moving room (its frame follows each change): the spring goes on to
+        // where things now end.
+        if (isMoving() && retarget()) return;
         motion_.stop();
         showSlices(room_.slices);
         showArriving(room_.arriving);
@@ -152,6 +161,22 @@ void TrackLanesView::showRoom(const RoomViewModel& room)
     motion_.stop();
     motion_.setDuration(spring_.milliseconds());
     motion_.start();
+}
+
+bool TrackLanesView::retarget()
+{
+    std::vector<SliceViewModel> slices = trackLanesWhole(room_.slices);
+    if (slices.size() != slicesTo_.size() || room_.arriving.size() != chipsTo_.size()) return false;
+    for (std::size_t i = 0; i < chipsTo_.size(); ++i)
+        if (room_.arriving[i].place != chipsTo_[i].place) return false;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        slicesFrom_[i].from = slices[i].from;
+        slicesFrom_[i].to = slices[i].to;
+    }
+    slicesTo_ = std::move(slices);
+    chipsTo_ = room_.arriving;
+    moved(spring_.at(motion_.currentValue().toDouble() * spring_.settlesAfter()));
+    return true;
 }
 
 void TrackLanesView::moved(double fraction)

@@ -72,6 +72,7 @@ private:
     void place();
     void placeArriving();
     void moved(double fraction);
+    bool retarget();
     void measureWidth();
     void pinched(double magnification);
     void pinchEnded();
