@@ -152,6 +152,27 @@ TEST_F(TimelineTest, ANewVideoWaitsForTheSwapWithTheReplacementOfWhereItLanded)
     EXPECT_EQ(fakes.replacesCancelled, 1);
 }
 
+// Else the landing stays and no later let-go between pieces is put in.
+TEST_F(TimelineTest, AJoinedVideoThePlayerCannotShowIsToldToTheCarrying)
+{
+    fakes.replaced = false;
+    auto store = laidStore(timelineParts(60), [](TL::State& s) {
+        s.carrying.room.join.landing = Landing{1, 80, 12, Uuid{{0x61}}};
+    });
+    auto longer = timelineParts(75, "joined.mov");
+    store->send(internal(TL::RecordingUpdated{longer}));
+    const VideoReplacement replacement{12, 15, Uuid{{0x61}}};
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{longer, replacement}}),
+                   [&](TL::State& s) { s.swap.pending = PendingVideo{longer, false, true, std::nullopt}; });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::PlayerAnswered{false}}),
+                   [](TL::State& s) { s.swap.pending.reset(); });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Delegate{VideoSwapReducer::NotShown{}}));
+    store->receive(TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::NotShown{}}));
+    // What the carrying does with it is its own tests'.
+    store->skipReceived();
+    EXPECT_EQ(store->state().parts->videoID, timelineParts(60).videoID);
+}
+
 TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
 {
     auto store = laidStore(timelineParts(60));
