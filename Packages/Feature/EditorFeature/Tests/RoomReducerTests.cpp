@@ -536,4 +536,37 @@ TEST_F(RoomReducerTest, AJoinedPutInThatCannotBeShownLeavesNoLandingBehind)
     store->receive(toArrival(Arrival::SceneFinished{}));
 }
 
+// The player's answer may come before the put-in's, or while its answer is held: the span is dropped with the
+// landing, so no later video takes it for its own.
+TEST_F(RoomReducerTest, ASpanOfAVideoThatCannotBeShownIsNeverReportedLater)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "answered, held while settling" : "not answered yet");
+        putInTakes = held ? 0 : 1;
+        auto store = laidStore();
+        const Landing landing{2, 76, 40, carried};
+        opens(*store, land(2, Guest::recording(carried)), 2, 76);
+        store->receive(toJoin(Join::PutIn{landing, Guest::recording(carried), 4}), [&](auto& s) { s.join.landing = landing; });
+        if (held) store->receive(toJoin(Join::Answered{answer}), [](auto& s) { s.join.pendingJoin = PendingJoin{40, 45}; });
+
+        store->send(notShown, room([](auto& s) {
+                        s.rooms = {0, 0, 0, 0};
+                        s.making.reset();
+                        s.standing.clear();
+                    }));
+        store->receive(toJoin(Join::Arrived{}), [](auto& s) {
+            s.join.landing.reset();
+            s.join.pendingJoin.reset();
+        });
+        store->receive(settlingOn);
+        store->receive(roomsChanged);
+        store->receive(toJoin(Join::ArrivalOver{}));
+        store->clock().advance(1);
+        store->receive(settled);
+        store->receive(settlingOff, [](auto& s) { s.join.isRoomSettling = false; });
+        if (!held) store->receive(toJoin(Join::Answered{answer}));
+        EXPECT_EQ(store->state().join, Join::make(host));
+    }
+}
+
 } // namespace room_reducer_tests
