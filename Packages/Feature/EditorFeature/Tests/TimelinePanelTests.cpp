@@ -3,6 +3,7 @@
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Carrying/DropMarksView.h>
 #include <EditorFeature/Domain/UseCase/IsMouseDownUseCase.h>
+#include <EditorFeature/UI/Carrying/RoomMaking.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
 #include <EditorFeature/UI/Timeline/TimelineBarView.h>
@@ -16,6 +17,7 @@
 #include <EditorFeature/UI/Angles/AngleTrackView.h>
 #include <EditorFeature/UI/Tracks/TrackNamesView.h>
 #include <EditorFeature/UI/Tracks/TrackRowNameView.h>
+#include <EditorFeature/UI/Tracks/WaitingMarksView.h>
 #include <EditorFeature/UI/Tracks/TracksView.h>
 #include <EditorFeature/UI/TracksLayout/TracksLineView.h>
 #include <EditorFeature/UI/Zooms/ZoomTrackView.h>
@@ -24,6 +26,8 @@
 #include <DesignKit/AppColor.h>
 
 #include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -715,6 +719,148 @@ TEST(TimelinePanel, SnapshotsForAPersonToJudge)
         EXPECT_TRUE(tenths);
         savePanel(rig, "timeline-zoomed.png");
     }
+}
+
+// A minute in three pieces (places at 0, 20, 40 and the end) with a recording carried over it; `room` sets the
+// room's own fields, and the tracks are laid with its open widths as the timeline lays them.
+TL::State carriedPanelState(const std::function<void(RoomReducer::State&)>& room,
+                            TimelineParts parts = timelineParts(60, "screen.mov", {{0, 20}, {20, 40}, {40, 60}}),
+                            const std::function<void(TL::State&)>& also = {})
+{
+    TL::State state = panelState(
+        [&](TL::State& s) {
+            room(s.carrying.room);
+            if (also) also(s);
+        },
+        std::move(parts));
+    RoomReducer::State& carried = state.carrying.room;
+    carried.frame = state.frame;
+    if (carried.rooms.empty()) carried.rooms.assign(state.frame->places.size(), 0.0);
+    carried.view = RoomViewModelMapper{}.map(RoomReducer::viewInput(carried));
+    return state;
+}
+
+Picture carriedGuestPicture()
+{
+    auto image = std::make_shared<QImage>(QSize(160, 90), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(image.get());
+    QLinearGradient ground(0, 0, 160, 90);
+    ground.setColorAt(0, QColor(40, 90, 160));
+    ground.setColorAt(1, QColor(220, 140, 60));
+    painter.fillRect(image->rect(), ground);
+    painter.end();
+    return Picture{std::move(image)};
+}
+
+const Uuid carriedGuest{{0x6C}};
+
+// For a person to judge: the marks of the places, an open room with the guest's length and picture, a landed
+// room being put in, a joined stretch half opened.
+TEST(TrackLanes, ACarriedRecordingShowsTheMarksTheRoomItsLandingAndItsArrival)
+{
+    const ComingViewModel coming{carriedGuest, "00:12", carriedGuestPicture(), std::nullopt};
+    {
+        PanelRig rig(carriedPanelState([&](RoomReducer::State& room) {
+            room.coming = coming;
+            room.offersBetween = true;
+        }));
+        const auto& view = rig.store->state().carrying.room.view;
+        ASSERT_EQ(view.waiting.size(), 4u);
+        WaitingMarksView* marks = rig.lanes()->waitingMarks();
+        EXPECT_EQ(marks->waiting(), view.waiting);
+        EXPECT_EQ(marks->grown(), 1);
+        EXPECT_TRUE(marks->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Ink under the second mark's centre, canvas between marks.
+        const QImage lanes = rig.lanes()->grab().toImage();
+        const double r = lanes.devicePixelRatio();
+        const double y = rig.store->state().layout.view.waitingY + 2;
+        EXPECT_EQ(lanes.pixelColor(int(view.waiting[1] * r), int(y * r)).rgb(), DesignKit::AppColor::ink().rgb());
+        savePanel(rig, "carry-room-marks.png");
+    }
+
+    const TL::State bare = carriedPanelState([](RoomReducer::State&) {});
+    const double width = RoomMaking::width(*bare.frame, 12);
+    const auto openAtOne = [&](RoomReducer::State& room) {
+        room.coming = coming;
+        room.offersBetween = true;
+        room.rooms = {0, width, 0, 0};
+        room.making = 1;
+        room.standing = {1};
+    };
+    {
+        PanelRig rig(carriedPanelState(openAtOne));
+        const auto& chips = rig.lanes()->arrivingViews();
+        ASSERT_EQ(chips.size(), 1u);
+        EXPECT_EQ(chips[0]->arriving().words, "00:12");
+        EXPECT_TRUE(chips[0]->arriving().picture);
+        EXPECT_TRUE(rig.store->state().carrying.room.view.waiting.empty());
+        EXPECT_EQ(rig.lanes()->shownSlices().size(), 2u);
+        savePanel(rig, "carry-room-open.png");
+    }
+    {
+        PanelRig rig(carriedPanelState([&](RoomReducer::State& room) {
+            openAtOne(room);
+            room.coming.reset();
+            room.offersBetween = false;
+            room.input = RoomInput{true, PutInWorkViewModel{carriedGuest, "Talk", false, 40}};
+            room.arrival.guestPicture = carriedGuestPicture();
+        }));
+        const auto& chips = rig.lanes()->arrivingViews();
+        ASSERT_EQ(chips.size(), 1u);
+        EXPECT_EQ(chips[0]->arriving().words, "Adding 40%");
+        savePanel(rig, "carry-room-landed.png");
+    }
+    {
+        // Joined at 20 s for 15 s: the stretch from its room's width halfway to its own.
+        PanelRig rig(carriedPanelState(
+            [&](RoomReducer::State& room) {
+                room.arrival.arrival = TimeScale::Arrival{20, 35, width};
+                room.arrival.spread = 0.5;
+            },
+            timelineParts(75, "joined.mov", {{0, 20}, {20, 35}, {35, 75}})));
+        const TL::State& state = rig.store->state();
+        const double opened = state.frame->drawn.x(35) - state.frame->drawn.x(20);
+        const double natural = state.frame->plain.x(35) - state.frame->plain.x(20);
+        EXPECT_GT(opened, width);
+        EXPECT_LT(opened, natural);
+        savePanel(rig, "carry-room-half-opened.png");
+    }
+}
+
+// The room's slices and chip spring open from where they stood and come to rest where the room puts them.
+TEST(TrackLanes, ARoomSpringsOpenAndComesToRestAtItsSlices)
+{
+    PanelRig rig(carriedPanelState([](RoomReducer::State&) {}));
+    const TL::State open = carriedPanelState([](RoomReducer::State& room) {
+        room.rooms = {0, 120, 0, 0};
+        room.making = 1;
+        room.standing = {1};
+    });
+    const RoomViewModel& target = open.carrying.room.view;
+    ASSERT_EQ(target.slices.size(), 2u);
+    rig.lanes()->showRoom(target);
+    EXPECT_TRUE(rig.lanes()->isMoving());
+    // Still where it stood: the content after the place not yet moved.
+    EXPECT_LT(rig.lanes()->shownSlices()[1].offset, 120);
+    // The tracks laid again for the open room (the pieces drawn narrower) while it moves: it goes on there.
+    RoomViewModel relaid = target;
+    relaid.slices[0].to = *relaid.slices[0].to - 10;
+    relaid.slices[1].from = relaid.slices[0].to;
+    relaid.arriving[0].x -= 10;
+    rig.lanes()->showRoom(relaid);
+    EXPECT_TRUE(rig.lanes()->isMoving());
+    EXPECT_EQ(rig.lanes()->shownSlices()[1].from, relaid.slices[1].from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.lanes()->isMoving(); }, 5000));
+    EXPECT_EQ(rig.lanes()->shownSlices(), relaid.slices);
+    ASSERT_EQ(rig.lanes()->arrivingViews().size(), 1u);
+    EXPECT_EQ(rig.lanes()->arrivingViews()[0]->arriving(), relaid.arriving[0]);
+
+    // What changes without the rooms or the spread shows at once.
+    RoomViewModel words = relaid;
+    words.arriving[0].words = "Here";
+    rig.lanes()->showRoom(words);
+    EXPECT_FALSE(rig.lanes()->isMoving());
+    EXPECT_EQ(rig.lanes()->arrivingViews()[0]->arriving().words, "Here");
 }
 
 } // namespace timeline_panel_tests

@@ -1,10 +1,15 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/Domain/UseCase/GetRecordingPictureUseCase.h>
+#include <EditorFeature/Domain/UseCase/PausePlayerUseCase.h>
+#include <EditorFeature/Domain/UseCase/PutInRecordingUseCase.h>
+#include <EditorFeature/UI/Log/DecimalText.h>
 #include <EditorFeature/UI/Timeline/TimelineRelay.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 using namespace timeline_support;
@@ -150,6 +155,138 @@ TEST_F(TimelineTest, ANewVideoWaitsForTheSwapWithTheReplacementOfWhereItLanded)
     landed->clock().advance(2);
     EXPECT_EQ(fakes.replacements.back(), replacement);
     EXPECT_EQ(fakes.replacesCancelled, 1);
+}
+
+// Else the landing stays and no later let-go between pieces is put in.
+TEST_F(TimelineTest, AJoinedVideoThePlayerCannotShowIsToldToTheCarrying)
+{
+    fakes.replaced = false;
+    auto store = laidStore(timelineParts(60), [](TL::State& s) {
+        s.carrying.room.join.landing = Landing{1, 80, 12, Uuid{{0x61}}};
+    });
+    auto longer = timelineParts(75, "joined.mov");
+    store->send(internal(TL::RecordingUpdated{longer}));
+    const VideoReplacement replacement{12, 15, Uuid{{0x61}}};
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{longer, replacement}}),
+                   [&](TL::State& s) { s.swap.pending = PendingVideo{longer, false, true, std::nullopt}; });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::PlayerAnswered{false}}),
+                   [](TL::State& s) { s.swap.pending.reset(); });
+    store->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Delegate{VideoSwapReducer::NotShown{}}));
+    store->receive(TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::NotShown{}}));
+    // What the carrying does with it is its own tests'.
+    store->skipReceived();
+    EXPECT_EQ(store->state().parts->videoID, timelineParts(60).videoID);
+    store->send(internal(TL::SceneFinished{}));
+    store->skipReceived();
+}
+
+// Each action the store received, expected to change the state as the timeline changes it with the store's own
+// use cases (its effects are the store's to run).
+void receiveAllReduced(TestStore<TL>& store)
+{
+    while (!store.pending().empty()) {
+        const TL::Action action = store.pending().front();
+        store.receive(action, [&](TL::State& s) {
+            const StoreKit::detail::CurrentValuesScope scope(&store.dependencies());
+            (void)TL(timelineStopKey).reduce(s, action);
+        });
+    }
+}
+
+using Arrival = ArrivalReducer;
+
+TL::Action landBetween(int place, Guest guest, double length)
+{
+    return TL::child<CarryingReducer>(
+        CarryingReducer::Action(std::in_place_type<RoomReducer::Action>,
+                                RoomReducer::Action(RoomReducer::Internal{RoomReducer::Land{place, std::move(guest), length}})));
+}
+
+// The landing of a put-in whose video the player could not show is let go: the next let-go between pieces is
+// put in, its replacement is built from its own landing, and it shows with its span.
+TEST_F(TimelineTest, AfterAJoinedVideoThatCannotBeShownTheNextLetGoGoesInAndShows)
+{
+    const Uuid guest{{0x6C}};
+    std::deque<PutInOutcome> outcomes{PutInOutcome::joined(20, 32), PutInOutcome::joined(40, 45)};
+    std::vector<double> moments;
+    auto state = TL::State::make(timelineID, EditorLayout{}, std::nullopt);
+    state.layout.zoom.width = 1028;
+    state.parts = timelineParts(60, "screen.mov", {{0, 20}, {20, 40}, {40, 60}});
+    timelineLaid(state);
+    // The carrying root lays its room through an effect, which the laying above drops.
+    const StoreKit::DependencyValues laying(StoreKit::DependencyValues::Context::test);
+    {
+        const StoreKit::detail::CurrentValuesScope scope(&laying);
+        (void)RoomReducer().reduce(state.carrying.room, RoomReducer::Internal{RoomReducer::Laid{
+                                                           RoomInput::of(*state.carrying.input), *state.carrying.frame}});
+        (void)RoomReducer().reduce(state.carrying.room,
+                                   Arrival::Action(Arrival::Internal{Arrival::Laid{RoomInput::of(*state.carrying.input),
+                                                                                   *state.carrying.frame}}));
+    }
+    ASSERT_EQ(state.carrying.room.rooms.size(), 4u);
+    TestStore<TL> store(std::move(state), TL(timelineStopKey), [&](StoreKit::DependencyValues& values) {
+        fakes.inject(values);
+        values.set(PausePlayerUseCase{[]() -> AsyncKit::Task<void> { co_return; }});
+        values.set(PutInRecordingUseCase{[&](Guest, Uuid, double moment) -> AsyncKit::Task<PutInOutcome> {
+            moments.push_back(moment);
+            const PutInOutcome next = outcomes.front();
+            outcomes.pop_front();
+            co_return next;
+        }});
+        values.set(GetRecordingPictureUseCase{
+            [](Uuid) -> AsyncKit::Task<std::optional<Picture>> { co_return std::nullopt; }});
+    });
+    fakes.clock = &store.clock();
+    const auto sendReduced = [&](const TL::Action& action) {
+        store.send(action, [&](TL::State& s) {
+            const StoreKit::detail::CurrentValuesScope scope(&store.dependencies());
+            (void)TL(timelineStopKey).reduce(s, action);
+        });
+        receiveAllReduced(store);
+    };
+    const auto runFor = [&](double seconds) {
+        store.clock().advance(seconds);
+        receiveAllReduced(store);
+    };
+
+    // Let go at 20 s, joined while the room settles, reported once it has.
+    sendReduced(landBetween(1, Guest::recording(guest), 12));
+    runFor(0.5);
+    const double width = store.state().carrying.room.join.landing->width;
+    EXPECT_EQ(store.state().swap.joinedEarly, (JoinedSpan{20, 32, width}));
+
+    // The joined video cannot be shown: the room closes and holds nothing.
+    fakes.replaced = false;
+    sendReduced(internal(TL::RecordingUpdated{timelineParts(72, "joined.mov", {{0, 20}, {20, 32}, {32, 72}})}));
+    EXPECT_EQ(fakes.replacements.back(), (VideoReplacement{20, 12, guest}));
+    const RoomReducer::State& room = store.state().carrying.room;
+    EXPECT_FALSE(room.join.landing);
+    EXPECT_FALSE(room.join.joined);
+    EXPECT_FALSE(room.making);
+    EXPECT_TRUE(std::all_of(room.rooms.begin(), room.rooms.end(), [](double w) { return w == 0; }));
+    EXPECT_FALSE(store.state().swap.pending);
+    EXPECT_EQ(store.state().parts->videoID, "screen.mov");
+    runFor(0.5);
+
+    // The next let-go, at 40 s, goes in and shows.
+    fakes.replaced = true;
+    sendReduced(landBetween(2, Guest::recording(guest), 5));
+    runFor(0.5);
+    const double second = store.state().carrying.room.join.landing->width;
+    const auto shown = timelineParts(77, "joined-again.mov", {{0, 20}, {20, 32}, {32, 40}, {40, 45}, {45, 77}});
+    sendReduced(internal(TL::RecordingUpdated{shown}));
+    EXPECT_EQ(fakes.replacements.back(), (VideoReplacement{40, 17, guest}));
+    EXPECT_EQ(store.state().parts, shown);
+    EXPECT_EQ(store.state().carrying.room.arrival.arrival, (TimeScale::Arrival{40, 45, second}));
+    EXPECT_FALSE(store.state().carrying.room.join.landing);
+    EXPECT_EQ(moments, (std::vector<double>{20, 40}));
+    const auto logged = [&](const std::string& line) {
+        return std::find(fakes.dragLines.begin(), fakes.dragLines.end(), line) != fakes.dragLines.end();
+    };
+    EXPECT_TRUE(logged("editor shows 95ABCDEF joined-again.mov, handed it open"));
+    EXPECT_TRUE(logged("the new stretch opens out from " + decimalText(second) + " points"));
+    runFor(2);
+    EXPECT_FALSE(store.state().carrying.room.join.joined);
 }
 
 TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)

@@ -58,6 +58,8 @@ auto JoinReducer::on(State& state, const PutInFile& action) const -> Effect
 
 auto JoinReducer::on(State& state, const Answered& action) const -> Effect
 {
+    // Let go already (its video could not be shown): a span now would be taken for a later video's.
+    if (!state.landing) return {};
     if (const auto* joined = std::get_if<PutInOutcome::Joined>(&action.outcome.value)) {
         if (!state.isRoomSettling) return reporting(state, joined->from, joined->to);
         state.pendingJoin = PendingJoin{joined->from, joined->to};
@@ -80,6 +82,7 @@ auto JoinReducer::on(State& state, const RoomSettling& action) const -> Effect
 auto JoinReducer::on(State& state, const Arrived&) const -> Effect
 {
     state.landing.reset();
+    state.pendingJoin.reset();
     return {};
 }
 

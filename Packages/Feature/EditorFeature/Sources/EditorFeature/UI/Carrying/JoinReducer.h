@@ -49,7 +49,8 @@ public:
     struct State {
         // The recording guests are put into; never changes.
         FoundationKit::Uuid id;
-        // Set when a put-in starts; cleared by `Arrived`, or when the put-in is refused or fails.
+        // Set when a put-in starts; cleared by `Arrived`, or when the put-in is refused or fails. An answer
+        // that finds none is dropped.
         std::optional<Landing> landing;
         // The span last reported; cleared by `ArrivalOver`.
         std::optional<JoinedSpan> joined;

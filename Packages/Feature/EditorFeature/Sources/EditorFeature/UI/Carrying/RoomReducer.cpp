@@ -157,7 +157,7 @@ auto RoomReducer::onJoin(State& state, const Join::Action& action) const -> Effe
     return RoomMaking::settle(state);
 }
 
-void RoomReducer::remap(State& state) const
+RoomViewModelInput RoomReducer::viewInput(const State& state)
 {
     RoomViewModelInput input;
     input.frame = state.frame;
@@ -169,7 +169,12 @@ void RoomReducer::remap(State& state) const
     input.puttingInHere = state.input ? state.input->puttingInHere : std::nullopt;
     input.offersBetween = state.offersBetween;
     input.guestPicture = state.arrival.guestPicture;
-    state.view = mapper_.map(input);
+    return input;
+}
+
+void RoomReducer::remap(State& state) const
+{
+    state.view = mapper_.map(viewInput(state));
 }
 
 } // namespace EditorFeature

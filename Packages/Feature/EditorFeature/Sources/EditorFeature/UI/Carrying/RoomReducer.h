@@ -130,6 +130,9 @@ public:
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
 
+    // What the drawn rooms are made from.
+    static RoomViewModelInput viewInput(const State& state);
+
 private:
     using Effect = StoreKit::Effect<Action>;
 

@@ -5,6 +5,7 @@
 #include "EditorFeature/UI/Carrying/SliceShape.h"
 #include "EditorFeature/UI/TrackViews/TrackScrollCatcher.h"
 #include "EditorFeature/UI/Tracks/TrackContentView.h"
+#include "EditorFeature/UI/Tracks/WaitingMarksView.h"
 
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -30,6 +31,25 @@ QRectF trackLanesSliceRect(const SliceViewModel& slice, const QRectF& content)
     return SliceShape{slice.from, slice.to}.rect(content);
 }
 
+std::vector<SliceViewModel> trackLanesWhole(std::vector<SliceViewModel> slices)
+{
+    if (slices.empty()) slices.push_back(SliceViewModel{});
+    return slices;
+}
+
+// Where the content at a slice's left edge was drawn: the offset of the earlier slice that held that x.
+double trackLanesOffsetBefore(const std::vector<SliceViewModel>& before, const SliceViewModel& slice)
+{
+    for (const SliceViewModel& old : before) {
+        if (!slice.from) {
+            if (!old.from) return old.offset;
+            continue;
+        }
+        if ((!old.from || *slice.from >= *old.from) && (!old.to || *slice.from < *old.to)) return old.offset;
+    }
+    return 0;
+}
+
 } // namespace
 
 TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
@@ -42,6 +62,7 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
     catcher_ = new TrackScrollCatcher(this);
     catcher_->onScroll = [store = store_](double by) { store.send(trackLanesZoom(Zoom::Scrolled{by})); };
     content_ = new TrackContentView(store_, this);
+    waiting_ = new WaitingMarksView(this);
     marks_ = new DropMarksView(this);
     marks_->setDrop(store_.state().carrying.drop.view);
     store_.observe(this, [](const TL::State& state) { return state.carrying.drop.view; },
@@ -60,18 +81,30 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
                        tracksHeight_ = height;
                        place();
                    });
-    showSlices(slices(store_.state()));
-    store_.observe(this, [](const TL::State& state) { return slices(state); },
-                   [this](std::vector<SliceViewModel> slices) { showSlices(std::move(slices)); });
     arrivingY_ = view.arrivingY;
-    showArriving(store_.state().carrying.room.view.arriving);
-    store_.observe(this, [](const TL::State& state) { return state.carrying.room.view.arriving; },
-                   [this](std::vector<ArrivingViewModel> arriving) { showArriving(std::move(arriving)); });
+    waitingY_ = view.waitingY;
+    room_ = store_.state().carrying.room.view;
+    showSlices(room_.slices);
+    showArriving(room_.arriving);
+    waiting_->setWaiting(room_.waiting, waitingY_);
+    store_.observe(this, [](const TL::State& state) { return state.carrying.room.view; },
+                   [this](const RoomViewModel& room) { showRoom(room); });
     store_.observe(this, [](const TL::State& state) { return state.layout.view.arrivingY; },
                    [this](double y) {
                        arrivingY_ = y;
                        placeArriving();
                    });
+    store_.observe(this, [](const TL::State& state) { return state.layout.view.waitingY; },
+                   [this](double y) {
+                       waitingY_ = y;
+                       waiting_->setWaiting(room_.waiting, waitingY_);
+                   });
+
+    motion_.setStartValue(0.0);
+    motion_.setEndValue(1.0);
+    connect(&motion_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { moved(spring_.at(value.toDouble() * spring_.settlesAfter())); });
+    connect(&motion_, &QVariantAnimation::finished, this, [this] { moved(1); });
 
     wheelPinchEnd_.setSingleShot(true);
     wheelPinchEnd_.setInterval(wheelPinchEndsAfter);
@@ -100,18 +133,87 @@ void TrackLanesView::dropEvent(QDropEvent* event)
     drop_.performDrop(event);
 }
 
-std::vector<SliceViewModel> TrackLanesView::slices(const TimelineReducer::State& state)
-{
-    return state.carrying.room.view.slices;
-}
-
 void TrackLanesView::showSlices(std::vector<SliceViewModel> slices)
 {
-    if (slices.empty()) slices.push_back(SliceViewModel{});
+    slices = trackLanesWhole(std::move(slices));
     if (slices == slices_) return;
     slices_ = std::move(slices);
     place();
     update();
+}
+
+void TrackLanesView::showRoom(const RoomViewModel& room)
+{
+    const bool roomsMoved = room.rooms != room_.rooms;
+    const bool spreadMoved = room.spread != room_.spread;
+    room_ = room;
+    waiting_->setWaiting(room_.waiting, waitingY_);
+    if (!isVisible()) {
+        motion_.stop();
+        showSlices(room_.slices);
+        showArriving(room_.arriving);
+        return;
+    }
+    if (!roomsMoved && !spreadMoved) {
+        // The tracks laid again under a moving room (its frame follows each change): the spring goes on to
+        // where things now end.
+        if (isMoving() && retarget()) return;
+        motion_.stop();
+        showSlices(room_.slices);
+        showArriving(room_.arriving);
+        return;
+    }
+    // From where things stand now, mid-spring or not.
+    slicesTo_ = trackLanesWhole(room_.slices);
+    slicesFrom_.clear();
+    for (const SliceViewModel& slice : slicesTo_)
+        slicesFrom_.push_back(SliceViewModel{slice.from, slice.to, trackLanesOffsetBefore(slices_, slice)});
+    chipsTo_ = room_.arriving;
+    chipsFrom_.clear();
+    for (const ArrivingViewModel& chip : chipsTo_) {
+        ArrivingViewModel from = chip;
+        from.width = 0;
+        for (const ArrivingView* shown : arrivingViews_) {
+            if (shown->arriving().place != chip.place) continue;
+            from.x = shown->arriving().x;
+            from.width = shown->arriving().width;
+        }
+        chipsFrom_.push_back(std::move(from));
+    }
+    spring_ = roomsMoved ? roomsSpring : spreadSpring;
+    motion_.stop();
+    motion_.setDuration(spring_.milliseconds());
+    motion_.start();
+}
+
+bool TrackLanesView::retarget()
+{
+    std::vector<SliceViewModel> slices = trackLanesWhole(room_.slices);
+    if (slices.size() != slicesTo_.size() || room_.arriving.size() != chipsTo_.size()) return false;
+    for (std::size_t i = 0; i < chipsTo_.size(); ++i)
+        if (room_.arriving[i].place != chipsTo_[i].place) return false;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        slicesFrom_[i].from = slices[i].from;
+        slicesFrom_[i].to = slices[i].to;
+    }
+    slicesTo_ = std::move(slices);
+    chipsTo_ = room_.arriving;
+    moved(spring_.at(motion_.currentValue().toDouble() * spring_.settlesAfter()));
+    return true;
+}
+
+void TrackLanesView::moved(double fraction)
+{
+    std::vector<SliceViewModel> slices = slicesTo_;
+    for (std::size_t i = 0; i < slices.size(); ++i)
+        slices[i].offset = slicesFrom_[i].offset + (slicesTo_[i].offset - slicesFrom_[i].offset) * fraction;
+    std::vector<ArrivingViewModel> chips = chipsTo_;
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        chips[i].x = chipsFrom_[i].x + (chipsTo_[i].x - chipsFrom_[i].x) * fraction;
+        chips[i].width = std::max(chipsFrom_[i].width + (chipsTo_[i].width - chipsFrom_[i].width) * fraction, 0.0);
+    }
+    showSlices(std::move(slices));
+    showArriving(std::move(chips));
 }
 
 void TrackLanesView::showArriving(std::vector<ArrivingViewModel> arriving)
@@ -138,7 +240,8 @@ void TrackLanesView::placeArriving()
                           int(ArrivingView::height));
         chip->raise();
     }
-    // The drop marks stay over the chips.
+    // The place marks and the drop marks stay over the chips.
+    waiting_->raise();
     marks_->raise();
 }
 
@@ -146,6 +249,8 @@ void TrackLanesView::place()
 {
     const int height = int(std::ceil(tracksHeight_));
     catcher_->setGeometry(rect());
+    waiting_->setGeometry(rect());
+    waiting_->raise();
     marks_->setGeometry(rect());
     marks_->raise();
     const SliceViewModel& first = slices_.front();

@@ -4,7 +4,10 @@
 #include "EditorFeature/UI/Carrying/TrackDropDelegate.h"
 #include "EditorFeature/UI/Tracks/TimelineStore.h"
 
+#include <DesignKit/Spring.h>
+
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +20,7 @@ class DropMarksView;
 class ArrivingView;
 class TrackContentView;
 class TrackScrollCatcher;
+class WaitingMarksView;
 
 // The lanes: the tracks' content, framed to the lanes and clipped to them, over the scroll catcher.
 // - With one slice the content itself shows, live. While several show (room opened between pieces during a
@@ -26,8 +30,11 @@ class TrackScrollCatcher;
 // - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
 //   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
 // - It reports its width to the layout when shown and at every change.
-// - What is carried over it goes to the drop reducer through one drop delegate, in its own points; the drop
-//   marks lie over all of it, in those same points, and let every press and drop through.
+// - What is carried over it goes to the drop reducer through one drop delegate, in its own points. The marks of
+//   the places a carried thing may go in lie over the chips; the drop marks over all of it, in those same
+//   points, and both let every press and drop through.
+// - The slices and chips spring to where the room puts them whenever the open widths change, and more softly
+//   when an arriving stretch spreads; other changes show at once.
 class TrackLanesView : public QWidget {
     Q_OBJECT
 public:
@@ -35,20 +42,25 @@ public:
     static constexpr int wheelPinchEndsAfter = 300;
     // A pinch is reported once it has moved this much.
     static constexpr double pinchStep = 0.01;
+    static constexpr DesignKit::Spring::Damped roomsSpring{0.36, 0.78};
+    static constexpr DesignKit::Spring::Damped spreadSpring{0.55, 0.72};
 
     explicit TrackLanesView(TimelineStore store, QWidget* parent = nullptr);
     ~TrackLanesView() override;
 
     // The slices the room shows; none is the whole content, uncut and in place.
-    static std::vector<SliceViewModel> slices(const TimelineReducer::State& state);
     void showSlices(std::vector<SliceViewModel> slices);
     const std::vector<SliceViewModel>& shownSlices() const { return slices_; }
     void showArriving(std::vector<ArrivingViewModel> arriving);
     const std::vector<ArrivingView*>& arrivingViews() const { return arrivingViews_; }
+    // The room as the store has it: sprung to when its rooms or spread changed, else shown at once.
+    void showRoom(const RoomViewModel& room);
+    bool isMoving() const { return motion_.state() == QAbstractAnimation::Running; }
 
     TrackContentView* content() const { return content_; }
     TrackScrollCatcher* catcher() const { return catcher_; }
     DropMarksView* marks() const { return marks_; }
+    WaitingMarksView* waitingMarks() const { return waiting_; }
     int copiesPainted() const { return copiesPainted_; }
 
 protected:
@@ -65,6 +77,8 @@ protected:
 private:
     void place();
     void placeArriving();
+    void moved(double fraction);
+    bool retarget();
     void measureWidth();
     void pinched(double magnification);
     void pinchEnded();
@@ -74,9 +88,19 @@ private:
     TrackScrollCatcher* catcher_;
     TrackContentView* content_;
     DropMarksView* marks_;
+    WaitingMarksView* waiting_;
     std::vector<SliceViewModel> slices_;
     std::vector<ArrivingView*> arrivingViews_;
     double arrivingY_ = 0;
+    double waitingY_ = 0;
+    // The room last shown, and the spring under way from where things stood towards it.
+    RoomViewModel room_;
+    DesignKit::Spring::Damped spring_ = roomsSpring;
+    std::vector<SliceViewModel> slicesFrom_;
+    std::vector<SliceViewModel> slicesTo_;
+    std::vector<ArrivingViewModel> chipsFrom_;
+    std::vector<ArrivingViewModel> chipsTo_;
+    QVariantAnimation motion_;
     double tracksHeight_ = 0;
     std::optional<int> measuredWidth_;
     // The pinch under way: where it began, its magnification and the last one sent.
