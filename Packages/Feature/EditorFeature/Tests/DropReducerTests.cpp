@@ -153,6 +153,40 @@ struct DropReducerTest : testing::Test {
         }
     }
 
+    // One file whose address the drag does not show yet enters over `point`: its kind is still to be seen.
+    static void unknownFileEnters(TestStore<Drop>& store, Point point)
+    {
+        store.send(view(Drop::CarriedOver{point, {}, 1}));
+        store.receive(files(Files::Over{point, {}, 1, false}), [](auto& state) {
+            state.files.isWatchingFiles = true;
+            state.files.filesOver = FilesOverViewModel{{}, {FileKindOf::unknown}};
+            state.files.awaitingFiles = AwaitingFiles::whileOver();
+            remapped(state);
+        });
+        store.receive(filesUp(Files::CarryingChanged{}));
+        store.receive(filesUp(Files::OverPoint{point}));
+        store.receive(up(Drop::CarryingChanged{}));
+        store.receive(aiming(Aim::AimAt{point, Carried::ofFiles({FileKindOf::unknown}), std::nullopt}), [&](auto& state) {
+            state.aiming.aim = aimOf(DropTarget::toBeSeen(), point);
+            remapped(state);
+        });
+        store.receive(aimingUp(Aim::CarriedAway{}));
+        store.receive(up(Drop::CarriedAway{}));
+    }
+
+    // A drop of files over the tracks: the files child forgets them, then the aim is cleared for the let-go.
+    static void takenAndCleared(TestStore<Drop>& store)
+    {
+        store.receive(files(Files::Taken{}), [](auto& state) {
+            state.files.isWatchingFiles = false;
+            state.files.filesOver.reset();
+        });
+        store.receive(aiming(Aim::Cleared{}), [](auto& state) {
+            state.aiming.aim.reset();
+            remapped(state);
+        });
+    }
+
     // Ends the children's waits: the button watch, the windows and the landed mark.
     static void finish(TestStore<Drop>& store)
     {
@@ -294,14 +328,7 @@ TEST_F(DropReducerTest, ADropOfFilesTakesThemBeforeTheLetGoAndEndsTheCarry)
     lines->clear();
 
     store->send(view(Drop::DroppedHere{overScreen, 2}));
-    store->receive(files(Files::Taken{}), [](auto& state) {
-        state.files.isWatchingFiles = false;
-        state.files.filesOver.reset();
-    });
-    store->receive(aiming(Aim::Cleared{}), [](auto& state) {
-        state.aiming.aim.reset();
-        remapped(state);
-    });
+    takenAndCleared(*store);
     store->receive(letGo(Let::LetGo{askOf(overScreen, LettingGo::drop, std::nullopt, two, 2, refused)}));
     // Nothing is carried any more, whatever the let-go makes of it.
     store->receive(up(Drop::CarryingChanged{}));
@@ -532,24 +559,8 @@ TEST_F(DropReducerTest, APictureLetGoOnAnAngleLaneEndsTheCarryByDropAndByMouse)
 TEST_F(DropReducerTest, FilesSeenOnlyLaterAimAgainAndLetGoOnceLookedAt)
 {
     auto store = makeStore();
-    const DropAim toBeSeen = aimOf(DropTarget::toBeSeen(), overSound);
-    store->send(view(Drop::CarriedOver{overSound, {}, 1}));
-    store->receive(files(Files::Over{overSound, {}, 1, false}), [](auto& state) {
-        state.files.isWatchingFiles = true;
-        state.files.filesOver = FilesOverViewModel{{}, {FileKindOf::unknown}};
-        state.files.awaitingFiles = AwaitingFiles::whileOver();
-        remapped(state);
-    });
+    unknownFileEnters(*store, overSound);
     EXPECT_TRUE(store->state().view.wantsFilesLookedAt);
-    store->receive(filesUp(Files::CarryingChanged{}));
-    store->receive(filesUp(Files::OverPoint{overSound}));
-    store->receive(up(Drop::CarryingChanged{}));
-    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::unknown}), std::nullopt}), [&](auto& state) {
-        state.aiming.aim = toBeSeen;
-        remapped(state);
-    });
-    store->receive(aimingUp(Aim::CarriedAway{}));
-    store->receive(up(Drop::CarriedAway{}));
     EXPECT_FALSE(store->state().coming());
 
     store->send(view(Drop::LookingAtFiles{}));
@@ -581,35 +592,14 @@ TEST_F(DropReducerTest, ALetGoBeforeTheAddressesWaitsForThemAndLandsByTheirKind)
     auto store = makeStore();
     const DropAim toBeSeen = aimOf(DropTarget::toBeSeen(), overSound);
     // Over the tracks with one file not read yet, its reading already under way.
-    store->send(files(Files::Over{overSound, {}, 1, false}), [](auto& state) {
-        state.files.isWatchingFiles = true;
-        state.files.filesOver = FilesOverViewModel{{}, {FileKindOf::unknown}};
-        state.files.awaitingFiles = AwaitingFiles::whileOver();
-        remapped(state);
-    });
-    store->receive(filesUp(Files::CarryingChanged{}));
-    store->receive(filesUp(Files::OverPoint{overSound}));
-    store->receive(up(Drop::CarryingChanged{}));
-    store->receive(aiming(Aim::AimAt{overSound, Carried::ofFiles({FileKindOf::unknown}), std::nullopt}), [&](auto& state) {
-        state.aiming.aim = toBeSeen;
-        remapped(state);
-    });
-    store->receive(aimingUp(Aim::CarriedAway{}));
-    store->receive(up(Drop::CarriedAway{}));
+    unknownFileEnters(*store, overSound);
     store->send(files(Files::LookingAt{}), [](auto& state) {
         state.files.isLookingAtFiles = true;
         remapped(state);
     });
 
     store->send(view(Drop::DroppedHere{overSound, 1}));
-    store->receive(files(Files::Taken{}), [](auto& state) {
-        state.files.isWatchingFiles = false;
-        state.files.filesOver.reset();
-    });
-    store->receive(aiming(Aim::Cleared{}), [](auto& state) {
-        state.aiming.aim.reset();
-        remapped(state);
-    });
+    takenAndCleared(*store);
     store->receive(letGo(Let::LetGo{askOf(overSound, LettingGo::drop, std::nullopt, {}, 1, toBeSeen)}));
     store->receive(up(Drop::CarryingChanged{}));
     store->receive(letGoUp(Let::CarriedAway{}));

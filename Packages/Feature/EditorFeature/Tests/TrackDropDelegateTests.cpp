@@ -50,30 +50,6 @@ const QPoint belowAt{200, 400};
 
 QUrl fileURL(const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); }
 
-// Data that names a list of addresses but gives it only once it is dropped, as some sources do.
-class LateURLs : public QMimeData {
-public:
-    explicit LateURLs(QList<QUrl> urls) : urls_(std::move(urls)) {}
-    bool dropped = false;
-    mutable int read = 0;
-
-    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
-    bool hasFormat(const QString& type) const override { return type == QStringLiteral("text/uri-list"); }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        ++read;
-        if (!dropped || type != QStringLiteral("text/uri-list")) return {};
-        QVariantList list;
-        for (const QUrl& url : urls_) list.push_back(url);
-        return list;
-    }
-
-private:
-    QList<QUrl> urls_;
-};
-
 // The lanes as far as dropping goes: every drag event to the delegate.
 class DropHost : public QWidget {
 public:
@@ -303,7 +279,7 @@ TEST_F(TrackDropDelegateTest, TheAnswerFollowsTheTarget)
 // The data names a list of addresses and gives it only at the drop; one of them is a web address.
 TEST_F(TrackDropDelegateTest, AddressesGivenOnlyAtTheDropAreReadOnceMoreThereAndLandByTheirKind)
 {
-    LateURLs data({QUrl(QStringLiteral("https://example.com/song.m4a")), fileURL("/home/me/Music/song.m4a")});
+    LateDroppedURLs data({QUrl(QStringLiteral("https://example.com/song.m4a")), fileURL("/home/me/Music/song.m4a")});
     EXPECT_TRUE(enter(data, soundAt)) << "copy while it is looked at";
     EXPECT_EQ(names(), (std::vector<std::string>{"carriedOver", "lookingAtFiles", "carriedOver"}));
     EXPECT_EQ(sentAt<Drop::CarriedOver>(0), (Drop::CarriedOver{{200, 130}, {}, 1}));
@@ -334,7 +310,7 @@ TEST_F(TrackDropDelegateTest, AddressesGivenOnlyAtTheDropAreReadOnceMoreThereAnd
 // The reading that runs brings what the data gave when it began: nothing, here.
 TEST_F(TrackDropDelegateTest, ADropWhileLookingStartsNoSecondReading)
 {
-    LateURLs data({fileURL("/home/me/Music/song.m4a")});
+    LateDroppedURLs data({fileURL("/home/me/Music/song.m4a")});
     EXPECT_TRUE(enter(data, soundAt));
     data.dropped = true;
     drop(data, soundAt);
@@ -443,7 +419,8 @@ TEST(X11_TrackDrop, ASoundDraggedFromAnotherProgramLandsOnceWhereItIsLetGo)
         ASSERT_TRUE(heard("ended")) << told.toStdString();
         EXPECT_TRUE(told.contains("ended copy")) << told.toStdString();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !landed->empty(); }));
-        EXPECT_TRUE(source.waitForFinished(5000));
+        source.closeWriteChannel();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return source.state() == QProcess::NotRunning; }));
         // The drop is handled and the watch on the button ended: whichever saw the let-go first, the other added
         // nothing.
         for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();

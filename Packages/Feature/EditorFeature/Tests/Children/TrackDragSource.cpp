@@ -1,15 +1,18 @@
 // Drags the files named on its command line, as a file manager does: press in its window and move. It tells the
-// test on its standard output where to press, once its window shows, and how the drag ended; then it quits.
+// test on its standard output where to press, once its window shows, and how the drag ended. Like a file manager
+// it stays after the drag, answering what the drop still asks of the drag's data, until its input is closed.
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
+#include <unistd.h>
 #include <optional>
 
 namespace {
@@ -46,7 +49,6 @@ protected:
         const Qt::DropAction done = drag->exec(Qt::CopyAction);
         std::printf("ended %s\n", done == Qt::CopyAction ? "copy" : "ignored");
         std::fflush(stdout);
-        QApplication::quit();
     }
 
 private:
@@ -64,5 +66,13 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) urls.push_back(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
     DragSource source(urls);
     source.show();
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char byte = 0;
+        if (::read(0, &byte, 1) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
     return app.exec();
 }

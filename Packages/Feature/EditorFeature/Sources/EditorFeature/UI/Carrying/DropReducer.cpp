@@ -91,7 +91,8 @@ auto DropReducer::reduceOwn(State& state, const Action& action) const -> Effect
         if (const auto* delegate = std::get_if<DropFiles::Delegate>(files)) return onFiles(state, *delegate);
         return {};
     }
-    if (const auto* delegate = match<DropGuests::Action, DropGuests::Delegate>(action)) return onGuests(state, *delegate);
+    if (const auto* delegate = match<DropGuests::Action, DropGuests::Delegate>(action))
+        return onGuests(state, *delegate);
     if (const auto* aiming = std::get_if<DropAiming::Action>(&action)) {
         remap(state);
         if (const auto* to = match<DropAiming::Delegate, DropAiming::CarriedTo>(*aiming))
@@ -99,14 +100,15 @@ auto DropReducer::reduceOwn(State& state, const Action& action) const -> Effect
         if (match<DropAiming::Delegate, DropAiming::CarriedAway>(*aiming)) return Effect::send(dropUp(CarriedAway{}));
         return {};
     }
-    if (const auto* delegate = match<DropLetting::Action, DropLetting::Delegate>(action)) return onLetGo(state, *delegate);
+    if (const auto* delegate = match<DropLetting::Action, DropLetting::Delegate>(action))
+        return onLetGo(state, *delegate);
     return {};
 }
 
 void DropReducer::remap(State& state) const
 {
-    DropViewModel view =
-        mapper_.map(DropViewModelInput{state.aim(), state.aiming.refusedHere, state.frame(), state.files.wantsLookedAt()});
+    DropViewModel view = mapper_.map(
+        DropViewModelInput{state.aim(), state.aiming.refusedHere, state.frame(), state.files.wantsLookedAt()});
     if (view != state.view) state.view = std::move(view);
 }
 
@@ -132,7 +134,8 @@ auto DropReducer::on(State&, const OnAppear&) const -> Effect
 
 auto DropReducer::on(State& state, const CarriedOver& action) const -> Effect
 {
-    return Effect::send(dropToFiles(DropFiles::Over{action.point, action.urls, action.fileCount, state.carried().has_value()}));
+    const bool hasRecording = state.carried().has_value();
+    return Effect::send(dropToFiles(DropFiles::Over{action.point, action.urls, action.fileCount, hasRecording}));
 }
 
 auto DropReducer::on(State&, const LookingAtFiles&) const -> Effect

@@ -101,7 +101,8 @@ void TrackDropDelegate::carried(QDragMoveEvent* event) const
 {
     const QMimeData* data = event->mimeData();
     const std::vector<QUrl> files = DesignKit::DroppedFiles::dragged(data);
-    store_.send(DropReducer::View{DropReducer::CarriedOver{trackDropPoint(event), trackDropPaths(files), fileCount(data, files)}});
+    store_.send(
+        DropReducer::View{DropReducer::CarriedOver{trackDropPoint(event), trackDropPaths(files), fileCount(data, files)}});
     lookAtFiles(data);
 }
 
