@@ -4,10 +4,21 @@
 // 1. one update as a share of a 60 Hz frame: goal below 1%;
 // 2. how often the parent was told that what is carried changed: goal once;
 // 3. the share of the lanes the drop marks repainted, over all updates: goal below 5%.
+// Then a sound file is carried the same way along a sound row through the timeline's store, with the carrying
+// root and the timeline's relay around the drop: an update end to end (goal below 2% of a 60 Hz frame), and how
+// often the carrying root and the pieces were laid again (goal once each, at the first update, none after).
 // Usage: DropBench [updates, default 2000]. Runs offscreen.
 
+#include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetEditorLayoutUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetRecordingPictureUseCase.h>
 #include <EditorFeature/Domain/UseCase/IsMouseDownUseCase.h>
+#include <EditorFeature/Domain/UseCase/KeepEditorLayoutUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamPlayerStandingUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamReleasedUseCase.h>
+#include <EditorFeature/UI/Timeline/TimelineReducer.h>
 #include <EditorFeature/UI/Carrying/CarriedViewModelMapper.h>
 #include <EditorFeature/UI/Carrying/DropMarksView.h>
 #include <EditorFeature/UI/Carrying/DropReducer.h>
@@ -144,6 +155,107 @@ DropBenchResult dropBenchRun(const TrackFrame& frame, int updates, bool recordin
     return result;
 }
 
+// The timeline, counting its carrying root's re-lays, the pieces' and the carrying's changes.
+struct CountedTimeline {
+    using State = TimelineReducer::State;
+    using Action = TimelineReducer::Action;
+
+    TimelineReducer timeline{"Ctrl+Alt+Meta+R"};
+    std::shared_ptr<int> carryingLaid = std::make_shared<int>(0);
+    std::shared_ptr<int> piecesLaid = std::make_shared<int>(0);
+    std::shared_ptr<int> carryingChanged = std::make_shared<int>(0);
+
+    StoreKit::Effect<Action> reduce(State& state, const Action& action) const
+    {
+        using StoreKit::match;
+        if (match<CarryingReducer::Action, CarryingReducer::Internal, CarryingReducer::Laid>(action)) ++*carryingLaid;
+        if (match<PiecesReducer::Action, PiecesReducer::Internal, PiecesReducer::Laid>(action)) ++*piecesLaid;
+        if (match<CarryingReducer::Action, CarryingReducer::Delegate, CarryingReducer::CarryingChanged>(action))
+            ++*carryingChanged;
+        return timeline.reduce(state, action);
+    }
+};
+
+template <class T>
+AsyncKit::Task<AsyncKit::AsyncStream<T>> dropBenchEndedStream()
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<T>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    continuation.finish();
+    co_return std::move(stream);
+}
+
+struct DropBenchTimelineResult {
+    double perUpdate = 0;
+    int carryingLaid = 0;
+    int piecesLaid = 0;
+    int carryingChanged = 0;
+    int laidAfterFirst = 0;
+};
+
+DropBenchTimelineResult dropBenchTimelineRun(const TrackFrame& like, int updates)
+{
+    CountedTimeline counted;
+    auto clock = std::make_shared<AsyncKit::TestClock>();
+    const FoundationKit::Uuid id{{0x0e}};
+    auto state = TimelineReducer::State::make(id, EditorLayout{}, std::nullopt);
+    state.layout.zoom.width = like.width;
+    StoreKit::Store<CountedTimeline> store(std::move(state), counted, [&](StoreKit::DependencyValues& values) {
+        using AsyncKit::Task;
+        values.set(StoreKit::EffectClock{clock});
+        values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
+        values.set(IsMouseDownUseCase{[]() -> Task<bool> { co_return true; }});
+        values.set(GetRecordingPictureUseCase{[](FoundationKit::Uuid) -> Task<std::optional<Picture>> { co_return std::nullopt; }});
+        values.set(ChangeRecordingUseCase{[](RecordingChange, FoundationKit::Uuid, EditStep) -> Task<ChangeOutcome> {
+            co_return ChangeOutcome::done();
+        }});
+        values.set(GetPlayheadUseCase{[]() -> Task<PlayheadMoment> { co_return PlayheadMoment{}; }});
+        values.set(GetEditorLayoutUseCase{[]() -> Task<EditorLayout> { co_return EditorLayout{}; }});
+        values.set(KeepEditorLayoutUseCase{[](EditorLayout) -> Task<void> { co_return; }});
+        values.set(StreamPlayerStandingUseCase{[]() { return dropBenchEndedStream<PlayerStanding>(); }});
+        values.set(StreamCarriedGuestUseCase{
+            [](FoundationKit::Uuid) { return dropBenchEndedStream<std::optional<CarriedGuest>>(); }});
+        values.set(StreamReleasedUseCase{[]() { return dropBenchEndedStream<Released>(); }});
+    });
+    TimelineParts parts;
+    parts.videoID = "screen.mov";
+    parts.duration = like.duration;
+    parts.fps = 30;
+    parts.reel = like.reel;
+    for (int i = 0; i < 5; ++i) parts.angleFiles.push_back("angle" + std::to_string(i) + ".mov");
+    parts.soundKinds = {OwnSoundKind::system, OwnSoundKind::microphone};
+    store.send(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts}});
+    QApplication::processEvents();
+
+    // The first own sound row.
+    double y = 0;
+    for (const auto& band : store.state().frame->lanes().bands) {
+        if (band.lane != TrackLanes::Lane::sound) continue;
+        y = band.top + band.height / 2;
+        break;
+    }
+    *counted.carryingLaid = *counted.piecesLaid = *counted.carryingChanged = 0;
+    const std::vector<std::filesystem::path> file{"/home/me/Music/song.m4a"};
+    double spent = 0;
+    int laidAfterFirst = 0;
+    for (int i = 0; i < updates; ++i) {
+        const int leg = i % 2000;
+        const double x = 100 + (leg < 1000 ? leg : 2000 - leg);
+        const int laidBefore = *counted.carryingLaid + *counted.piecesLaid;
+        const auto start = DropBenchClock::now();
+        store.send(TimelineReducer::Action(
+            std::in_place_type<CarryingReducer::Action>,
+            CarryingReducer::Action(std::in_place_type<DropReducer::Action>,
+                                    DropReducer::View{DropReducer::CarriedOver{{x, y}, file, 1}})));
+        spent += std::chrono::duration<double>(DropBenchClock::now() - start).count();
+        if (i > 0) laidAfterFirst += *counted.carryingLaid + *counted.piecesLaid - laidBefore;
+    }
+    DropBenchTimelineResult result{spent / updates, *counted.carryingLaid, *counted.piecesLaid, *counted.carryingChanged,
+                                   laidAfterFirst};
+    store.send(TimelineReducer::Internal{TimelineReducer::SceneFinished{}});
+    QApplication::processEvents();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,5 +278,16 @@ int main(int argc, char** argv)
                     recording ? "a recording from the list" : "a video file", result.perUpdate * 1e6, share * 100,
                     result.carryingChanged, result.repaintedShare * 100, ok ? "met" : "MISSED");
     }
+    dropBenchTimelineRun(frame, std::min(updates, 200));
+    const DropBenchTimelineResult timeline = dropBenchTimelineRun(frame, updates);
+    const double timelineShare = timeline.perUpdate / frame60;
+    const bool timelineOk = timelineShare < 0.02 && timeline.carryingLaid == 1 && timeline.piecesLaid == 1 &&
+                            timeline.laidAfterFirst == 0;
+    met = met && timelineOk;
+    std::printf("a sound file through the timeline: an update %.1f us, %.3f%% of a 60 Hz frame (goal below 2%%); "
+                "carrying laid %d, pieces laid %d, %d after the first update (goal 1, 1, 0); carrying changed %d "
+                "time(s) %s\n",
+                timeline.perUpdate * 1e6, timelineShare * 100, timeline.carryingLaid, timeline.piecesLaid,
+                timeline.laidAfterFirst, timeline.carryingChanged, timelineOk ? "met" : "MISSED");
     return met ? 0 : 1;
 }

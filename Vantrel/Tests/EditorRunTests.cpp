@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 using namespace TakeRun;
@@ -505,3 +506,114 @@ TEST(X11_EditorRun, AUserDragsAPiecesEndLaterThenOntoTheNextPieceAndUndoesTheJoi
 }
 
 } // namespace editor_run_tests
+
+namespace editor_run_tests {
+
+// The clips take.json holds now.
+QJsonArray savedClips(const fs::path& folder)
+{
+    return readTake(folder)["mix"].toObject()["clips"].toArray();
+}
+
+// Lets the button go however the test ends, so the tests after it find it up.
+struct CarryButtonHeld {
+    ~CarryButtonHeld() { QProcess::execute("xdotool", {"mouseup", "1"}); }
+};
+
+} // namespace editor_run_tests
+
+// A person drags a 2 s sound out of another program, first over the picture, which only tells where it can go
+// and takes nothing, then onto the zoom row: take.json gains one clip that starts at the time under the drop
+// point, its file copied into "audio" under a name of its own.
+TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecomesAClipOnTheZoomRow)
+{
+    using namespace editor_run_tests;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+
+    constexpr int seconds = 10;
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, seconds);
+    const fs::path elsewhere = TestSupport::makeTempFolder("music");
+    const fs::path song = elsewhere / "song.m4a";
+    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "aac",
+                   QString::fromStdString(song.string())});
+    ASSERT_TRUE(fs::exists(song));
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("zoomTrack") != nullptr; }, 30000)) << log();
+    pause(600);
+
+    // The sound carried from the other program to `target`, where `there` looks before it is let go; how the
+    // other program says the drag ended.
+    const auto carry = [&](QPoint target, const std::function<void()>& there) -> QByteArray {
+        QProcess source;
+        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(song.string())});
+        QByteArray told;
+        const auto heard = [&](const char* word) {
+            return TestSupport::waitUntil([&] {
+                told += source.readAllStandardOutput();
+                return told.contains(word);
+            }, 10000);
+        };
+        if (!heard("ready")) return "never ready: " + told;
+        const QList<QByteArray> ready = told.trimmed().split(' ');
+        if (ready.size() != 3) return "ready without a point: " + told;
+        const QPoint from(ready[1].toInt(), ready[2].toInt());
+        CarryButtonHeld letGoAtTheEnd;
+        runAlong("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y())});
+        runAlong("xdotool", {"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (target - from) * step / 6;
+            runAlong("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+            pause(150);
+        }
+        pause(300);
+        there();
+        runAlong("xdotool", {"mouseup", "1"});
+        heard("ended");
+        source.waitForFinished(5000);
+        return told;
+    };
+
+    // 1. Over the picture: a line over it, and letting go there does nothing.
+    QWidget* picture = shownNamed("stage");
+    ASSERT_NE(picture, nullptr);
+    const QByteArray onPicture = carry(picture->mapToGlobal(picture->rect().center()), [&] {
+        EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("told") != nullptr; }, 3000)) << log();
+        grabScreen(pictures, "carry-over-picture");
+    });
+    EXPECT_TRUE(onPicture.contains("ended")) << onPicture.toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return log().find("let go on the picture: nothing done") != std::string::npos; },
+                                       3000))
+        << log();
+    EXPECT_NE(log().find("over the picture: files: 1 sound, told to go to the tracks"), std::string::npos) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("told") == nullptr; }, 3000));
+    pause(800);
+    EXPECT_EQ(savedClips(folder).size(), 0);
+
+    // 2. Onto the zoom row, 4 s in.
+    QWidget* content = shownNamed("trackContent");
+    QWidget* row = shownNamed("zoomTrack");
+    ASSERT_NE(content, nullptr);
+    const double pointsPerSecond = (content->width() - 28.0) / seconds;
+    const int x = int(std::lround(14 + 4 * pointsPerSecond));
+    const double expected = (x - 14) / pointsPerSecond;
+    const QByteArray onTracks = carry(row->mapToGlobal(QPoint(x, row->height() / 2)),
+                                      [&] { grabScreen(pictures, "carry-over-tracks"); });
+    EXPECT_TRUE(onTracks.contains("ended copy")) << onTracks.toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return savedClips(folder).size() == 1; }, 10000)) << log();
+    pause(1000);
+    const QJsonArray clips = savedClips(folder);
+    ASSERT_EQ(clips.size(), 1);
+    const QJsonObject clip = clips[0].toObject();
+    EXPECT_NEAR(clip["start"].toDouble(), expected, 1.0 / 30) << log();
+    const std::string file = clip["file"].toString().toStdString();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.find('/'), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "audio" / file)) << file;
+    EXPECT_TRUE(fs::exists(song));
+    grabScreen(pictures, "sound-let-go");
+    stopKeepingLog();
+}

@@ -176,6 +176,8 @@ TEST_F(TimelineTest, AJoinedVideoThePlayerCannotShowIsToldToTheCarrying)
     // What the carrying does with it is its own tests'.
     store->skipReceived();
     EXPECT_EQ(store->state().parts->videoID, timelineParts(60).videoID);
+    // The room lets go of the landing and settles; the scene's end stops its wait.
+    EXPECT_FALSE(store->state().carrying.room.join.landing.has_value());
     store->send(internal(TL::SceneFinished{}));
     store->skipReceived();
 }
