@@ -284,6 +284,7 @@ void TakePlayer::close()
     pathsTask_.cancel();
     webcamTask_.cancel();
     webcamTask_ = {};
+    exactScrubTask_.cancel();
     player_->pause();
     if (reelPlayer_) reelPlayer_->pause();
     if (webcam_) webcam_->pause();
