@@ -1,7 +1,9 @@
 // Writing a video again and refitting it, against encoding the same decoded pictures bare with the same settings
 // (pictures a second, goal at least 0.8 each); reading a 6000 × 4000 JPEG for a still against decoding it at full
 // size (goal at most 0.5). The movie (1080p60 H.264) and the photo are made here.
-// Usage: WriteAgainBench [seconds of movie, default 20]
+// Each goal's two sides run in turn, round after round, and the median round counts: on a shared machine one
+// run of each, minutes apart, says more about the load than about the code.
+// Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]
 
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
@@ -22,12 +24,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double secondsOf(const std::function<void()>& work)
 {
@@ -68,6 +77,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     char pattern[] = "/tmp/write-again-bench.XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path folder = pattern;
@@ -87,13 +97,18 @@ int main(int argc, char** argv)
             else break;
     }
     if (pictures.empty()) return 1;
-    const double bare = bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, 1920, 1080));
-    const double bareRefit = bareEncoding(pictures, frames, folder / "bare-refit.mov",
-                                          MediaKit::Splicer::refitBitRate(1920, 1080));
-    const double again = secondsOf([&] { MediaKit::Importer::video(made, folder / "again.mov", {}); });
-    const double refit = secondsOf(
-        [&] { MediaKit::Splicer::refit(made, 0, {1920, 1080}, {0, 0, 1, 1}, folder / "refit.mov", {}); });
-    std::printf("bare encoding: %.1f pictures/s\n", frames / bare);
+    std::vector<double> bares, agains, bareRefits, refits;
+    for (int round = 0; round < rounds; ++round) {
+        bares.push_back(bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, 1920, 1080)));
+        agains.push_back(secondsOf([&] { MediaKit::Importer::video(made, folder / "again.mov", {}); }));
+        bareRefits.push_back(
+            bareEncoding(pictures, frames, folder / "bare-refit.mov", MediaKit::Splicer::refitBitRate(1920, 1080)));
+        refits.push_back(secondsOf(
+            [&] { MediaKit::Splicer::refit(made, 0, {1920, 1080}, {0, 0, 1, 1}, folder / "refit.mov", {}); }));
+    }
+    const double bare = medianOf(bares), again = medianOf(agains), bareRefit = medianOf(bareRefits),
+                 refit = medianOf(refits);
+    std::printf("bare encoding: %.1f pictures/s (median of %d rounds)\n", frames / bare, rounds);
     std::printf("writing again: %.1f pictures/s, ratio %.2f (goal at least 0.8)\n", frames / again, bare / again);
     std::printf("refit: %.1f pictures/s, ratio %.2f (goal at least 0.8)\n", frames / refit, bareRefit / refit);
 
@@ -107,9 +122,13 @@ int main(int argc, char** argv)
         if (!QImageWriter(QString::fromStdString(photo.string())).write(image)) return 1;
     }
     QImage full;
-    const double whole = secondsOf([&] { full = QImageReader(QString::fromStdString(photo.string())).read(); });
     std::optional<QImage> still;
-    const double read = secondsOf([&] { still = MediaKit::Importer::readPicture(photo); });
+    std::vector<double> wholes, reads;
+    for (int round = 0; round < std::max(rounds, 5); ++round) {
+        wholes.push_back(secondsOf([&] { full = QImageReader(QString::fromStdString(photo.string())).read(); }));
+        reads.push_back(secondsOf([&] { still = MediaKit::Importer::readPicture(photo); }));
+    }
+    const double whole = medianOf(wholes), read = medianOf(reads);
     if (full.isNull() || !still) return 1;
     std::printf("full JPEG decode: %.3f s; read for a still (%dx%d): %.3f s, ratio %.2f (goal at most 0.5)\n", whole,
                 still->width(), still->height(), read, read / whole);

@@ -511,3 +511,17 @@ TEST(ImporterProof, OnlyTheSourceMayHoldMoreThanOneSampleDescription)
     EXPECT_EQ(Importer::frameDiffers(one, two), std::nullopt) << "a copy with one, the source with two";
     EXPECT_EQ(Importer::frameDiffers(two, one), "its kinds of sample") << "a copy with two";
 }
+
+TEST(ImporterProof, SourcePicturesDecodedAheadAreThoseOfThatSource)
+{
+    const auto source = keepFixture("ahead.mov", "30", 30);
+    const auto same = keepFolder() / "ahead-same.mov";
+    std::filesystem::copy_file(source, same, std::filesystem::copy_options::overwrite_existing);
+    // Another picture at the same times: the test pattern turned upside down.
+    const auto other = keepFixture("ahead-other.mov", "30", 30, {"-vf", "vflip"});
+    const Importer::SourcePicturesAhead ahead(source);
+    EXPECT_LT(Importer::picturesDiffer(same, source), 3);
+    EXPECT_GE(Importer::picturesDiffer(other, source), 3);
+    // Another source is decoded as ever, not taken from what stands for the first.
+    EXPECT_GE(Importer::picturesDiffer(same, other), 3);
+}

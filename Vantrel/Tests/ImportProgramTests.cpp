@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace import_program_tests {
-
-// Lining up is the editor's: here the leading take had no angle within a minute of the answer, on a loaded
-// machine. Set to true once the editor is seen to add it.
-constexpr bool editorAddsAngles = false;
 
 QString output(const QString& program, const QStringList& arguments)
 {
@@ -90,7 +85,7 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
     const QString pid = QString::number(vantrel.processId());
     QString window;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        window = output(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        window = output(xdotool, {"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
         return !window.isEmpty();
     }, 60000)) << vantrel.readAllStandardError().toStdString();
     const auto snapshot = [](const QString& name) {
@@ -101,29 +96,31 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
     const auto key = [&](const QString& keys) { output(xdotool, {"key", "--clearmodifiers", keys}); };
     const auto type = [&](const QString& text) { output(xdotool, {"type", "--delay", "30", text}); };
 
+    const auto active = [&] { return output(xdotool, {"getactivewindow"}); };
     // "Add Videos…": the dialog opens in the program's working folder, where both files are named in its line.
     output(xdotool, {"windowactivate", "--sync", window});
     key("ctrl+i");
     const auto findDialog = [&] {
-        return output(xdotool, {"search", "--onlyvisible", "--pid", pid, "--name", "Choose videos or pictures"}).section('\n', 0, 0);
+        return output(xdotool, {"search", "--all", "--onlyvisible", "--pid", pid, "--name", "Choose videos or pictures"}).section('\n', 0, 0);
     };
     QString dialog;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !(dialog = findDialog()).isEmpty(); }, 20000));
     output(xdotool, {"windowactivate", "--sync", dialog});
-    // From the name's line back to the list of files, all of them chosen, and Open.
-    QTest::qWait(500);
-    key("shift+Tab");
-    key("ctrl+a");
-    QTest::qWait(300);
+    type("\"Talk.mov\" \"Camera.mov\"");
     snapshot("1-chosen");
     key("Return");
 
-    // The question comes as a sheet over the window; Return brings them in together, with the longer video's
-    // sound, and takes the sheet away.
-    QTest::qWait(2500);
+    // The question comes as a sheet over the window, taking the focus; Return brings them in together, with the
+    // longer video's sound, and takes the sheet away, giving the focus back.
+    QString sheet;
+    const bool asked = TestSupport::waitUntil([&] {
+        sheet = active();
+        return !sheet.isEmpty() && sheet != window && sheet != dialog && findDialog().isEmpty();
+    }, 60000);
     snapshot("2-question");
+    ASSERT_TRUE(asked) << active().toStdString() << " " << window.toStdString() << " " << dialog.toStdString();
     key("Return");
-    QTest::qWait(1500);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return active() == window; }, 20000)) << active().toStdString();
     snapshot("3-answered");
     {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return takes(library).size() == 2; }, 120000)) << takes(library).size();
@@ -132,21 +129,19 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
         ASSERT_NE(lead, made.end());
         EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const auto& take) { return take.name == "Camera"; }));
         const auto again = [&] { return RodeDid::TakeLibrary::read(lead->folder); };
-        if (editorAddsAngles) {
-            ASSERT_TRUE(TestSupport::waitUntil([&] {
-                const auto take = again();
-                return take && take->angles && !take->angles->empty();
-            }, 180000));
+        // The editor lines the camera up by its sound, then writes the leading take again.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
             const auto take = again();
-            ASSERT_EQ(take->angles->size(), 1u);
-            const auto& angle = take->angles->front();
-            EXPECT_TRUE(angle.matched);
-            EXPECT_TRUE(fs::exists(lead->folder / angle.file));
-            ASSERT_FALSE(angle.spans.empty());
-            EXPECT_NEAR(angle.spans.front().start - angle.spans.front().from, 1.5, 0.001);
-        } else {
-            snapshot("4-brought-in");
-        }
+            return take && take->angles && !take->angles->empty();
+        }, 180000)) << vantrel.readAllStandardError().toStdString();
+        snapshot("4-brought-in");
+        const auto take = again();
+        ASSERT_EQ(take->angles->size(), 1u);
+        const auto& angle = take->angles->front();
+        EXPECT_TRUE(angle.matched);
+        EXPECT_TRUE(fs::exists(lead->folder / angle.file));
+        ASSERT_FALSE(angle.spans.empty());
+        EXPECT_NEAR(angle.spans.front().start - angle.spans.front().from, 1.5, 0.001);
     }
 
     output(xdotool, {"windowactivate", "--sync", window});

@@ -195,6 +195,20 @@ public:
     static int picturesDiffer(const std::filesystem::path& kept, const std::filesystem::path& source);
     static int picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration);
     static int mostApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+    // The source's five pictures for picturesDiffer, decoded on a thread of their own while its copy is made:
+    // while one stands, picturesDiffer of that source takes them from it and decodes only the copy's. Stops
+    // early when destroyed.
+    class SourcePicturesAhead {
+    public:
+        explicit SourcePicturesAhead(const std::filesystem::path& source);
+        ~SourcePicturesAhead();
+        SourcePicturesAhead(const SourcePicturesAhead&) = delete;
+        SourcePicturesAhead& operator=(const SourcePicturesAhead&) = delete;
+        struct Impl;
+
+    private:
+        std::shared_ptr<Impl> impl_;
+    };
 
     // Bringing a file in as a take (ImporterTake.cpp).
 

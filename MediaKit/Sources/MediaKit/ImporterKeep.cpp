@@ -1,6 +1,6 @@
 #include "MediaKit/Importer.h"
 
-#include <MediaKit/ExportSound.h>
+#include <MediaKit/AacAhead.h>
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
@@ -290,6 +290,8 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     }
 
     removeQuietly(destination);
+    // The proof's source pictures are decoded while the copy is made.
+    const SourcePicturesAhead proofPictures(source);
     const auto heard = hearing(source);
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
@@ -297,8 +299,9 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     if (heard) settings.sounds.push_back(MediaWriter::Sound{});
     MediaWriter writer(destination, settings);
     writer.startSession(MediaTime{0, 600});
-    std::optional<ExportSound> sound;
-    if (heard) sound.emplace(heard->tracks, 0, making.duration);
+    // The sound is known whole: it is encoded ahead, on threads of its own, while the samples are copied.
+    std::optional<AacAhead> sound;
+    if (heard) sound.emplace(heard->tracks, making.duration);
 
     std::vector<Stamp> stamps;
     const auto start = std::chrono::steady_clock::now();

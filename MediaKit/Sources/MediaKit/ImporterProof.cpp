@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <future>
 #include <optional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace MediaKit {
 
@@ -306,48 +309,118 @@ std::optional<Importer::Pixels> Importer::pixels(const std::filesystem::path& fi
     return pixels(*generator, seconds);
 }
 
-int Importer::picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration)
+namespace {
+
+using FivePictures = std::array<std::optional<Importer::Pixels>, 5>;
+
+// Five pictures from `start` over `duration`; stops early at `stop`.
+FivePictures fivePictures(Upright::Generator& generator, double start, double duration,
+                          const std::atomic<bool>* stop = nullptr)
 {
     const std::array<double, 5> moments{0, 0.25 * duration, 0.5 * duration, 0.75 * duration,
                                         std::max(duration - 0.1, 0.0)};
-    using Five = std::array<std::optional<Pixels>, 5>;
-    const auto take = [&moments, start](Upright::Generator& generator) {
-        Five pictures;
-        for (std::size_t i = 0; i < moments.size(); ++i) {
-            // Times on the 1/600 grid, as the picture comparison has always asked for them.
-            pictures[i] = pixels(generator, MediaTime::fromSeconds(start + moments[i]).seconds());
-            if (!pictures[i]) break;
-        }
-        return pictures;
-    };
-    // Each side seeks and decodes on its own, so the two go side by side.
-    auto keptSide = std::async(std::launch::async, [&take, &kept] { return take(kept); });
-    const Five s = take(source);
-    const Five k = keptSide.get();
-    int most = 0;
+    FivePictures pictures;
     for (std::size_t i = 0; i < moments.size(); ++i) {
+        if (stop && *stop) break;
+        // Times on the 1/600 grid, as the picture comparison has always asked for them.
+        pictures[i] = Importer::pixels(generator, MediaTime::fromSeconds(start + moments[i]).seconds());
+        if (!pictures[i]) break;
+    }
+    return pictures;
+}
+
+int fivePicturesApart(const FivePictures& k, const FivePictures& s)
+{
+    int most = 0;
+    for (std::size_t i = 0; i < k.size(); ++i) {
         if (!k[i] || !s[i] || k[i]->width != s[i]->width || k[i]->height != s[i]->height) return 255;
-        most = std::max(most, mostApart(k[i]->bytes, s[i]->bytes));
+        most = std::max(most, Importer::mostApart(k[i]->bytes, s[i]->bytes));
     }
     return most;
 }
 
+// The source's presented length (FFmpeg applies its edit list, so presentation starts at 0); 0 when unreadable.
+double presentedLength(const std::filesystem::path& sourceFile)
+{
+    detail::quietLibraries();
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, sourceFile.c_str(), nullptr, nullptr) < 0) return 0;
+    FormatPtr format(opened, [](AVFormatContext* f) { avformat_close_input(&f); });
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) return 0;
+    const AVStream* video = firstVideo(*format);
+    if (!video) return 0;
+    const double duration = video->duration != AV_NOPTS_VALUE ? video->duration * av_q2d(video->time_base)
+                                                              : format->duration / double(AV_TIME_BASE);
+    return duration > 0 ? duration : 0;
+}
+
+struct SourceSide {
+    double duration = 0;
+    FivePictures pictures;
+};
+
+std::mutex picturesAheadMutex;
+std::vector<std::shared_ptr<Importer::SourcePicturesAhead::Impl>> standingPicturesAhead;
+
+} // namespace
+
+struct Importer::SourcePicturesAhead::Impl {
+    std::filesystem::path source;
+    std::atomic<bool> stop = false;
+    std::shared_future<std::optional<SourceSide>> side;
+};
+
+Importer::SourcePicturesAhead::SourcePicturesAhead(const std::filesystem::path& source)
+    : impl_(std::make_shared<Impl>())
+{
+    impl_->source = source;
+    // Half the cores: the copy is being made beside it.
+    impl_->side = std::async(std::launch::async, [impl = impl_.get()]() -> std::optional<SourceSide> {
+                      SourceSide side{presentedLength(impl->source), {}};
+                      if (!(side.duration > 0)) return std::nullopt;
+                      const auto generator = Upright::generator(impl->source, std::nullopt,
+                                                                std::max(1, AsyncKit::usableCores() / 2));
+                      side.pictures = fivePictures(*generator, 0, side.duration, &impl->stop);
+                      return side;
+                  }).share();
+    std::lock_guard lock(picturesAheadMutex);
+    standingPicturesAhead.push_back(impl_);
+}
+
+Importer::SourcePicturesAhead::~SourcePicturesAhead()
+{
+    impl_->stop = true;
+    {
+        std::lock_guard lock(picturesAheadMutex);
+        std::erase(standingPicturesAhead, impl_);
+    }
+    impl_->side.wait();
+}
+
+int Importer::picturesDiffer(Upright::Generator& kept, Upright::Generator& source, double start, double duration)
+{
+    // Each side seeks and decodes on its own, so the two go side by side.
+    auto keptSide = std::async(std::launch::async, [&] { return fivePictures(kept, start, duration); });
+    const FivePictures s = fivePictures(source, start, duration);
+    return fivePicturesApart(keptSide.get(), s);
+}
+
 int Importer::picturesDiffer(const std::filesystem::path& keptFile, const std::filesystem::path& sourceFile)
 {
-    // The source's presented range: FFmpeg applies its edit list, so presentation starts at 0.
-    double duration = 0;
+    std::shared_ptr<SourcePicturesAhead::Impl> ahead;
     {
-        detail::quietLibraries();
-        AVFormatContext* opened = nullptr;
-        if (avformat_open_input(&opened, sourceFile.c_str(), nullptr, nullptr) < 0) return 255;
-        FormatPtr format(opened, [](AVFormatContext* f) { avformat_close_input(&f); });
-        if (avformat_find_stream_info(format.get(), nullptr) < 0) return 255;
-        const AVStream* video = firstVideo(*format);
-        if (!video) return 255;
-        duration = video->duration != AV_NOPTS_VALUE ? video->duration * av_q2d(video->time_base)
-                                                     : format->duration / double(AV_TIME_BASE);
-        if (!(duration > 0)) return 255;
+        std::lock_guard lock(picturesAheadMutex);
+        for (const auto& standing : standingPicturesAhead)
+            if (standing->source == sourceFile) ahead = standing;
     }
+    if (ahead) {
+        const auto side = ahead->side.get();
+        if (!side) return 255;
+        const auto kept = Upright::generator(keptFile, std::nullopt, std::max(1, AsyncKit::usableCores()));
+        return fivePicturesApart(fivePictures(*kept, 0, side->duration), side->pictures);
+    }
+    const double duration = presentedLength(sourceFile);
+    if (!(duration > 0)) return 255;
     // The two sides decode at once: each gets half the cores for its own frame threads.
     const int threads = std::max(1, AsyncKit::usableCores() / 2);
     const auto kept = Upright::generator(keptFile, std::nullopt, threads);

@@ -68,6 +68,7 @@ struct SoundJob {
 };
 struct PacketJob {
     PacketPtr packet;
+    int track = -1;  // a sound track's encoded sample; -1: the copied video's
 };
 using Job = std::variant<VideoJob, SoundJob, PacketJob>;
 
@@ -84,6 +85,7 @@ struct SoundLane {
     double lag = 0;       // samples the sound lies behind its times, smoothed over the last buffers
     bool stretching = false;
     bool cutting = false;  // leaving out sound that lies on sound already laid
+    bool encodedElsewhere = false;  // takes AAC packets, not samples
 };
 
 } // namespace
@@ -303,6 +305,15 @@ void MediaWriter::Impl::openCopied(const CopiedVideo& v)
 void MediaWriter::Impl::writePacket(PacketJob& job)
 {
     AVPacket* packet = job.packet.get();
+    if (job.track >= 0) {
+        SoundLane& lane = lanes[std::size_t(job.track)];
+        lane.encodedElsewhere = true;
+        packet->stream_index = lane.stream->index;
+        av_packet_rescale_ts(packet, lane.codec->time_base, lane.stream->time_base);
+        const int status = av_interleaved_write_frame(format, packet);
+        if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
+        return;
+    }
     packet->stream_index = copiedStream->index;
     av_packet_rescale_ts(packet, {settings.copiedVideo->timeBaseNum, settings.copiedVideo->timeBaseDen},
                          copiedStream->time_base);
@@ -374,7 +385,9 @@ void MediaWriter::Impl::run()
         }
         if (job) {
             std::lock_guard lock(mutex);
-            if (!std::holds_alternative<SoundJob>(*job) && queuedVideo > 0) --queuedVideo;
+            const auto* packet = std::get_if<PacketJob>(&*job);
+            const bool isVideo = packet ? packet->track < 0 : std::holds_alternative<VideoJob>(*job);
+            if (isVideo && queuedVideo > 0) --queuedVideo;
             busy = false;
             changed.notify_all();
         }
@@ -652,6 +665,7 @@ void MediaWriter::Impl::closeFile()
         drain(video.get(), videoStream, nullptr, true);
     }
     for (auto& lane : lanes) {
+        if (lane.encodedElsewhere) continue;
         if (!video && !copiedStream && end) {
             // Laid from the lane's own position, not from what the caller reckons it wrote: a sound file ends
             // with its movie however its last buffers came.
@@ -752,6 +766,19 @@ bool MediaWriter::appendPacket(const AVPacket& packet)
     if (!d.sessionStarted || d.failure || d.stopping) return false;
     d.jobs.push_back(PacketJob{std::move(copy)});
     ++d.queuedVideo;
+    d.changed.notify_all();
+    return true;
+}
+
+bool MediaWriter::appendSoundPacket(int track, const AVPacket& packet)
+{
+    Impl& d = *impl_;
+    if (track < 0 || track >= static_cast<int>(d.lanes.size())) return false;
+    PacketPtr copy(av_packet_clone(&packet));
+    if (!copy) return false;
+    std::lock_guard lock(d.mutex);
+    if (!d.sessionStarted || d.failure || d.stopping) return false;
+    d.jobs.push_back(PacketJob{std::move(copy), track});
     d.changed.notify_all();
     return true;
 }

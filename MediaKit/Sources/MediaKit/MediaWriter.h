@@ -145,6 +145,11 @@ public:
     // slightly until they meet again. Sound before the session start is cut off. Answers false when nothing
     // was taken.
     bool appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds);
+    // Appends AAC encoded elsewhere with this track's settings (extradata and priming as its own encoder's), its
+    // times in 1/sampleRate from the file's time 0, priming included. A track takes either samples or packets;
+    // one of packets is neither padded to the session's end nor flushed. False when the writer has failed or is
+    // finishing.
+    bool appendSoundPacket(int track, const AVPacket& packet);
 
     // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. A live
     // writer repeats no picture past it, so it may be given early and moved later. In a file

@@ -2,6 +2,9 @@
 
 #include <EditorFeature/UI/TrackViews/TrackFrame.h>
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <vector>
 
 // Track frames for the carrying tests, built by hand: only the fields the carrying screens read.
@@ -29,5 +32,27 @@ inline std::vector<TrackRow> plainRows()
 {
     return {TrackRow::ruler(), TrackRow::angle("angle.mov"), TrackRow::screen(), TrackRow::sound(OwnSoundKind::system)};
 }
+
+// Data that names a list of addresses but gives it only once it is dropped, as some sources do.
+class LateDroppedURLs : public QMimeData {
+public:
+    explicit LateDroppedURLs(QList<QUrl> urls) : urls_(std::move(urls)) {}
+    bool dropped = false;
+
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& type) const override { return type == QStringLiteral("text/uri-list"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (!dropped || type != QStringLiteral("text/uri-list")) return {};
+        QVariantList list;
+        for (const QUrl& url : urls_) list.push_back(url);
+        return list;
+    }
+
+private:
+    QList<QUrl> urls_;
+};
 
 } // namespace carrying_test_support

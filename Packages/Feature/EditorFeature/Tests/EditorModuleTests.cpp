@@ -101,6 +101,17 @@ TEST(EditorModule, TwoNoticesRightAfterConstructionReachTheCornerInOrderEachWith
     settleModule();
 }
 
+TEST(EditorModule, TheApplicationsAddAngleReachesTheEditsAndAnswersNotAddedForRecordingsNotInTheLibrary)
+{
+    auto dependencies = std::make_shared<ModuleDependencies>();
+    {
+        EditorModule module(dependencies);
+        auto addAngle = module.getAddAngleUseCase();
+        EXPECT_EQ(run(addAngle(Uuid::random(), Uuid::random())), EditorFeatureInterface::EditorAngleOutcome::notAdded);
+    }
+    settleModule();
+}
+
 TEST(EditorModule, TheScriptsPanelTabAndExportDestinationReachEveryEditor)
 {
     struct Case {

@@ -169,6 +169,16 @@ struct EditorReducerTest : testing::Test {
         store.receive(rootTimelineChild<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}));
         store.receive(
             rootTimelineChild<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}));
+        // The carrying's children end their own work; how is the carrying's tests' to check.
+        for (const auto& action : store.pending()) {
+            using StoreKit::match;
+            using TA = TimelineReducer::Action;
+            using CA = CarryingReducer::Action;
+            EXPECT_TRUE((match<TA, CA, DropReducer::Action>(action) || match<TA, CA, RoomReducer::Action>(action) ||
+                         match<TA, CA, PictureDropReducer::Action>(action)))
+                << StoreKit::Testing::describe(action);
+        }
+        store.skipReceived();
     }
 
     // The last two sends of an update after the first; the timeline takes every update.
@@ -556,11 +566,11 @@ TEST_F(EditorReducerTest, WhatIsLetGoOnThePictureAddsNothingAndClearsWhatWasTold
 {
     auto state = Root::State::make(rootReducerRecording);
     state.timeline.carrying.picture.told = PictureToldViewModel{"Drop it on the tracks", false};
-    state.timeline.carrying.picture.loggedLine = "over the picture: 1 file, told to go to the tracks";
+    state.timeline.carrying.picture.logged = "over the picture: 1 file, told to go to the tracks";
     auto store = makeStore(state);
     store->send(rootPictureDrop(PictureDropReducer::DroppedOnPicture{}), [](auto& state) {
         state.timeline.carrying.picture.told.reset();
-        state.timeline.carrying.picture.loggedLine.reset();
+        state.timeline.carrying.picture.logged.reset();
     });
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"let go on the picture: nothing done"});
 

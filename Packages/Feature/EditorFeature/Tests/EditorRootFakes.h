@@ -11,11 +11,13 @@
 #include <EditorFeature/Domain/UseCase/SaveRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditWorkUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamEditedRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamExportStandingUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamPlayerPicturesUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamPlayerStandingUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamReleasedUseCase.h>
 #include <EditorFeature/Domain/UseCase/TogglePlayingUseCase.h>
 #include <EditorFeature/Domain/UseCase/UndoUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
@@ -74,6 +76,9 @@ struct EditorRootFakes {
     RootFeed<EditorFeature::EditWork> works;
     RootFeed<EditorFeature::ExportStanding> standings;
     RootFeed<EditorFeature::PlayerStanding> playerStandings;
+    // The carry of a recording out of the list: what the drop and the picture follow.
+    RootFeed<std::optional<EditorFeature::CarriedGuest>> carriedGuests;
+    RootFeed<EditorFeature::Released> releases;
 
     std::vector<std::pair<EditorFeature::RecordingChange, EditorFeature::EditStep>> changes;
     EditorFeature::ChangeOutcome changeAnswer = EditorFeature::ChangeOutcome::done();
@@ -108,6 +113,10 @@ struct EditorRootFakes {
             [this]() -> Task<AsyncKit::AsyncStream<PlayerPictures>> { co_return pictures.make(); }});
         values.set(StreamPlayerStandingUseCase{
             [this]() -> Task<AsyncKit::AsyncStream<PlayerStanding>> { co_return playerStandings.make(); }});
+        values.set(StreamCarriedGuestUseCase{[this](Uuid) -> Task<AsyncKit::AsyncStream<std::optional<CarriedGuest>>> {
+            co_return carriedGuests.make();
+        }});
+        values.set(StreamReleasedUseCase{[this]() -> Task<AsyncKit::AsyncStream<Released>> { co_return releases.make(); }});
         values.set(StreamEditWorkUseCase{[this]() -> Task<AsyncKit::AsyncStream<EditWork>> { co_return works.make(); }});
         values.set(StreamExportStandingUseCase{
             [this]() -> Task<AsyncKit::AsyncStream<ExportStanding>> { co_return standings.make(); }});

@@ -1,3 +1,4 @@
+#include "CarryingTestSupport.h"
 #include "EditorViewHarness.h"
 #include "StandInScenePlayer.h"
 
@@ -144,17 +145,21 @@ TEST(StageView, EveryDropIsRefusedAndTextAloneReportsNoFiles)
     words.setText("just words");
     QMimeData picture;
     picture.setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    carrying_test_support::LateDroppedURLs late({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
 
     struct Case {
         const char* name;
         QMimeData* data;
         bool heard;
         std::vector<std::filesystem::path> urls;
+        int count;
     };
     const Case cases[] = {
-        {"files", &files, true, {file}},
-        {"text", &words, true, {}},
-        {"a picture's data", &picture, false, {}},
+        {"files", &files, true, {file}, 1},
+        {"text", &words, true, {}, 0},
+        {"a picture's data", &picture, false, {}, 0},
+        // As on the tracks: one file whose kind is still to be seen.
+        {"addresses given only at the drop", &late, true, {}, 1},
     };
     const QPoint at = stage.rect().center();
     for (const Case& c : cases) {
@@ -179,7 +184,7 @@ TEST(StageView, EveryDropIsRefusedAndTextAloneReportsNoFiles)
         QDragLeaveEvent leave;
         static_cast<QObject&>(stage).event(&leave);
 
-        const int count = int(c.urls.size());
+        const int count = c.count;
         EXPECT_EQ(harness.take(), (std::vector<EditorReducer::Action>{
                                       Paths::overPicture(c.urls, count), Paths::overPicture(c.urls, count),
                                       Paths::droppedOnPicture(), Paths::leftPicture()}));

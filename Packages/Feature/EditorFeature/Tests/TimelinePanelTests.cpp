@@ -2,6 +2,7 @@
 
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Carrying/DropMarksView.h>
+#include <EditorFeature/Domain/UseCase/IsMouseDownUseCase.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Playback/EyeButtonView.h>
 #include <EditorFeature/UI/Timeline/TimelineBarView.h>
@@ -19,10 +20,13 @@
 #include <EditorFeature/UI/TracksLayout/TracksLineView.h>
 #include <EditorFeature/UI/Zooms/ZoomTrackView.h>
 
+#include <AsyncKit/TestClock.h>
 #include <DesignKit/AppColor.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
@@ -393,6 +397,46 @@ TEST(TrackLanes, TheDropMarksLieOverTheLanesAndFollowTheDropViewModel)
     EXPECT_EQ(rig.lanes()->children().last(), marks);
     const QPoint over = rig.lanes()->mapTo(&rig.window, QPoint(120, 40));
     EXPECT_NE(rig.window.childAt(over), marks);
+}
+
+// Qt hands a drag to the innermost widget that takes drops: over any row that is the lanes, which tell the drop in
+// their own points.
+TEST(TrackLanes, DragsOverTheRowsReachTheDropInTheLanesOwnPoints)
+{
+    PanelRig rig(panelState());
+    rig.store->dependencies().set(IsMouseDownUseCase{[]() -> AsyncKit::Task<bool> { co_return true; }});
+    rig.store->dependencies().set(StoreKit::EffectClock{std::make_shared<AsyncKit::TestClock>()});
+    const TL::State& state = rig.store->state();
+    ASSERT_TRUE(state.frame);
+    rig.store->send(TL::child<CarryingReducer>(CarryingReducer::Action(
+        std::in_place_type<DropReducer::Action>, DropReducer::Internal{DropReducer::Laid{Receiving{0, 5, false, false}, *state.frame}})));
+
+    const QPoint inLanes(300, 60);
+    QWidget* under = rig.window.childAt(rig.lanes()->mapTo(&rig.window, inLanes));
+    while (under && !under->acceptDrops()) under = under->parentWidget();
+    EXPECT_EQ(under, rig.lanes());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/me/Videos/clip.mov"))});
+    rig.take();
+    QDragEnterEvent entered(inLanes, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rig.lanes(), &entered);
+    EXPECT_TRUE(entered.isAccepted());
+    const auto sent = rig.take();
+    ASSERT_FALSE(sent.empty());
+    const auto* over = StoreKit::match<CarryingReducer::Action, DropReducer::Action, DropReducer::View,
+                                       DropReducer::CarriedOver>(sent.front());
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->point, (FoundationKit::Point{300, 60}));
+    EXPECT_EQ(over->urls, std::vector<std::filesystem::path>{"/home/me/Videos/clip.mov"});
+    EXPECT_EQ(state.carrying.drop.carrying(), Carried::ofFiles({Carried::FileKind::video}));
+    ASSERT_TRUE(state.carrying.drop.aim());
+    EXPECT_EQ(state.carrying.drop.aim()->point, (FoundationKit::Point{300, 60}));
+
+    QDragLeaveEvent left;
+    QCoreApplication::sendEvent(rig.lanes(), &left);
+    EXPECT_FALSE(state.carrying.drop.carrying());
+    rig.settle();
 }
 
 TEST(TrackLanes, TwoSlicesDrawTheContentTwiceEachCutAndMoved)

@@ -145,7 +145,7 @@ TEST_F(TimelineTest, ANewVideoWaitsForTheSwapWithTheReplacementOfWhereItLanded)
     landed->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{longer, replacement}}),
                     [&](TL::State& s) { s.swap.pending = PendingVideo{longer, false, true, std::nullopt}; });
     landed->send(internal(TL::SceneFinished{}));
-    EXPECT_EQ(landed->pending().size(), 7u);
+    EXPECT_EQ(withoutCarryingsOwn(landed->pending()).size(), 7u);
     landed->skipReceived();
     landed->clock().advance(2);
     EXPECT_EQ(fakes.replacements.back(), replacement);
@@ -177,7 +177,7 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                        relaidFrame(s);
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
-    const auto pending = store->pending();
+    const auto pending = withoutCarryingsOwn(store->pending());
     // 16: the pieces tell their ends, and the aim, the clips and the angles their drags, of the new frame last.
     ASSERT_EQ(pending.size(), 16u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
@@ -228,12 +228,13 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
         ASSERT_GE(names.size(), 2u);
         EXPECT_EQ(names.back(), "layout.zoom");
         EXPECT_EQ(names.front(), "layout.laid"); // the selection is in the frame: the children are laid
+        const auto relayed = withoutCarryingsOwn(pending);
         for (const auto& action : pending) {
             if (std::holds_alternative<TL::Delegate>(action)) {
                 ASSERT_TRUE(c.tab);
                 // Before the layout's zoom, the pieces' word to their ends and the aim's, the clips' and the angles'
                 // to their drags.
-                EXPECT_EQ(&action, &pending[pending.size() - 6]);
+                EXPECT_EQ(action, relayed[relayed.size() - 6]);
                 store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
             } else {
                 receiveApplied(*store, action);
@@ -415,11 +416,11 @@ TEST_F(TimelineTest, TheScenesEndReachesTheSevenChildrenThatKeepWorkInOrder)
         TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}),
         TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}),
     };
-    EXPECT_EQ(store->pending(), told);
+    EXPECT_EQ(withoutCarryingsOwn(store->pending()), told);
     store->skipReceived();
 
     store->send(view(TL::OnAppear{}));
-    EXPECT_EQ(store->pending().size(), 5u);
+    EXPECT_EQ(withoutCarryingsOwn(store->pending()).size(), 5u);
     store->skipReceived();
 }
 

@@ -28,6 +28,18 @@ std::vector<std::string> relaidNames(TL::State& state)
     return relayedNames(TimelineRelay::actions(state));
 }
 
+// What the drop's children hold while `carried` is over the tracks.
+void carryOver(DropReducer::State& drop, const std::optional<Carried>& carried)
+{
+    drop.guests.carried.reset();
+    drop.files.filesOver.reset();
+    if (!carried) return;
+    if (const auto* facts = std::get_if<Carried::Recording>(&carried->value))
+        drop.guests.carried = CarriedViewModel{FoundationKit::Uuid{{0x0c}}, "carried", 10, "00:10", *facts};
+    else
+        drop.files.filesOver = FilesOverViewModel{{}, std::get<std::vector<Carried::FileKind>>(carried->value)};
+}
+
 Carried aVideo()
 {
     return Carried::ofFiles({Carried::FileKind::video});
@@ -76,7 +88,7 @@ TEST(TimelineRelay, TheBandIsHeldByTheLetGoOrByWhatCouldBecomeANewAngle)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto state = laidTimeline(c.angles);
-        state.carrying.drop.carrying = c.carried;
+        carryOver(state.carrying.drop, c.carried);
         state.carrying.drop.letGo.heldBand = c.letGoHolds;
         state.work = c.work;
         const auto input = TimelineRelay::frameInput(state);
@@ -90,9 +102,9 @@ TEST(TimelineRelay, PartingWhileAnythingIsCarriedOrPutInAnywhere)
 {
     auto state = laidTimeline();
     EXPECT_FALSE(TimelineRelay::frameInput(state)->isParting);
-    state.carrying.drop.carrying = Carried::ofFiles({Carried::FileKind::sound});
+    carryOver(state.carrying.drop, Carried::ofFiles({Carried::FileKind::sound}));
     EXPECT_TRUE(TimelineRelay::frameInput(state)->isParting);
-    state.carrying.drop.carrying.reset();
+    carryOver(state.carrying.drop, std::nullopt);
     state.work.anyPuttingIn = true; // in another recording
     EXPECT_TRUE(TimelineRelay::frameInput(state)->isParting);
 }

@@ -38,6 +38,22 @@ bool named(const TL::Action& action, const char* name, std::string& out)
 
 } // namespace
 
+bool isCarryingsOwn(const TL::Action& action)
+{
+    const auto* carrying = std::get_if<CarryingReducer::Action>(&action);
+    return carrying && (std::holds_alternative<DropReducer::Action>(*carrying) ||
+                        std::holds_alternative<RoomReducer::Action>(*carrying) ||
+                        std::holds_alternative<PictureDropReducer::Action>(*carrying));
+}
+
+std::vector<TL::Action> withoutCarryingsOwn(const std::vector<TL::Action>& actions)
+{
+    std::vector<TL::Action> kept;
+    for (const auto& action : actions)
+        if (!isCarryingsOwn(action)) kept.push_back(action);
+    return kept;
+}
+
 std::string relayedName(const TL::Action& action)
 {
     std::string out;
@@ -61,7 +77,8 @@ std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
         if (!StoreKit::match<PiecesReducer::Action, PieceEndsReducer::Action, PieceEndsReducer::Internal>(action) &&
             !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action) &&
             !StoreKit::match<ClipsReducer::Action, ClipDragReducer::Action, ClipDragReducer::Internal>(action) &&
-            !StoreKit::match<AnglesReducer::Action, AnglePieceDragReducer::Action, AnglePieceDragReducer::Internal>(action))
+            !StoreKit::match<AnglesReducer::Action, AnglePieceDragReducer::Action, AnglePieceDragReducer::Internal>(action) &&
+            !isCarryingsOwn(action))
             names.push_back(relayedName(action));
     return names;
 }

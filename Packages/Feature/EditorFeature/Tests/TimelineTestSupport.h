@@ -7,7 +7,9 @@
 #include <EditorFeature/Domain/UseCase/ReplacePlayerUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/Domain/UseCase/SignalRefusalUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamPlayerStandingUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamReleasedUseCase.h>
 #include <EditorFeature/Domain/UseCase/TellNoticeUseCase.h>
 #include <EditorFeature/Domain/UseCase/TogglePlayingUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
@@ -120,15 +122,32 @@ struct TimelineFakes {
             continuation.finish();
             co_return std::move(stream);
         }});
+        // Nothing carried out of the list.
+        values.set(StreamCarriedGuestUseCase{[](Uuid) -> Task<AsyncKit::AsyncStream<std::optional<CarriedGuest>>> {
+            auto [stream, continuation] =
+                AsyncKit::AsyncStream<std::optional<CarriedGuest>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+            continuation.finish();
+            co_return std::move(stream);
+        }});
+        values.set(StreamReleasedUseCase{[]() -> Task<AsyncKit::AsyncStream<Released>> {
+            auto [stream, continuation] = AsyncKit::AsyncStream<Released>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+            continuation.finish();
+            co_return std::move(stream);
+        }});
         values.set(EditorSceneDelegate{[this](const EditorSceneOutput& output) { outputs.push_back(output); }});
         values.set(GetEditorLayoutUseCase{[]() -> Task<EditorLayout> { co_return EditorLayout{}; }});
         values.set(KeepEditorLayoutUseCase{[](EditorLayout) -> Task<void> { co_return; }});
     }
 };
 
-// "layout.laid", "playback.laid", "angles.working", "pieces.pictured", "layout.zoom", "keys.cut", ...
+// "layout.laid", "playback.laid", "angles.working", "pieces.pictured", "layout.zoom", "keys.cut", ... The
+// carrying root's word to its children, like a child's to its drag, is left out.
 std::string relayedName(const TL::Action& action);
 std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions);
+
+// What the carrying root says to its children, and their traffic below it: the carrying's own tests check it.
+bool isCarryingsOwn(const TL::Action& action);
+std::vector<TL::Action> withoutCarryingsOwn(const std::vector<TL::Action>& actions);
 
 // Receives the next action, expecting the state to change as the timeline (its child first) changes it: for
 // the relay's sends, whose effect on each child the children's own tests check.

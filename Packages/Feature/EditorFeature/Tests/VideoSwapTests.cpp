@@ -110,7 +110,7 @@ TEST_F(VideoSwapTest, TwoArrivalsMakeOneReplaceCallAndReadyCarriesTheSecondsPart
     EXPECT_EQ(fakes.replacements, std::vector<std::optional<VideoReplacement>>{aReplacement});
 }
 
-TEST_F(VideoSwapTest, APlayerThatCannotShowItDropsTheSwapWithOneNotice)
+TEST_F(VideoSwapTest, APlayerThatCannotShowItDropsTheSwapWithOneNoticeAndSaysSo)
 {
     fakes.replaced = false;
     auto store = makeStore({std::nullopt, spanB});
@@ -120,6 +120,7 @@ TEST_F(VideoSwapTest, APlayerThatCannotShowItDropsTheSwapWithOneNotice)
         s.joinedEarly.reset();
     });
     store->receive(swap(V::PlayerAnswered{false}), [](V::State& s) { s = {}; });
+    store->receive(V::Delegate{V::NotShown{}});
     store->finish();
     EXPECT_EQ(fakes.notices, std::vector<EditNotice>{EditNotice{EditNotice::VideoNotShown{}}});
 }

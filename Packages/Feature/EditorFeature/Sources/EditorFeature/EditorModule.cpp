@@ -87,9 +87,13 @@ Task<void> tending(AsyncStream<EditNotice> notices, std::function<void(std::stri
 
 // The wrappers are plain functions: their parameters live in the coroutine's frame, so a closure handed out
 // may go before the task it made has ended.
+// The guest and the answer are named apart: g++ 12 misplaces the frame of a coroutine awaiting in a switch's
+// or an if's condition with a temporary to destroy (the returned task then never runs its body).
 Task<EditorAngleOutcome> addingAngle(AddAngleUseCase addAngle, FoundationKit::Uuid guest, FoundationKit::Uuid host)
 {
-    switch (co_await addAngle.execute(Guest::recording(guest), host, std::nullopt, false)) {
+    Guest adding = Guest::recording(guest);
+    const AngleOutcome outcome = co_await addAngle.execute(std::move(adding), host, std::nullopt, false);
+    switch (outcome) {
     case AngleOutcome::linedUp: co_return EditorAngleOutcome::linedUp;
     case AngleOutcome::notLinedUp: co_return EditorAngleOutcome::notLinedUp;
     case AngleOutcome::notAdded: co_return EditorAngleOutcome::notAdded;

@@ -48,6 +48,8 @@ public:
     double taken = 0;
 
     double pointsPerSecond() const;
+    // Seconds as laid on the tracks: held within the duration, folds count 0, a squeeze by its factor.
+    double laid(double time) const { return stretches_.laid(time, duration_); }
     double x(double time) const;
     // Lands past a fold.
     double time(double x) const;
@@ -73,7 +75,6 @@ private:
         double laidLength() const { return before.back(); }
     };
 
-    double laid(double time) const { return stretches_.laid(time, duration_); }
     double usableWidth() const;
 
     double duration_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/Domain/Model/Looks.h"
 #include "EditorFeature/UI/CameraCapture/CameraCaptureReducer.h"
 
 #include <StoreKit/Store.h>

@@ -17,8 +17,14 @@
 
 namespace EditorFeature {
 
-// Files and recordings carried onto the tracks. For now the picture's share of it and what the timeline lays
-// it with; the tracks' drops, the room made for an arrival and the carried recording come with carrying.
+// Everything carried onto the editor: files dragged in from outside and recordings carried out of the list.
+// - Three children do the work: `drop` (follows the carried thing over the tracks, aims and lets go), `room`
+//   (opens a room between two pieces and puts the guest in) and `picture` (tells what to do over the picture).
+//   Each runs first on its own actions; this step then routes their answers to a sibling or up.
+// - Each `laid` reaches a child only when what that child depends on changed: the drop the receiving and the
+//   frame, the room the put-in flags and the frame, the picture the receiving and whether the tracks show.
+// - Its own effects are only sends, delivered at once in the order listed: no dependency, no identity, no log.
+// - It never reports `picked`; that case is the timeline's common shape for its children.
 class CarryingReducer {
 public:
     struct State {
@@ -54,10 +60,14 @@ public:
     struct Arrive {
         bool operator==(const Arrive&) const = default;
     };
+    // The video the carried recording was joined into cannot be shown: the room lets go of its landing.
+    struct NotShown {
+        bool operator==(const NotShown&) const = default;
+    };
     struct SceneFinished {
         bool operator==(const SceneFinished&) const = default;
     };
-    using Internal = std::variant<Laid, MediaAsked, Arrive, SceneFinished>;
+    using Internal = std::variant<Laid, MediaAsked, Arrive, NotShown, SceneFinished>;
 
     struct Joined {
         JoinedSpan span;
@@ -85,11 +95,26 @@ public:
     };
     using Delegate = std::variant<Joined, Picked, PlacedReport, CarryingChanged, RoomsChanged, ArrivalChanged>;
 
-    using Action = std::variant<View, Internal, Delegate, PictureDropReducer::Action>;
+    using Action = std::variant<View, Internal, Delegate, DropReducer::Action, RoomReducer::Action,
+                                PictureDropReducer::Action>;
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
 
 private:
+    using Effect = StoreKit::Effect<Action>;
+
+    Effect reduceOwn(State& state, const Action& action) const;
+    Effect on(State& state, const OnAppear& action) const;
+    Effect on(State& state, const Laid& action) const;
+    Effect on(State& state, const MediaAsked& action) const;
+    Effect on(State& state, const Arrive& action) const;
+    Effect on(State& state, const NotShown& action) const;
+    Effect on(State& state, const SceneFinished& action) const;
+    Effect onDrop(const State& state, const DropReducer::Delegate& action) const;
+    static Effect onRoom(const RoomReducer::Delegate& action);
+
+    DropReducer drop_;
+    RoomReducer room_;
     PictureDropReducer picture_;
 };
 

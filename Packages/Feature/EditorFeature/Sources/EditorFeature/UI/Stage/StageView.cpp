@@ -3,6 +3,7 @@
 #include "EditorFeature/Data/LocalDataSource/TakeScenePlayer.h"
 #include "EditorFeature/Slots/CameraPreviewSlot.h"
 #include "EditorFeature/Slots/PlayerSlot.h"
+#include "EditorFeature/UI/Carrying/TrackDropDelegate.h"
 #include "EditorFeature/UI/Editor/EditorActionPaths.h"
 #include "EditorFeature/UI/Stage/StageOverlays.h"
 
@@ -338,10 +339,10 @@ void StageView::mouseReleaseEvent(QMouseEvent* event)
 void StageView::over(const QMimeData* data)
 {
     std::vector<std::filesystem::path> urls;
-    if (data->hasUrls()) {
-        for (const QUrl& url : DroppedFiles::dragged(data)) urls.emplace_back(url.toLocalFile().toStdString());
-    }
-    const int count = int(urls.size());
+    const std::vector<QUrl> files = DroppedFiles::dragged(data);
+    for (const QUrl& url : files) urls.emplace_back(url.toLocalFile().toStdString());
+    // Counted as the tracks count them: a list named but not given yet is one file still to be seen.
+    const int count = TrackDropDelegate::fileCount(data, files);
     store_.send(Paths::overPicture(std::move(urls), count));
 }
 

@@ -180,6 +180,9 @@ auto TimelineReducer::reduceChild(State& state, const Action& action) const -> E
 
     if (const auto* ready = match<VideoSwapReducer::Action, VideoSwapReducer::Delegate, VideoSwapReducer::Ready>(action))
         return applyingVideo(state, ready->parts, ready->joint);
+    // Else a landing would be kept for a video that never shows, and no later put-in would go in.
+    if (match<VideoSwapReducer::Action, VideoSwapReducer::Delegate, VideoSwapReducer::NotShown>(action))
+        return Effect::send(child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::NotShown{}}));
 
     if (match<KeysReducer::Action, KeysReducer::Delegate, KeysReducer::PickingCleared>(action)) {
         state.selection.reset();

@@ -39,7 +39,7 @@ bool TimelineRelay::bandIsHeld(const timelineRelayState& state)
 {
     if (state.carrying.drop.letGo.heldBand) return true;
     if (state.work.anyAngling) return false;
-    const auto& carried = state.carrying.drop.carrying;
+    const auto carried = state.carrying.drop.carrying();
     if (!carried || !state.parts) return false;
     if (state.parts->angleFiles.size() >= static_cast<std::size_t>(timelineRelayMostAngles)) return false;
     const auto target = TrackDrop::angle(*carried, receiving(state, false));
@@ -69,7 +69,7 @@ std::optional<TrackFrameInput> TimelineRelay::frameInput(const timelineRelayStat
     input.bandStands = state.work.anglingHere.has_value() || held;
     input.bandIsHeld = held;
     input.selection = state.selection;
-    input.isParting = state.carrying.drop.carrying.has_value() || state.work.anyPuttingIn;
+    input.isParting = state.carrying.drop.carrying().has_value() || state.work.anyPuttingIn;
     return input;
 }
 

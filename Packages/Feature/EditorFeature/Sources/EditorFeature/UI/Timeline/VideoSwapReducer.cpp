@@ -41,10 +41,11 @@ auto VideoSwapReducer::on(State& state, const PlayerAnswered& action) const -> E
     }
     state.pending.reset();
     state.joinedEarly.reset();
-    return Effect::run([tell = dependency<TellNoticeUseCase>()]() -> Task<> {
+    auto telling = Effect::run([tell = dependency<TellNoticeUseCase>()]() -> Task<> {
         EditNotice notice{EditNotice::VideoNotShown{}};
         co_await tell.execute(std::move(notice));
     });
+    return Effect::merge(Effect::send(Delegate{NotShown{}}), std::move(telling));
 }
 
 auto VideoSwapReducer::on(State& state, const Joined& action) const -> Effect

@@ -29,8 +29,8 @@ struct PendingVideo {
 // hands both to the timeline at once.
 // - One replacement of the player at a time: arrivals while one is pending only replace the parts.
 // - A span may come before the video; it waits in `joinedEarly` for the next swap.
-// - A player that cannot show the new video drops the swap and any kept span, with one notice; the timeline
-//   keeps what it showed. No time limit: a swap ends only through these answers.
+// - A player that cannot show the new video drops the swap and any kept span, with one notice, and says so; the
+//   timeline keeps what it showed. No time limit: a swap ends only through these answers.
 class VideoSwapReducer {
 public:
     struct State {
@@ -68,7 +68,11 @@ public:
         bool operator==(const Ready&) const = default;
         STOREKIT_FIELDS(parts, joint)
     };
-    using Delegate = std::variant<Ready>;
+    // The player could not show the new video; the swap is dropped.
+    struct NotShown {
+        bool operator==(const NotShown&) const = default;
+    };
+    using Delegate = std::variant<Ready, NotShown>;
 
     using Action = std::variant<Internal, Delegate>;
 

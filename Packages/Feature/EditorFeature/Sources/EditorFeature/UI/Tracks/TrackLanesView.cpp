@@ -32,9 +32,12 @@ QRectF trackLanesSliceRect(const SliceViewModel& slice, const QRectF& content)
 
 } // namespace
 
-TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(parent), store_(std::move(store))
+TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)),
+      drop_(store_.scope<CarryingReducer::Action>(&TL::State::carrying).scope<DropReducer::Action>(&CarryingReducer::State::drop))
 {
     setObjectName(QStringLiteral("trackLanes"));
+    setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     catcher_ = new TrackScrollCatcher(this);
     catcher_->onScroll = [store = store_](double by) { store.send(trackLanesZoom(Zoom::Scrolled{by})); };
@@ -76,6 +79,26 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent) : QWidget(p
 }
 
 TrackLanesView::~TrackLanesView() = default;
+
+void TrackLanesView::dragEnterEvent(QDragEnterEvent* event)
+{
+    drop_.dropEntered(event);
+}
+
+void TrackLanesView::dragMoveEvent(QDragMoveEvent* event)
+{
+    drop_.dropUpdated(event);
+}
+
+void TrackLanesView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    drop_.dropExited(event);
+}
+
+void TrackLanesView::dropEvent(QDropEvent* event)
+{
+    drop_.performDrop(event);
+}
 
 std::vector<SliceViewModel> TrackLanesView::slices(const TimelineReducer::State& state)
 {

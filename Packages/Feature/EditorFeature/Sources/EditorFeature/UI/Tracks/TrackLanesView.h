@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/UI/Carrying/RoomViewModel.h"
+#include "EditorFeature/UI/Carrying/TrackDropDelegate.h"
 #include "EditorFeature/UI/Tracks/TimelineStore.h"
 
 #include <QPointer>
@@ -25,7 +26,8 @@ class TrackScrollCatcher;
 // - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
 //   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
 // - It reports its width to the layout when shown and at every change.
-// - The drop marks lie over all of it, in its own points, and let every press and drop through.
+// - What is carried over it goes to the drop reducer through one drop delegate, in its own points; the drop
+//   marks lie over all of it, in those same points, and let every press and drop through.
 class TrackLanesView : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void place();
@@ -64,6 +70,7 @@ private:
     void pinchEnded();
 
     TimelineStore store_;
+    TrackDropDelegate drop_;
     TrackScrollCatcher* catcher_;
     TrackContentView* content_;
     DropMarksView* marks_;
