@@ -44,6 +44,31 @@ TEST(TestClock, ASleepBegunByAWokenTaskWithinTheSpanWakesInTheSameAdvance)
     EXPECT_EQ(clock.sleeperCount(), 0u);
 }
 
+namespace {
+
+// Counts every question put to it; its sleepers are never woken.
+class AskedClock final : public Clock {
+public:
+    double now() const override { return ++asked, 0; }
+    mutable int asked = 0;
+
+protected:
+    void add(std::shared_ptr<Sleeper>) override { ++asked; }
+    void remove(const std::shared_ptr<Sleeper>&) override { ++asked; }
+};
+
+} // namespace
+
+// Its owner may be gone, and its clock with it, by the time a task cancelled before it first ran does run.
+TEST(TestClock, ASleepOfATaskCancelledBeforeItFirstRanEndsWithoutAskingTheClock)
+{
+    AskedClock clock;
+    auto task = spawn(mainExecutor(), [&clock]() -> Task<bool> { co_return co_await clock.sleep(1); });
+    task.cancel();
+    EXPECT_FALSE(finishOf(task));
+    EXPECT_EQ(clock.asked, 0);
+}
+
 TEST(ContinuousClock, SleepsAtLeastItsTimeAndACancelledSleepEndsAtOnce)
 {
     ContinuousClock clock;

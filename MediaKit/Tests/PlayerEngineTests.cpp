@@ -446,6 +446,31 @@ TEST(PlayerEngine, TheScriptedStandInKeepsTheClockAndLandsSeeksWhenTold)
 
 namespace {
 
+// Counts every use; its sleepers are never woken.
+class CountingClock final : public AsyncKit::Clock {
+public:
+    double now() const override { return ++uses, 0; }
+    mutable int uses = 0;
+
+protected:
+    void add(std::shared_ptr<Sleeper>) override { ++uses; }
+    void remove(const std::shared_ptr<Sleeper>&) override { ++uses; }
+};
+
+} // namespace
+
+// A stand-in made and dropped before the main executor ran may have taken its clock with it (a test's local).
+TEST(PlayerEngine, TheScriptedStandInDroppedBeforeItsTickerRanLeavesItsClockAlone)
+{
+    CountingClock clock;
+    std::make_shared<ScriptedPlayer>(clock).reset();
+    const int uses = clock.uses;
+    AsyncKit::MainExecutor::shared().drain();
+    EXPECT_EQ(clock.uses, uses);
+}
+
+namespace {
+
 // A take whose screen movie is the coded one with a sine beside it.
 RodeDid::Take codedTake()
 {

@@ -113,6 +113,31 @@ TEST(SoundLanes, ThePlayerHearsTheSamplesTheExportWrites)
     for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(heard[i], expected[i], 1e-4) << i;
 }
 
+// The output places its sound afresh a little earlier when its device's delay jumps: what it played in the last
+// moments is still there, not silence until the reader has read it again.
+TEST(SoundLanes, ThePlayerHearsAStepBackAtOnce)
+{
+    auto tracks = cutTracks();
+    auto item = std::make_shared<EngineItem>(sineFile(), std::vector<SoundLanes::Segment>{}, tracks);
+    auto shared = std::make_shared<const std::vector<SoundLanes::Track>>(tracks);
+    PlayerSound sound([](double) { return 0.0; }, [&] { return PlayerSound::Item{item, 1, shared}; });
+    constexpr int64_t block = 240, end = rate / 2;
+    std::vector<float> heard(std::size_t(end) * 2, 0.f);
+    sound.mixInto(heard.data(), -block, block);
+    for (int64_t at = 0; at < end; at += block) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sound.holds(at, block); }, 20000)) << at;
+        sound.mixInto(heard.data() + at * 2, at, block);
+    }
+    for (const int64_t back : {int64_t(rate / 20), int64_t(rate / 5)}) {
+        SCOPED_TRACE(back);
+        const int64_t from = end - back;
+        EXPECT_TRUE(sound.holds(from, block));
+        std::vector<float> again(block * 2, 0.f);
+        sound.mixInto(again.data(), from, block);
+        for (std::size_t i = 0; i < again.size(); ++i) ASSERT_FLOAT_EQ(again[i], heard[std::size_t(from) * 2 + i]) << i;
+    }
+}
+
 TEST(SoundLanes, ANewMixActsFromTheNextBlock)
 {
     SoundLanes reference({{sineFile(), 0, {{0, 2, 0}}, {}}}, SoundLanes::OnError::raise);

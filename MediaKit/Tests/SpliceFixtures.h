@@ -167,4 +167,19 @@ inline double loudness(const fs::path& file, int track, double from, double to)
     return std::sqrt(sum / double(count));
 }
 
+// What a splice tells of its progress: in order from 0.05 to 1 through each step's end (0.7 before the screen is
+// written, 0.9 after it, 0.95 after the cameras), and along the screen's writing in between. The values told
+// before 0.7 are returned (those of fitting the guest).
+inline std::vector<double> spliceStepsTold(const std::vector<double>& told)
+{
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << ::testing::PrintToString(told);
+    if (told.empty()) return {};
+    EXPECT_EQ(told.front(), 0.05);
+    EXPECT_EQ(told.back(), 1);
+    for (double step : {0.7, 0.9, 0.95}) EXPECT_NE(std::find(told.begin(), told.end(), step), told.end()) << step;
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](double p) { return p > 0.7 && p < 0.9; }))
+        << "nothing told while the screen was written";
+    return {told.begin() + 1, std::find(told.begin(), told.end(), 0.7)};
+}
+
 } // namespace MediaKitTests::Splicing

@@ -45,7 +45,9 @@ TEST(SplicerCameras, BothCamerasAreLaidAtTheirOffsets)
     const auto before = contents(root);
     std::vector<double> progress;
     const Take joined = Splicer::splice(guest, host, 1, [&](double p) { progress.push_back(p); });
-    EXPECT_EQ(progress, (std::vector<double>{0.05, 0.7, 0.9, 0.95, 1}));
+    EXPECT_EQ(spliceStepsTold(progress), std::vector<double>{});
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](double p) { return p > 0.9 && p < 0.95; }))
+        << "nothing told while the cameras were written";
 
     const std::string tag = tagOf(joined);
     EXPECT_EQ(newNames(before, root), (std::set<std::string>{"host/screen-" + tag + ".mov", "host/camera-" + tag + ".mov",

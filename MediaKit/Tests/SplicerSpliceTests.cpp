@@ -56,7 +56,7 @@ TEST(SplicerSplicing, CopiesASameSizeGuestBetweenTheHostsHalvesWithEachKindOfSou
     std::vector<double> progress;
     const Take joined = Splicer::splice(guest, host, 1, [&](double p) { progress.push_back(p); });
 
-    EXPECT_EQ(progress, (std::vector<double>{0.05, 0.7, 0.9, 0.95, 1}));
+    EXPECT_EQ(spliceStepsTold(progress), std::vector<double>{});
     EXPECT_EQ(newNames(before, root), joinedNames(joined));
     for (const auto& [path, bytes] : before) EXPECT_EQ(contents(root).at(path), bytes) << path;
     EXPECT_DOUBLE_EQ(joined.duration, 3);
@@ -133,12 +133,10 @@ TEST(SplicerSplicing, AGuestOfAnotherSizeIsFittedIntoTheHostsPicture)
         std::vector<double> progress;
         const Take joined = Splicer::splice(guest, host, 1, [&](double p) { progress.push_back(p); });
         EXPECT_EQ(newNames(before, root), joinedNames(joined)) << c.name;
-        ASSERT_GE(progress.size(), 6u);
-        EXPECT_EQ(progress.front(), 0.05);
-        EXPECT_GT(*std::max_element(progress.begin(), progress.end() - 4), 0.6);
-        EXPECT_LE(*std::max_element(progress.begin(), progress.end() - 4), 0.65);
-        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-        EXPECT_EQ(std::vector<double>(progress.end() - 4, progress.end()), (std::vector<double>{0.7, 0.9, 0.95, 1}));
+        const auto fitting = spliceStepsTold(progress);
+        ASSERT_GE(fitting.size(), 2u);
+        EXPECT_GT(fitting.back(), 0.6);
+        EXPECT_LE(fitting.back(), 0.65);
 
         const auto probed = MediaKitTests::probe(joined.videoURL());
         const auto& video = *MediaKitTests::streamOf(probed, "video");
@@ -174,7 +172,7 @@ TEST(SplicerSplicing, AHostInOtherColoursIsStoodUprightAloneAndItsCopyGoes)
     std::vector<double> progress;
     const Take joined = Splicer::splice(guest, host, 1, [&](double p) { progress.push_back(p); });
     // The guest is not fitted for the host's colours: nothing between 0.05 and 0.7.
-    EXPECT_EQ(progress, (std::vector<double>{0.05, 0.7, 0.9, 0.95, 1}));
+    EXPECT_EQ(spliceStepsTold(progress), std::vector<double>{});
     EXPECT_EQ(newNames(before, root), joinedNames(joined));
     const auto first = pictureAt(joined.videoURL(), 0.5);
     ASSERT_TRUE(first);

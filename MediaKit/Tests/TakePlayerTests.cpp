@@ -402,18 +402,22 @@ TEST(TakePlayerScrubbing, FastScrubsMakeAtMostOneQuickSeekAtATimeAndOneExactAfte
     }
 }
 
-TEST(TakePlayerScrubbing, AScrubThenPlayWithinSeventyFiveMillisecondsMakesNoExactSeek)
+TEST(TakePlayerScrubbing, AScrubThenPlayOrCloseWithinSeventyFiveMillisecondsMakesNoExactSeek)
 {
-    Rig rig;
-    auto& player = rig.build();
-    rig.ready();
-    player.scrub(3);
-    rig.main().landSeek();
-    drain();
-    rig.advance(0.05);
-    player.play();
-    rig.advance(0.1);
-    EXPECT_EQ(seeks(rig.main()), std::vector<std::string>{"seek 3" + quickTolerance});
+    for (const bool closes : {false, true}) {
+        SCOPED_TRACE(closes ? "close" : "play");
+        Rig rig;
+        auto& player = rig.build();
+        rig.ready();
+        player.scrub(3);
+        rig.main().landSeek();
+        drain();
+        rig.advance(0.05);
+        if (closes) player.close();
+        else player.play();
+        rig.advance(0.1);
+        EXPECT_EQ(seeks(rig.main()), std::vector<std::string>{"seek 3" + quickTolerance});
+    }
 }
 
 // MARK: - Transport

@@ -25,7 +25,12 @@ bool Clock::SleepAwaiter::await_suspend(std::coroutine_handle<> handle)
         sleeper->outcome = Sleeper::cancelled;
         return false;
     }
-    if (deadline <= clock.now()) {
+    const double now = clock.now();
+    if (fromNow) {
+        deadline += now;
+        fromNow = false;
+    }
+    if (deadline <= now) {
         sleeper->outcome = Sleeper::woken;
         return false;
     }

@@ -31,6 +31,7 @@ public:
     struct SleepAwaiter {
         Clock& clock;
         double deadline;
+        bool fromNow = false;  // `deadline` counts from when the sleep begins: a cancelled task never asks the time
         std::shared_ptr<Sleeper> sleeper;
         std::optional<std::uint64_t> hook;
 
@@ -39,8 +40,8 @@ public:
         [[nodiscard]] bool await_resume();
     };
 
-    [[nodiscard]] SleepAwaiter sleep(double seconds) { return SleepAwaiter{*this, now() + seconds, nullptr, {}}; }
-    [[nodiscard]] SleepAwaiter sleepUntil(double deadline) { return SleepAwaiter{*this, deadline, nullptr, {}}; }
+    [[nodiscard]] SleepAwaiter sleep(double seconds) { return SleepAwaiter{*this, seconds, true, nullptr, {}}; }
+    [[nodiscard]] SleepAwaiter sleepUntil(double deadline) { return SleepAwaiter{*this, deadline, false, nullptr, {}}; }
 
 protected:
     // Wakes the sleeper (settle(1)) once now() reaches its deadline.

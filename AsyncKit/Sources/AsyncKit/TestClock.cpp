@@ -4,6 +4,11 @@
 
 namespace AsyncKit {
 
+TestClock::~TestClock()
+{
+    if (isMainThread()) MainExecutor::shared().drain();
+}
+
 double TestClock::now() const
 {
     std::lock_guard lock(mutex_);

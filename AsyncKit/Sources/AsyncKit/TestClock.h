@@ -10,6 +10,13 @@ namespace AsyncKit {
 // A clock that moves only when a test advances it. Time starts at 0.
 class TestClock final : public Clock {
 public:
+    TestClock() = default;
+    // Ended on the GUI thread, it drains the main executor first: what was queued there (a cancelled task
+    // letting go of a player, whose ticker sleeps on this clock) still finds the clock.
+    ~TestClock() override;
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
     double now() const override;
 
     // Moves time forward by `seconds`, on the GUI thread. Sleepers whose deadline falls within are woken one

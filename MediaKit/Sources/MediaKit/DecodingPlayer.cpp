@@ -481,6 +481,8 @@ DecodingPlayer::DecodingPlayer(AsyncKit::Clock& clock, std::shared_ptr<SoundOutp
     core_->thread = std::thread([core = core_.get()] { core->run(); });
     core_->ticker = AsyncKit::spawn(AsyncKit::mainExecutor(),
                                     [weak = std::weak_ptr<Core>(core_), &clock]() -> AsyncKit::Task<void> {
+                                        // A player dropped before this first ran may have taken its clock.
+                                        if (weak.expired()) co_return;
                                         double next = clock.now() + tickInterval;
                                         while (co_await clock.sleepUntil(next)) {
                                             auto core = weak.lock();

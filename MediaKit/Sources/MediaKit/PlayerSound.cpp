@@ -8,6 +8,9 @@ namespace {
 
 constexpr int64_t ahead = SoundLanes::rate * 3 / 10;  // read this far ahead of what the output asked for
 constexpr int64_t chunk = SoundLanes::rate / 50;
+// Kept behind what the output asked for: placed afresh on the clock a little earlier (its device's delay
+// jumped), it finds the sound at once instead of silence until the reader has read it again.
+constexpr int64_t behind = SoundLanes::rate / 4;
 
 } // namespace
 
@@ -52,12 +55,15 @@ void PlayerSound::mixInto(float* out, int64_t from, int64_t frames)
         return;
     }
     wake_.notify_all();
-    // What was passed over is not needed again.
-    const int64_t drop = std::min(from, ringEnd()) - ringStart_;
-    for (auto& track : ring_) track.erase(track.begin(), track.begin() + drop * 2);
-    ringStart_ += drop;
+    // What was passed over long enough ago is not needed again.
+    const int64_t drop = std::min(from - behind, ringEnd()) - ringStart_;
+    if (drop > 0) {
+        for (auto& track : ring_) track.erase(track.begin(), track.begin() + drop * 2);
+        ringStart_ += drop;
+    }
     const int64_t have = std::min(frames, ringEnd() - from);
     if (have <= 0) return;
+    const auto first = std::ptrdiff_t(from - ringStart_) * 2;
 
     auto [gains, version] = item_->gains();
     if (version != gainsVersion_) {
@@ -65,7 +71,7 @@ void PlayerSound::mixInto(float* out, int64_t from, int64_t frames)
         gainsVersion_ = version;
     }
     for (std::size_t i = 0; i < ring_.size(); ++i) {
-        scratch_.assign(ring_[i].begin(), ring_[i].begin() + have * 2);
+        scratch_.assign(ring_[i].begin() + first, ring_[i].begin() + first + have * 2);
         SoundLanes::addGained(out, scratch_.data(), from, have, i < gains_.size() ? gains_[i] : SoundLanes::Gain{});
     }
 }

@@ -31,6 +31,11 @@ public:
             || pa_threaded_mainloop_start(loop_) < 0)
             return fail(error, "the sound server could not be reached");
         pa_threaded_mainloop_lock(loop_);
+        // The feeding thread waits for the loop's lock at every block: the loop's thread, holding it while it
+        // handles the server's messages, runs as promptly as the feeder, or a busy machine keeps the feeder
+        // waiting behind ordinary work.
+        pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), [](pa_mainloop_api*, void*) { raiseSoundThread(); },
+                             nullptr);
         bool ready = settle([this] {
             const auto state = pa_context_get_state(context_);
             return state == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(state) ? 0 : -1;

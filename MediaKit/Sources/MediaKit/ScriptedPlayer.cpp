@@ -25,6 +25,9 @@ ScriptedPlayer::ScriptedPlayer(AsyncKit::Clock& clock)
 {
     ticker_ = AsyncKit::spawn(AsyncKit::mainExecutor(),
                               [weak = std::weak_ptr<ScriptedPlayer*>(self_), &clock]() -> AsyncKit::Task<void> {
+                                  // The task first runs from the executor: a player made and dropped before
+                                  // then may have taken its clock with it.
+                                  if (weak.expired()) co_return;
                                   double next = clock.now() + 1.0 / 30;
                                   while (co_await clock.sleepUntil(next)) {
                                       auto self = weak.lock();

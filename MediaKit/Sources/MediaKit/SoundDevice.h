@@ -34,4 +34,9 @@ public:
 // The PulseAudio stream (about 40 ms ahead), which also serves a PipeWire pulse server.
 std::unique_ptr<SoundDevice> makePulseSoundDevice();
 
+// Asks that the calling thread be woken ahead of ordinary work, as sound programs' threads are: in real time,
+// else at a raised priority (each refused without the right, which leaves the thread as it was).
+enum class SoundThreadPriority { realTime, raised, ordinary };
+SoundThreadPriority raiseSoundThread();
+
 } // namespace MediaKit

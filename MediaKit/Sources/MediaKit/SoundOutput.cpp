@@ -33,6 +33,15 @@ constexpr int64_t mostBend = SoundOutput::rate / 1000;  // 0.1 %, below hearing 
 
 } // namespace
 
+SoundThreadPriority raiseSoundThread()
+{
+    sched_param realTime{};
+    realTime.sched_priority = 5;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &realTime) == 0) return SoundThreadPriority::realTime;
+    if (setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10) == 0) return SoundThreadPriority::raised;
+    return SoundThreadPriority::ordinary;
+}
+
 SoundOutput::SoundOutput(std::function<double()> hostNow, DeviceMaker makeDevice, bool threaded)
     : hostNow_(std::move(hostNow)), makeDevice_(std::move(makeDevice))
 {
@@ -89,16 +98,12 @@ int SoundOutput::placements() const
 
 void SoundOutput::run()
 {
-    // The device holds a few tens of milliseconds: ask to be woken ahead of ordinary work, as sound programs do
-    // (refused without the right, which leaves the thread as it was).
-    sched_param realTime{};
-    realTime.sched_priority = 5;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &realTime) != 0) {
-        const bool raised = setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10) == 0;
-        qCDebug(soundOutputLog(), "The sound thread runs %s", raised ? "at a raised priority" : "as any other");
-    } else {
-        qCDebug(soundOutputLog(), "The sound thread runs in real time");
-    }
+    // The device holds a few tens of milliseconds.
+    const auto priority = raiseSoundThread();
+    qCDebug(soundOutputLog(), "The sound thread runs %s",
+            priority == SoundThreadPriority::realTime ? "in real time"
+            : priority == SoundThreadPriority::raised ? "at a raised priority"
+                                                      : "as any other");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (voices_.empty() && corked_) {

@@ -231,7 +231,8 @@ Take Splicer::splice(const Take& guest, const Take& into, double at, const std::
     screen.lasting = lasting;
     const std::string media = "screen-" + tagged + ".mov";
     made.own(host.folder / media);
-    SplicerWriting::write(screen, sounds, host.folder / media, "screen", cancelled);
+    SplicerWriting::write(screen, sounds, host.folder / media, "screen", [&](double p) { report(0.7 + 0.2 * p); },
+                          cancelled);
     report(0.9);
 
     // The cameras, laid along the joined time where each take's camera starts.
@@ -257,7 +258,8 @@ Take Splicer::splice(const Take& guest, const Take& into, double at, const std::
         cameras.lasting = lasting;
         camera = "camera-" + tagged + ".mov";
         made.own(host.folder / *camera);
-        SplicerWriting::write(cameras, {}, host.folder / *camera, "camera", cancelled);
+        SplicerWriting::write(cameras, {}, host.folder / *camera, "camera", [&](double p) { report(0.9 + 0.05 * p); },
+                              cancelled);
     }
     report(0.95);
 

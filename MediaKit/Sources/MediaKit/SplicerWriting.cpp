@@ -177,11 +177,17 @@ void putEdits(const std::filesystem::path& destination, const std::vector<Joined
 
 double seconds(int64_t ticks) { return double(ticks) / Splicer::ticks; }
 
+// The share of the joined time written up to `at` (splice ticks); the end is the caller's to tell.
+void tellWritten(const std::function<void(double)>& progress, const Track& track, int64_t at)
+{
+    if (progress && at < track.lasting) progress(std::max(0.0, double(at) / double(track.lasting)));
+}
+
 // The stored samples of every piece copied back to back, each piece's media after the last's and after the
 // stretch the last one's edit shows, so a held last picture lasts to its piece's end.
 void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
                  Demuxed* own, Demuxed* other, const std::filesystem::path& destination,
-                 const std::function<bool()>& cancelled)
+                 const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
     std::vector<const Demuxed*> used;
     for (const auto& laid : track.laid) {
@@ -310,6 +316,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
             cursor = std::max(pieceEnd, media + av_rescale_q(laid.until - laid.at, spliceTicks, base));
         }
         shown = laid.until;
+        tellWritten(progress, track, shown);
     }
     if (pending) {
         // The last sample lasts to the end of what its edit shows.
@@ -328,7 +335,8 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
 
 // The pictures of every piece decoded and written again at the track's size, each at its joined time.
 void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
-                const std::filesystem::path& destination, const std::function<bool()>& cancelled)
+                const std::filesystem::path& destination, const std::function<void(double)>& progress,
+                const std::function<bool()>& cancelled)
 {
     const int threads = std::max(1, AsyncKit::usableCores());
     auto open = [&](const std::optional<Source>& source) -> std::unique_ptr<VideoReader> {
@@ -369,6 +377,7 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
         if (!writer->appendVideo(picture, MediaTime{at, Splicer::ticks}) && writer->failure())
             throw Splicer::Failure::writing(writer->failure()->detail());
         mixes.pour(*writer, seconds(at) - 1);
+        tellWritten(progress, track, at);
     };
     auto place = [&](const Frame& picture) {
         const FoundationKit::Rect in = fitted({double(picture.width()), double(picture.height())},
@@ -420,7 +429,7 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
 
 void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
            const std::filesystem::path& destination, const std::string& what,
-           const std::function<bool()>& cancelled)
+           const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
     removeQuietly(destination);
     std::unique_ptr<Demuxed> own, other;
@@ -431,7 +440,7 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
     if ((ownUsed && !own) || (otherUsed && !other) || track.laid.empty()) {
         if (track.laid.empty()) {
             // Nothing to show: the track is written again as a black stretch.
-            writeAgain(track, sounds, destination, cancelled);
+            writeAgain(track, sounds, destination, progress, cancelled);
             return;
         }
         throw Splicer::Failure::writing("the video could not be read");
@@ -441,9 +450,9 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
             qCInfo(splicerWritingLog(), "the %s video written again: the two takes store it differently", what.c_str());
             own.reset();
             other.reset();
-            writeAgain(track, sounds, destination, cancelled);
+            writeAgain(track, sounds, destination, progress, cancelled);
         } else {
-            copySamples(track, sounds, own.get(), other.get(), destination, cancelled);
+            copySamples(track, sounds, own.get(), other.get(), destination, progress, cancelled);
         }
     } catch (...) {
         removeQuietly(destination);

@@ -39,10 +39,11 @@ struct Track {
 // to back when both sides share one sample description, else the pictures written again as HEVC; an edit list
 // places each piece at its time, an empty edit each gap. Each entry of `sounds` becomes an AAC track mixed from
 // its lanes (laid in output time; silence elsewhere). `what` names the track in messages ("screen", "camera").
-// Throws Splicer::Failure, ReaderError or AsyncKit::CancellationError; a failure leaves no file.
+// `progress` is told the share of the joined time written so far. Throws Splicer::Failure, ReaderError or
+// AsyncKit::CancellationError; a failure leaves no file.
 void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
            const std::filesystem::path& destination, const std::string& what,
-           const std::function<bool()>& cancelled);
+           const std::function<void(double)>& progress, const std::function<bool()>& cancelled);
 
 // The picture drawn into `place` (whole pixels, y from the top) of an opaque black frame of width × height,
 // tagged BT.709.

@@ -49,6 +49,9 @@ AsyncKit::Task<void> seekAndWait(std::shared_ptr<EnginePlayer> player, double to
         ending.yield(landed);
         ending.finish();
     });
+    // The player holds this wait through its seek's completion: held here too, a seek that never lands would
+    // keep both for ever. A player let go meanwhile ends its seeks.
+    player.reset();
     co_await stream.next();
 }
 
@@ -284,6 +287,7 @@ void TakePlayer::close()
     pathsTask_.cancel();
     webcamTask_.cancel();
     webcamTask_ = {};
+    exactScrubTask_.cancel();
     player_->pause();
     if (reelPlayer_) reelPlayer_->pause();
     if (webcam_) webcam_->pause();
@@ -403,7 +407,7 @@ void TakePlayer::startPlayTask()
         auto reelPlayer = self->reelPlayer_;
         const double target = reel.output(t);
         self.reset();
-        co_await seekAndWait(reelPlayer, target, 0);
+        co_await seekAndWait(std::move(reelPlayer), target, 0);
         self = weak.lock();
         if (!self || !self->playing_ || !self->rolling_) co_return;
         self->setShowsReel(true);
@@ -439,7 +443,7 @@ void TakePlayer::pause()
             auto main = self->player_;
             const double target = self->time_;
             self.reset();
-            co_await seekAndWait(main, target, 0);
+            co_await seekAndWait(std::move(main), target, 0);
             self = weak.lock();
             if (self && !self->rolling_) self->setShowsReel(false);
         });
@@ -483,14 +487,14 @@ void TakePlayer::requestScrubSeek(double to)
             self->pendingScrubTime_.reset();
             auto main = self->player_;
             self.reset();
-            co_await seekAndWait(main, x, 0);
+            co_await seekAndWait(std::move(main), x, 0);
             self = weak.lock();
             if (!self) co_return;
             if (self->cameraIsOn() && self->webcam_) {
                 auto camera = self->webcam_;
                 const double target = self->cameraTarget(x);
                 self.reset();
-                co_await seekAndWait(camera, target, 0);
+                co_await seekAndWait(std::move(camera), target, 0);
                 self = weak.lock();
                 if (!self) co_return;
             }

@@ -259,7 +259,8 @@ TEST_F(PutIn, TheLiveMediaSourceBringsAFileInAndSplicesIt)
     EXPECT_EQ(filesUnder(host.folder), hostFiles);
 
     // The file becomes a recording of its own in the library, then goes into the host.
-    const PutInOutcome outcome = finished(putIn(Guest::file(file), host.id, 1));
+    const WorkJournal journal(*edits);
+    const PutInOutcome outcome = finishedWhileTelling(putIn(Guest::file(file), host.id, 1), journal);
     ASSERT_TRUE(std::holds_alternative<PutInOutcome::Joined>(outcome.value));
     EXPECT_EQ(std::get<PutInOutcome::Joined>(outcome.value).from, 1);
     EXPECT_NEAR(std::get<PutInOutcome::Joined>(outcome.value).to, 2, 0.05);

@@ -142,4 +142,17 @@ T finished(const AsyncKit::TaskHandle<T>& handle)
     return handle.result();
 }
 
+// Real media work, which a busy machine slows: waited for as long as it goes on telling of its progress.
+template <class T>
+T finishedWhileTelling(const AsyncKit::TaskHandle<T>& handle, const WorkJournal& journal)
+{
+    for (std::size_t told = journal.values->size(); !handle.isFinished(); told = journal.values->size()) {
+        if (!TestSupport::waitUntil([&] { return handle.isFinished() || journal.values->size() != told; }, 20000)) {
+            ADD_FAILURE() << "the work told nothing for 20 s";
+            break;
+        }
+    }
+    return handle.result();
+}
+
 } // namespace EditsFixture
