@@ -561,6 +561,7 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
     // other program says the drag ended.
     const auto carry = [&](QPoint target, const std::function<void()>& there) -> QByteArray {
         QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(song.string())});
         QByteArray told;
         const auto heard = [&](const char* word) {
@@ -569,7 +570,7 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
                 return told.contains(word);
             }, 10000);
         };
-        if (!heard("ready")) return "never ready: " + told;
+        if (!heard("ready")) return "never ready (" + QByteArray::number(int(source.state())) + "): " + told;
         const QList<QByteArray> ready = told.trimmed().split(' ');
         if (ready.size() != 3) return "ready without a point: " + told;
         const QPoint from(ready[1].toInt(), ready[2].toInt());
@@ -585,6 +586,8 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
         there();
         runAlong("xdotool", {"mouseup", "1"});
         heard("ended");
+        // It answers the drop's questions until its input closes, as a file manager stays.
+        source.closeWriteChannel();
         source.waitForFinished(5000);
         return told;
     };
@@ -982,6 +985,7 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
         const LogFrom lines;
         const auto folders = foldersIn(carried->library);
         QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(video.string())});
         QByteArray told;
         const auto heard = [&](const char* word) {
