@@ -532,6 +532,45 @@ struct CarryButtonHeld {
     ~CarryButtonHeld() { QProcess::execute("xdotool", {"mouseup", "1"}); }
 };
 
+// The other program a person drags a file out of. It says where to press once its window shows, and how the
+// drag ended; like a file manager it stays after the drag, answering what the drop asks, until its input
+// closes.
+class DragSource {
+public:
+    explicit DragSource(const fs::path& file)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(file.string())});
+    }
+    ~DragSource()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished(10000);
+    }
+
+    // Waits until it has said `word`.
+    bool heard(const char* word, int milliseconds = 10000)
+    {
+        return TestSupport::waitUntil([&] {
+            told_ += process_.readAllStandardOutput();
+            return told_.contains(word);
+        }, milliseconds);
+    }
+    // Where to press, once its window shows (a program starting on a busy machine takes its time).
+    std::optional<QPoint> ready()
+    {
+        if (!heard("ready", 30000)) return std::nullopt;
+        const QList<QByteArray> words = told_.trimmed().split('\n').front().split(' ');
+        if (words.size() != 3) return std::nullopt;
+        return QPoint(words[1].toInt(), words[2].toInt());
+    }
+    const QByteArray& told() const { return told_; }
+
+private:
+    QProcess process_;
+    QByteArray told_;
+};
+
 } // namespace editor_run_tests
 
 // A person drags a 2 s sound out of another program, first over the picture, which only tells where it can go
@@ -560,36 +599,22 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
     // The sound carried from the other program to `target`, where `there` looks before it is let go; how the
     // other program says the drag ended.
     const auto carry = [&](QPoint target, const std::function<void()>& there) -> QByteArray {
-        QProcess source;
-        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(song.string())});
-        QByteArray told;
-        const auto heard = [&](const char* word) {
-            return TestSupport::waitUntil([&] {
-                told += source.readAllStandardOutput();
-                return told.contains(word);
-            }, 10000);
-        };
-        if (!heard("ready")) return "never ready (" + QByteArray::number(int(source.state())) + "): " + told;
-        const QList<QByteArray> ready = told.trimmed().split(' ');
-        if (ready.size() != 3) return "ready without a point: " + told;
-        const QPoint from(ready[1].toInt(), ready[2].toInt());
+        DragSource source(song);
+        const auto from = source.ready();
+        if (!from) return "never ready: " + source.told();
         CarryButtonHeld letGoAtTheEnd;
-        runAlong("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y())});
+        runAlong("xdotool", {"mousemove", QString::number(from->x()), QString::number(from->y())});
         runAlong("xdotool", {"mousedown", "1"});
         for (int step = 1; step <= 6; ++step) {
-            const QPoint at = from + (target - from) * step / 6;
+            const QPoint at = *from + (target - *from) * step / 6;
             runAlong("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
             pause(150);
         }
         pause(300);
         there();
         runAlong("xdotool", {"mouseup", "1"});
-        heard("ended");
-        // It answers the drop's questions until its input closes, as a file manager stays.
-        source.closeWriteChannel();
-        source.waitForFinished(5000);
-        return told;
+        source.heard("ended");
+        return source.told();
     };
 
     // 1. Over the picture: a line over it, and letting go there does nothing.
@@ -984,29 +1009,17 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
     {
         const LogFrom lines;
         const auto folders = foldersIn(carried->library);
-        QProcess source;
-        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(video.string())});
-        QByteArray told;
-        const auto heard = [&](const char* word) {
-            return TestSupport::waitUntil([&] {
-                told += source.readAllStandardOutput();
-                return told.contains(word);
-            }, 10000);
-        };
-        ASSERT_TRUE(heard("ready")) << told.toStdString();
-        const QList<QByteArray> ready = told.trimmed().split(' ');
-        ASSERT_EQ(ready.size(), 3) << told.toStdString();
+        DragSource source(video);
+        const auto from = source.ready();
+        ASSERT_TRUE(from) << source.told().toStdString();
         Hand::act([&](Hand& hand) {
-            hand.moveTo(QPoint(ready[1].toInt(), ready[2].toInt()));
+            hand.moveTo(*from);
             hand.down();
             intoTheRoom(hand, *carried, lines);
             hand.onGui([] { grabScreen(pictures, "carry-video-room-open"); });
             hand.up();
         });
-        EXPECT_TRUE(heard("ended copy")) << told.toStdString();
-        source.closeWriteChannel();
-        EXPECT_TRUE(source.waitForFinished(10000));
+        EXPECT_TRUE(source.heard("ended copy")) << source.told().toStdString();
         ASSERT_TRUE(TestSupport::waitUntil([&] {
             return std::abs(savedDuration(carried->open) - (CarryRun::seconds + 2)) <= frame;
         }, 60000)) << "duration " << savedDuration(carried->open) << "\n" << log();
