@@ -478,17 +478,19 @@ void MediaWriter::Impl::cut()
 void MediaWriter::Impl::repeatHeld()
 {
     const double base = av_q2d(video->time_base);
-    const double startSeconds = start.seconds();
-    const double now = settings.clock();
-    const double heldTime = startSeconds + double(held->pts) * base;
-    const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
-    // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
-    if (!(now - heldTime <= waited + 1.0)) return;
-    const auto at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
+    int64_t at = 0;
     {
         std::lock_guard lock(mutex);
+        // The time is read under the lock: an end told after this check came later than the copy's time.
+        const double startSeconds = start.seconds();
+        const double now = settings.clock();
+        const double heldTime = startSeconds + double(held->pts) * base;
+        const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
+        // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
+        if (!(now - heldTime <= waited + 1.0)) return;
+        at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
         if (queuedVideo > 0 || lastPts != held->pts || at <= held->pts) return;
-        // Nothing is shown again past an end already known (a stream that broke off).
+        // Nothing is shown again past an end already known (a stop under way, a stream that broke off).
         if (end && double(at) * base >= end->seconds() - startSeconds) return;
         // A frame stamped before the copy is refused from now on, as any frame out of order is.
         lastPts = at;
