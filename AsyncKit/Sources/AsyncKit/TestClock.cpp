@@ -2,11 +2,34 @@
 
 #include <AsyncKit/MainExecutor.h>
 
+#include <vector>
+
 namespace AsyncKit {
 
 TestClock::~TestClock()
 {
-    if (isMainThread()) MainExecutor::shared().drain();
+    if (!isMainThread()) return;
+    auto& main = MainExecutor::shared();
+    main.drain();
+    // Only sleeps of tasks on the GUI thread end here: one on a pool thread would go on beside this. A task may
+    // answer its ended sleep with another: a few rounds, then what is left stays asleep.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::shared_ptr<Sleeper>> ending;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = sleepers_.begin(); it != sleepers_.end();) {
+                if (&it->second->task->executor() == &main) {
+                    ending.push_back(std::move(it->second));
+                    it = sleepers_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (ending.empty()) break;
+        for (auto& sleeper : ending) sleeper->settle(Sleeper::cancelled);
+        main.drain();
+    }
 }
 
 double TestClock::now() const

@@ -12,7 +12,9 @@ class TestClock final : public Clock {
 public:
     TestClock() = default;
     // Ended on the GUI thread, it drains the main executor first: what was queued there (a cancelled task
-    // letting go of a player, whose ticker sleeps on this clock) still finds the clock.
+    // letting go of a player, whose ticker sleeps on this clock) still finds the clock. Sleeps of GUI-thread
+    // tasks still waiting then end answering false, as cancelled ones do, so those tasks end with the clock
+    // instead of waiting for ever.
     ~TestClock() override;
     TestClock(const TestClock&) = delete;
     TestClock& operator=(const TestClock&) = delete;
