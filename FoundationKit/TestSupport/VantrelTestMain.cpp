@@ -2,6 +2,7 @@
 
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/PoolExecutor.h>
+#include <AsyncKit/TestClock.h>
 
 #include <QApplication>
 
@@ -37,10 +38,8 @@ void isolateUserFolders()
     std::filesystem::create_directories(privateRoot / "tmp");
 }
 
-// What the tests left going (pictures made on the pools and handed to the GUI thread, the last step of a task
-// cancelled as its owner went) runs out before the application goes. A task's frame is freed only when it
-// runs to its end, so work dropped at exit would count as leaked under the sanitizer, hiding real leaks.
-void letLeftWorkEnd()
+// Runs the GUI thread's work and waits for the pools' until both are out of work, for at most ten seconds.
+void runOutOfWork()
 {
     using namespace std::chrono_literals;
     auto& main = AsyncKit::MainExecutor::shared();
@@ -55,6 +54,17 @@ void letLeftWorkEnd()
             if (main.pending() == 0) return;
         }
     }
+}
+
+// What the tests left going (pictures made on the pools and handed to the GUI thread, the last step of a task
+// cancelled as its owner went, a sleep on a test clock nobody moves again) runs out before the application
+// goes. A task's frame is freed only when it runs to its end, so work dropped at exit would count as leaked
+// under the sanitizer and hide real leaks.
+void letLeftWorkEnd()
+{
+    runOutOfWork();
+    AsyncKit::TestClock::endSleepsLeft();
+    runOutOfWork();
 }
 
 } // namespace
