@@ -1,6 +1,11 @@
 #include "TakeRunSupport.h"
 
+#include <EditorFeature/UI/Carrying/ArrivingView.h>
+#include <EditorFeature/UI/Stage/StageOverlays.h>
+#include <EditorFeature/UI/Tracks/TrackLanesView.h>
+#include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Date.h>
+#include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
 #include <RodeDid/Cut.h>
@@ -10,14 +15,21 @@
 #include <RodeDid/ZoomStyle.h>
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <thread>
+#include <type_traits>
 
 using namespace TakeRun;
 
@@ -520,6 +532,45 @@ struct CarryButtonHeld {
     ~CarryButtonHeld() { QProcess::execute("xdotool", {"mouseup", "1"}); }
 };
 
+// The other program a person drags a file out of. It says where to press once its window shows, and how the
+// drag ended; like a file manager it stays after the drag, answering what the drop asks, until its input
+// closes.
+class DragSource {
+public:
+    explicit DragSource(const fs::path& file)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(file.string())});
+    }
+    ~DragSource()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished(10000);
+    }
+
+    // Waits until it has said `word`.
+    bool heard(const char* word, int milliseconds = 10000)
+    {
+        return TestSupport::waitUntil([&] {
+            told_ += process_.readAllStandardOutput();
+            return told_.contains(word);
+        }, milliseconds);
+    }
+    // Where to press, once its window shows (a program starting on a busy machine takes its time).
+    std::optional<QPoint> ready()
+    {
+        if (!heard("ready", 30000)) return std::nullopt;
+        const QList<QByteArray> words = told_.trimmed().split('\n').front().split(' ');
+        if (words.size() != 3) return std::nullopt;
+        return QPoint(words[1].toInt(), words[2].toInt());
+    }
+    const QByteArray& told() const { return told_; }
+
+private:
+    QProcess process_;
+    QByteArray told_;
+};
+
 } // namespace editor_run_tests
 
 // A person drags a 2 s sound out of another program, first over the picture, which only tells where it can go
@@ -548,33 +599,22 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
     // The sound carried from the other program to `target`, where `there` looks before it is let go; how the
     // other program says the drag ended.
     const auto carry = [&](QPoint target, const std::function<void()>& there) -> QByteArray {
-        QProcess source;
-        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(song.string())});
-        QByteArray told;
-        const auto heard = [&](const char* word) {
-            return TestSupport::waitUntil([&] {
-                told += source.readAllStandardOutput();
-                return told.contains(word);
-            }, 10000);
-        };
-        if (!heard("ready")) return "never ready: " + told;
-        const QList<QByteArray> ready = told.trimmed().split(' ');
-        if (ready.size() != 3) return "ready without a point: " + told;
-        const QPoint from(ready[1].toInt(), ready[2].toInt());
+        DragSource source(song);
+        const auto from = source.ready();
+        if (!from) return "never ready: " + source.told();
         CarryButtonHeld letGoAtTheEnd;
-        runAlong("xdotool", {"mousemove", QString::number(from.x()), QString::number(from.y())});
+        runAlong("xdotool", {"mousemove", QString::number(from->x()), QString::number(from->y())});
         runAlong("xdotool", {"mousedown", "1"});
         for (int step = 1; step <= 6; ++step) {
-            const QPoint at = from + (target - from) * step / 6;
+            const QPoint at = *from + (target - *from) * step / 6;
             runAlong("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
             pause(150);
         }
         pause(300);
         there();
         runAlong("xdotool", {"mouseup", "1"});
-        heard("ended");
-        source.waitForFinished(5000);
-        return told;
+        source.heard("ended");
+        return source.told();
     };
 
     // 1. Over the picture: a line over it, and letting go there does nothing.
@@ -616,4 +656,381 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
     EXPECT_TRUE(fs::exists(song));
     grabScreen(pictures, "sound-let-go");
     stopKeepingLog();
+}
+
+namespace editor_run_carry {
+
+using namespace editor_run_tests;
+
+// A person's hand, on a thread of its own. A drag out of the list runs a loop of its own inside the window's
+// mouse move, so the test's thread cannot move the pointer on while it lasts: the hand does, and reads the
+// window on the GUI thread, which that loop keeps turning.
+class Hand {
+public:
+    // Runs `steps` with a hand and keeps the GUI turning until they end; the button is up afterwards.
+    static void act(const std::function<void(Hand&)>& steps)
+    {
+        std::atomic<bool> done = false;
+        Hand hand;
+        std::thread acting([&] {
+            steps(hand);
+            if (hand.held_) hand.up();
+            done = true;
+        });
+        // Every step of the hand ends within its own time, so this ends too.
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        acting.join();
+    }
+
+    void moveTo(QPoint at)
+    {
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        at_ = at;
+    }
+    void down()
+    {
+        xdotool({"mousedown", "1"});
+        held_ = true;
+    }
+    void up()
+    {
+        xdotool({"mouseup", "1"});
+        held_ = false;
+    }
+    // Without clearing modifiers: xdotool counts a held button as one and would let it go.
+    void key(const QString& keys) { xdotool({"key", keys}); }
+    // From where it is to `to`, in the steps a hand makes.
+    void carryTo(QPoint to, int steps = 8)
+    {
+        const QPoint from = at_;
+        for (int step = 1; step <= steps; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            at_ = from + (to - from) * step / steps;
+            xdotool({"mousemove", QString::number(at_.x()), QString::number(at_.y())});
+        }
+    }
+    // Runs `work` on the GUI thread and answers what it answered.
+    template <class Work>
+    auto onGui(Work work) -> decltype(work())
+    {
+        using Answer = decltype(work());
+        if constexpr (std::is_void_v<Answer>) {
+            QMetaObject::invokeMethod(qApp, [&] { work(); }, Qt::BlockingQueuedConnection);
+        } else {
+            std::optional<Answer> answer;
+            QMetaObject::invokeMethod(qApp, [&] { answer = work(); }, Qt::BlockingQueuedConnection);
+            return std::move(*answer);
+        }
+    }
+    // Waits until the condition, read on the GUI thread, holds; true when it did in time.
+    bool waitFor(const std::function<bool()>& condition, int milliseconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            if (onGui(condition)) return true;
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+private:
+    static void xdotool(const QStringList& arguments) { QProcess::execute("xdotool", arguments); }
+
+    QPoint at_;
+    bool held_ = false;
+};
+
+// The program's log from line `from` on, as a test reads it.
+struct LogFrom {
+    qsizetype from = loggedFrom(0).size();
+
+    bool has(const std::string& words) const { return count(words) > 0; }
+    int count(const std::string& words) const
+    {
+        const QString looked = QString::fromStdString(words);
+        const QStringList lines = loggedFrom(from);
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(looked); }));
+    }
+};
+
+QPoint centreOf(QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// The open take (10 s, newest, so the editor opens it) and an older 3 s take beside it in the list, the
+// program showing both.
+struct CarryRun {
+    static constexpr int seconds = 10;
+    static constexpr int guestSeconds = 3;
+
+    fs::path library;
+    fs::path open;
+    fs::path guest;
+    FoundationKit::Uuid guestID;
+    std::unique_ptr<Launched> running;
+    LibraryFeature::LibraryRecordingsView* list = nullptr;
+
+    // With `splitAt`, the open take is split there.
+    static std::unique_ptr<CarryRun> start(std::optional<double> splitAt = std::nullopt)
+    {
+        auto made = std::make_unique<CarryRun>();
+        made->library = freshUser();
+        made->guest = recordedTake(made->library, false, guestSeconds);
+        {
+            auto take = RodeDid::TakeLibrary::read(made->guest);
+            take->name = "Guest";
+            take->created = FoundationKit::Date{FoundationKit::Date::now().secondsSince1970 - 600};
+            RodeDid::TakeLibrary::save(*take);
+            made->guestID = take->id;
+        }
+        made->open = recordedTake(made->library, false, seconds);
+        if (splitAt) {
+            auto take = RodeDid::TakeLibrary::read(made->open);
+            take->split(*splitAt);
+            RodeDid::TakeLibrary::save(*take);
+        }
+        keepLog();
+        made->running = launchShown();
+        QWidget* window = made->running->window;
+        const bool shown = TestSupport::waitUntil([&] {
+            made->list = dynamic_cast<LibraryFeature::LibraryRecordingsView*>(window->findChild<QWidget*>("libraryRecordings"));
+            return shownNamed("piecesTrack") && made->list && made->list->isVisible() &&
+                   made->list->rowIdsInView().size() == 2;
+        }, 30000);
+        EXPECT_TRUE(shown) << "screen row " << (shownNamed("piecesTrack") != nullptr) << ", rows listed "
+                           << (made->list ? made->list->rowIdsInView().size() : 0) << "\n" << log();
+        if (!shown) return nullptr;
+        return made;
+    }
+
+    ~CarryRun() { stopKeepingLog(); }
+
+    // Where a hand takes the guest's row.
+    QPoint guestRow() const { return list->viewport()->mapToGlobal(list->rowRect(guestID).center()); }
+    // The point on the screen row at `time` of the open take as it first was.
+    QPoint onScreenRow(double time) const
+    {
+        QWidget* row = shownNamed("piecesTrack");
+        return row->mapToGlobal(QPoint(xAt(time), row->height() - 24));
+    }
+    QPoint onRuler(double time) const { return shownNamed("trackContent")->mapToGlobal(QPoint(xAt(time), 6)); }
+    // The whole take fits the lanes, 14 points in from each end; the rows' x is the content's.
+    static int xAt(double time)
+    {
+        return int(std::lround(14 + time * (shownNamed("trackContent")->width() - 28.0) / seconds));
+    }
+    std::string json() const { return FoundationKit::readFile(open / "take.json"); }
+
+    // The hand takes the guest's row and carries it over the picture, where it waits until the tracks hold the
+    // band for a new video track (which moves the rows below it).
+    void lift(Hand& hand) const
+    {
+        hand.moveTo(hand.onGui([this] { return guestRow(); }));
+        hand.down();
+        hand.carryTo(hand.onGui([] { return centreOf(shownNamed("stage")); }));
+        EXPECT_TRUE(hand.waitFor([] { return shownNamed("angleBand") != nullptr; }, 5000));
+    }
+};
+
+} // namespace editor_run_carry
+
+// A person carries the older take's row out of the list: over the picture, which tells where it can go and
+// takes nothing; over the tracks and given up with Escape, which changes nothing; onto "+ Add video track",
+// which makes it a video track of the open take.
+TEST(X11_EditorRun, ARecordingCarriedOutOfTheListIsToldOverThePictureGivenUpWithEscapeAndAddedAsAVideoTrack)
+{
+    using namespace editor_run_carry;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    auto run = CarryRun::start();
+    ASSERT_TRUE(run);
+    const std::string before = run->json();
+
+    // 1. Over the picture: one line, for a recording that may go between pieces or become a video track; let go
+    // there, nothing is done.
+    {
+        const LogFrom lines;
+        QString told;
+        Hand::act([&](Hand& hand) {
+            run->lift(hand);
+            EXPECT_TRUE(hand.waitFor([&] {
+                auto* line = dynamic_cast<EditorFeature::ToldView*>(shownNamed("told"));
+                if (line) told = line->words();
+                return line != nullptr;
+            }, 5000));
+            hand.onGui([] { grabScreen(pictures, "carry-row-over-picture"); });
+            hand.up();
+        });
+        EXPECT_EQ(told.toStdString(), "Let go on the tracks · between two pieces, or as a video track above");
+        EXPECT_TRUE(lines.has("over the picture: a recording (video, no sound, not open, not an angle), told to go to "
+                              "the tracks")) << log();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lines.has("let go on the picture: nothing done"); }, 5000)) << log();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lines.has("let go by the mouse: off the tracks"); }, 5000)) << log();
+        EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("told") == nullptr; }, 5000));
+        EXPECT_EQ(run->json(), before);
+    }
+
+    // 2. Over the tracks, then Escape: given up, nothing changed.
+    {
+        const LogFrom lines;
+        Hand::act([&](Hand& hand) {
+            run->lift(hand);
+            hand.carryTo(hand.onGui([&] { return run->onScreenRow(5); }));
+            EXPECT_TRUE(hand.waitFor([&] { return lines.has("aim: between"); }, 5000)) << log();
+            hand.onGui([] { grabScreen(pictures, "carry-row-over-tracks"); });
+            hand.key("Escape");
+            EXPECT_TRUE(hand.waitFor([&] { return lines.has("given up: "); }, 5000)) << log();
+            hand.up();
+        });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lines.has("given up: nothing done"); }, 5000)) << log();
+        EXPECT_EQ(lines.count("let go"), 0) << log();
+        EXPECT_EQ(run->json(), before);
+    }
+
+    // 3. Onto "+ Add video track": one angle of it, its video copied beside take.json.
+    Hand::act([&](Hand& hand) {
+        run->lift(hand);
+        hand.carryTo(hand.onGui([] { return centreOf(shownNamed("angleBand")); }));
+        hand.onGui([] { grabScreen(pictures, "carry-row-over-band"); });
+        hand.up();
+    });
+    const auto angles = [&] { return readTake(run->open)["angles"].toArray(); };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return angles().size() == 1; }, 20000)) << log();
+    const QJsonObject angle = angles()[0].toObject();
+    EXPECT_EQ(angle["recording"].toString().toStdString(), run->guestID.toString());
+    const std::string file = angle["file"].toString().toStdString();
+    EXPECT_EQ(file.find('/'), std::string::npos) << file;
+    EXPECT_TRUE(fs::exists(run->open / file)) << file;
+    EXPECT_EQ(fs::file_size(run->open / file), fs::file_size(run->guest / "screen.mov"));
+    grabScreen(pictures, "carry-row-added-as-video-track");
+}
+
+namespace editor_run_carry {
+
+double savedDuration(const fs::path& folder)
+{
+    return readTake(folder)["duration"].toDouble();
+}
+
+// The lanes show the tracks whole: no room open or closing, nothing arriving, nothing springing.
+bool everyRoomClosed()
+{
+    auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+    if (!lanes || lanes->isMoving() || !lanes->arrivingViews().empty()) return false;
+    const auto& slices = lanes->shownSlices();
+    return slices.empty() || (slices.size() == 1 && slices[0] == EditorFeature::SliceViewModel{});
+}
+
+std::set<fs::path> foldersIn(const fs::path& library)
+{
+    std::set<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(library))
+        if (entry.is_directory()) folders.insert(entry.path());
+    return folders;
+}
+
+// The hand carries what it holds over the ruler at 4 s, where the tracks make room for a band for a new video
+// track once they know what it is (which moves the rows below), then down between the open take's two pieces
+// and waits there for the room.
+void intoTheRoom(Hand& hand, const CarryRun& run, const LogFrom& lines)
+{
+    hand.carryTo(hand.onGui([&] { return run.onRuler(4); }));
+    EXPECT_TRUE(hand.waitFor([] { return shownNamed("angleBand") != nullptr; }, 5000));
+    hand.carryTo(hand.onGui([&] { return run.onScreenRow(4); }));
+    EXPECT_TRUE(hand.waitFor([&] { return lines.has("room made at place 1 of 3"); }, 5000)) << log();
+}
+
+} // namespace editor_run_carry
+
+// The open take split at 4 s: the older take's row let go between the two pieces goes in there, and Ctrl+Z
+// takes it out again; a row given up there with Escape changes nothing and closes the room; a 2 s video
+// dragged out of another program goes in the same way, as a take of its own.
+TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenUpWithEscapeIsNot)
+{
+    using namespace editor_run_carry;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+    const fs::path elsewhere = TestSupport::makeTempFolder("videos");
+    const fs::path video = elsewhere / "clip.mp4";
+    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v",
+                   "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
+    ASSERT_TRUE(fs::exists(video));
+    auto carried = CarryRun::start(4.0);
+    ASSERT_TRUE(carried);
+    const std::string before = carried->json();
+    const double frame = 1.0 / 30;
+    const auto shortID = [](const FoundationKit::Uuid& id) { return id.toString().substr(0, 8); };
+    const std::string openID = shortID(RodeDid::TakeLibrary::read(carried->open)->id);
+    EXPECT_TRUE(everyRoomClosed());
+
+    // 4. The row let go between the pieces: the take grows by the guest's length, the guest's stretch from 4 s.
+    {
+        const LogFrom lines;
+        Hand::act([&](Hand& hand) {
+            carried->lift(hand);
+            intoTheRoom(hand, *carried, lines);
+            hand.onGui([] { grabScreen(pictures, "carry-room-open"); });
+            hand.up();
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return std::abs(savedDuration(carried->open) - (CarryRun::seconds + CarryRun::guestSeconds)) <= frame;
+        }, 60000)) << "duration " << savedDuration(carried->open) << "\n" << log();
+        EXPECT_TRUE(lines.has("putting " + shortID(carried->guestID) + " into " + openID + " at 4.000000 s")) << log();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lines.has("the new stretch opens out"); }, 10000)) << log();
+        EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 5000));
+        grabScreen(pictures, "carry-row-put-in");
+        press("ctrl+z");
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return carried->json() == before; }, 10000)) << carried->json();
+    }
+
+    // 6. Carried there again and given up with Escape: nothing changed, and the room closed.
+    {
+        const LogFrom lines;
+        Hand::act([&](Hand& hand) {
+            carried->lift(hand);
+            intoTheRoom(hand, *carried, lines);
+            hand.key("Escape");
+            EXPECT_TRUE(hand.waitFor([&] { return lines.has("given up: nothing done"); }, 5000)) << log();
+            hand.up();
+        });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lines.has("room closed at place 1"); }, 5000)) << log();
+        EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 5000));
+        grabScreen(pictures, "carry-room-given-up");
+        EXPECT_EQ(carried->json(), before);
+    }
+
+    // 5. The video dragged out of another program between the pieces: a take of its own in the library, put in
+    // the same way.
+    {
+        const LogFrom lines;
+        const auto folders = foldersIn(carried->library);
+        DragSource source(video);
+        const auto from = source.ready();
+        ASSERT_TRUE(from) << source.told().toStdString();
+        Hand::act([&](Hand& hand) {
+            hand.moveTo(*from);
+            hand.down();
+            intoTheRoom(hand, *carried, lines);
+            hand.onGui([] { grabScreen(pictures, "carry-video-room-open"); });
+            hand.up();
+        });
+        EXPECT_TRUE(source.heard("ended copy")) << source.told().toStdString();
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return std::abs(savedDuration(carried->open) - (CarryRun::seconds + 2)) <= frame;
+        }, 60000)) << "duration " << savedDuration(carried->open) << "\n" << log();
+        EXPECT_TRUE(lines.has(" into " + openID + " at 4.000000 s")) << log();
+        const auto now = foldersIn(carried->library);
+        std::vector<fs::path> added;
+        std::set_difference(now.begin(), now.end(), folders.begin(), folders.end(), std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_TRUE(fs::exists(added[0] / "take.json")) << added[0];
+        EXPECT_TRUE(fs::exists(video));
+        EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 10000));
+        grabScreen(pictures, "carry-video-put-in");
+    }
 }

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <variant>
@@ -55,13 +56,30 @@ inline QtMessageHandler& previousHandler()
     return handler;
 }
 
+// The program's threads log too: lines are kept and read under this lock.
+inline std::mutex& logLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 inline void keepLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    logged().push_back(text);
+    {
+        const std::lock_guard<std::mutex> held(logLock());
+        logged().push_back(text);
+    }
     if (previousHandler()) previousHandler()(type, context, text);
 }
 
-inline std::string log() { return logged().join('\n').toStdString(); }
+// The lines kept from line `from` on.
+inline QStringList loggedFrom(qsizetype from)
+{
+    const std::lock_guard<std::mutex> held(logLock());
+    return logged().mid(from);
+}
+
+inline std::string log() { return loggedFrom(0).join('\n').toStdString(); }
 
 // Keeps the program's log lines from here on.
 inline void keepLog()

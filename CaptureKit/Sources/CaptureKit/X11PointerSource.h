@@ -2,6 +2,7 @@
 
 #include <CaptureKit/PointerSource.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ public:
     std::optional<State> state() override;
     // Whether a key giving Escape is held, by the server's keymap; false without a display.
     bool isEscapeDown();
+    // How many times a key giving Escape went down since the first ask, however briefly: a tap between two
+    // reads of the keymap is missed there. The first ask answers 0 and starts listening, over a connection
+    // and a thread of their own; 0 without a display or XInput2.
+    int escapePresses();
     std::optional<Picture> picture() override;
     double now() override;
     void startEvents(std::function<void(const Event&)> handler) override;
@@ -31,6 +36,7 @@ public:
 
 private:
     void readEvents();
+    const std::vector<std::uint8_t>& escapeKeys();
 
     std::unique_ptr<X11Connection> queries_;
     bool hasFixes_ = false;
@@ -41,6 +47,11 @@ private:
     int wake_ = -1;
     std::thread reader_;
     std::function<void(const Event&)> handler_;
+    bool triedKeys_ = false;
+    std::unique_ptr<X11Connection> keys_;
+    int keyWake_ = -1;
+    std::atomic<int> escapePresses_ = 0;
+    std::thread keyReader_;
 };
 
 } // namespace CaptureKit

@@ -19,8 +19,11 @@ namespace {
 struct StandInButtons final : PointerButtonsLocalDataSourcing {
     bool primary = true;
     bool escape = false;
+    // Taps of Escape, each too short for `escape` to show at a tick.
+    int taps = 0;
     bool isPrimaryDown() override { return primary; }
     bool isEscapeDown() override { return escape; }
+    int escapePresses() override { return taps; }
 };
 
 // The keeper's list of takes and its stream; nothing else is asked of it here.
@@ -156,6 +159,18 @@ TEST_F(CarryRepositoryTest, EscapeWhileTheButtonIsHeldGivesTheCarryUp)
     clock->advance(0.03);
     EXPECT_EQ(*released.seen, (std::vector<Released>{{a, false}}));
     EXPECT_TRUE(log.contains("app.vantrel.Vantrel.drag", "given up: " + shortID(a)));
+}
+
+TEST_F(CarryRepositoryTest, ATapOfEscapeBetweenTwoTicksGivesTheCarryUpAndTapsBeforeItBeganDoNot)
+{
+    Reader<Released> released(repository->released());
+    buttons->taps = 2;
+    carry(a);
+    clock->advance(0.3);
+    EXPECT_TRUE(released.seen->empty()) << "the taps before the carry are not its own";
+    buttons->taps = 3;
+    clock->advance(0.03);
+    EXPECT_EQ(*released.seen, (std::vector<Released>{{a, false}}));
 }
 
 TEST_F(CarryRepositoryTest, CarryingAnotherMovesTheCarryWithoutAReleaseAndTheSameAgainSendsNothingNew)

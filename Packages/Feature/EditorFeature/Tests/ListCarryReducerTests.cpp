@@ -257,6 +257,7 @@ struct ListCarryButtons final : PointerButtonsLocalDataSourcing {
     bool primary = true;
     bool isPrimaryDown() override { return primary; }
     bool isEscapeDown() override { return false; }
+    int escapePresses() override { return 0; }
 };
 
 // The keeper's list of takes and its stream; nothing else is asked of it here.

@@ -32,6 +32,7 @@ using namespace EditorFeature;
 struct UnpressedButtons final : PointerButtonsLocalDataSourcing {
     bool isPrimaryDown() override { return false; }
     bool isEscapeDown() override { return false; }
+    int escapePresses() override { return 0; }
 };
 
 struct NoDialogs final : PickedFilesLocalDataSourcing {

@@ -6,10 +6,12 @@
 
 #include <CoordinatorsKit/Popover.h>
 #include <DesignKit/AppColor.h>
+#include <TestSupport.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -468,4 +470,63 @@ TEST(PiecesTrackView, PicturesForAPersonToJudge)
         row.snapshot("pieces-strip", row.picture());
         EXPECT_EQ(row.store->state().track.clickDots.size(), 6u) << "the click in the gap has no dot";
     }
+}
+
+// The film strip is drawn once and kept. At places within a device pixel and at two pixel ratios it looks as drawn
+// straight (a painter scaled unevenly by a hair draws it so), and it follows new stills and a wider view.
+TEST(PiecesTrackView, TheKeptFilmStripLooksAsDrawnStraightAndFollowsItsStills)
+{
+    const auto stills = [](int hue) {
+        std::vector<StillViewModel> all;
+        // 23 slots over 10 s: their edges fall within pixels.
+        for (int s = 0; s < 23; ++s) {
+            auto image = std::make_shared<QImage>(160, 90, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(image.get());
+            QLinearGradient colours(0, 0, 160, 90);
+            colours.setColorAt(0, QColor::fromHsv((hue + s * 15) % 360, 200, 230));
+            colours.setColorAt(1, Qt::darkBlue);
+            painter.fillRect(image->rect(), colours);
+            painter.fillRect(QRect(50 + s, 30, 40, 30), Qt::white);
+            painter.end();
+            all.push_back({s * 10.0 / 23, (s + 1) * 10.0 / 23, Picture{std::move(image)}});
+        }
+        return all;
+    };
+    const auto paint = [](PiecesTrackView& view, double ratio, QPointF shift, bool straight) {
+        QImage image((view.size() + QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(DesignKit::AppColor::canvas());
+        QPainter painter(&image);
+        painter.translate(shift);
+        if (straight) painter.scale(1, 1 + 1e-9);
+        view.render(&painter, {}, {}, QWidget::DrawChildren);
+        painter.end();
+        return image;
+    };
+
+    PiecesRowHarness row(trackOnePiece());
+    row.store->send(PR::Internal{PR::Pictured{stills(0), {}}});
+    PiecesRowHarness::settle();
+    // Inside the band, clear of the piece's outline and grips (which are kept pictures themselves).
+    const auto& band = row.store->state().track.body;
+    const QRectF body(band.x(), band.y(), band.width(), band.height());
+    const QRectF inside = body.adjusted(20, 3, -20, -3).translated(0, PiecesTrackView::reachAbove);
+    for (const double ratio : {1.0, 2.0})
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0), QPointF(0.5, 0.5), QPointF(0.7, 0.3), QPointF(0, 0)}) {
+            const QImage kept = paint(*row.view, ratio, shift, false);
+            const QImage straight = paint(*row.view, ratio, shift, true);
+            const QRect area = QRectF(inside.topLeft() * ratio, inside.size() * ratio).toAlignedRect();
+            EXPECT_LE(TestSupport::largestChannelDifference(kept.copy(area), straight.copy(area)), 2)
+                << "ratio " << ratio << " at " << shift.x() << ", " << shift.y();
+        }
+
+    PiecesRowHarness fresh(trackOnePiece());
+    fresh.store->send(PR::Internal{PR::Pictured{stills(180), {}}});
+    row.store->send(PR::Internal{PR::Pictured{stills(180), {}}});
+    EXPECT_EQ(TestSupport::largestChannelDifference(row.picture(), fresh.picture()), 0) << "new stills";
+    const QSize full = row.view->size();
+    row.view->resize(full.width() / 2, full.height());
+    row.picture();
+    row.view->resize(full);
+    EXPECT_EQ(TestSupport::largestChannelDifference(row.picture(), fresh.picture()), 0) << "a wider view";
 }

@@ -34,6 +34,7 @@ TEST(PointerButtons, WithoutADisplayEverythingReadsAsUp)
     if (display) ::setenv("DISPLAY", display->c_str(), 1);
     EXPECT_FALSE(buttons.isPrimaryDown());
     EXPECT_FALSE(buttons.isEscapeDown());
+    EXPECT_EQ(buttons.escapePresses(), 0);
 }
 
 TEST(X11_PointerButtons, ThePrimaryButtonAloneAndEscapeAsTheServerSeesThem)
@@ -55,6 +56,12 @@ TEST(X11_PointerButtons, ThePrimaryButtonAloneAndEscapeAsTheServerSeesThem)
     }));
     EXPECT_FALSE(buttons.isPrimaryDown()) << "the right button is not the primary one";
     xdotool({"mouseup", "3"});
+
+    // A tap made while nobody reads is counted once, though the keymap never showed it.
+    const int before = buttons.escapePresses();
+    xdotool({"key", "Escape"});
+    EXPECT_FALSE(buttons.isEscapeDown());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return buttons.escapePresses() == before + 1; }));
 
     xdotool({"keydown", "Escape"});
     EXPECT_TRUE(TestSupport::waitUntil([&] { return buttons.isEscapeDown(); }));

@@ -21,4 +21,9 @@ bool PointerButtonsLocalDataSource::isEscapeDown()
     return x11_->isEscapeDown();
 }
 
+int PointerButtonsLocalDataSource::escapePresses()
+{
+    return x11_->escapePresses();
+}
+
 } // namespace EditorFeature

@@ -10,7 +10,7 @@ class X11PointerSource;
 
 namespace EditorFeature {
 
-// Asks the X server; without a display both read as up.
+// Asks the X server; without a display both read as up and no press of Escape is counted.
 class PointerButtonsLocalDataSource final : public PointerButtonsLocalDataSourcing {
 public:
     PointerButtonsLocalDataSource();
@@ -18,6 +18,7 @@ public:
 
     bool isPrimaryDown() override;
     bool isEscapeDown() override;
+    int escapePresses() override;
 
 private:
     std::unique_ptr<CaptureKit::X11PointerSource> x11_;

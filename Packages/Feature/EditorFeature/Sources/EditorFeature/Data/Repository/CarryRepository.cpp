@@ -102,11 +102,13 @@ void CarryRepository::setCarried(std::optional<Uuid> value)
 AsyncKit::Task<void> CarryRepository::watching(CarryRepository* self, std::shared_ptr<AsyncKit::Clock> clock,
                                                std::shared_ptr<PointerButtonsLocalDataSourcing> buttons, Uuid id)
 {
+    // A tap of Escape may fall between two ticks: the presses counted since the carry began give it up too.
+    const int escapesBefore = buttons->escapePresses();
     for (;;) {
         if (AsyncKit::isCancelled()) co_return;
         if (!co_await clock->sleep(tick)) co_return;
         if (AsyncKit::isCancelled()) co_return;
-        const bool escape = buttons->isEscapeDown();
+        const bool escape = buttons->isEscapeDown() || buttons->escapePresses() != escapesBefore;
         if (!escape && buttons->isPrimaryDown()) continue;
         qCInfo(dragLog(), "%s: %s", escape ? "given up" : "let go", shortID(id).c_str());
         // Readers of the carried recording hear that it ended before they hear how.

@@ -13,9 +13,9 @@
 namespace EditorFeature {
 
 // Follows a carry from the list: publishes the carried recording, reads the primary button and Escape every
-// 0.03 s while the carry lasts (and only then), and publishes its end: let go (kept) or given up with Escape
-// (not kept; Escape wins over the button). Carrying another recording meanwhile moves the carry to it without
-// a release for the first. Lives on the GUI thread, as its watch does.
+// 0.03 s while the carry lasts (and only then), and publishes its end: let go (kept) or given up with Escape,
+// held or tapped between two reads (not kept; Escape wins over the button). Carrying another recording
+// meanwhile moves the carry to it without a release for the first. Lives on the GUI thread, as its watch does.
 class CarryRepository final : public CarryRepositoring {
 public:
     static constexpr double tick = 0.03;

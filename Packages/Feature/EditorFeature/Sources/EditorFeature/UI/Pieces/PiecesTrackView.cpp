@@ -77,6 +77,7 @@ void PiecesTrackView::draw(const PiecesTrackViewModel& model)
     if (model == model_) return;
     // Above the row only the marks are drawn: the row under that strip is painted again only when they change.
     const bool marksChanged = model.cutMarks != model_.cutMarks;
+    if (model.stills != model_.stills || model.body != model_.body) strip_.reset();
     model_ = model;
     fitMask();
     marks_->follow(store_.state(), reachAbove);
@@ -125,10 +126,15 @@ void PiecesTrackView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0, reachAbove);
     const QRectF exposed = QRectF(event->rect()).translated(0, -reachAbove);
+    // The row's own drawing stays inside its rectangle. Clipped so, it also blits its thousands of kept pictures
+    // through Qt's fast path, which only a rectangular clip takes: the view's mask alone is not one.
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, width(), height() - reachAbove));
     paintBand(painter, exposed);
     paintDots(painter, exposed);
     paintPicked(painter, exposed);
     edges_.paint(painter, model_, model_.body.y(), exposed);
+    painter.restore();
     marks_->paint(painter, model_, 0, exposed);
 }
 
@@ -141,21 +147,12 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     // Filling and stroking the long band afresh is dear (its thin outline most): both are kept.
     DesignKit::fillRoundedKept(painter, body, piecesTrackRadius, DesignKit::AppColor::raised(), piecesTrackBandKept);
 
-    // Clipping to the rounded shape is dear: only the stills at the band's ends need more than their slot.
-    auto clipTo = [&](const QRectF& slot) {
-        painter.setClipRect(slot.intersected(body));
-        if (slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius)
-            painter.setClipPath(band, Qt::IntersectClip);
-    };
-    // One saved state for all the stills: each replaces the last one's clip (saving and restoring for each was dear).
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The smooth hint stays inside: with it Qt blends even whole-pixel pictures, as the dots, grips and marks
+    // drawn next are, through its slower general path.
     painter.save();
-    painter.setOpacity(piecesTrackStills);
-    for (const StillDrawViewModel& still : model_.stills) {
-        const QRectF slot = piecesTrackRect(still.clip);
-        if (!still.picture.image || !slot.intersects(exposed)) continue;
-        clipTo(slot);
-        painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
+    if (!paintKeptStrip(painter, band)) {
+        painter.setOpacity(piecesTrackStills);
+        drawStills(painter, band, exposed);
     }
     painter.restore();
     if (!model_.covered.empty()) {
@@ -167,6 +164,57 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     }
     DesignKit::strokeRoundedInsideKept(painter, body, piecesTrackRadius, DesignKit::AppColor::line(),
                                        piecesTrackBandKept);
+}
+
+// The strip is drawn once at full strength on whole device pixels and kept: a paint fades it on in one blit
+// (smooth-scaling hundreds of stills, each clipped to its slot, was the paint's largest cost). Kept while the
+// stills, the band, the width, the pixel ratio and the painter's place within a device pixel stay. False when the
+// painter turns, skews, scales unevenly or already fades: the stills are then drawn straight.
+bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band)
+{
+    const auto grid = PiecesPixelGrid::of(painter);
+    if (!grid || painter.opacity() != 1) return false;
+    const QPointF at(grid->device.dx(), grid->device.dy());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF within = at - whole;
+    if (!strip_ || strip_->ratio != grid->ratio || strip_->within != within) {
+        // On the device less its whole-pixel origin; only the band's part inside the view.
+        const QTransform local = QTransform::fromTranslate(within.x(), within.y()).scale(grid->ratio, grid->ratio);
+        const QRectF body = piecesTrackRect(model_.body);
+        const QRectF shown = body.intersected(QRectF(0, body.top(), width(), body.height()));
+        KeptStrip strip{grid->ratio, within, shown.isEmpty() ? QRect() : local.mapRect(shown).toAlignedRect(), {}};
+        if (!strip.area.isEmpty()) {
+            strip.picture = QImage(strip.area.size(), QImage::Format_ARGB32_Premultiplied);
+            strip.picture.fill(Qt::transparent);
+            QPainter stripPainter(&strip.picture);
+            stripPainter.setRenderHint(QPainter::Antialiasing);
+            stripPainter.setTransform(local * QTransform::fromTranslate(-strip.area.x(), -strip.area.y()));
+            drawStills(stripPainter, band, shown);
+            stripPainter.end();
+            strip.picture.setDevicePixelRatio(grid->ratio);
+        }
+        strip_ = std::move(strip);
+    }
+    if (strip_->picture.isNull()) return true;
+    painter.setOpacity(piecesTrackStills);
+    painter.drawImage(grid->back.map(whole + QPointF(strip_->area.topLeft())), strip_->picture);
+    return true;
+}
+
+// Each still smooth-scaled into its slot; clipping to the rounded shape is dear, so only the stills at the
+// band's ends are. Each replaces the last one's clip (saving and restoring for each was dear).
+void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within) const
+{
+    const QRectF body = piecesTrackRect(model_.body);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const StillDrawViewModel& still : model_.stills) {
+        const QRectF slot = piecesTrackRect(still.clip);
+        if (!still.picture.image || !slot.intersects(within)) continue;
+        painter.setClipRect(slot.intersected(body));
+        if (slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius)
+            painter.setClipPath(band, Qt::IntersectClip);
+        painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
+    }
 }
 
 // Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
@@ -374,6 +422,7 @@ void PiecesTrackView::changeEvent(QEvent* event)
 void PiecesTrackView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    strip_.reset();
     fitMask();
 }
 

@@ -6,7 +6,9 @@
 
 #include <StoreKit/Store.h>
 
+#include <QImage>
 #include <QMenu>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -79,9 +81,19 @@ private:
     };
     // A dot's picture depends on the quarter pixel and the pixel ratio.
     using DotLook = std::pair<int, double>;
+    // The film strip as drawn at full strength, for one pixel ratio and one place within a device pixel; `area`
+    // is in device pixels, counted from the painter's whole-pixel origin.
+    struct KeptStrip {
+        double ratio = 0;
+        QPointF within;
+        QRect area;
+        QImage picture;
+    };
 
     void draw(const PiecesTrackViewModel& model);
     void paintBand(QPainter& painter, const QRectF& exposed);
+    bool paintKeptStrip(QPainter& painter, const QPainterPath& band);
+    void drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within) const;
     void paintDots(QPainter& painter, const QRectF& exposed);
     void paintPicked(QPainter& painter, const QRectF& exposed);
     void send(PiecesReducer::View action) const;
@@ -102,6 +114,7 @@ private:
     std::vector<QRect> markAreas_;
     QSize maskSize_;
     std::deque<std::pair<DotLook, QPixmap>> dots_;
+    std::optional<KeptStrip> strip_;
     int paints_ = 0;
 };
 
