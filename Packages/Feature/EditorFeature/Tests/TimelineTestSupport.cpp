@@ -4,6 +4,74 @@
 
 namespace timeline_support {
 
+// Out of line: its coroutines are compiled once, not in every file that includes the fakes.
+void TimelineFakes::inject(StoreKit::DependencyValues& values)
+{
+    using AsyncKit::Task;
+    values.set(EditorLogging{[this](const std::string& line) { dragLines.push_back(line); },
+                             [](const std::string&) {}});
+    values.set(ChangeRecordingUseCase{[this](RecordingChange change, Uuid id, EditStep step) -> Task<ChangeOutcome> {
+        changes.emplace_back(std::move(change), id, step);
+        if (answers.empty()) co_return answer;
+        auto next = answers.front();
+        answers.pop_front();
+        co_return next;
+    }});
+    values.set(GetPlayheadUseCase{[this]() -> Task<PlayheadMoment> { co_return PlayheadMoment{playhead, playhead}; }});
+    values.set(SeekUseCase{[this](double time) -> Task<void> {
+        seeks.push_back(time);
+        co_return;
+    }});
+    values.set(SignalRefusalUseCase{[this]() -> Task<void> {
+        ++refusals;
+        co_return;
+    }});
+    values.set(TellNoticeUseCase{[this](EditNotice notice) -> Task<void> {
+        notices.push_back(std::move(notice));
+        co_return;
+    }});
+    values.set(ReplacePlayerUseCase{[this](std::optional<VideoReplacement> replacement) -> Task<bool> {
+        replacements.push_back(replacement);
+        // g++ 12 evaluates a co_await inside && again on resuming: one plain statement.
+        if (replaceTakes > 0) {
+            AsyncKit::Clock* waitOn = clock;
+            const double takes = replaceTakes;
+            const bool waited = co_await waitOn->sleep(takes);
+            if (!waited) {
+                ++replacesCancelled;
+                co_return false;
+            }
+        }
+        co_return replaced;
+    }});
+    values.set(TogglePlayingUseCase{[this]() -> Task<void> {
+        ++toggles;
+        co_return;
+    }});
+    // A player that has nothing to report.
+    values.set(StreamPlayerStandingUseCase{[]() -> Task<AsyncKit::AsyncStream<PlayerStanding>> {
+        auto [stream, continuation] =
+            AsyncKit::AsyncStream<PlayerStanding>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
+    // Nothing carried out of the list.
+    values.set(StreamCarriedGuestUseCase{[](Uuid) -> Task<AsyncKit::AsyncStream<std::optional<CarriedGuest>>> {
+        auto [stream, continuation] =
+            AsyncKit::AsyncStream<std::optional<CarriedGuest>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
+    values.set(StreamReleasedUseCase{[]() -> Task<AsyncKit::AsyncStream<Released>> {
+        auto [stream, continuation] = AsyncKit::AsyncStream<Released>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
+    values.set(EditorSceneDelegate{[this](const EditorSceneOutput& output) { outputs.push_back(output); }});
+    values.set(GetEditorLayoutUseCase{[]() -> Task<EditorLayout> { co_return EditorLayout{}; }});
+    values.set(KeepEditorLayoutUseCase{[](EditorLayout) -> Task<void> { co_return; }});
+}
+
 namespace {
 
 template <class Child>
