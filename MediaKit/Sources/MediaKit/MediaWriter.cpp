@@ -59,6 +59,7 @@ struct VideoJob {
     int64_t pts;  // in the encoder's time base
     SteadyClock::time_point arrived;
     bool live = false;  // stamped by the writer's clock as it came: it may give way to a newer picture
+    bool opens = false;  // the movie's first picture, at its time 0: it never gives way
 };
 struct SoundJob {
     int track;
@@ -193,11 +194,14 @@ struct MediaWriter::Impl {
         const double now = settings.clock();
         return seconds <= now && now - seconds < 1.0;
     }
-    // The oldest picture waiting, when it came at real time (under the lock).
+    // The oldest picture waiting but the movie's first, when it came at real time (under the lock).
     VideoJob* oldestLiveWaiting()
     {
-        for (auto& job : jobs)
-            if (auto* v = std::get_if<VideoJob>(&job)) return v->live ? v : nullptr;
+        for (auto& job : jobs) {
+            auto* v = std::get_if<VideoJob>(&job);
+            if (!v || v->opens) continue;
+            return v->live ? v : nullptr;
+        }
         return nullptr;
     }
 
@@ -830,8 +834,9 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
         d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
         if (d.failure || d.stopping) return false;
     }
+    const bool opens = d.lastPts == INT64_MIN;
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live});
+    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live, opens});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;
