@@ -67,9 +67,7 @@ TEST_F(PutIn, ARecordingIntoAnotherPublishesItsWorkAndJoinsAsOneUndoStep)
     EXPECT_EQ(journal.puttingIn(), (std::vector<std::optional<PutInWork>>{work, tenth, std::nullopt}));
     EXPECT_EQ(current(host.id).duration, 72.5);
     EXPECT_EQ(current(host.id).name, "host");
-    const auto written = RodeDid::TakeLibrary::read(host.folder);
-    ASSERT_TRUE(written) << "written at once";
-    EXPECT_EQ(written->duration, 72.5) << "written at once";
+    EXPECT_EQ(RodeDid::TakeLibrary::read(host.folder)->duration, 72.5) << "written at once";
     EXPECT_FALSE(keeper->isHeld());
 
     const std::string after = encoded(host.id);
