@@ -44,6 +44,27 @@ TEST(TestClock, ASleepBegunByAWokenTaskWithinTheSpanWakesInTheSameAdvance)
     EXPECT_EQ(clock.sleeperCount(), 0u);
 }
 
+// A task of the GUI thread still asleep when its test's clock goes ends then, answering false, and lets go of
+// what it holds.
+TEST(TestClock, SleepsOfGUITasksStillWaitingWhenTheClockGoesEndWithFalse)
+{
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watched = held;
+    std::optional<bool> answer;
+    TaskHandle<void> sleeping;
+    {
+        TestClock clock;
+        sleeping = spawn(mainExecutor(), [&clock, &answer, held = std::move(held)]() -> Task<> {
+            answer = co_await clock.sleep(5);
+        });
+        clock.advance(1);
+        ASSERT_EQ(clock.sleeperCount(), 1u);
+    }
+    EXPECT_EQ(answer, false);
+    EXPECT_TRUE(sleeping.isFinished());
+    EXPECT_TRUE(watched.expired());
+}
+
 namespace {
 
 // Counts every question put to it; its sleepers are never woken.

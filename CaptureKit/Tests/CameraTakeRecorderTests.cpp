@@ -15,10 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <variant>
 
 using namespace CaptureKit;
@@ -49,6 +52,10 @@ struct OutputLog {
     std::optional<std::string> finishFailure;
     // Set by the test: every picture after the first pushes the one before out of the writer's queue.
     bool givesWay = false;
+    // Set by the test: runs on the recorder's queue as each picture is appended.
+    std::function<void()> whileAppending;
+    // The end may be told from the stop's own thread while the queue appends.
+    std::atomic<bool> endTold{false};
 };
 
 class LoggedOutput : public MovieOutput {
@@ -59,6 +66,7 @@ public:
     bool appendVideo(const MediaKit::Frame&, double seconds) override
     {
         if (log_->failure) return false;
+        if (log_->whileAppending) log_->whileAppending();
         log_->frames.push_back(seconds);
         return true;
     }
@@ -68,7 +76,11 @@ public:
         log_->sounds.push_back({seconds, frames, samples[0]});
         return true;
     }
-    void endSession(double seconds) override { log_->end = seconds; }
+    void endSession(double seconds) override
+    {
+        log_->end = seconds;
+        log_->endTold = true;
+    }
     void finish() override
     {
         if (log_->finishFailure) throw MediaKit::WriterError(MediaKit::WriterError::Kind::cannotFinish, *log_->finishFailure);
@@ -315,6 +327,36 @@ TEST(CameraTakeRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheStop)
         EXPECT_NEAR(summary.duration, c.duration, 1e-9);
         EXPECT_EQ(summary.frames, 1);
     }
+}
+
+// A stop can find the queue busy with a picture still on its way to the writer; the writers, which show a still
+// picture again on every beat, are told the end at once, not when the queue comes to the stop.
+TEST(CameraTakeRecorder, TheWritersAreToldTheEndBeforeTheQueueReachesTheStop)
+{
+    Rig rig;
+    std::atomic<int> appended{0};
+    std::atomic<bool> toldWhileBusy{false};
+    rig.outputs.prepare = [&](OutputLog& log) {
+        if (log.path.extension() != ".mov") return;
+        log.whileAppending = [&] {
+            if (++appended < 2) return;
+            auto movie = rig.outputs.ending(".mov");
+            auto separate = rig.outputs.ending(".m4a");
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(movie->endTold && separate && separate->endTold) && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            toldWhileBusy = movie->endTold && separate && separate->endTold;
+        };
+    };
+    rig.prepare(true, true);
+    rig.recorder->feedVideo(picture(), zero);
+    rig.recorder->feedVideo(picture(), zero + 0.5);
+    rig.now = zero + 1;
+    auto summary = stopped(*rig.recorder);
+    EXPECT_TRUE(toldWhileBusy);
+    EXPECT_EQ(appended, 2);
+    EXPECT_NEAR(*rig.outputs.ending(".mov")->end, zero + 1, 1e-9);
+    EXPECT_NEAR(summary.duration, 1, 1e-9);
 }
 
 TEST(CameraTakeRecorder, StopFailures)

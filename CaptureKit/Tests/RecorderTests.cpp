@@ -230,6 +230,44 @@ TEST(Recorder, MovieEndsAtTheLaterOfLastFramePlusAHundredTwentiethAndTheStop)
     }
 }
 
+// The capture and the queue can take a second to wind down on a busy machine; the writer, which shows a still
+// picture again on every beat, must know the end before that, or the movie runs past the stop.
+TEST(Recorder, TheWriterKnowsTheEndBeforeTheCaptureWindsDown)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> brokeAt;
+        double end;
+    };
+    const Case cases[] = {
+        {"a stop", std::nullopt, 103.0},
+        {"a stop after the stream broke off", 102.0, 102.0},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
+        rig.frame(100.0);
+        if (c.brokeAt) {
+            rig.clock = *c.brokeAt;
+            rig.stream->handlers.stopped("gone");
+        }
+        rig.clock = 103.0;
+        std::optional<double> endWhileStopping;
+        rig.stream->whileStopping = [&] {
+            {
+                std::lock_guard l(rig.output->mutex);
+                endWhileStopping = rig.output->end;
+            }
+            rig.clock = 104.0;
+        };
+        auto summary = rig.recorder->stop();
+        ASSERT_TRUE(endWhileStopping) << c.name;
+        EXPECT_DOUBLE_EQ(*endWhileStopping, c.end) << c.name;
+        EXPECT_DOUBLE_EQ(rig.output->end.value_or(0), c.end) << c.name;
+        EXPECT_DOUBLE_EQ(summary.duration, c.end - 100.0) << c.name;
+    }
+}
+
 TEST(Recorder, OnlyCompleteOrStartedFramesInTimeOrderAreWritten)
 {
     Rig rig;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <variant>
 
@@ -209,6 +210,55 @@ TEST(WebcamRecorder, BitRateAndCodec)
     EXPECT_EQ(WebcamRecorder::writerSettings(1920, 1080, 30, 0).video->codec, Codec::h264);
     EXPECT_EQ(WebcamRecorder::writerSettings(640, 360, 30, 1920LL * 1080 * 60).video->codec, Codec::h264)
         << "beside a 1080p60 screen recording";
+}
+
+namespace {
+
+// Writers that note only the end they were told.
+class EndNotingOutput : public MovieOutput {
+public:
+    explicit EndNotingOutput(std::shared_ptr<std::atomic<double>> end, std::shared_ptr<std::atomic<int>> frames)
+        : end_(std::move(end)), frames_(std::move(frames))
+    {
+    }
+    void startSession(double) override {}
+    bool isReadyForVideo() const override { return true; }
+    bool appendVideo(const MediaKit::Frame&, double) override
+    {
+        ++*frames_;
+        return true;
+    }
+    bool appendSound(int, const float*, int, double) override { return true; }
+    void endSession(double seconds) override { *end_ = seconds; }
+    void finish() override {}
+    void cancel() override {}
+    std::optional<std::string> failure() const override { return std::nullopt; }
+
+private:
+    std::shared_ptr<std::atomic<double>> end_;
+    std::shared_ptr<std::atomic<int>> frames_;
+};
+
+} // namespace
+
+// The screen's stop comes after endAt and can take a second; meanwhile the writer, which shows a still picture
+// again on every beat, must already know where the movie ends.
+TEST(WebcamRecorder, EndAtTellsTheWriterAtOnce)
+{
+    auto end = std::make_shared<std::atomic<double>>(0);
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    WebcamRecorder recorder(CameraHub::shared(), [end, frames](const std::filesystem::path&,
+                                                               const MediaKit::MediaWriter::Settings&) {
+        return std::make_unique<EndNotingOutput>(end, frames);
+    });
+    recorder.prepare(TestSupport::makeTempFolder("webcam") / "camera.mov");
+    recorder.begin(zero);
+    recorder.feed(picture(), zero + 0.2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *frames == 1; }, longWait));
+    recorder.endAt(zero + 1);
+    EXPECT_DOUBLE_EQ(*end, zero + 1);
+    EXPECT_TRUE(finishNow(recorder, zero + 1.5));
+    EXPECT_DOUBLE_EQ(*end, zero + 1.5);
 }
 
 TEST(WebcamRecorder, FramesAfterTheScreensStopAreNotWrittenAndTheNextTakeTakesThemAgain)

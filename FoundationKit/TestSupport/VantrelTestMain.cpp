@@ -1,11 +1,16 @@
 #include "TestSupport.h"
 
+#include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/PoolExecutor.h>
+#include <AsyncKit/TestClock.h>
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +36,35 @@ void isolateUserFolders()
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     std::filesystem::create_directories(privateRoot / "tmp");
+}
+
+// Runs the GUI thread's work and waits for the pools' until both are out of work, for at most ten seconds.
+void runOutOfWork()
+{
+    using namespace std::chrono_literals;
+    auto& main = AsyncKit::MainExecutor::shared();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        const bool idle = AsyncKit::PoolExecutor::shared().waitUntilIdle(until) &&
+                          AsyncKit::PoolExecutor::utility().waitUntilIdle(until);
+        if (!idle) return;
+        if (main.pending() == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            if (main.pending() == 0) return;
+        }
+    }
+}
+
+// What the tests left going (pictures made on the pools and handed to the GUI thread, the last step of a task
+// cancelled as its owner went, a sleep on a test clock nobody moves again) runs out before the application
+// goes. A task's frame is freed only when it runs to its end, so work dropped at exit would count as leaked
+// under the sanitizer and hide real leaks.
+void letLeftWorkEnd()
+{
+    runOutOfWork();
+    AsyncKit::TestClock::endSleepsLeft();
+    runOutOfWork();
 }
 
 } // namespace
@@ -64,6 +98,7 @@ int main(int argc, char** argv)
     // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.
     std::setlocale(LC_NUMERIC, "C");
     int result = RUN_ALL_TESTS();
+    letLeftWorkEnd();
     if (!privateRoot.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(privateRoot, ignored);

@@ -328,6 +328,7 @@ TEST(MediaWriter, ABusyLiveWriterGivesWayToNewerPicturesOnlyForThoseThatCameAtRe
         const auto probed = probe(file, {"-show_frames", "-select_streams", "v"});
         const auto& frames = probed["frames"];
         ASSERT_EQ(int(frames.size()), writer.videoFramesWritten());
+        EXPECT_NEAR(number(frames[0]["pts_time"]), 0, 0.002) << "the first picture, at time 0, is kept";
         EXPECT_NEAR(number(frames[frames.size() - 1]["pts_time"]), lastTaken - c.first, 0.002) << "the last taken is kept";
     }
 }

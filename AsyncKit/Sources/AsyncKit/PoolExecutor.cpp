@@ -36,6 +36,7 @@ void PoolExecutor::stop()
         stopping_ = true;
     }
     wake_.notify_all();
+    idle_.notify_all();
     for (auto& thread : threads_) thread.join();
 }
 
@@ -95,9 +96,20 @@ void PoolExecutor::work(int niceness)
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
         job();
+        // What the job holds goes before the pool counts as idle.
+        job = nullptr;
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0 && (jobs_.empty() || stopping_)) idle_.notify_all();
     }
+}
+
+bool PoolExecutor::waitUntilIdle(std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock lock(mutex_);
+    return idle_.wait_until(lock, until, [this] { return running_ == 0 && (jobs_.empty() || stopping_); });
 }
 
 } // namespace AsyncKit

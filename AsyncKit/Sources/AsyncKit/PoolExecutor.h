@@ -2,6 +2,7 @@
 
 #include <AsyncKit/Executor.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,6 +26,8 @@ public:
 
     // Lets the jobs running now finish, drops the queued ones and ends the threads; later posts are dropped.
     void stop();
+    // Waits until no job is queued or running (true), or until `until` (false). Not from one of its threads.
+    bool waitUntilIdle(std::chrono::steady_clock::time_point until);
 
     // The shared pool: as many threads as cores, at least two.
     static PoolExecutor& shared();
@@ -37,7 +40,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Job> jobs_;
+    unsigned running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

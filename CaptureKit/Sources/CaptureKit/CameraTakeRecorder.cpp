@@ -87,6 +87,8 @@ struct CameraTakeRecorder::Impl {
     int requestedFPS = 30;
     bool wantsMicrophone = false;
     bool acceptsWriting = true;
+    // The two writers change on the queue under this lock only, so a stop can tell them their end at once.
+    std::mutex writersMutex;
     std::unique_ptr<MovieOutput> movie;
     bool movieHasSound = false;
     std::unique_ptr<MovieOutput> soundFile;
@@ -116,11 +118,7 @@ struct CameraTakeRecorder::Impl {
         requestedFPS = std::max(1, fps);
         wantsMicrophone = microphoneJoined;
         acceptsWriting = !deferWriting;
-        if (movie) movie->cancel();
-        if (soundFile) soundFile->cancel();
-        movie.reset();
-        movieHasSound = false;
-        soundFile.reset();
+        dropWriters();
         zero.reset();
         lastVideo.reset();
         soundEnd = 0;
@@ -206,7 +204,10 @@ struct CameraTakeRecorder::Impl {
             return false;
         }
         made->startSession(time);
-        movie = std::move(made);
+        {
+            std::lock_guard lock(writersMutex);
+            movie = std::move(made);
+        }
         movieHasSound = sound;
         zero = time;
         soundEnd = time;
@@ -218,6 +219,7 @@ struct CameraTakeRecorder::Impl {
             try {
                 auto file = environment.makeOutput(*audioURL, soundFileSettings());
                 file->startSession(time);
+                std::lock_guard lock(writersMutex);
                 soundFile = std::move(file);
             } catch (const std::exception& error) {
                 // The take goes on; it only has no separate sound.
@@ -232,8 +234,12 @@ struct CameraTakeRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
-        auto current = std::move(movie);
-        auto separate = std::move(soundFile);
+        std::unique_ptr<MovieOutput> current, separate;
+        {
+            std::lock_guard lock(writersMutex);
+            current = std::move(movie);
+            separate = std::move(soundFile);
+        }
         const bool hadSound = movieHasSound;
         movieHasSound = false;
         if (!current || !zero || frames == 0 || current->failure()) {
@@ -312,13 +318,33 @@ struct CameraTakeRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
-        if (movie) movie->cancel();
-        if (soundFile) soundFile->cancel();
-        movie.reset();
-        soundFile.reset();
-        movieHasSound = false;
+        dropWriters();
         removeFile(videoURL);
         removeFile(audioURL);
+    }
+
+    // On the queue.
+    void dropWriters()
+    {
+        std::unique_ptr<MovieOutput> current, separate;
+        {
+            std::lock_guard lock(writersMutex);
+            current = std::move(movie);
+            separate = std::move(soundFile);
+        }
+        movieHasSound = false;
+        if (current) current->cancel();
+        if (separate) separate->cancel();
+    }
+
+    // From the stop's own thread: the queue may still be busy with what came before the stop, and meanwhile
+    // the movie's writer would show its still picture again past it. The end moves later in end() for
+    // pictures that still come.
+    void tellEnd(double at)
+    {
+        std::lock_guard lock(writersMutex);
+        if (movie) movie->endSession(at);
+        if (soundFile) soundFile->endSession(at);
     }
 
     // Ends the camera's and the microphone's deliveries, outside the queue.
@@ -349,10 +375,7 @@ CameraTakeRecorder::~CameraTakeRecorder()
     impl_->queue.sync([impl = impl_.get()] {
         ++impl->generation;
         impl->watcher = nullptr;
-        if (impl->movie) impl->movie->cancel();
-        if (impl->soundFile) impl->soundFile->cancel();
-        impl->movie.reset();
-        impl->soundFile.reset();
+        impl->dropWriters();
     });
 }
 
@@ -450,6 +473,7 @@ AsyncKit::Task<CameraTakeRecorder::Summary> CameraTakeRecorder::stop()
     auto impl = impl_;
     const double stopMoment = impl->environment.now();
     impl->soundLimit = stopMoment;
+    impl->tellEnd(stopMoment);
     impl->closeSession();
     co_await AsyncKit::onPool();
     auto ending = [impl, stopMoment] { return impl->end(stopMoment); };

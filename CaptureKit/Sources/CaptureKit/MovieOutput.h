@@ -21,6 +21,7 @@ public:
     virtual bool isReadyForVideo() const = 0;
     virtual bool appendVideo(const MediaKit::Frame& frame, double seconds) = 0;
     virtual bool appendSound(int track, const float* samples, int frames, double seconds) = 0;
+    // May be told from any thread while samples are appended, and told again later.
     virtual void endSession(double seconds) = 0;
     // Throws MediaKit::WriterError; the file is gone then, unless keepAsWritten() keeps its fragments.
     virtual void finish() = 0;

@@ -159,6 +159,7 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
         last_.reset();
         interrupted_.reset();
         stoppedAt_ = 0;
+        brokeAt_ = 0;
         frames_ = 0;
         dropped_ = 0;
         replaced_ = 0;
@@ -239,6 +240,7 @@ void Recorder::feed(SoundBuffer buffer, StreamOutputType type)
 void Recorder::interrupted(const std::string& reason)
 {
     const double now = environment_.now();
+    brokeAt_ = now;
     queue_.async([this, now]() {
         interrupted_ = now;
         // The movie ends here unless frames still come: the writer must not show the last picture again past it.
@@ -258,6 +260,10 @@ Recorder::Summary Recorder::stop()
     // A stop that comes while a start is under way waits for it, so no capture is left running.
     std::lock_guard lock(lifecycle_);
     stoppedAt_ = stopMoment;
+    // The writer learns where the movie ends before the capture and the queue wind down, which on a busy
+    // machine can take a second: meanwhile its beats would show the still picture again past the stop. The
+    // end moves later in finish() for frames that still come.
+    if (output_) output_->endSession(brokeAt_ > 0 ? brokeAt_.load() : stopMoment);
     if (stream_) {
         auto stream = std::move(stream_);
         stream->stopCapture();

@@ -107,8 +107,10 @@ private:
     std::unique_ptr<CaptureStream> stream_;
     // Set when a stop begins: sound still arriving is kept only up to that moment.
     std::atomic<double> stoppedAt_{0};
+    // When the stream stopped by itself (0: it did not); the movie ends there.
+    std::atomic<double> brokeAt_{0};
 
-    // On queue_ only.
+    // Changed on queue_ under lifecycle_ only, so a stop may also reach it from its own thread.
     std::unique_ptr<MovieOutput> output_;
     std::map<StreamOutputType, int> sounds_;  // output type to sound track
     std::map<StreamOutputType, int> heard_;

@@ -50,6 +50,8 @@ struct WebcamRecorder::Impl {
     // Queue state.
     std::uint64_t generation = 0; // frames of an earlier camera session are ignored
     std::optional<std::filesystem::path> url;
+    // Changes on the queue under this lock only, so endAt() can tell the writer its end at once.
+    std::mutex writerMutex;
     std::unique_ptr<MovieOutput> writer;
     std::optional<double> zero;
     std::optional<CameraFrame> waiting;
@@ -118,6 +120,7 @@ struct WebcamRecorder::Impl {
         try {
             auto made = makeOutput(*url, writerSettings(width, height, cameraRate.load(), pixelRateBeside.load()));
             made->startSession(*zero);
+            std::lock_guard lock(writerMutex);
             writer = std::move(made);
         } catch (const std::exception&) {
             // Silent after start: the next frame tries again.
@@ -127,7 +130,10 @@ struct WebcamRecorder::Impl {
     void reset(const std::filesystem::path& file)
     {
         url = file;
-        writer.reset();
+        {
+            std::lock_guard lock(writerMutex);
+            writer.reset();
+        }
         zero.reset();
         waiting.reset();
         last.reset();
@@ -142,7 +148,11 @@ struct WebcamRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
-        auto current = std::move(writer);
+        std::unique_ptr<MovieOutput> current;
+        {
+            std::lock_guard lock(writerMutex);
+            current = std::move(writer);
+        }
         if (!current || frames == 0) {
             if (current) current->cancel();
             return {};
@@ -160,6 +170,17 @@ struct WebcamRecorder::Impl {
         }
         // What was recorded before the writer failed is kept, as the screen's movie is.
         return {current->keepAsWritten(), failure};
+    }
+
+    // On the queue: cancels the writer (its file is removed).
+    void dropWriter()
+    {
+        std::unique_ptr<MovieOutput> current;
+        {
+            std::lock_guard lock(writerMutex);
+            current = std::move(writer);
+        }
+        if (current) current->cancel();
     }
 
     AsyncKit::TaskHandle<void> takeSession()
@@ -182,8 +203,7 @@ WebcamRecorder::~WebcamRecorder()
     impl_->queue.sync([impl = impl_.get()] {
         ++impl->generation;
         impl->watcher = nullptr;
-        if (impl->writer) impl->writer->cancel();
-        impl->writer.reset();
+        impl->dropWriter();
     });
 }
 
@@ -237,6 +257,13 @@ void WebcamRecorder::begin(double zero)
 
 void WebcamRecorder::endAt(double moment)
 {
+    // The writer learns it at once: the queue may still be busy, and the screen's stop that comes next can take
+    // a second, while the writer would show its still picture again past the end. finish() moves it later for
+    // a picture taken before the moment.
+    {
+        std::lock_guard lock(impl_->writerMutex);
+        if (impl_->writer) impl_->writer->endSession(moment);
+    }
     impl_->queue.async([impl = impl_.get(), moment] { impl->until = moment; });
 }
 
@@ -261,8 +288,7 @@ void WebcamRecorder::cancel()
     impl_->queue.async([impl = impl_.get()] {
         ++impl->generation;
         impl->watcher = nullptr;
-        if (impl->writer) impl->writer->cancel();
-        impl->writer.reset();
+        impl->dropWriter();
         std::error_code ignored;
         if (impl->url) std::filesystem::remove(*impl->url, ignored);
     });

@@ -2,6 +2,7 @@
 
 #include "CaptureKit/X11Connection.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -43,7 +44,12 @@ void WindowBoundsTracker::Token::cancel()
 
 std::shared_ptr<WindowBoundsTracker> WindowBoundsTracker::shared()
 {
-    static std::shared_ptr<WindowBoundsTracker> tracker = make(x11Query());
+    static std::shared_ptr<WindowBoundsTracker> tracker = [] {
+        // Let go with the application, not among the process's exit handlers: by then the poll thread no
+        // longer takes the call that ends its timers, and they and their context would stay behind.
+        if (QCoreApplication::instance()) qAddPostRoutine([] { tracker.reset(); });
+        return make(x11Query());
+    }();
     return tracker;
 }
 

@@ -59,6 +59,7 @@ struct VideoJob {
     int64_t pts;  // in the encoder's time base
     SteadyClock::time_point arrived;
     bool live = false;  // stamped by the writer's clock as it came: it may give way to a newer picture
+    bool opens = false;  // the movie's first picture, at its time 0: it never gives way
 };
 struct SoundJob {
     int track;
@@ -193,11 +194,14 @@ struct MediaWriter::Impl {
         const double now = settings.clock();
         return seconds <= now && now - seconds < 1.0;
     }
-    // The oldest picture waiting, when it came at real time (under the lock).
+    // The oldest picture waiting but the movie's first, when it came at real time (under the lock).
     VideoJob* oldestLiveWaiting()
     {
-        for (auto& job : jobs)
-            if (auto* v = std::get_if<VideoJob>(&job)) return v->live ? v : nullptr;
+        for (auto& job : jobs) {
+            auto* v = std::get_if<VideoJob>(&job);
+            if (!v || v->opens) continue;
+            return v->live ? v : nullptr;
+        }
         return nullptr;
     }
 
@@ -478,17 +482,19 @@ void MediaWriter::Impl::cut()
 void MediaWriter::Impl::repeatHeld()
 {
     const double base = av_q2d(video->time_base);
-    const double startSeconds = start.seconds();
-    const double now = settings.clock();
-    const double heldTime = startSeconds + double(held->pts) * base;
-    const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
-    // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
-    if (!(now - heldTime <= waited + 1.0)) return;
-    const auto at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
+    int64_t at = 0;
     {
         std::lock_guard lock(mutex);
+        // The time is read under the lock: an end told after this check came later than the copy's time.
+        const double startSeconds = start.seconds();
+        const double now = settings.clock();
+        const double heldTime = startSeconds + double(held->pts) * base;
+        const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
+        // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
+        if (!(now - heldTime <= waited + 1.0)) return;
+        at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
         if (queuedVideo > 0 || lastPts != held->pts || at <= held->pts) return;
-        // Nothing is shown again past an end already known (a stream that broke off).
+        // Nothing is shown again past an end already known (a stop under way, a stream that broke off).
         if (end && double(at) * base >= end->seconds() - startSeconds) return;
         // A frame stamped before the copy is refused from now on, as any frame out of order is.
         lastPts = at;
@@ -828,8 +834,9 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
         d.changed.wait(lock, [&] { return d.queuedVideo < videoQueueDepth || d.failure || d.stopping; });
         if (d.failure || d.stopping) return false;
     }
+    const bool opens = d.lastPts == INT64_MIN;
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live});
+    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live, opens});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;

@@ -4,6 +4,7 @@
 #include "VantrelApp/ScriptedVariables.h"
 #include "VantrelApp/VantrelApp.h"
 
+#include <AsyncKit/MainExecutor.h>
 #include <CaptureKit/Permissions.h>
 #include <DesignKit/AppIconArtwork.h>
 #include <FoundationKit/AtomicFile.h>
@@ -204,6 +205,10 @@ int Launcher::main(int argc, char** argv)
     // The features' modules go while the application and its threads still exist, not among the static
     // objects after it.
     IntegrationKit::ModuleRegistry::reset();
+    // The coordinators cancel what they started as they go; those tasks take their last step on the GUI
+    // thread's queue, which runs here once more, or their frames would be left behind.
+    running.reset();
+    AsyncKit::MainExecutor::shared().drain();
     return code;
 }
 

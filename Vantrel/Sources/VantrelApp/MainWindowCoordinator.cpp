@@ -49,7 +49,13 @@ MainWindowCoordinator::MainWindowCoordinator(Features features,
     state_ = std::make_shared<MainWindowState>(showsSidebar);
 }
 
-MainWindowCoordinator::~MainWindowCoordinator() = default;
+MainWindowCoordinator::~MainWindowCoordinator()
+{
+    // Let go without finishing (a window gone): the listening tasks hold the features' streams, whose
+    // producers would keep them waiting for ever.
+    for (const auto& task : listening_) task.cancel();
+    if (broughtIn_) broughtIn_->making.cancel();
+}
 
 void MainWindowCoordinator::beep()
 {

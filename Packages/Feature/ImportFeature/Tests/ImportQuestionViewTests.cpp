@@ -127,7 +127,9 @@ TEST(ImportQuestionView, AVideoWithoutSoundIsFaintAndTakesNoClick)
     auto* silent = sheet.view->videoRows()[1];
     EXPECT_FALSE(silent->isEnabled());
     EXPECT_TRUE(silent->row().detail.ends_with(" · no sound"));
-    EXPECT_FALSE(silent->findChild<ChoiceMark*>()->isLit());
+    // The mark has no meta-object of its own: findChild would take any child widget for it.
+    ASSERT_TRUE(silent->mark());
+    EXPECT_FALSE(silent->mark()->isLit());
     QTest::mouseClick(silent, Qt::LeftButton);
     Sheet::settle();
     EXPECT_EQ(sheet.state().soundOf, 0);

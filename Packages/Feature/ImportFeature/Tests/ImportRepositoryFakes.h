@@ -41,6 +41,8 @@ public:
         open_ = made.second;
     }
     void open() const { open_.yield(true); }
+    // Who waits now or later passes no more (false), as if cancelled.
+    void close() const { open_.finish(); }
     AsyncKit::Task<bool> pass() const
     {
         auto stream = stream_;
@@ -98,6 +100,13 @@ public:
 
     Gate& gate(const fs::path& url) { return gates_[url]; }
     Gate& angleGate(const std::string& name) { return angleGates_[name]; }
+    // At the end of a test: a task still waiting at a gate holds this fake through the repository, and the
+    // fake holds the gate, so neither would go.
+    void closeEveryGate()
+    {
+        for (const auto& [url, gate] : gates_) gate.close();
+        for (const auto& [name, gate] : angleGates_) gate.close();
+    }
 
     AsyncKit::Task<std::optional<ImportFileDescription>> describe(fs::path url) override
     {
@@ -201,6 +210,7 @@ struct RepositoryRig {
     }
     ~RepositoryRig()
     {
+        media->closeEveryGate();
         for (auto& reader : readers) reader.cancel();
         settle();
     }

@@ -268,13 +268,14 @@ TEST(LibraryListView, NamesShowAsTypedInRowsTooltipsAndMenuItems)
 
 TEST(LibraryListView, TheRenameFieldSubmitsCancelsAndSendsEdits)
 {
-    QWidget window;
+    // Before the window: the field still focused as the window goes loses its focus and submits then.
     int escapes = 0;
+    std::vector<Action> sent;
+    QWidget window;
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     QObject::connect(shortcut, &QShortcut::activated, [&] { ++escapes; });
     auto* other = new QLineEdit(&window);
     other->setGeometry(0, 610, 100, 20);
-    std::vector<Action> sent;
     auto* view = new LibraryRecordingsView([&](const Action& action) { sent.push_back(action); }, &window);
     view->setGeometry(0, 0, 320, 600);
     view->setList(sampleList());

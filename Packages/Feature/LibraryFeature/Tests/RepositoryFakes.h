@@ -126,6 +126,18 @@ struct FakeThumbnails final : ThumbnailsLocalDataSourcing {
             if (request.path == path) request.answer.yield(image);
     }
 
+    // What the test left unanswered ends without a picture: each waiting task holds this fake, and the fake
+    // holds its answer, so neither would go.
+    void endUnanswered() const
+    {
+        std::vector<AsyncStream<std::shared_ptr<const QImage>>::Continuation> answers;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& request : requests) answers.push_back(request.answer);
+        }
+        for (const auto& answer : answers) answer.finish();
+    }
+
     mutable std::mutex mutex;
     mutable std::vector<Request> requests;
 };
@@ -170,6 +182,7 @@ struct RepositoryBed {
     std::shared_ptr<FakeProjects> projects = std::make_shared<FakeProjects>();
     std::shared_ptr<LibraryRepository> repository =
         LibraryRepository::make(recordings, incoming, copies, thumbnails, projects);
+    ~RepositoryBed() { thumbnails->endUnanswered(); }
 };
 
 // Reads one stream of shelves on the GUI thread, keeping every shelf it gets.

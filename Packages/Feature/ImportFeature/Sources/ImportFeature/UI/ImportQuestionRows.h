@@ -36,6 +36,7 @@ class ChoiceRowBase : public QAbstractButton {
 public:
     void setChosen(bool chosen);
     bool isChosen() const { return isChosen_; }
+    const ChoiceMark* mark() const { return mark_; }
 
 protected:
     ChoiceRowBase(std::function<void()> onChoose, QWidget* parent);

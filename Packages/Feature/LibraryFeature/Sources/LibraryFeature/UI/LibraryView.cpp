@@ -92,7 +92,8 @@ void LibraryView::setList(const std::optional<LibraryViewModel>& list)
         list_->recordings()->setSightSink([this](std::vector<FoundationKit::Uuid> ids) {
             store_.send(LibraryReducer::View{LibraryReducer::RowsInSight{std::move(ids)}});
         });
-        stack_->replaceWidget(progressHolder_, list_);
+        // The layout gives the old widget's item back to its caller.
+        delete stack_->replaceWidget(progressHolder_, list_);
         stack_->setStretchFactor(list_, 1);
         delete progressHolder_;
         progressHolder_ = nullptr;

@@ -160,7 +160,8 @@ void AngleOptionsView::showNote()
                                  angleOptionsNoteLineSpacing, Qt::AlignLeft, this);
     note->setObjectName(QStringLiteral("angleOptionsNote"));
     if (note_) {
-        column_->replaceWidget(note_, note);
+        // The layout gives the old widget's item back to its caller.
+        delete column_->replaceWidget(note_, note);
         note_->hide();
         note_->deleteLater();
     } else {

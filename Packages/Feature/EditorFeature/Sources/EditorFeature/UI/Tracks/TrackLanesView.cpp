@@ -182,6 +182,8 @@ void TrackLanesView::showRoom(const RoomViewModel& room)
     }
     spring_ = roomsMoved ? roomsSpring : spreadSpring;
     motion_.stop();
+    // The spring's first frame at once (where things stood, laid out as they will end), not at its first tick.
+    moved(0);
     motion_.setDuration(spring_.milliseconds());
     motion_.start();
 }
