@@ -67,7 +67,7 @@ QImage viewsRender(QWidget* view)
 
 void viewsSnapshot(QWidget* view, const std::string& name)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);

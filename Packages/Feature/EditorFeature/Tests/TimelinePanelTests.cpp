@@ -185,7 +185,7 @@ std::vector<std::string> zoomWords(const std::vector<TL::Action>& actions)
 
 void savePanel(PanelRig& rig, const char* name)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     QDir().mkpath(folder);
     const QImage picture = rig.panel->grab().toImage();
     EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
