@@ -18,6 +18,8 @@
 #include <DesignKit/LineButton.h>
 #include <DesignKit/WrappedText.h>
 
+#include <TestSupport.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>

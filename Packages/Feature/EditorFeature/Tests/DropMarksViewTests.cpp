@@ -6,6 +6,8 @@
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppTextStyle.h>
 
+#include <TestSupport.h>
+
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>

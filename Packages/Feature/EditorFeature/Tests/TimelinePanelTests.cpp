@@ -25,6 +25,8 @@
 #include <AsyncKit/TestClock.h>
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
