@@ -1,4 +1,5 @@
 #include <DesignKit/AppColor.h>
+#include <DesignKit/AppTextStyle.h>
 #include <DesignKit/Chip.h>
 #include <DesignKit/ChipRow.h>
 #include <DesignKit/DotText.h>
@@ -227,6 +228,60 @@ TEST(SwitchRow, DetailComesAndGoesOnTheSameRow)
     EXPECT_EQ(row.detailText(), nullptr);
     EXPECT_EQ(row.sizeHint().height(), plainHeight);
     EXPECT_EQ(row.toggle()->geometry().center().y(), row.rect().center().y());
+}
+
+// Views set a text again with every new state. An unchanged one leaves the layout and the pixels alone; a new
+// one is laid out and painted afresh, and so is the text at a new width.
+TEST(WrappedText, OnlyANewTextOrWidthRelaysAndRepaints)
+{
+    struct Counter : QObject {
+        int paints = 0, layouts = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            if (event->type() == QEvent::LayoutRequest) ++layouts;
+            return false;
+        }
+    };
+    const QFont font = textStyle(AppTextStyle::detail);
+    const auto look = [&](const QString& text, int width) {
+        WrappedText fresh(text, font, AppColor::note(), 2);
+        fresh.resize(width, fresh.heightForWidth(width));
+        return fresh.grab().toImage();
+    };
+    const QString shortText = "Picture pointers keep their own colours.";
+    const QString longText = QString("The pointer fades out when it stays still and returns before it moves. ").repeated(2);
+    QWidget holder;
+    auto* stack = new QVBoxLayout(&holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* text = new WrappedText(shortText, font, AppColor::note(), 2);
+    stack->addWidget(text);
+    stack->addStretch(1);
+    holder.resize(240, 200);
+    holder.show();
+    QApplication::processEvents();
+    const int shortHeight = text->height();
+    EXPECT_EQ(text->grab().toImage(), look(shortText, 240));
+
+    Counter counter;
+    text->installEventFilter(&counter);
+    holder.installEventFilter(&counter);
+    text->setText(shortText);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(counter.layouts, 0);
+
+    text->setText(longText);
+    QApplication::processEvents();
+    EXPECT_GT(counter.layouts, 0);
+    EXPECT_GT(text->height(), shortHeight);
+    EXPECT_EQ(text->grab().toImage(), look(longText, 240));
+    EXPECT_EQ(text->accessibleName(), longText);
+
+    holder.resize(160, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(text->width(), 160);
+    EXPECT_EQ(text->grab().toImage(), look(longText, 160));
 }
 
 TEST(EmptyState, FailureTitlesAreAlertAndMessagesWrapAtFourThirty)

@@ -14,7 +14,7 @@
 #include <vector>
 
 // Kept rounded shapes (a list row's fill, a picture's badge and line, a pill's border, one too large to be
-// kept, and a long band kept at any size): at each place within a pixel, at two pixel ratios and faded, over a picture's colours, each looks as
+// kept, borders kept from a smaller one, and a long band kept at any size): at each place within a pixel, at two pixel ratios and faded, over a picture's colours, each looks as
 // filled or stroked straight, again when drawn from what was kept.
 TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
 {
@@ -56,6 +56,10 @@ TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
         {"picture line", lineKept, lineStraight, {56, 36}, 4, line()},
         {"pill border", lineKept, lineStraight, {232, 26}, rawValue(AppRadius::field), line()},
         {"large box", fillKept, fillStraight, {400, 300}, rawValue(AppRadius::box), raised()},
+        // Too large to keep whole: drawn from a smaller one kept, its straight sides repeated.
+        {"large border", lineKept, lineStraight, {400, 300}, rawValue(AppRadius::box), line()},
+        {"large border, sharp corners", lineKept, lineStraight, {333.3, 250.6}, 0, record()},
+        {"large capsule", lineKept, lineStraight, {400, 180}, 90, line()},
         // A long band kept though larger than the default bound at twice the pixels, as the screen row keeps it.
         {"band fill",
          [](QPainter& painter, const QRectF& rect, double radius, const QColor& color) {

@@ -21,6 +21,8 @@ BorderOverlay::BorderOverlay(double radius, QWidget* parent)
 
 void BorderOverlay::setColor(const QColor& color)
 {
+    // Set again with each new look of its parent: repainting it unchanged repaints all that lies under it.
+    if (color == color_) return;
     color_ = color;
     update();
 }

@@ -84,6 +84,8 @@ void SwitchRow::setDetail(std::optional<QString> detail)
 
 void SwitchRow::setOn(bool on)
 {
+    // Set again with every new state: telling the accessibility layer each time was a good part of an update.
+    if (on == on_) return;
     on_ = on;
     setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
     toggle_->setOn(on);

@@ -25,11 +25,16 @@ WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& c
     setSizePolicy(policy);
 }
 
+WrappedText::~WrappedText() = default;
+
 void WrappedText::setText(const QString& text)
 {
+    // Views set their texts again with every new state: an unchanged one must not relay and repaint the panel.
+    if (text == text_) return;
     text_ = text;
     heights_.clear();
     natural_.reset();
+    painted_.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -97,8 +102,12 @@ void WrappedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(color_);
-    Lines lines = layOut(width());
-    lines.layout->draw(&painter, QPointF(0, 0));
+    // Shaped once for the width it shows at: a repaint of what lies around it would otherwise shape it again.
+    if (!painted_ || paintedWidth_ != width()) {
+        painted_ = std::make_unique<Lines>(layOut(width()));
+        paintedWidth_ = width();
+    }
+    painted_->layout->draw(&painter, QPointF(0, 0));
 }
 
 } // namespace DesignKit

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ class WrappedText : public QWidget {
 public:
     WrappedText(const QString& text, const QFont& font, const QColor& color, double lineSpacing,
                 Qt::Alignment alignment = Qt::AlignLeft, QWidget* parent = nullptr);
+    ~WrappedText() override;
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
@@ -41,6 +43,8 @@ private:
     // shaping the text anew each time was dear. Forgotten when the text changes.
     mutable std::vector<std::pair<double, double>> heights_;
     mutable std::optional<QSize> natural_;
+    std::unique_ptr<Lines> painted_;
+    int paintedWidth_ = 0;
 
     QString text_;
     QFont font_;
