@@ -64,3 +64,12 @@ function(vantrel_tests name)
     PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vantrel_test_path(TARGET NAME PATH)
+# Gives a test program a path as the macro NAME (a const char*). The macro holds the path relative to the program's
+# own folder, made absolute when the program asks for it, so its compile lines name no folder of this checkout and the
+# compiler cache serves a checkout in another folder.
+function(vantrel_test_path target name path)
+  target_compile_definitions(${target} PRIVATE
+    "${name}=TestSupport::besideProgram(\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\")")
+endfunction()

@@ -4,6 +4,8 @@
 
 #include <FoundationKit/AtomicFile.h>
 
+#include <TestSupport.h>
+
 #include <QBuffer>
 #include <QImageReader>
 

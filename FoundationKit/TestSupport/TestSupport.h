@@ -15,6 +15,9 @@ namespace TestSupport {
 // A fresh empty folder inside this test process's private folder.
 std::filesystem::path makeTempFolder(const char* hint = "t");
 
+// A path given relative to this test program's own folder, made absolute; the text lives as long as the process.
+const char* besideProgram(const char* relative);
+
 // Runs the event loop until the condition holds or the time is up; true when it held.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {

@@ -14,6 +14,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -70,6 +72,19 @@ void letLeftWorkEnd()
 } // namespace
 
 namespace TestSupport {
+
+const char* besideProgram(const char* relative)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::string> made; // a map's values never move, so the texts handed out stay
+    const std::scoped_lock hold(lock);
+    auto [at, fresh] = made.try_emplace(relative);
+    if (fresh) {
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        at->second = (folder / relative).lexically_normal().string();
+    }
+    return at->second.c_str();
+}
 
 std::filesystem::path makeTempFolder(const char* hint)
 {

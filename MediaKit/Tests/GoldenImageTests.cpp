@@ -12,6 +12,8 @@
 #include <RodeDid/Backdrop.h>
 #include <RodeDid/TransitionLook.h>
 
+#include <TestSupport.h>
+
 #include <QPainter>
 
 #include <gtest/gtest.h>

@@ -14,6 +14,8 @@
 #include <RodeDid/TakeLibrary.h>
 #include <RodeDid/ZoomStyle.h>
 
+#include <TestSupport.h>
+
 #include <QImage>
 #include <QMetaObject>
 #include <QPainter>
@@ -540,7 +542,7 @@ public:
     explicit DragSource(const fs::path& file)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(TRACK_DRAG_SOURCE), {QString::fromStdString(file.string())});
+        process_.start(QString(TRACK_DRAG_SOURCE), {QString::fromStdString(file.string())});
     }
     ~DragSource()
     {

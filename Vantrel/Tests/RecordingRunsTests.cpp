@@ -5,6 +5,8 @@
 #include <RecordingFeature/UI/Sources/KindTileView.h>
 #include <RecordingFeature/UI/Sources/SourceCardView.h>
 
+#include <TestSupport.h>
+
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>

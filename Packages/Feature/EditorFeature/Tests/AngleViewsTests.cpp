@@ -18,6 +18,8 @@
 #include <DesignKit/LineButton.h>
 #include <DesignKit/WrappedText.h>
 
+#include <TestSupport.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -67,7 +69,7 @@ QImage viewsRender(QWidget* view)
 
 void viewsSnapshot(QWidget* view, const std::string& name)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);

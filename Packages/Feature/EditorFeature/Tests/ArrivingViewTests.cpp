@@ -2,6 +2,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -159,7 +161,7 @@ TEST(ArrivingView, SnapshotOfChipsForAPersonToJudge)
         }
     }
     painter.end();
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.save(folder + "/carry-arriving.png"));
 }

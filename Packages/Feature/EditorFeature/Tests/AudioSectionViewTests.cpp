@@ -11,6 +11,8 @@
 #include <DesignKit/KitLabel.h>
 #include <DesignKit/RoundSymbol.h>
 
+#include <TestSupport.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -140,7 +142,7 @@ TEST(AudioSectionView, NoRecordedSound)
               "Add music or a voice to the recording, starting where the playhead is");
     EXPECT_TRUE(audio.view->added()->rows().empty());
 
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     AudioHarness both(twoSounds(), oneClip(true));
     const QImage none = audio.render();

@@ -6,6 +6,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -276,7 +278,7 @@ TEST(ClipLaneView, Snapshot)
     ClipLaneHarness scrolled(laneMain, 100, EditorSelection::clip(clipQuiet));
     const std::vector<const ClipLaneHarness*> lanes{&plain, &held, &scrolled};
 
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     const int width = 628, height = ClipLaneView::rowHeight;
     const int count = int(lanes.size());

@@ -6,6 +6,8 @@
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppTextStyle.h>
 
+#include <TestSupport.h>
+
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
@@ -200,7 +202,7 @@ TEST(DropMarksView, AChangeRepaintsOnlyWhereTheMarksWereAndAre)
 // Pictures for a person to judge, over a painted stand-in of the lanes.
 TEST(DropMarksView, Snapshots)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     const TrackFrame frame = snapshotFrame();
     const TrackLanes lanes = frame.lanes();

@@ -114,7 +114,7 @@ inline void showAt(QWidget& widget, int width, int height)
 
 inline void saveSnapshot(QWidget& widget, const std::string& name)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(widget.grab().toImage().save(folder + "/" + QString::fromStdString(name) + ".png"));
 }

@@ -2,6 +2,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -80,7 +82,7 @@ TEST(EyeButtonView, PicturesOfTheEyesLitAndUnlit)
     row.show();
     QApplication::processEvents();
 
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);

@@ -12,6 +12,8 @@
 #include <DesignKit/LineButton.h>
 #include <DesignKit/RoundSymbol.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -86,7 +88,7 @@ struct HeaderHarness {
     void snapshot(const std::string& name)
     {
         settle();
-        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(view->grab().toImage().save(folder + "/" + QString::fromStdString(name) + ".png"));
     }
@@ -270,7 +272,7 @@ TEST(HeaderView, PicturesToLookAt)
     QWidget* row = popover.rows()[1];
     QEnterEvent enter(QPointF(10, 10), row->mapTo(&popover, QPointF(10, 10)), row->mapToGlobal(QPointF(10, 10)));
     QApplication::sendEvent(row, &enter);
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QImage picture = popover.grab().toImage();
     EXPECT_TRUE(picture.save(folder + "/presets-popover-hovered.png"));

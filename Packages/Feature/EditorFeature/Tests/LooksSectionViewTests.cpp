@@ -23,6 +23,8 @@
 #include <MediaKit/CursorPreviewSurface.h>
 #include <StoreKit/TestStore.h>
 
+#include <TestSupport.h>
+
 #include <QHBoxLayout>
 #include <QTest>
 
@@ -730,7 +732,7 @@ struct SnapshotSheet {
         QPainter painter(&joined);
         for (std::size_t i = 0; i < pictures.size(); ++i) painter.drawImage(QPointF(double(i) * (332 + gap), 0), pictures[i]);
         painter.end();
-        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(joined.save(folder + "/" + QString::fromStdString(name) + ".png"));
     }

@@ -120,7 +120,7 @@ struct PiecesRowHarness {
     }
     void snapshot(const std::string& name, const QImage& image)
     {
-        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(image.save(folder + "/" + QString::fromStdString(name) + ".png"));
     }

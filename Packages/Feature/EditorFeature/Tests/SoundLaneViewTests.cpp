@@ -5,6 +5,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -326,7 +328,7 @@ TEST(SoundLaneView, Snapshot)
     LaneHarness muted(OwnSoundKind::system);
     const std::vector<const LaneHarness*> lanes{&mic, &held, &hovered, &muted};
 
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     const int width = 628, height = SoundLaneView::rowHeight;
     QImage sheet(width * 3, height * 4 * 3 + 8, QImage::Format_ARGB32_Premultiplied);

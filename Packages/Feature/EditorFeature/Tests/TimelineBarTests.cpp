@@ -11,6 +11,8 @@
 #include <DesignKit/LineButton.h>
 #include <DesignKit/RoundSymbol.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -91,7 +93,7 @@ TL::Action childView(typename Child::View action)
 
 QString snapshotPath(const char* name)
 {
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/snapshots");
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     QDir().mkpath(folder);
     return folder + "/" + name;
 }

@@ -25,6 +25,8 @@
 #include <AsyncKit/TestClock.h>
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -185,7 +187,7 @@ std::vector<std::string> zoomWords(const std::vector<TL::Action>& actions)
 
 void savePanel(PanelRig& rig, const char* name)
 {
-    const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+    const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
     QDir().mkpath(folder);
     const QImage picture = rig.panel->grab().toImage();
     EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;

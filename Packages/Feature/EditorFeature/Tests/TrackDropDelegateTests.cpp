@@ -382,7 +382,7 @@ TEST(X11_TrackDrop, ASoundDraggedFromAnotherProgramLandsOnceWhereItIsLetGo)
         const QPoint target = host.mapToGlobal(soundAt);
 
         QProcess source;
-        source.start(QStringLiteral(TRACK_DRAG_SOURCE), {EditsFixture::arg(tone)});
+        source.start(QString(TRACK_DRAG_SOURCE), {EditsFixture::arg(tone)});
         QByteArray told;
         const auto heard = [&](const char* word) {
             return TestSupport::waitUntil([&] {

@@ -18,6 +18,8 @@
 #include <DesignKit/LineButton.h>
 #include <DesignKit/SwitchRow.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -144,7 +146,7 @@ struct SectionHarness {
     void snapshot(const std::string& name)
     {
         sectionSettle();
-        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
         QImage image(section->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);

@@ -6,6 +6,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -107,7 +109,7 @@ struct ZoomRowHarness {
     void snapshot(const std::string& name)
     {
         settle();
-        const QString folder = QStringLiteral(EDITORFEATURE_SNAPSHOTS);
+        const QString folder = QString(EDITORFEATURE_SNAPSHOTS);
         ASSERT_TRUE(QDir().mkpath(folder));
         // On the tracks' own ground, as a person sees the row.
         QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);

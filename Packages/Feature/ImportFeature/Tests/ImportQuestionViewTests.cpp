@@ -9,6 +9,8 @@
 #include <DesignKit/LineButton.h>
 #include <StoreKit/Store.h>
 
+#include <TestSupport.h>
+
 #include <QDir>
 #include <QTest>
 

@@ -4,6 +4,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestSupport.h>
+
 #include <QDir>
 #include <QPixmap>
 

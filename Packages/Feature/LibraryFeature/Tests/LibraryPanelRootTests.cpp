@@ -8,6 +8,8 @@
 #include <DesignKit/DotProgressView.h>
 #include <DesignKit/Hairline.h>
 
+#include <TestSupport.h>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>

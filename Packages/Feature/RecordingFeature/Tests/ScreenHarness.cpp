@@ -2,6 +2,8 @@
 
 #include <RecordingFeature/UI/Sources/SourcesViewModelMapper.h>
 
+#include <TestSupport.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
@@ -101,7 +103,7 @@ void showAt(QWidget& widget, int width, int height)
 
 void saveSnapshot(QWidget& widget, const std::string& name)
 {
-    const QString folder = QStringLiteral(RECORDINGFEATURE_SNAPSHOTS);
+    const QString folder = QString(RECORDINGFEATURE_SNAPSHOTS);
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(widget.grab().toImage().save(folder + "/" + QString::fromStdString(name) + ".png"));
 }
