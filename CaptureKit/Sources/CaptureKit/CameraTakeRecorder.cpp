@@ -92,6 +92,8 @@ struct CameraTakeRecorder::Impl {
     std::unique_ptr<MovieOutput> movie;
     bool movieHasSound = false;
     std::unique_ptr<MovieOutput> soundFile;
+    // The end a stop told before the queue made the writers: a writer made after it learns it at once.
+    std::optional<double> toldEnd;
     std::optional<double> zero;
     std::optional<double> lastVideo;
     double soundEnd = 0; // where the written sound ends, host-clock seconds
@@ -119,6 +121,10 @@ struct CameraTakeRecorder::Impl {
         wantsMicrophone = microphoneJoined;
         acceptsWriting = !deferWriting;
         dropWriters();
+        {
+            std::lock_guard lock(writersMutex);
+            toldEnd.reset();
+        }
         zero.reset();
         lastVideo.reset();
         soundEnd = 0;
@@ -206,6 +212,7 @@ struct CameraTakeRecorder::Impl {
         made->startSession(time);
         {
             std::lock_guard lock(writersMutex);
+            if (toldEnd) made->endSession(*toldEnd);
             movie = std::move(made);
         }
         movieHasSound = sound;
@@ -220,6 +227,7 @@ struct CameraTakeRecorder::Impl {
                 auto file = environment.makeOutput(*audioURL, soundFileSettings());
                 file->startSession(time);
                 std::lock_guard lock(writersMutex);
+                if (toldEnd) file->endSession(*toldEnd);
                 soundFile = std::move(file);
             } catch (const std::exception& error) {
                 // The take goes on; it only has no separate sound.
@@ -343,6 +351,7 @@ struct CameraTakeRecorder::Impl {
     void tellEnd(double at)
     {
         std::lock_guard lock(writersMutex);
+        toldEnd = at;
         if (movie) movie->endSession(at);
         if (soundFile) soundFile->endSession(at);
     }
