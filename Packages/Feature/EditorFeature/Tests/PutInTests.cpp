@@ -50,6 +50,8 @@ protected:
 TEST_F(PutIn, ARecordingIntoAnotherPublishesItsWorkAndJoinsAsOneUndoStep)
 {
     const Take host = add("host", 60);
+    // A folder without its screen video does not read as a take.
+    someVideo(host.folder, "screen.mov");
     const Take guest = add("guest", 12.5);
     const std::string before = encoded(host.id);
     stand->holds = true;
@@ -67,7 +69,9 @@ TEST_F(PutIn, ARecordingIntoAnotherPublishesItsWorkAndJoinsAsOneUndoStep)
     EXPECT_EQ(journal.puttingIn(), (std::vector<std::optional<PutInWork>>{work, tenth, std::nullopt}));
     EXPECT_EQ(current(host.id).duration, 72.5);
     EXPECT_EQ(current(host.id).name, "host");
-    EXPECT_EQ(RodeDid::TakeLibrary::read(host.folder)->duration, 72.5) << "written at once";
+    const std::optional<Take> written = RodeDid::TakeLibrary::read(host.folder);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->duration, 72.5) << "written at once";
     EXPECT_FALSE(keeper->isHeld());
 
     const std::string after = encoded(host.id);
