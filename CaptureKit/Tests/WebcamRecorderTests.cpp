@@ -261,6 +261,35 @@ TEST(WebcamRecorder, EndAtTellsTheWriterAtOnce)
     EXPECT_DOUBLE_EQ(*end, zero + 1.5);
 }
 
+// The writer is made with the first picture written; a stop asked before it must still reach it, and the next
+// take must not inherit it.
+TEST(WebcamRecorder, AWriterMadeAfterEndAtLearnsTheEndAtOnceAndTheNextTakeForgetsIt)
+{
+    auto end = std::make_shared<std::atomic<double>>(0);
+    auto frames = std::make_shared<std::atomic<int>>(0);
+    WebcamRecorder recorder(CameraHub::shared(), [end, frames](const std::filesystem::path&,
+                                                               const MediaKit::MediaWriter::Settings&) {
+        return std::make_unique<EndNotingOutput>(end, frames);
+    });
+    auto folder = TestSupport::makeTempFolder("webcam");
+    recorder.prepare(folder / "camera.mov");
+    recorder.begin(zero);
+    recorder.endAt(zero + 1);
+    recorder.feed(picture(), zero + 0.2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *frames == 1; }, longWait));
+    EXPECT_DOUBLE_EQ(*end, zero + 1);
+    EXPECT_TRUE(finishNow(recorder, zero + 1));
+
+    *end = 0;
+    recorder.prepare(folder / "next.mov");
+    recorder.begin(zero + 10);
+    recorder.feed(picture(), zero + 10.2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *frames == 2; }, longWait));
+    EXPECT_EQ(*end, 0) << "the earlier take's end";
+    EXPECT_TRUE(finishNow(recorder, zero + 11));
+    EXPECT_DOUBLE_EQ(*end, zero + 11);
+}
+
 TEST(WebcamRecorder, FramesAfterTheScreensStopAreNotWrittenAndTheNextTakeTakesThemAgain)
 {
     const auto near = [](const std::vector<double>& times, const std::vector<double>& expected) {

@@ -50,9 +50,12 @@ struct WebcamRecorder::Impl {
     // Queue state.
     std::uint64_t generation = 0; // frames of an earlier camera session are ignored
     std::optional<std::filesystem::path> url;
-    // Changes on the queue under this lock only, so endAt() can tell the writer its end at once.
+    // The writer changes on the queue and the told end in endAt(), both under this lock only, so endAt() can tell
+    // the writer its end at once.
     std::mutex writerMutex;
     std::unique_ptr<MovieOutput> writer;
+    // The end endAt() told before the first picture made the writer: the writer learns it when it is made.
+    std::optional<double> toldEnd;
     std::optional<double> zero;
     std::optional<CameraFrame> waiting;
     std::optional<double> last;
@@ -121,6 +124,7 @@ struct WebcamRecorder::Impl {
             auto made = makeOutput(*url, writerSettings(width, height, cameraRate.load(), pixelRateBeside.load()));
             made->startSession(*zero);
             std::lock_guard lock(writerMutex);
+            if (toldEnd) made->endSession(*toldEnd);
             writer = std::move(made);
         } catch (const std::exception&) {
             // Silent after start: the next frame tries again.
@@ -133,6 +137,7 @@ struct WebcamRecorder::Impl {
         {
             std::lock_guard lock(writerMutex);
             writer.reset();
+            toldEnd.reset();
         }
         zero.reset();
         waiting.reset();
@@ -262,6 +267,7 @@ void WebcamRecorder::endAt(double moment)
     // a picture taken before the moment.
     {
         std::lock_guard lock(impl_->writerMutex);
+        impl_->toldEnd = moment;
         if (impl_->writer) impl_->writer->endSession(moment);
     }
     impl_->queue.async([impl = impl_.get(), moment] { impl->until = moment; });
