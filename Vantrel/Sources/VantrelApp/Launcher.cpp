@@ -5,6 +5,7 @@
 #include "VantrelApp/VantrelApp.h"
 
 #include <AsyncKit/MainExecutor.h>
+#include <AsyncKit/PoolExecutor.h>
 #include <CaptureKit/Permissions.h>
 #include <DesignKit/AppIconArtwork.h>
 #include <FoundationKit/AtomicFile.h>
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <cassert>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 
@@ -28,6 +30,23 @@ namespace VantrelApp {
 using ScriptedVariables::has;
 
 namespace {
+
+// The last steps of what the coordinators cancelled may start work on the pools (a picture drawn for a window that
+// is closing) that comes back to the GUI thread's queue: it runs out here, for at most a few seconds, or those
+// tasks' frames would be left behind.
+void runOutOfWork()
+{
+    using namespace std::chrono_literals;
+    auto& main = AsyncKit::MainExecutor::shared();
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    do {
+        main.drain();
+        if (!AsyncKit::PoolExecutor::shared().waitUntilIdle(until) ||
+            !AsyncKit::PoolExecutor::utility().waitUntilIdle(until))
+            return;
+    } while (main.pending() > 0 && std::chrono::steady_clock::now() < until);
+    main.drain();
+}
 
 // VANTREL_EXPORT_ICON=<path>: writes the application icon there as a PNG and ends, without a window.
 // A picture that cannot be made or written is reported, and the status says so.
@@ -206,9 +225,9 @@ int Launcher::main(int argc, char** argv)
     // objects after it.
     IntegrationKit::ModuleRegistry::reset();
     // The coordinators cancel what they started as they go; those tasks take their last step on the GUI
-    // thread's queue, which runs here once more, or their frames would be left behind.
+    // thread's queue, which runs here once more.
     running.reset();
-    AsyncKit::MainExecutor::shared().drain();
+    runOutOfWork();
     return code;
 }
 
