@@ -110,7 +110,8 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
         auto* again = shownNamed("startRecording");
         return again && again->isEnabled();
     }, 20000)) << log();
-    EXPECT_TRUE(chip("Both") && chip("Both")->isChosen());
+    // The kept choices reach the form a moment after its start button may already be on.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chip("Both") && chip("Both")->isChosen(); }, 10000)) << log();
     click(shownNamed("startRecording"));
     ASSERT_TRUE(standings.waitFor<RecordingStanding::Recording>(20000));
     EXPECT_FALSE(window->isVisible());
