@@ -542,6 +542,20 @@ TEST(TakePlayerHandOver, TheBridgeGoesEightHundredthsAfterTheVideoShowsOrAtTwoAn
     EXPECT_EQ(waiting.bridge(), legacy.picture);
     unseen.clock.advance(0.002);
     EXPECT_EQ(waiting.bridge(), nullptr);
+
+    // Closed before either time, the player leaves no sleep of its bridge behind for the program's end.
+    const auto sleepsLeft = [](const TakePlayer::Legacy& given, bool seen) {
+        PicturesRig closing(10);
+        auto& closed = closing.build(given);
+        if (seen) closed.shown();
+        drainMain();
+        closed.close();
+        drainMain();
+        return closing.clock.sleeperCount();
+    };
+    const std::size_t withoutBridge = sleepsLeft(TakePlayer::Legacy{}, false);
+    EXPECT_EQ(sleepsLeft(legacy, false), withoutBridge);
+    EXPECT_EQ(sleepsLeft(legacy, true), withoutBridge) << "shown";
 }
 
 TEST(TakePlayerHandOver, ReadySeeksExactlyToThePlayheadOnceTheItemCanShow)

@@ -122,11 +122,12 @@ void TakePlayer::build(std::optional<Legacy> after)
     picture(movie, after.has_value());
     if (after && after->picture) {
         setBridge(after->picture);
-        AsyncKit::spawn(AsyncKit::mainExecutor(),
-                        [weak = weak_from_this(), clock = engine_.clock]() -> AsyncKit::Task<void> {
-                            co_await clock->sleep(2.5);
-                            if (auto self = weak.lock()) self->setBridge(nullptr);
-                        });
+        bridgeTask_ = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                      [weak = weak_from_this(), clock = engine_.clock]() -> AsyncKit::Task<void> {
+                                          const bool due = co_await clock->sleep(2.5);
+                                          if (!due) co_return;
+                                          if (auto self = weak.lock()) self->setBridge(nullptr);
+                                      });
     }
 }
 
@@ -288,6 +289,8 @@ void TakePlayer::close()
     webcamTask_.cancel();
     webcamTask_ = {};
     exactScrubTask_.cancel();
+    bridgeTask_.cancel();
+    bridgeShownTask_.cancel();
     player_->pause();
     if (reelPlayer_) reelPlayer_->pause();
     if (webcam_) webcam_->pause();

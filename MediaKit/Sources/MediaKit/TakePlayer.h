@@ -310,6 +310,10 @@ private:
     Broadcast<Standing> standingTold_;
     Broadcast<Pictures> picturesTold_;
     Image bridge_;
+    // Take the bridge away at the latest time and once the video shows; cancelled as the player closes, so
+    // no sleep outlives it.
+    AsyncKit::TaskHandle<void> bridgeTask_;
+    AsyncKit::TaskHandle<void> bridgeShownTask_;
     std::map<FoundationKit::Uuid, Hold> holds_;
     std::set<FoundationKit::Uuid> holding_;
     RodeDid::Take latest_;

@@ -369,12 +369,14 @@ AsyncKit::Task<void> TakePlayer::ready()
 
 void TakePlayer::shown()
 {
-    if (!bridge_) return;
-    AsyncKit::spawn(AsyncKit::mainExecutor(),
-                    [weak = weak_from_this(), clock = engine_.clock]() -> AsyncKit::Task<void> {
-                        co_await clock->sleep(0.08);
-                        if (auto self = weak.lock()) self->setBridge(nullptr);
-                    });
+    // One already on its way takes the bridge away sooner.
+    if (!bridge_ || (bridgeShownTask_.isValid() && !bridgeShownTask_.isFinished())) return;
+    bridgeShownTask_ = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                       [weak = weak_from_this(), clock = engine_.clock]() -> AsyncKit::Task<void> {
+                                           const bool due = co_await clock->sleep(0.08);
+                                           if (!due) co_return;
+                                           if (auto self = weak.lock()) self->setBridge(nullptr);
+                                       });
 }
 
 } // namespace MediaKit
