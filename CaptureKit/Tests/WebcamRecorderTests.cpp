@@ -239,18 +239,24 @@ private:
     std::shared_ptr<std::atomic<int>> frames_;
 };
 
+// A recorder whose writers note the end they are told and count the pictures they take.
+struct EndNotingRig {
+    std::shared_ptr<std::atomic<double>> end = std::make_shared<std::atomic<double>>(0);
+    std::shared_ptr<std::atomic<int>> frames = std::make_shared<std::atomic<int>>(0);
+    WebcamRecorder recorder{CameraHub::shared(), [end = end, frames = frames](const std::filesystem::path&,
+                                                                             const MediaKit::MediaWriter::Settings&) {
+                                return std::make_unique<EndNotingOutput>(end, frames);
+                            }};
+};
+
 } // namespace
 
 // The screen's stop comes after endAt and can take a second; meanwhile the writer, which shows a still picture
 // again on every beat, must already know where the movie ends.
 TEST(WebcamRecorder, EndAtTellsTheWriterAtOnce)
 {
-    auto end = std::make_shared<std::atomic<double>>(0);
-    auto frames = std::make_shared<std::atomic<int>>(0);
-    WebcamRecorder recorder(CameraHub::shared(), [end, frames](const std::filesystem::path&,
-                                                               const MediaKit::MediaWriter::Settings&) {
-        return std::make_unique<EndNotingOutput>(end, frames);
-    });
+    EndNotingRig rig;
+    auto& [end, frames, recorder] = rig;
     recorder.prepare(TestSupport::makeTempFolder("webcam") / "camera.mov");
     recorder.begin(zero);
     recorder.feed(picture(), zero + 0.2);
@@ -265,12 +271,8 @@ TEST(WebcamRecorder, EndAtTellsTheWriterAtOnce)
 // take must not inherit it.
 TEST(WebcamRecorder, AWriterMadeAfterEndAtLearnsTheEndAtOnceAndTheNextTakeForgetsIt)
 {
-    auto end = std::make_shared<std::atomic<double>>(0);
-    auto frames = std::make_shared<std::atomic<int>>(0);
-    WebcamRecorder recorder(CameraHub::shared(), [end, frames](const std::filesystem::path&,
-                                                               const MediaKit::MediaWriter::Settings&) {
-        return std::make_unique<EndNotingOutput>(end, frames);
-    });
+    EndNotingRig rig;
+    auto& [end, frames, recorder] = rig;
     auto folder = TestSupport::makeTempFolder("webcam");
     recorder.prepare(folder / "camera.mov");
     recorder.begin(zero);
