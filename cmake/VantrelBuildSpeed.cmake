@@ -9,6 +9,16 @@ if(NOT VANTREL_FULL_DEBUG_INFO)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   endforeach()
 endif()
+# The debug information of each object goes to a .dwo file beside it, which the debugger and profilers read
+# from the build folder; the links then copy only line-table stubs, about a fifth of their work with it.
+option(VANTREL_SPLIT_DWARF "Debug information in .dwo files beside the objects, not in the linked programs" ON)
+if(VANTREL_SPLIT_DWARF)
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
+endif()
+
+# ctest lists a test program's tests when it runs after the program changed, not its link: a link then waits for
+# no three runs of the program, and a rebuild lists only the programs that are tested.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 find_program(VANTREL_MOLD mold)
 find_program(VANTREL_LLD ld.lld)
@@ -23,7 +33,9 @@ endif()
 add_compile_definitions(_REENTRANT)
 
 option(VANTREL_PRECOMPILED_HEADERS "Precompiled headers for the standard, Qt and test headers" ON)
-set(VANTREL_UNITY_BATCH 6 CACHE STRING "Test files compiled together in one unit")
+# Most of a test unit's time is the instantiation its headers force, the same in each unit, so large batches pay:
+# twelve of the editor's test files take about half the time of two units of six, and under 4 GB.
+set(VANTREL_UNITY_BATCH 12 CACHE STRING "Test files compiled together in one unit")
 set(VANTREL_SOURCE_BATCH 6 CACHE STRING "A module's source files compiled together in one unit")
 # Test programs spend their build in the optimiser (large state trees compared and printed many times over)
 # and their run in the modules, which keep the build type's optimisation.
