@@ -33,9 +33,7 @@ endif()
 add_compile_definitions(_REENTRANT)
 
 option(VANTREL_PRECOMPILED_HEADERS "Precompiled headers for the standard, Qt and test headers" ON)
-# Most of a test unit's time is the instantiation its headers force, the same in each unit, so large batches pay:
-# twelve of the editor's test files take about half the time of two units of six, and under 4 GB.
-set(VANTREL_UNITY_BATCH 12 CACHE STRING "Test files compiled together in one unit")
+set(VANTREL_UNITY_BATCH 6 CACHE STRING "Test files compiled together in one unit")
 set(VANTREL_SOURCE_BATCH 6 CACHE STRING "A module's source files compiled together in one unit")
 # Test programs spend their build in the optimiser (large state trees compared and printed many times over)
 # and their run in the modules, which keep the build type's optimisation.
