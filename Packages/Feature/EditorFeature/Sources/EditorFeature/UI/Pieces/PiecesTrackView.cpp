@@ -196,9 +196,10 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
         spoiled_ = std::pair(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     }
     if (spoiled_) {
+        const std::pair<double, double> spoiled = wholeFills(*spoiled_);
         const QTransform local = QTransform::fromTranslate(within.x(), within.y()).scale(grid->ratio, grid->ratio);
-        const QRectF stretch = QRectF(QPointF(std::max(spoiled_->first, -1.0), -1),
-                                      QPointF(std::min(spoiled_->second, width() + 1.0), height() + 1));
+        const QRectF stretch = QRectF(QPointF(std::max(spoiled.first, -1.0), -1),
+                                      QPointF(std::min(spoiled.second, width() + 1.0), height() + 1));
         const QRect area = local.mapRect(stretch).toAlignedRect().intersected(row_->picture.rect());
         spoiled_.reset();
         row_->picture.setDevicePixelRatio(1);
@@ -222,6 +223,32 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
         painter.restore();
     }
     return true;
+}
+
+// Qt antialiases a fill at fractional places that the clip cuts a level apart from the same fill drawn whole: the
+// stretch drawn anew takes in whole each outline's straight sides and each dimmed stretch that it cuts.
+std::pair<double, double> PiecesTrackView::wholeFills(std::pair<double, double> stretch) const
+{
+    bool grew = true;
+    const auto take = [&](double from, double to) {
+        if (from < stretch.first && to > stretch.first) {
+            stretch.first = from;
+            grew = true;
+        }
+        if (from < stretch.second && to > stretch.second) {
+            stretch.second = to;
+            grew = true;
+        }
+    };
+    while (grew) {
+        grew = false;
+        for (const PieceViewModel& piece : model_.pieces)
+            if (const auto sides = PieceEdgesView::straightSides(piece))
+                take(sides->first - piecesTrackSpoilReach, sides->second + piecesTrackSpoilReach);
+        for (const FoundationKit::Rect& covered : model_.covered)
+            take(covered.x() - piecesTrackSpoilReach, covered.x() + covered.width() + piecesTrackSpoilReach);
+    }
+    return stretch;
 }
 
 // Everything of the row that reaches into `area`, in the view's points.

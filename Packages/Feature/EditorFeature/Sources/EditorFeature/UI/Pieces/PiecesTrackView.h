@@ -101,6 +101,7 @@ private:
     void spoil(const PiecesTrackViewModel& before, const PiecesTrackViewModel& after);
     void spoil(double from, double to);
     bool paintKeptRow(QPainter& painter);
+    std::pair<double, double> wholeFills(std::pair<double, double> stretch) const;
     void paintRow(QPainter& painter, const QRectF& area);
     void paintBand(QPainter& painter, const QRectF& exposed);
     bool paintKeptStrip(QPainter& painter, const QPainterPath& band);
