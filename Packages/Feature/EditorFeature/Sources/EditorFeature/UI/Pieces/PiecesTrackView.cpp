@@ -214,7 +214,7 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
         row_->picture.setDevicePixelRatio(grid->ratio);
     }
     // The row's own rectangle blits through Qt's fast path, which only a rectangular clip takes (the view's mask
-    // is not one); above it only the marks' corners are left.
+    // is not one); above it are only the marks' tops, under the mask.
     const QPointF origin = grid->back.map(whole);
     for (const QRectF& part : {QRectF(0, reachAbove, width(), height() - reachAbove), QRectF(0, 0, width(), reachAbove)}) {
         painter.save();
