@@ -2,8 +2,8 @@
 // tracks 1,200 points wide, in the timeline's own store with a stand-in engine that answers every change at once
 // with the moved end:
 // (a) one paint of the whole row as a share of a 60 Hz frame (goal below 10%), and for reference one drawn afresh
-//     as after a zoom or a scroll (the painter half a pixel aside at every other paint, so nothing of the row is
-//     kept but its small pictures);
+//     as after a zoom or a scroll (the painter a quarter pixel aside of the last paint each time, so nothing of
+//     the row is kept but its small pictures);
 // (b) one step of a grip drag end to end: the mouse event, the change, the engine's answer, the parts, the relay,
 //     the models and the row's paint (goal below 25% of a frame);
 // (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     const double fresh = best(rounds, 20, [&](int i) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
-        painter.translate(i % 2 * 0.5, 0);
+        painter.translate(0.25 + i % 2 * 0.25, 0);
         view.render(&painter);
     });
     std::printf("    drawn afresh: %.1f us = %.2f%% of a 60 Hz frame\n", fresh * 1e6, fresh / frameBudget * 100);
