@@ -20,13 +20,14 @@ function(vantrel_module name)
   vantrel_use_pch(${name} ${kind})
 endfunction()
 
-# vantrel_tests(NAME [LABELS labels...] [DEPS targets...] [SOURCES files...])
+# vantrel_tests(NAME [LABELS labels...] [DEPS targets...] [SOURCES files...] [UNITY_BATCH n])
 # One GoogleTest executable per module from <module>/Tests/*.cpp (or the SOURCES given), labelled by module.
+# UNITY_BATCH compiles n files to a unit in place of VANTREL_UNITY_BATCH (when that is not 1).
 # Test suites named X11_* need a display and Sound_* a sound server (and a display); they get the labels
 # x11 and sound and run on the display and server that the test command starts, one at a time: they share
 # the pointer, the focus and the stacking order of that one display.
 function(vantrel_tests name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY_BATCH" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
     set(sources ${ARG_SOURCES})
@@ -34,7 +35,11 @@ function(vantrel_tests name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp)
   endif()
   # The files stay listed for editors; the units that include them are what is compiled.
-  vantrel_unity_sources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/Tests "${sources}" ${VANTREL_UNITY_BATCH} units)
+  set(batch ${VANTREL_UNITY_BATCH})
+  if(ARG_UNITY_BATCH AND batch GREATER 1)
+    set(batch ${ARG_UNITY_BATCH})
+  endif()
+  vantrel_unity_sources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/Tests "${sources}" ${batch} units)
   if(NOT units STREQUAL sources)
     set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
   endif()

@@ -30,7 +30,7 @@ Carried files(std::vector<K> kinds)
 const TrackLanes lanes({{Lane::ruler, 24}, {Lane::angleBand, 32}, {Lane::angle, 44}, {Lane::screen, 48},
                         {Lane::sound, 32}},
                        {100, 300, 500}, 800);
-constexpr double overRuler = 10, overAngle = 70, overScreen = 120, overSound = 160;
+constexpr double yOverRuler = 10, yOverAngle = 70, yOverScreen = 120, yOverSound = 160;
 
 const Receiving idle{1, 5, false, false};
 const Receiving full{5, 5, false, false};
@@ -96,30 +96,30 @@ TEST(Carrying, TargetRule)
         T expected;
     };
     const Case cases[] = {
-        {"left edge", recording(), {0, overScreen}, idle, T::between(0, 3)},
-        {"right edge", recording(), {800, overScreen}, idle, T::between(2, 3)},
-        {"left of the tracks", recording(), {-0.5, overScreen}, idle, T::off()},
-        {"right of the tracks", recording(), {800.5, overScreen}, idle, T::off()},
+        {"left edge", recording(), {0, yOverScreen}, idle, T::between(0, 3)},
+        {"right edge", recording(), {800, yOverScreen}, idle, T::between(2, 3)},
+        {"left of the tracks", recording(), {-0.5, yOverScreen}, idle, T::off()},
+        {"right of the tracks", recording(), {800.5, yOverScreen}, idle, T::off()},
         {"9 points above the first lane", recording(), {200, -9}, idle, T::off()},
-        {"equally near two places", recording(), {200, overScreen}, idle, T::between(0, 3)},
-        {"nearer the last place", recording(), {420, overSound}, idle, T::between(2, 3)},
-        {"over the angles", recording(), {200, overAngle}, idle, T::angle(3, true)},
+        {"equally near two places", recording(), {200, yOverScreen}, idle, T::between(0, 3)},
+        {"nearer the last place", recording(), {420, yOverSound}, idle, T::between(2, 3)},
+        {"over the angles", recording(), {200, yOverAngle}, idle, T::angle(3, true)},
         {"over the angle band", recording(), {200, 30}, idle, T::angle(3, true)},
-        {"the put-in tested first", files({K::video}), {200, overAngle}, fullWhilePuttingIn,
+        {"the put-in tested first", files({K::video}), {200, yOverAngle}, fullWhilePuttingIn,
          T::refused(R::puttingIn())},
-        {"both busy flags", recording(), {200, overScreen}, bothBusy, T::refused(R::puttingIn())},
-        {"angling, over the screen", recording(), {200, overScreen}, angling, T::refused(R::angling())},
-        {"a sound over the angles", files({K::sound}), {12.5, overAngle}, idle, T::sound(12.5)},
-        {"a sound over the ruler", files({K::sound}), {640, overRuler}, idle, T::sound(640)},
-        {"a picture file between pieces", files({K::picture}), {480, overScreen}, idle, T::between(2, 3)},
-        {"a picture file over the angles", files({K::picture}), {480, overAngle}, idle,
+        {"both busy flags", recording(), {200, yOverScreen}, bothBusy, T::refused(R::puttingIn())},
+        {"angling, over the screen", recording(), {200, yOverScreen}, angling, T::refused(R::angling())},
+        {"a sound over the angles", files({K::sound}), {12.5, yOverAngle}, idle, T::sound(12.5)},
+        {"a sound over the ruler", files({K::sound}), {640, yOverRuler}, idle, T::sound(640)},
+        {"a picture file between pieces", files({K::picture}), {480, yOverScreen}, idle, T::between(2, 3)},
+        {"a picture file over the angles", files({K::picture}), {480, yOverAngle}, idle,
          T::refused(R::pictureAsAngle())},
-        {"an unknown file", files({K::unknown}), {200, overScreen}, idle, T::toBeSeen()},
-        {"an unreadable file", files({K::unreadable}), {200, overScreen}, idle, T::refused(R::unreadable())},
-        {"two videos over the screen", files({K::video, K::video}), {200, overScreen}, idle,
+        {"an unknown file", files({K::unknown}), {200, yOverScreen}, idle, T::toBeSeen()},
+        {"an unreadable file", files({K::unreadable}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
+        {"two videos over the screen", files({K::video, K::video}), {200, yOverScreen}, idle,
          T::refused(R::several(2))},
-        {"two videos over the angles", files({K::video, K::video}), {200, overAngle}, idle, T::angles(2)},
-        {"no files", files({}), {200, overScreen}, idle, T::refused(R::unreadable())},
+        {"two videos over the angles", files({K::video, K::video}), {200, yOverAngle}, idle, T::angles(2)},
+        {"no files", files({}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrackDrop::target(c.carried, c.point, lanes, c.receiving), c.expected) << c.name;

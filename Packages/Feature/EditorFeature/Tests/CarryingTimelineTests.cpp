@@ -17,7 +17,7 @@ using FoundationKit::Point;
 
 namespace carrying_timeline_tests {
 
-const Uuid addedClip{{0xa7}};
+const Uuid carriedClipId{{0xa7}};
 const std::filesystem::path carriedSong = "/home/me/Music/song.m4a";
 const std::filesystem::path carriedVideo = "/home/me/Videos/other.mov";
 
@@ -72,7 +72,7 @@ struct CarryingTimelineTest : testing::Test {
             values.set(IsMouseDownUseCase{[]() -> AsyncKit::Task<bool> { co_return true; }});
             values.set(AddSoundUseCase{[this](std::filesystem::path file, Uuid id, double at) -> AsyncKit::Task<ChangeOutcome> {
                 sounds.push_back({file, id, at});
-                co_return ChangeOutcome::done(Placed{Placed::Clip{addedClip}});
+                co_return ChangeOutcome::done(Placed{Placed::Clip{carriedClipId}});
             }});
             values.set(AddAngleUseCase{[this](Guest guest, Uuid id, std::optional<double>, bool) -> AsyncKit::Task<AngleOutcome> {
                 angles.push_back({guest, id});
@@ -119,7 +119,7 @@ TEST_F(CarryingTimelineTest, ASoundFileLetGoOnTheTracksBecomesThePickedClipAndAs
 
     const auto pending = store->pending();
     const TL::Action placed = TL::child<CarryingReducer>(
-        CarryingReducer::Delegate{CarryingReducer::PlacedReport{Placed{Placed::Clip{addedClip}}}});
+        CarryingReducer::Delegate{CarryingReducer::PlacedReport{Placed{Placed::Clip{carriedClipId}}}});
     const TL::Action tab = TL::Delegate{TL::TabOpened{PanelTab::audio}};
     const auto placedAt = std::find(pending.begin(), pending.end(), placed);
     const auto tabAt = std::find(pending.begin(), pending.end(), tab);
@@ -128,8 +128,8 @@ TEST_F(CarryingTimelineTest, ASoundFileLetGoOnTheTracksBecomesThePickedClipAndAs
     EXPECT_LT(placedAt, tabAt);
     EXPECT_EQ(std::count(pending.begin(), pending.end(), tab), 1);
     store->skipReceived();
-    EXPECT_EQ(store->state().selection, EditorSelection::clip(addedClip));
-    EXPECT_EQ(store->state().frame->selection, EditorSelection::clip(addedClip));
+    EXPECT_EQ(store->state().selection, EditorSelection::clip(carriedClipId));
+    EXPECT_EQ(store->state().frame->selection, EditorSelection::clip(carriedClipId));
     EXPECT_FALSE(store->state().carrying.drop.carrying().has_value());
     finish(*store);
 }
