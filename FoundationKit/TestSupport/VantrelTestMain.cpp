@@ -23,11 +23,17 @@ namespace {
 std::filesystem::path privateRoot;
 
 // Each test process gets its own home and XDG folders, so tests never touch the user's files or each other's.
+// A test's child program makes its folders inside its parent's, so a child the test kills leaves nothing behind.
 void isolateUserFolders()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
+    const char* parentRoot = std::getenv("VANTREL_TEST_ROOT");
+    const auto base = parentRoot && std::filesystem::is_directory(std::filesystem::path(parentRoot) / "tmp")
+                          ? std::filesystem::path(parentRoot) / "tmp"
+                          : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vantrel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return;
     privateRoot = pattern;
+    ::setenv("VANTREL_TEST_ROOT", privateRoot.c_str(), 1);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
         auto folder = privateRoot / name;
         std::filesystem::create_directories(folder);
