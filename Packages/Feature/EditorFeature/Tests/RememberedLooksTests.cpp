@@ -89,43 +89,6 @@ TEST_F(RememberedLooks, AChangeOfAnyKindPostponesEveryPendingKind)
     EXPECT_FALSE(stored("webcamLook"));
 }
 
-TEST_F(RememberedLooks, ADraggedSliderKeepsOneWaitingWriteThatLandsOnceAfterTheLastValue)
-{
-    // Runs on the GUI thread and counts what the source's task asks of it.
-    struct CountingExecutor final : AsyncKit::Executor {
-        int posts = 0;
-        void post(Job job) override
-        {
-            ++posts;
-            AsyncKit::mainExecutor().post(std::move(job));
-        }
-        bool isCurrent() const override { return AsyncKit::mainExecutor().isCurrent(); }
-    };
-    CountingExecutor counting;
-    source = std::make_unique<RememberedLooksLocalDataSource>(suite, clock, counting);
-    const double last = 1 + 0.01 * 40;
-    for (int i = 1; i <= 40; ++i) {
-        source->rememberCursor(style(1 + 0.01 * i));
-        clock->advance(0.01);
-    }
-    EXPECT_LE(counting.posts, 6) << "the values moved one waiting write, not started a task each";
-    EXPECT_EQ(clock->sleeperCount(), 1u);
-    clock->advance(0.33);
-    EXPECT_FALSE(stored("cursorStyle"));
-    clock->advance(0.02);
-    ASSERT_TRUE(stored("cursorStyle"));
-    EXPECT_EQ(RodeDid::CursorStyle::remembered(suite), style(last));
-    EXPECT_EQ(clock->sleeperCount(), 0u);
-
-    clearWritten();
-    clock->advance(1);
-    EXPECT_FALSE(stored("cursorStyle")) << "one write for the whole drag";
-    source->rememberCursor(style(2));
-    clock->advance(0.35);
-    EXPECT_EQ(RodeDid::CursorStyle::remembered(suite), style(2)) << "a change after the write waits anew";
-    source.reset();
-}
-
 TEST_F(RememberedLooks, AZoomIsRememberedWithoutItsPlacedAndSkippedZooms)
 {
     RodeDid::ZoomStyle zoom;

@@ -26,8 +26,6 @@ struct Snapshot {
     std::optional<RodeDid::Backdrop> backdrop;
     std::optional<RodeDid::WebcamLook> webcam;
     PendingWrites dirty;
-    // When the pending looks are due: 'settling' after the last change.
-    double due = 0;
     AsyncKit::TaskHandle<void> pendingTask;
 };
 
@@ -63,27 +61,18 @@ using State = RememberedLooksLocalDataSource::State;
 
 AsyncKit::Task<void> settle(std::shared_ptr<State> state, double deadline)
 {
-    // One task waits out a burst: a change moves the time it waits for instead of starting a task of its own.
-    for (;;) {
-        // A cancelled sleep is no error: whether to write is asked below.
-        co_await state->clock->sleepUntil(deadline);
-        std::lock_guard writing(state->writing);
-        PendingWrites taken;
-        {
-            std::lock_guard lock(state->mutex);
-            // The source's release cancelled this write (under this lock): its is the write.
-            if (AsyncKit::isCancelled()) co_return;
-            auto& snapshot = state->snapshot;
-            if (snapshot.due > deadline) {
-                deadline = snapshot.due;
-                continue;
-            }
-            taken = std::exchange(snapshot.dirty, {});
-            snapshot.pendingTask = {};
-        }
-        state->write(taken);
-        co_return;
+    // A cancelled sleep is no error: whether to write is asked below.
+    co_await state->clock->sleepUntil(deadline);
+    std::lock_guard writing(state->writing);
+    PendingWrites taken;
+    {
+        std::lock_guard lock(state->mutex);
+        // A newer change or the source's release cancelled this write (under this lock): theirs is the write.
+        if (AsyncKit::isCancelled()) co_return;
+        taken = std::exchange(state->snapshot.dirty, {});
+        state->snapshot.pendingTask = {};
     }
+    state->write(taken);
 }
 
 template <class Look>
@@ -96,9 +85,10 @@ void remember(const std::shared_ptr<State>& state, std::optional<Look> Snapshot:
     if (snapshot.*last == look) return;
     snapshot.*last = look;
     snapshot.dirty.*pending = look;
+    snapshot.pendingTask.cancel();
     // The time counts from the change, not from when the executor gets to the task.
-    snapshot.due = state->clock->now() + RememberedLooksLocalDataSource::settling;
-    if (!snapshot.pendingTask.isValid()) snapshot.pendingTask = AsyncKit::spawn(state->executor, settle(state, snapshot.due));
+    const double deadline = state->clock->now() + RememberedLooksLocalDataSource::settling;
+    snapshot.pendingTask = AsyncKit::spawn(state->executor, settle(state, deadline));
 }
 
 } // namespace
