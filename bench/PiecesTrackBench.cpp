@@ -1,7 +1,9 @@
 // The screen row on a two-hour take: 500 pieces (499 cuts, each leaving 1.4 s out), 240 stills, 2,000 clicks,
 // tracks 1,200 points wide, in the timeline's own store with a stand-in engine that answers every change at once
 // with the moved end:
-// (a) one paint of the whole row as a share of a 60 Hz frame (goal below 10%);
+// (a) one paint of the whole row as a share of a 60 Hz frame (goal below 10%), and for reference one drawn afresh
+//     as after a zoom or a scroll (the painter a quarter pixel aside of the last paint each time, so nothing of
+//     the row is kept but its small pictures);
 // (b) one step of a grip drag end to end: the mouse event, the change, the engine's answer, the parts, the relay,
 //     the models and the row's paint (goal below 25% of a frame);
 // (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted
@@ -167,6 +169,13 @@ int main(int argc, char** argv)
     met = met && paintShare < 0.10;
     std::printf("(a) row paint: %.1f us = %.2f%% of a 60 Hz frame (goal below 10%%) %s\n", paint * 1e6,
                 paintShare * 100, paintShare < 0.10 ? "met" : "MISSED");
+    const double fresh = best(rounds, 20, [&](int i) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.translate(0.25 + i % 2 * 0.25, 0);
+        view.render(&painter);
+    });
+    std::printf("    drawn afresh: %.1f us = %.2f%% of a 60 Hz frame\n", fresh * 1e6, fresh / frameBudget * 100);
 
     view.show();
     QApplication::processEvents();

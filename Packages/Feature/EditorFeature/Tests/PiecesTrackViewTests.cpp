@@ -530,3 +530,45 @@ TEST(PiecesTrackView, TheKeptFilmStripLooksAsDrawnStraightAndFollowsItsStills)
     row.view->resize(full);
     EXPECT_EQ(TestSupport::largestChannelDifference(row.picture(), fresh.picture()), 0) << "a wider view";
 }
+
+// The row is drawn once and kept, and a change draws anew only the stretch it touches. Through a run of changes
+// (a pick, an end moved with its mark, new dots, a labelled gap, a cut taken away) the kept row stays as the row
+// drawn whole again for the same model; a pixel left behind by an end or a mark that moved shows.
+TEST(PiecesTrackView, TheKeptRowFollowsEachChangeAsTheRowDrawnWhole)
+{
+    // At the view's own pixel ratio and place, so the kept row is the one its own paints keep.
+    const auto shown = [](PiecesTrackView& view) {
+        PiecesRowHarness::settle();
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(DesignKit::AppColor::canvas());
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    // The same 8 s laid in each, so the band stays and only what changed is drawn anew.
+    const auto laid = [](std::vector<std::pair<double, double>> kept, std::optional<std::string> gapLabel) {
+        return PR::Laid{trackPart(3, {trackCut(1, std::move(gapLabel)), trackCut(2)}),
+                        piecesFrame(piecesReel(std::move(kept)), 10, EditorSelection::piece(1))};
+    };
+    const std::vector<std::pair<double, double>> moved{{0, 3.37}, {4.37, 7}, {8, 10}};
+    struct Step {
+        const char* name;
+        PR::Internal change;
+    };
+    const std::vector<Step> steps{
+        {"a piece picked", laid({{0, 3}, {4, 7}, {8, 10}}, std::nullopt)},
+        {"an end moved with its mark", laid(moved, std::nullopt)},
+        {"dots", PR::Pictured{{}, {0.5, 2.9, 4.2, 6.1, 9.5}}},
+        {"a labelled gap", laid(moved, "\u22121.37 s")},
+        {"a cut taken away", PR::Laid{trackPart(2, {trackCut(2)}), piecesFrame(piecesReel({{0, 7}, {8, 10}}), 10)}},
+    };
+    PiecesRowHarness row;
+    const QSize size = row.view->size();
+    shown(*row.view);
+    for (const Step& step : steps) {
+        row.store->send(step.change);
+        const QImage kept = shown(*row.view);
+        row.view->resize(size - QSize(1, 0));
+        row.view->resize(size);
+        EXPECT_EQ(TestSupport::largestChannelDifference(kept, shown(*row.view)), 0) << step.name;
+    }
+}

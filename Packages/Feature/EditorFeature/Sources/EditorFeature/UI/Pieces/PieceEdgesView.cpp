@@ -48,6 +48,13 @@ void PieceEdgesView::paint(QPainter& painter, const PiecesTrackViewModel& track,
     }
 }
 
+std::optional<std::pair<double, double>> PieceEdgesView::straightSides(const PieceViewModel& piece)
+{
+    if (piece.width < 4 * PieceOutlineView::radius) return std::nullopt;
+    const double capWidth = PieceOutlineView::radius + 1;
+    return std::pair(piece.x + capWidth, piece.x + piece.width - capWidth);
+}
+
 // Stroking hundreds of rounded frames is dear: a narrow frame is drawn from a kept picture of its width (to a
 // quarter device pixel), a wide one from kept pictures of its two rounded ends joined by its straight lines.
 void PieceEdgesView::drawOutline(QPainter& painter, const std::optional<PiecesPixelGrid>& grid,

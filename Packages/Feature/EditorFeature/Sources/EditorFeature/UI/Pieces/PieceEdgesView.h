@@ -34,6 +34,9 @@ public:
 
     // Only what reaches into `exposed` (the painter's coordinates) is drawn.
     void paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed);
+    // The x span of a wide outline's straight top and bottom lines, filled at their fractional places (the rest of
+    // an outline, and every grip, is a kept picture placed on whole device pixels).
+    static std::optional<std::pair<double, double>> straightSides(const PieceViewModel& piece);
     // The grip under a point, the frontmost first; outlines take nothing.
     static std::optional<GripHit> hit(const PiecesTrackViewModel& track, double top, QPointF at);
 

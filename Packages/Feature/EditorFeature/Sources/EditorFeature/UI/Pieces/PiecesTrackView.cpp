@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace EditorFeature {
 
@@ -30,6 +32,11 @@ constexpr double piecesTrackStills = 0.42;
 constexpr double piecesTrackDotHalo = 1;
 // The band is drawn at every paint: kept up to a 4K screen's width at twice the pixels.
 constexpr double piecesTrackBandKept = 7680.0 * 120;
+// The whole row is kept up to a 4K screen's width at twice the pixels.
+constexpr double piecesTrackRowKept = 7680.0 * 2 * 128;
+// What a changed grip, outline, mark or dot may reach beyond its own rectangle: its kept picture's extra pixel
+// and its antialiasing.
+constexpr double piecesTrackSpoilReach = 2;
 
 QString piecesTrackText(std::string_view text)
 {
@@ -78,11 +85,55 @@ void PiecesTrackView::draw(const PiecesTrackViewModel& model)
     // Above the row only the marks are drawn: the row under that strip is painted again only when they change.
     const bool marksChanged = model.cutMarks != model_.cutMarks;
     if (model.stills != model_.stills || model.body != model_.body) strip_.reset();
+    spoil(model_, model);
     model_ = model;
     fitMask();
     marks_->follow(store_.state(), reachAbove);
     if (marksChanged) update();
     else update(0, reachAbove, width(), height() - reachAbove);
+}
+
+// Every item of one list that differs from the other's, past the common run at each end, is drawn anew with
+// what lies under and over it, in its old place and its new one.
+template <class Item, class Extent>
+void piecesTrackSpoilDiffering(const std::vector<Item>& before, const std::vector<Item>& after, Extent extent)
+{
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    for (std::size_t i = head; i < before.size() - tail; ++i) extent(before[i]);
+    for (std::size_t i = head; i < after.size() - tail; ++i) extent(after[i]);
+}
+
+void PiecesTrackView::spoil(const PiecesTrackViewModel& before, const PiecesTrackViewModel& after)
+{
+    if (!row_) return;
+    if (before.body != after.body || before.stills != after.stills) {
+        row_.reset();
+        return;
+    }
+    const auto rect = [this](const FoundationKit::Rect& r) { spoil(r.x(), r.x() + r.width()); };
+    piecesTrackSpoilDiffering(before.covered, after.covered, rect);
+    piecesTrackSpoilDiffering(before.clickDots, after.clickDots, [this](const FoundationKit::Rect& dot) {
+        spoil(dot.x() - piecesTrackDotHalo, dot.x() + dot.width() + piecesTrackDotHalo);
+    });
+    piecesTrackSpoilDiffering(before.pieces, after.pieces, [this](const PieceViewModel& piece) {
+        spoil(std::min(piece.x, piece.start.x),
+              std::max({piece.x + piece.width, piece.start.x + piece.start.width, piece.end.x + piece.end.width}));
+    });
+    piecesTrackSpoilDiffering(before.cutMarks, after.cutMarks, [this](const CutMarkViewModel& mark) {
+        spoil(mark.x, mark.x + (mark.gapLabel ? CutMarksView::mark(mark).size().width() : CutMarkView::least));
+    });
+}
+
+void PiecesTrackView::spoil(double from, double to)
+{
+    from -= piecesTrackSpoilReach;
+    to += piecesTrackSpoilReach;
+    spoiled_ = spoiled_ ? std::pair(std::min(spoiled_->first, from), std::max(spoiled_->second, to))
+                        : std::pair(from, to);
 }
 
 // The row itself and, above it, only the marks take presses: the strip they reach into stays the row above's.
@@ -123,13 +174,93 @@ void PiecesTrackView::paintEvent(QPaintEvent* event)
 {
     ++paints_;
     QPainter painter(this);
+    if (!paintKeptRow(painter)) paintRow(painter, event->rect());
+}
+
+// The row's thousands of grips, outlines, marks and dots are drawn once into a picture of the whole view and kept:
+// a paint blits it, after drawing anew in it only the stretch of x that changed (a dragged end, a picked piece).
+// Kept while the width, the pixel ratio and the painter's place within a device pixel stay. False when the
+// painter turns, skews, scales unevenly or fades: the row is then drawn straight.
+bool PiecesTrackView::paintKeptRow(QPainter& painter)
+{
+    const auto grid = PiecesPixelGrid::of(painter);
+    if (!grid || painter.opacity() != 1) return false;
+    const QPointF at(grid->device.dx(), grid->device.dy());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF within = at - whole;
+    const QSize pixels(int(std::ceil(within.x() + width() * grid->ratio)),
+                       int(std::ceil(within.y() + height() * grid->ratio)));
+    if (pixels.isEmpty() || double(pixels.width()) * pixels.height() > piecesTrackRowKept) return false;
+    if (!row_ || row_->ratio != grid->ratio || row_->within != within || row_->picture.size() != pixels) {
+        row_ = KeptRow{grid->ratio, within, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+        spoiled_ = std::pair(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    }
+    if (spoiled_) {
+        const std::pair<double, double> spoiled = wholeFills(*spoiled_);
+        const QTransform local = QTransform::fromTranslate(within.x(), within.y()).scale(grid->ratio, grid->ratio);
+        const QRectF stretch = QRectF(QPointF(std::max(spoiled.first, -1.0), -1),
+                                      QPointF(std::min(spoiled.second, width() + 1.0), height() + 1));
+        const QRect area = local.mapRect(stretch).toAlignedRect().intersected(row_->picture.rect());
+        spoiled_.reset();
+        row_->picture.setDevicePixelRatio(1);
+        QPainter rowPainter(&row_->picture);
+        rowPainter.setClipRect(area);
+        rowPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        rowPainter.fillRect(area, Qt::transparent);
+        rowPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        rowPainter.setTransform(local);
+        paintRow(rowPainter, local.inverted().mapRect(QRectF(area)));
+        rowPainter.end();
+        row_->picture.setDevicePixelRatio(grid->ratio);
+    }
+    // The row's own rectangle blits through Qt's fast path, which only a rectangular clip takes (the view's mask
+    // is not one); above it are only the marks' tops, under the mask.
+    const QPointF origin = grid->back.map(whole);
+    for (const QRectF& part : {QRectF(0, reachAbove, width(), height() - reachAbove), QRectF(0, 0, width(), reachAbove)}) {
+        painter.save();
+        painter.setClipRect(part, Qt::IntersectClip);
+        painter.drawImage(origin, row_->picture);
+        painter.restore();
+    }
+    return true;
+}
+
+// Qt antialiases a fill at fractional places that the clip cuts a level apart from the same fill drawn whole: the
+// stretch drawn anew takes in whole each outline's straight sides and each dimmed stretch that it cuts.
+std::pair<double, double> PiecesTrackView::wholeFills(std::pair<double, double> stretch) const
+{
+    bool grew = true;
+    const auto take = [&](double from, double to) {
+        if (from < stretch.first && to > stretch.first) {
+            stretch.first = from;
+            grew = true;
+        }
+        if (from < stretch.second && to > stretch.second) {
+            stretch.second = to;
+            grew = true;
+        }
+    };
+    while (grew) {
+        grew = false;
+        for (const PieceViewModel& piece : model_.pieces)
+            if (const auto sides = PieceEdgesView::straightSides(piece))
+                take(sides->first - piecesTrackSpoilReach, sides->second + piecesTrackSpoilReach);
+        for (const FoundationKit::Rect& covered : model_.covered)
+            take(covered.x() - piecesTrackSpoilReach, covered.x() + covered.width() + piecesTrackSpoilReach);
+    }
+    return stretch;
+}
+
+// Everything of the row that reaches into `area`, in the view's points.
+void PiecesTrackView::paintRow(QPainter& painter, const QRectF& area)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0, reachAbove);
-    const QRectF exposed = QRectF(event->rect()).translated(0, -reachAbove);
+    const QRectF exposed = area.translated(0, -reachAbove);
     // The row's own drawing stays inside its rectangle. Clipped so, it also blits its thousands of kept pictures
     // through Qt's fast path, which only a rectangular clip takes: the view's mask alone is not one.
     painter.save();
-    painter.setClipRect(QRectF(0, 0, width(), height() - reachAbove));
+    painter.setClipRect(QRectF(0, 0, width(), height() - reachAbove), Qt::IntersectClip);
     paintBand(painter, exposed);
     paintDots(painter, exposed);
     paintPicked(painter, exposed);
@@ -157,7 +288,7 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     painter.restore();
     if (!model_.covered.empty()) {
         painter.save();
-        painter.setClipPath(band);
+        painter.setClipPath(band, Qt::IntersectClip);
         for (const FoundationKit::Rect& covered : model_.covered)
             painter.fillRect(piecesTrackRect(covered), withOpacity(canvas(), 0.62));
         painter.restore();
@@ -423,6 +554,7 @@ void PiecesTrackView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     strip_.reset();
+    row_.reset();
     fitMask();
 }
 

@@ -89,8 +89,20 @@ private:
         QRect area;
         QImage picture;
     };
+    // The whole view as last painted, for one pixel ratio and one place within a device pixel, in device pixels
+    // from the painter's whole-pixel origin.
+    struct KeptRow {
+        double ratio = 0;
+        QPointF within;
+        QImage picture;
+    };
 
     void draw(const PiecesTrackViewModel& model);
+    void spoil(const PiecesTrackViewModel& before, const PiecesTrackViewModel& after);
+    void spoil(double from, double to);
+    bool paintKeptRow(QPainter& painter);
+    std::pair<double, double> wholeFills(std::pair<double, double> stretch) const;
+    void paintRow(QPainter& painter, const QRectF& area);
     void paintBand(QPainter& painter, const QRectF& exposed);
     bool paintKeptStrip(QPainter& painter, const QPainterPath& band);
     void drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within) const;
@@ -115,6 +127,9 @@ private:
     QSize maskSize_;
     std::deque<std::pair<DotLook, QPixmap>> dots_;
     std::optional<KeptStrip> strip_;
+    std::optional<KeptRow> row_;
+    // The stretch of x, in the view's points, that the kept row no longer shows as the model has it.
+    std::optional<std::pair<double, double>> spoiled_;
     int paints_ = 0;
 };
 
