@@ -105,6 +105,24 @@ TEST(ContinuousClock, SleepsAtLeastItsTimeAndACancelledSleepEndsAtOnce)
     EXPECT_FALSE(finishOf(cancelled));
 }
 
+TEST(ContinuousClock, ASleepBegunBehindALongerOneWakesAtItsOwnTimeAndOneBehindAShorterAfterIt)
+{
+    ContinuousClock clock;
+    auto sleeping = [&clock](double seconds) {
+        return spawn(poolExecutor(), [&clock, seconds]() -> Task<bool> { co_return co_await clock.sleep(seconds); });
+    };
+    auto longest = sleeping(3600);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !longest.isFinished(); }));
+    // The clock's thread waits for the hour: the shorter sleep must wake it.
+    auto shorter = sleeping(0.05);
+    auto later = sleeping(0.1);
+    EXPECT_TRUE(finishOf(shorter));
+    EXPECT_TRUE(finishOf(later));
+    EXPECT_FALSE(longest.isFinished());
+    longest.cancel();
+    EXPECT_FALSE(finishOf(longest));
+}
+
 TEST(ContinuousClock, SleepsCancelledAtAnyMomentAllEndOnce)
 {
     // Cancellation racing with falling asleep and with waking, from another thread.

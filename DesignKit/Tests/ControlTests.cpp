@@ -125,6 +125,36 @@ TEST(SegmentedPill, ClickingReportsAndChangesNothingByItself)
     EXPECT_EQ(empty.sizeHint().height(), 26);
 }
 
+TEST(SegmentedPill, OnlyANewSelectionRepaintsTheSegments)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    };
+    SegmentedPill<QString> pill({"off", "smooth"}, "off", AppControlHeight::regular, [](const QString& v) { return v; },
+                                nullptr);
+    pill.resize(240, 26);
+    pill.show();
+    QApplication::processEvents();
+    Paints paints;
+    for (int i = 0; i < pill.segmentCount(); ++i) pill.segment(i)->installEventFilter(&paints);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pill));
+    QApplication::processEvents();
+    paints.count = 0;
+    pill.setSelection("off");
+    QApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    pill.setSelection("smooth");
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(pill.segment(1)->isChecked());
+    EXPECT_FALSE(pill.segment(0)->isCheckable());
+}
+
 TEST(InspectorCard, HeaderAndResetOnlyWhenComplete)
 {
     int resets = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,12 +23,17 @@ public:
 
     void add(const std::shared_ptr<Clock::Sleeper>& sleeper)
     {
+        bool sooner = false;
         {
             std::lock_guard lock(mutex_);
             sleeper->order = nextOrder_++;
             sleepers_.emplace(Key{sleeper->deadline, sleeper->order}, sleeper);
+            sooner = sleeper->deadline < waitingUntil_;
         }
-        wake_.notify_one();
+        // A sleep that ends after the one the thread waits for is found when that one comes: waking the thread
+        // for it at each sleep begun (a slider's value restarting a settling wait) is a wake of another core
+        // each time.
+        if (sooner) wake_.notify_one();
     }
 
     void remove(const std::shared_ptr<Clock::Sleeper>& sleeper)
@@ -60,7 +66,9 @@ private:
         std::unique_lock lock(mutex_);
         while (!stopping_) {
             if (sleepers_.empty()) {
+                waitingUntil_ = std::numeric_limits<double>::infinity();
                 wake_.wait(lock);
+                waitingUntil_ = -std::numeric_limits<double>::infinity();
                 continue;
             }
             auto first = sleepers_.begin();
@@ -69,7 +77,9 @@ private:
                 // steady_clock is CLOCK_MONOTONIC here, counted from the same zero.
                 auto until = std::chrono::steady_clock::time_point(
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(deadline)));
+                waitingUntil_ = deadline;
                 wake_.wait_until(lock, until);
+                waitingUntil_ = -std::numeric_limits<double>::infinity();
                 continue;
             }
             auto sleeper = std::move(first->second);
@@ -86,6 +96,8 @@ private:
     std::map<Key, std::shared_ptr<Clock::Sleeper>> sleepers_;
     std::uint64_t nextOrder_ = 0;
     bool stopping_ = false;
+    // When the thread waits, the deadline it waits for (infinity with no sleeper); minus infinity while it runs.
+    double waitingUntil_ = -std::numeric_limits<double>::infinity();
     std::thread thread_;
 };
 

@@ -33,6 +33,9 @@ public:
 
     void setSelected(bool selected)
     {
+        // Told again with every new look of its panel: repainting the label unchanged was a good part of a
+        // slider's value elsewhere in the panel.
+        if (selected == selected_ && isCheckable() == selected && isChecked() == selected) return;
         selected_ = selected;
         // Qt's accessibility reads a checked button as selected.
         setCheckable(selected);

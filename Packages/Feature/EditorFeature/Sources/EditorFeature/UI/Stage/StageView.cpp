@@ -52,12 +52,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The shape is made once per size: subtracting the rounded rectangle was most of each repaint, and the
+        // stage repaints with every new picture.
+        if (outside_.isEmpty() || outsideSize_ != size()) {
+            outsideSize_ = size();
+            QPainterPath whole;
+            whole.addRect(rect());
+            outside_ = whole.subtracted(roundedPath(QRectF(rect()), frameRadius));
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outside;
-        outside.addRect(rect());
-        painter.fillPath(outside.subtracted(roundedPath(QRectF(rect()), frameRadius)), AppColor::canvas());
+        painter.fillPath(outside_, AppColor::canvas());
     }
+
+private:
+    QPainterPath outside_;
+    QSize outsideSize_;
 };
 
 // The picture before there is a player: nothing drawn, clicks go to the stage.
