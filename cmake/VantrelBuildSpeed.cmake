@@ -28,6 +28,49 @@ elseif(VANTREL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Compiles at once as memory holds, not only as cores allow: the editor's test units take up to 4 GB each and
+# its library's up to 2 GB, and seventeen of them at once (Ninja's default on fifteen cores) outgrow 24 GB, where
+# the machine thrashes for an hour or kills the compiler. Each kind of compile may take half the memory, less
+# 2 GB for the rest of the machine; Ninja's -j still sets how many run at once in all.
+cmake_host_system_information(RESULT vantrel_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+foreach(limit_file /sys/fs/cgroup/memory.max /sys/fs/cgroup/memory/memory.limit_in_bytes)
+  if(EXISTS ${limit_file})
+    file(READ ${limit_file} limit)
+    string(STRIP "${limit}" limit)
+    # Bytes, or "max"; a number too long for CMake's arithmetic is no limit either.
+    string(LENGTH "${limit}" digits)
+    if(limit MATCHES "^[0-9]+$" AND digits LESS 16)
+      math(EXPR limit_mb "${limit} / 1048576")
+      if(limit_mb LESS vantrel_memory_mb)
+        set(vantrel_memory_mb ${limit_mb})
+      endif()
+    endif()
+  endif()
+endforeach()
+set(VANTREL_BUILD_MEMORY_MB ${vantrel_memory_mb} CACHE STRING "Memory the build may plan for, in MB")
+# vantrel_compile_pool(OUT GB): the pool for compiles of about GB each.
+function(vantrel_compile_pool out gb)
+  math(EXPR depth "(${VANTREL_BUILD_MEMORY_MB} - 2048) / (2048 * ${gb})")
+  if(depth LESS 1)
+    set(depth 1)
+  endif()
+  set(pool vantrel_compile_${gb}gb)
+  get_property(pools GLOBAL PROPERTY JOB_POOLS)
+  if(NOT "${pool}=${depth}" IN_LIST pools)
+    set_property(GLOBAL APPEND PROPERTY JOB_POOLS ${pool}=${depth})
+  endif()
+  set(${out} ${pool} PARENT_SCOPE)
+endfunction()
+# vantrel_large_units(TARGET GB): the target's units take about GB each (most take under 1 GB).
+function(vantrel_large_units target gb)
+  vantrel_compile_pool(pool ${gb})
+  set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE ${pool})
+endfunction()
+vantrel_compile_pool(CMAKE_JOB_POOL_COMPILE 1)
+# The linker runs threads of its own; two links at once keep the cores busy.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS vantrel_link=2)
+set(CMAKE_JOB_POOL_LINK vantrel_link)
+
 # A precompiled header is used only where the macros it was made with are defined the same way. pulse's
 # flags define _REENTRANT for some targets and the system headers test it, so every target defines it.
 add_compile_definitions(_REENTRANT)

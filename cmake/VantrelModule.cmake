@@ -1,14 +1,19 @@
-# vantrel_module(NAME [DEPS targets...])
+# vantrel_module(NAME [DEPS targets...] [SOURCE_BATCH n])
 # A static library from <NAME>/Sources/<NAME>/*.cpp, included as <NAME/Header.h>.
+# SOURCE_BATCH compiles n files to a unit in place of VANTREL_SOURCE_BATCH (when that is not 1).
 function(vantrel_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_BATCH" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.qrc)
   set(cpps ${sources})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
-  vantrel_unity_sources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/Sources "${cpps}" ${VANTREL_SOURCE_BATCH} units)
+  set(batch ${VANTREL_SOURCE_BATCH})
+  if(ARG_SOURCE_BATCH AND batch GREATER 1)
+    set(batch ${ARG_SOURCE_BATCH})
+  endif()
+  vantrel_unity_sources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/Sources "${cpps}" ${batch} units)
   if(NOT units STREQUAL cpps)
     set_source_files_properties(${cpps} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
@@ -46,6 +51,9 @@ function(vantrel_tests name)
   add_executable(${name} ${units} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} VantrelTestMain GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Tests)
+  # Test files declare no Q_OBJECT classes: moc would scan them and compile an empty file against the
+  # precompiled header, about a second for each program.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   vantrel_use_pch(${name} tests)
   # A file included into a unit is no longer the main file, which makes GCC warn of every template holding a
   # type of the file's anonymous namespace.
