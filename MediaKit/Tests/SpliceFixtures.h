@@ -15,6 +15,8 @@
 
 #include <FoundationKit/Uuid.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QMimeData;
+
 namespace DesignKit {
 class BorderOverlay;
 }
