@@ -186,7 +186,7 @@ struct EditorReducerTest : testing::Test {
     {
         store.receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
                       [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
-        store.receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store.receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
         store.skipReceived();
     }
 };
@@ -317,7 +317,7 @@ TEST_F(EditorReducerTest, CameraCaptureHearsOfAVideoTrackOnlyWhenItsRoomOrTheLen
         }
         store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
                        [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
-        store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store->receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
         store->skipReceived();
     }
     store->send(rootInternal(Root::SceneFinished{}), [](auto& state) { state.isFinished = true; });
@@ -623,7 +623,7 @@ TEST_F(EditorReducerTest, OpeningATakeLaysEveryTrackOnceAndAnEditOnlyTheTracksIt
     store->send(rootInternal(Root::RecordingUpdated{edited}), [&](auto& state) { state.parts = edited; });
     store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{edited.timeline}}),
                    [&](auto& state) { rootTimelineTakes(state, edited.timeline); });
-    store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+    store->receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
     EXPECT_EQ(editor_reducer_tests::timelineSends(store->pending()), std::vector<std::string>{"sounds.laid"});
     store->skipReceived();
     store->clock().advance(1);
