@@ -449,6 +449,17 @@ TEST(CursorTracker, AFollowedWindowMeasuresPositionsAgainstItsNewestBounds)
     EXPECT_EQ(Point(track.x[1], track.y[1]), Point(-0.25, 0.5));
 }
 
+void expectSameTrack(const CursorTrack& read, const CursorTrack& finished)
+{
+    EXPECT_EQ(read.t, finished.t);
+    EXPECT_EQ(read.x, finished.x);
+    EXPECT_EQ(read.y, finished.y);
+    EXPECT_EQ(read.clicks, finished.clicks);
+    EXPECT_EQ(read.looks, finished.looks);
+    EXPECT_EQ(read.images, finished.images);
+    EXPECT_EQ(read.breaks, finished.breaks);
+}
+
 // A program killed while recording leaves the journal: read back, it gives the track the finished take would have
 // had up to its last line, a press held across a line included, and a line cut short by the kill is left out.
 TEST(CursorTracker, TheJournalReadsBackAsTheTrackUpToItsLastLine)
@@ -483,13 +494,13 @@ TEST(CursorTracker, TheJournalReadsBackAsTheTrackUpToItsLastLine)
     ASSERT_TRUE(read);
     ASSERT_TRUE(read->start);
     EXPECT_EQ(*read->start, 100.0);
-    EXPECT_EQ(read->record.track(*read->start, written), finished);
+    expectSameTrack(read->record.track(*read->start, written), finished);
 
     // The kill cut the next line short.
     std::ofstream(journal, std::ios::app) << R"({"t":[101.1,101.2],"x":[0.5)";
     const auto cut = PointerJournal::read(journal);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->record.track(100.0, written), finished);
+    expectSameTrack(cut->record.track(100.0, written), finished);
     EXPECT_EQ(cut->record.times.size(), read->record.times.size());
 
     EXPECT_FALSE(PointerJournal::read(folder / "none.journal"));

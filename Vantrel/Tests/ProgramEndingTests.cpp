@@ -19,12 +19,12 @@ using namespace TakeRun;
 
 namespace program_ending_tests {
 
-const std::string pictures = "program-ending";
+const std::string endingPictures = "program-ending";
 
 // The program as a person starts it from a terminal or a menu, watched from outside: its window, what it logs.
-class Program {
+class EndingProgram {
 public:
-    Program()
+    EndingProgram()
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_LOGGING_RULES", "app.vantrel.Vantrel.*=true");
@@ -33,7 +33,7 @@ public:
         process.start(VANTREL_PROGRAM, {});
     }
 
-    ~Program()
+    ~EndingProgram()
     {
         if (process.state() == QProcess::NotRunning) return;
         process.kill();
@@ -89,7 +89,7 @@ public:
     QString said;
 };
 
-bool toolsThere()
+bool endingToolsThere()
 {
     return !QStandardPaths::findExecutable("xdotool").isEmpty() && !QStandardPaths::findExecutable("ffmpeg").isEmpty();
 }
@@ -140,7 +140,7 @@ fs::path colouredTake(const fs::path& library)
 
 int orangePixels(const std::string& name)
 {
-    const QImage shot(QString::fromStdString((snapshots(pictures) / (name + ".png")).string()));
+    const QImage shot(QString::fromStdString((snapshots(endingPictures) / (name + ".png")).string()));
     int count = 0;
     for (int y = 0; y < shot.height(); y += 4)
         for (int x = 0; x < shot.width(); x += 4) {
@@ -151,9 +151,6 @@ int orangePixels(const std::string& name)
     return count;
 }
 
-} // namespace program_ending_tests
-
-using namespace program_ending_tests;
 
 // A log-out (SIGTERM) finishes the recording as Stop would; a kill (SIGKILL) leaves what was written, which the
 // next start lists as a take that ended early. Either way the take has its screen, both sounds, its camera and
@@ -161,7 +158,7 @@ using namespace program_ending_tests;
 TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
+    if (!endingToolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
     struct Row {
         const char* name;
         int signal;
@@ -173,7 +170,7 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
         rememberBothSoundsAndTheCamera();
         fs::path folder;
         {
-            Program vantrel;
+            EndingProgram vantrel;
             ASSERT_TRUE(vantrel.windowShown()) << vantrel.said.toStdString();
             vantrel.key("ctrl+n");
             ASSERT_TRUE(TestSupport::waitUntil([&] { return vantrel.hasSaid("main: new recording"); }, 20000))
@@ -199,7 +196,7 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
                 movePointer(QPoint(200 + (step * 37) % 1400, 150 + (step * 23) % 700));
                 pause(std::min<int>(60, std::max<int>(0, int(7500 - recording.elapsed()))));
             }
-            grabScreen(pictures, std::string(row.name) + "-1-recording");
+            grabScreen(endingPictures, std::string(row.name) + "-1-recording");
             vantrel.signal(row.signal);
             ASSERT_TRUE(vantrel.ended(30000)) << vantrel.said.toStdString();
             if (row.signal == SIGTERM) {
@@ -209,7 +206,7 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
         }
         ASSERT_EQ(takesIn(library).size(), 1u);
 
-        Program next;
+        EndingProgram next;
         ASSERT_TRUE(next.windowShown()) << next.said.toStdString();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(folder / "take.json"); }, 20000))
             << next.said.toStdString();
@@ -220,21 +217,21 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
             return next.said.contains("opens " + id.left(8), Qt::CaseInsensitive);
         }, 20000)) << next.said.toStdString();
         pause(1500);
-        grabScreen(pictures, std::string(row.name) + "-2-next-start");
+        grabScreen(endingPictures, std::string(row.name) + "-2-next-start");
         next.quit();
 
         const std::string name = folder.filename().string();
         EXPECT_EQ(take["name"].toString().toStdString(), row.endedEarly ? name + " (ended early)" : name);
         EXPECT_GE(take["duration"].toDouble(), 7.0);
         EXPECT_EQ(take["webcam"].toObject()["file"].toString(), "camera.mov");
-        const auto screen = probe(folder / "screen.mov", pictures, std::string(row.name) + "-screen.json");
+        const auto screen = probe(folder / "screen.mov", endingPictures, std::string(row.name) + "-screen.json");
         const auto video = streamsOf(screen, "video");
         const auto sounds = streamsOf(screen, "audio");
         ASSERT_EQ(video.size(), 1u);
         EXPECT_GE(streamSeconds(video[0]), 7.0);
         ASSERT_EQ(sounds.size(), 2u);
         for (const auto& sound : sounds) EXPECT_GE(streamSeconds(sound), 7.0);
-        const auto camera = probe(folder / "camera.mov", pictures, std::string(row.name) + "-camera.json");
+        const auto camera = probe(folder / "camera.mov", endingPictures, std::string(row.name) + "-camera.json");
         ASSERT_EQ(streamsOf(camera, "video").size(), 1u);
         EXPECT_GE(streamSeconds(streamsOf(camera, "video")[0]), 7.0);
         EXPECT_TRUE(cameraFilesIn(std::getenv("XDG_CACHE_HOME")).empty());
@@ -251,7 +248,7 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
 TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
+    if (!endingToolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
     struct Row {
         const char* name;
         int signal;
@@ -261,13 +258,13 @@ TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
         const auto library = freshUser();
         const auto folder = colouredTake(library);
         const auto before = readTake(folder);
-        Program vantrel;
+        EndingProgram vantrel;
         ASSERT_TRUE(vantrel.windowShown()) << vantrel.said.toStdString();
         run("xdotool", {"windowsize", "--sync", vantrel.window, "1500", "1000"});
         run("xdotool", {"windowactivate", "--sync", vantrel.window});
         const std::string shot = std::string(row.name) + "-opened";
         ASSERT_TRUE(TestSupport::waitUntil([&] {
-            grabScreen(pictures, shot);
+            grabScreen(endingPictures, shot);
             return orangePixels(shot) > 2000;
         }, 30000)) << "the take never showed\n" << vantrel.said.toStdString();
 
@@ -303,3 +300,5 @@ TEST(Program, AWritePastTheFileSizeLimitIsReportedNotAnEnd)
     EXPECT_FALSE(fs::exists(folder / "icon.png"));
     for (const auto& entry : fs::directory_iterator(folder)) ADD_FAILURE() << "left behind: " << entry.path();
 }
+
+} // namespace program_ending_tests

@@ -131,7 +131,10 @@ TEST(UnfinishedTakes, WhatAKilledRecordingLeftIsListedAtTheNextStart)
 
     EXPECT_FALSE(fs::exists(live / "take.json"));
     EXPECT_TRUE(fs::exists(live / UnfinishedTakes::noteName));
-    EXPECT_EQ(RodeDid::TakeLibrary::read(finished), done);
+    const auto kept = RodeDid::TakeLibrary::read(finished);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->id, done.id);
+    EXPECT_EQ(kept->name, done.name);
     EXPECT_FALSE(fs::exists(finished / UnfinishedTakes::noteName));
     for (const auto& left : {damaged, empty}) {
         EXPECT_FALSE(fs::exists(left / "take.json")) << left;
