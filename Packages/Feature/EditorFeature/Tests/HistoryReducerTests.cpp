@@ -72,19 +72,20 @@ TEST_F(HistoryReducerTest, ABurstOfChangesIsWrittenWithinTheDelayOfItsFirstUnsav
     auto store = makeStore();
     const auto waiting = [](auto& state) { state.saveWaits = true; };
     const auto due = [&] { store->receive(History::Internal{History::SaveDue{}}, [](auto& state) { state.saveWaits = false; }); };
-    // A change every 0.2 s from 0 to 2.8 s.
-    for (int change = 0; change < 15; ++change) {
-        if (change > 0) store->clock().advance(0.2);
+    // A change every 0.25 s from 0 to 3 s. The first, and the first after each write, start a wait of 0.6 s;
+    // each wait ends (0.6, 1.35, 2.1, 2.85 s) before the fourth change after its first.
+    for (int change = 0; change <= 12; ++change) {
+        if (change > 0) store->clock().advance(0.25);
         if (change > 0 && change % 3 == 0) due();
         if (change % 3 == 0) store->send(History::Internal{History::RecordingChanged{}}, waiting);
         else store->send(History::Internal{History::RecordingChanged{}});
     }
-    store->clock().advance(0.19);
+    store->clock().advance(0.5);
     EXPECT_EQ(saves.size(), 4u);
-    store->clock().advance(0.01);
+    store->clock().advance(0.125);
     due();
     store->clock().advance(0);
-    const std::vector<double> expected{0.6, 1.2, 1.8, 2.4, 3.0};
+    const std::vector<double> expected{0.6, 1.35, 2.1, 2.85, 3.6};
     ASSERT_EQ(saves.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) EXPECT_NEAR(saves[index], expected[index], 1e-9) << index;
     EXPECT_EQ(saved, std::vector<Uuid>(expected.size(), historyRecording));
