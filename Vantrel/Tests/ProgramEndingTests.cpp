@@ -257,7 +257,6 @@ TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
         SCOPED_TRACE(row.name);
         const auto library = freshUser();
         const auto folder = colouredTake(library);
-        const auto before = readTake(folder);
         EndingProgram vantrel;
         ASSERT_TRUE(vantrel.windowShown()) << vantrel.said.toStdString();
         run("xdotool", {"windowsize", "--sync", vantrel.window, "1500", "1000"});
@@ -269,12 +268,13 @@ TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
         }, 30000)) << "the take never showed\n" << vantrel.said.toStdString();
 
         // Z places a zoom at the playhead; the signal comes well within the save's wait.
+        ASSERT_TRUE(readTake(folder)["zoom"].toObject()["placed"].toArray().isEmpty());
         vantrel.key("z");
         vantrel.signal(row.signal);
         ASSERT_TRUE(vantrel.ended(20000)) << vantrel.said.toStdString();
         EXPECT_EQ(vantrel.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(vantrel.process.exitCode(), 0);
-        EXPECT_NE(readTake(folder)["zoom"], before["zoom"]) << vantrel.said.toStdString();
+        EXPECT_EQ(readTake(folder)["zoom"].toObject()["placed"].toArray().size(), 1) << vantrel.said.toStdString();
     }
 }
 
