@@ -138,6 +138,23 @@ fs::path colouredTake(const fs::path& library)
     return made.url;
 }
 
+QImage endingShot(const std::string& name)
+{
+    return QImage(QString::fromStdString((snapshots(endingPictures) / (name + ".png")).string()));
+}
+
+// Pixels that differ between two pictures of the screen, every fourth row and column.
+int differentPixels(const std::string& one, const std::string& other)
+{
+    const QImage a = endingShot(one), b = endingShot(other);
+    if (a.size() != b.size()) return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); y += 4)
+        for (int x = 0; x < a.width(); x += 4)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
 int orangePixels(const std::string& name)
 {
     const QImage shot(QString::fromStdString((snapshots(endingPictures) / (name + ".png")).string()));
@@ -267,9 +284,23 @@ TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
             return orangePixels(shot) > 2000;
         }, 30000)) << "the take never showed\n" << vantrel.said.toStdString();
 
-        // Z places a zoom at the playhead; the signal comes well within the save's wait.
+        // Z places a zoom at the playhead; the signal comes as soon as the window shows it, well within the
+        // save's wait.
         ASSERT_TRUE(readTake(folder)["zoom"].toObject()["placed"].toArray().isEmpty());
+        const std::string unchanged = std::string(row.name) + "-before-z", changed = std::string(row.name) + "-z";
+        // The window settles first (its filmstrip drawn), so what changes next is the key's doing.
+        grabScreen(endingPictures, unchanged);
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            grabScreen(endingPictures, changed);
+            const bool settled = differentPixels(unchanged, changed) == 0;
+            grabScreen(endingPictures, unchanged);
+            return settled;
+        }, 20000));
         vantrel.key("z");
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            grabScreen(endingPictures, changed);
+            return differentPixels(unchanged, changed) > 50;
+        }, 10000)) << "the zoom never showed\n" << vantrel.said.toStdString();
         vantrel.signal(row.signal);
         ASSERT_TRUE(vantrel.ended(20000)) << vantrel.said.toStdString();
         EXPECT_EQ(vantrel.process.exitStatus(), QProcess::NormalExit);
