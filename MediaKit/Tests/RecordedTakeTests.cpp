@@ -196,7 +196,10 @@ TEST(JoinedRecording, DecodesWholeAndShowsEachTakeWhereItWasPut)
         }
         Take joined = host;
         for (double at : c.at) {
-            joined = Splicer::splice(guest, joined, at, {});
+            // A copy given up for writing again tells no progress backwards.
+            std::vector<double> told;
+            joined = Splicer::splice(guest, joined, at, [&](double p) { told.push_back(p); });
+            EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << ::testing::PrintToString(told);
             EXPECT_EQ(decodeErrors(joined.videoURL()), "") << "put in at " << at;
         }
         for (const auto& [t, red] : c.shows) {

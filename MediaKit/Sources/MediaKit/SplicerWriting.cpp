@@ -490,11 +490,18 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
         }
         throw Splicer::Failure::writing("the video could not be read");
     }
+    // A copy given up for writing again starts its share over: what the user was told never goes back.
+    double told = 0;
+    const std::function<void(double)> rising = [&](double share) {
+        if (share <= told) return;
+        told = share;
+        if (progress) progress(share);
+    };
     const auto againBecause = [&](const char* why) {
         qCInfo(splicerWritingLog(), "the %s video written again: %s", what.c_str(), why);
         own.reset();
         other.reset();
-        writeAgain(track, sounds, destination, progress, cancelled);
+        writeAgain(track, sounds, destination, rising, cancelled);
     };
     try {
         if (own && other && !describedAlike(*own, *other)) {
@@ -503,7 +510,7 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
             againBecause("it was put together before");
         } else {
             try {
-                copySamples(track, sounds, own.get(), other.get(), destination, progress, cancelled);
+                copySamples(track, sounds, own.get(), other.get(), destination, rising, cancelled);
             } catch (const NotCopied&) {
                 removeQuietly(destination);
                 againBecause("a stretch starts at a key frame that does not begin its own sequence");
