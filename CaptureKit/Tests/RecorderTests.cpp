@@ -63,6 +63,8 @@ struct StreamLog {
     std::vector<StreamOutputType> outputs{StreamOutputType::screen, StreamOutputType::audio, StreamOutputType::microphone};
     bool failStart = false;
     bool started = false;
+    std::optional<double> awaitedSound;
+    bool awaitedBeforeStart = false;
     bool stopped = false;
     std::function<void()> whileStopping;  // what the capture still delivers as it stops
 };
@@ -88,6 +90,13 @@ public:
         if (last) last();
     }
     std::vector<StreamOutputType> outputs() const override { return log_->outputs; }
+    std::vector<StreamOutputType> awaitSound(double seconds) override
+    {
+        std::lock_guard l(log_->mutex);
+        log_->awaitedSound = seconds;
+        log_->awaitedBeforeStart = !log_->started;
+        return {};
+    }
 
 private:
     std::shared_ptr<StreamLog> log_;
@@ -387,6 +396,26 @@ TEST(Recorder, SoundBeforeTheFirstFrameIsLeftOutAndTracksFollowWhatWasMade)
     bool systemPadded = false;
     for (auto [track, time] : rig.output->sounds) systemPadded = systemPadded || (track == 0 && time > 102.9);
     EXPECT_TRUE(systemPadded);
+}
+
+// A sound server's record stream can take a second to send its first sound: the picture begins only once the
+// sounds have, and sound that arrived before the first frame but is heard after it is kept.
+TEST(Recorder, ThePictureBeginsOnceTheSoundsHaveAndEarlySoundHeardAfterTheFirstFrameIsKept)
+{
+    Rig rig;
+    rig.recorder->start(Rig::display(), std::nullopt, 60, {true, true}, rig.file);
+    EXPECT_EQ(rig.stream->awaitedSound, std::optional<double>(Recorder::soundStartWait));
+    EXPECT_TRUE(rig.stream->awaitedBeforeStart);
+    rig.sound(StreamOutputType::audio, 99.0);         // wholly before the first frame
+    rig.sound(StreamOutputType::audio, 100.02);       // sent before the first frame, heard after it
+    rig.sound(StreamOutputType::microphone, 99.995);  // reaches past the first frame
+    rig.frame(100.0);
+    rig.sound(StreamOutputType::audio, 100.03);
+    rig.clock = 101;
+    auto summary = rig.recorder->stop();
+    EXPECT_EQ(summary.start, 100.0);
+    const std::vector<std::pair<int, double>> written(rig.output->sounds.begin(), rig.output->sounds.begin() + 3);
+    EXPECT_EQ(written, (std::vector<std::pair<int, double>>{{0, 100.02}, {1, 99.995}, {0, 100.03}}));
 }
 
 TEST(Recorder, SoundDeliveredWhileStoppingEndsAtTheStop)

@@ -63,6 +63,14 @@ public:
     virtual void stopCapture() = 0;
     // The sound outputs this stream delivers (known from the moment it is made).
     virtual std::vector<StreamOutputType> outputs() const = 0;
+    // Waits, at most `seconds`, until every sound it delivers has sent its first buffer (a sound server's
+    // record stream can take over a second): a picture begun before would open the take in silence. Answers
+    // the sounds that had still sent nothing.
+    virtual std::vector<StreamOutputType> awaitSound(double seconds)
+    {
+        (void)seconds;
+        return {};
+    }
 };
 
 using CaptureStreamMaker =
