@@ -129,9 +129,9 @@ struct Rig {
         return ContentFilter{ContentFilter::DisplayContent{CaptureKit::Display{1, {0, 0, width, height}, "screen"}, {}}};
     }
 
-    void frame(double time, FrameStatus status = FrameStatus::complete)
+    void frame(double time, FrameStatus status = FrameStatus::complete, int missed = 0)
     {
-        stream->handlers.frame(CapturedFrame{MediaKit::Frame(16, 16), time, status});
+        stream->handlers.frame(CapturedFrame{MediaKit::Frame(16, 16), time, status, missed});
     }
     void sound(StreamOutputType type, double time, int frames = 480)
     {
@@ -319,6 +319,19 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     EXPECT_EQ(summary.frames, 1);
     EXPECT_EQ(firstTold, std::optional<double>(100.0));
     EXPECT_EQ(summary.start, 100.0);
+}
+
+TEST(Recorder, PicturesTheScreenCouldNotTakeCountAsDropped)
+{
+    Rig rig;
+    rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
+    rig.frame(100.0, FrameStatus::complete, 4);  // before the take: not its loss
+    rig.frame(100.5, FrameStatus::complete, 3);
+    rig.frame(100.6, FrameStatus::complete, 2);
+    rig.clock = 101;
+    auto summary = rig.recorder->stop();
+    EXPECT_EQ(summary.frames, 3);
+    EXPECT_EQ(summary.dropped, 5);
 }
 
 TEST(Recorder, StopWithoutAFrameFailsAndRemovesTheFile)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <iostream>
 #include <QProcess>
@@ -407,4 +408,39 @@ TEST(Sound_Recorder, BothSoundsAreHeardFromTheFirstPicture)
     EXPECT_LT(computerStarts, 0.05);
     EXPECT_GE(microphoneStarts, 0);
     EXPECT_LT(microphoneStarts, 0.05);
+}
+
+// A busy machine wakes the grabber late; here the whole program is held for half a second while another program
+// keeps changing the screen. The pictures that could not be taken are counted as lost, not passed over.
+TEST(X11_Recorder, PicturesLostWhileTheGrabberWasHeldAreCounted)
+{
+    QProcess animated;
+    animated.start("ffplay", {"-v", "error", "-an", "-noborder", "-left", "0", "-top", "0", "-f", "lavfi", "-i",
+                              "testsrc2=size=320x240:rate=60"});
+    ASSERT_TRUE(animated.waitForStarted(10000)) << "ffplay";
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
+    auto file = TestSupport::makeTempFolder("held") / "screen.mov";
+    Recorder recorder;
+    std::atomic<bool> begun{false};
+    recorder.onFirst = [&](double) { begun = true; };
+    recorder.start(capture.filter, capture.crop, 60, {}, file);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return begun.load(); }, 10000));
+    QDeadlineTimer settle(1000);
+    TestSupport::waitUntil([&] { return settle.hasExpired(); }, 2000);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    ASSERT_EQ(QProcess::execute("sh", {"-c", "kill -STOP " + self + "; sleep 0.5; kill -CONT " + self}), 0);
+    auto summary = recordFor(recorder, 1000);
+    animated.kill();
+    animated.waitForFinished(10000);
+
+    QProcess count;
+    count.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                            "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(file.string())});
+    ASSERT_TRUE(count.waitForFinished(60000));
+    EXPECT_EQ(count.readAllStandardOutput().trimmed().toInt(), summary.frames);
+    // Half a second at 60 a second, less what a loaded test machine loses besides.
+    EXPECT_GE(summary.dropped, 20) << summary.frames << " kept";
+    EXPECT_LE(summary.dropped, 60) << summary.frames << " kept";
 }

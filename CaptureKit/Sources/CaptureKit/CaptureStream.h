@@ -24,6 +24,8 @@ struct CapturedFrame {
     double time = 0;
     // Nothing when the source could not tell.
     std::optional<FrameStatus> status;
+    // Pictures the source could not take just before this one, though the screen was changing (it was late).
+    int missed = 0;
 };
 
 // Interleaved 32-bit float samples at 48 kHz; `time` is the host-clock time of the first sample.

@@ -209,6 +209,8 @@ void Recorder::take(const CapturedFrame& captured)
         if (onFirst) onFirst(time);
     } else if (frames_ > 0 && last_ && time <= *last_) {
         return;
+    } else {
+        dropped_ += captured.missed;
     }
     if (output_->isReadyForVideo() && output_->appendVideo(captured.frame, time)) {
         ++frames_;
