@@ -26,7 +26,7 @@ RecordingUseCases RecordingFakes::useCases()
     // A keep cancelled while held writes nothing.
     set.keepSourceChoice = {[this](SourceChoice choice) -> Task<> {
         if (holdKeeps) {
-            const bool passed = co_await keepGate.wait();
+            const auto passed = co_await keepGate.wait();
             if (!passed) co_return;
         }
         keptSources.push_back(choice);
@@ -42,7 +42,7 @@ RecordingUseCases RecordingFakes::useCases()
     }};
     set.keepCaptureChoice = {[this](CaptureChoice choice) -> Task<> {
         if (holdKeeps) {
-            const bool passed = co_await keepGate.wait();
+            const auto passed = co_await keepGate.wait();
             if (!passed) co_return;
         }
         keptChoices.push_back(choice);
