@@ -597,6 +597,16 @@ TEST(ImporterKeep, AVideoWhoseSoundIsEncodedAnewKeepsItsStoredPictures)
     ASSERT_TRUE(video);
     EXPECT_EQ((*video)["codec_name"], "h264");
     EXPECT_EQ((*video)["color_primaries"], "bt709");
+
+    // The .mp4 says its colours as nclx, the .mov as nclc: alike while the range is the usual one.
+    EXPECT_EQ(Importer::frameDiffers(destination, source), std::nullopt);
+    std::string bytes = keepBytes(source);
+    const auto nclx = bytes.find("colrnclx");
+    ASSERT_NE(nclx, std::string::npos);
+    bytes[nclx + 8 + 6] = char(uint8_t(bytes[nclx + 8 + 6]) | 0x80);
+    const auto fullRange = keepFolder() / "written-full-range.mp4";
+    keepWrite(fullRange, bytes);
+    EXPECT_EQ(Importer::frameDiffers(destination, fullRange), "what it says of colr");
 }
 
 TEST(ImporterKeep, SoundEncodedAnewIsOneEncodersSampleForSample)
