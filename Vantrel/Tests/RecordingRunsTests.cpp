@@ -291,6 +291,11 @@ TEST(Sound_QuickStart, CtrlNThenCtrlRAtOnceRecordsTheSavedSounds)
     Standings standings;
 
     press("ctrl+n");
+    // The start comes on once the kept choices are in: a chip chosen earlier would be set back by them.
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* start = shownNamed("startRecording");
+        return start && start->isEnabled();
+    }, 20000)) << log();
     choose("Both");
     press("Escape");
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("startRecording") == nullptr; }, 10000)) << log();
