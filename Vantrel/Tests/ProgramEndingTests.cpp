@@ -198,13 +198,15 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
                 return TestSupport::waitUntil([&] { return !vantrel.mainShown(); }, 1000);
             }, 30000);
             ASSERT_TRUE(hidden) << vantrel.said.toStdString();
-            // The recording is under way once the movie has its first fragment, or once the take says so.
+            // The recording is under way once its movie holds its first pictures (on a busy machine the first
+            // picture can come well after the recorder has started).
             ASSERT_TRUE(TestSupport::waitUntil([&] {
                 const auto takes = takesIn(library);
                 if (takes.empty()) return false;
                 folder = takes.front();
                 std::error_code error;
-                return fs::exists(folder / "unfinished.json", error) || fs::file_size(folder / "screen.mov", error) > 0;
+                const auto size = fs::file_size(folder / "screen.mov", error);
+                return !error && size > 0;
             }, 20000)) << vantrel.said.toStdString();
             QElapsedTimer recording;
             recording.start();

@@ -84,10 +84,14 @@ AsyncKit::Task<ScreenShapeDataModel> startingScreen(std::shared_ptr<CaptureMachi
         WebcamRecorder* camera = machinery->filming ? machinery->camera.get() : nullptr;
         CursorTracker* tracker = machinery->tracker.get();
         // The camera file and the screen movie begin at the same moment; the pointer's journal learns it.
-        machinery->screen->onFirst = [camera, tracker](double time) {
-            if (camera) camera->begin(time);
-            if (tracker) tracker->noteStart(time);
-        };
+        if (camera || tracker) {
+            machinery->screen->onFirst = [camera, tracker](double time) {
+                if (camera) camera->begin(time);
+                if (tracker) tracker->noteStart(time);
+            };
+        } else {
+            machinery->screen->onFirst = nullptr;
+        }
     }
     const SourceCatalog::Capture capture = machinery->catalog->capture(*source);
     // The camera's codec depends on what is encoded beside it.
