@@ -132,10 +132,6 @@ void expectFocusShown(QWidget* area, const std::string& name, int tries)
     EXPECT_LT(changeIn(before, shot(name + "-moved-on"), place), 1.0) << name << ": the focus left a mark";
 }
 
-} // namespace editor_screen_run
-
-using namespace editor_screen_run;
-
 // Tab through the export sheet and through the zoom section: the control holding the focus is drawn with a ring.
 TEST(X11_EditorScreenRun, TheKeyboardFocusIsSeenInTheExportSheetAndInTheInspector)
 {
@@ -166,5 +162,8 @@ TEST(X11_EditorScreenRun, TheKeyboardFocusIsSeenInTheExportSheetAndInTheInspecto
     pause(800);
     grabScreen(pictures, "zoom-section");
     expectFocusShown(shownNamed("section.zoom"), "zoom-section", 30);
+
     stopKeepingLog();
 }
+
+} // namespace editor_screen_run
