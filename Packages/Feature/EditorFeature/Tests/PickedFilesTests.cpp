@@ -131,7 +131,7 @@ TEST_F(PickedFiles, AFileDialogOpensAtHomeThenWhereTheLastFileWasPicked)
     const auto song = file("song.wav");
     auto handle = ask([&picked] { return picked.pick(PickedFileKind::sound); });
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+    EXPECT_EQ(dialog()->directory().absolutePath().toStdString(), QDir(QDir::homePath()).absolutePath().toStdString());
     dialog()->selectFile(QString::fromStdString(song.string()));
     accept();
     EXPECT_EQ(settle(handle), song);

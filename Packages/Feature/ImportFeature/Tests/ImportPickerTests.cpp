@@ -112,7 +112,7 @@ TEST_F(ImportPicker, TheDialogOpensAtHomeThenWhereTheLastFilesWereChosen)
     const auto a = file("a.mov");
     auto handle = ask();
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+    EXPECT_EQ(dialog()->directory().absolutePath().toStdString(), QDir(QDir::homePath()).absolutePath().toStdString());
     dialog()->selectFile(QString::fromStdString(a.string()));
     static_cast<QDialog*>(dialog())->accept();
     EXPECT_EQ(settle(handle), Chosen{a});
