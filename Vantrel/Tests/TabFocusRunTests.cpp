@@ -20,7 +20,7 @@ using namespace TakeRun;
 
 namespace editor_screen_run {
 
-const std::string pictures = "editor-screen-run";
+const std::string focusPictures = "editor-screen-run";
 
 // A 14 s take of one grey picture with seven clicks in three bunches (three zooms on clicks) and one zoom placed
 // by hand over the last bunch.
@@ -75,7 +75,7 @@ fs::path clickedTake(const fs::path& library)
 
 QImage shot(const std::string& name)
 {
-    return QImage(QString::fromStdString((snapshots(pictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString((snapshots(focusPictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
 }
 
 // The mean difference per channel of one area of two pictures.
@@ -114,13 +114,13 @@ QWidget* tabInto(QWidget* area, int tries)
 // the focus on, brings that look back: what changed is the focus shown, not the control.
 void expectFocusShown(QWidget* area, const std::string& name, int tries)
 {
-    grabScreen(pictures, name + "-before");
+    grabScreen(focusPictures, name + "-before");
     const QImage before = shot(name + "-before");
     QWidget* focused = tabInto(area, tries);
     ASSERT_NE(focused, nullptr) << name << ": Tab never reached it";
     const QRect place = onScreen(focused);
     pause(200);
-    grabScreen(pictures, name + "-focus");
+    grabScreen(focusPictures, name + "-focus");
     const QImage shown = shot(name + "-focus");
     EXPECT_GT(changeIn(before, shown, place), 4.0)
         << name << ": the focus on " << focused->metaObject()->className() << " \"" << focused->objectName().toStdString()
@@ -128,7 +128,7 @@ void expectFocusShown(QWidget* area, const std::string& name, int tries)
     press("Tab");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() != focused; }, 2000));
     pause(200);
-    grabScreen(pictures, name + "-moved-on");
+    grabScreen(focusPictures, name + "-moved-on");
     EXPECT_LT(changeIn(before, shot(name + "-moved-on"), place), 1.0) << name << ": the focus left a mark";
 }
 
@@ -160,7 +160,7 @@ TEST(X11_EditorScreenRun, TheKeyboardFocusIsSeenInTheExportSheetAndInTheInspecto
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("section.zoom") != nullptr; }, 10000)) << log();
     movePointer(window->mapToGlobal(QPoint(20, window->height() - 20)));
     pause(800);
-    grabScreen(pictures, "zoom-section");
+    grabScreen(focusPictures, "zoom-section");
     expectFocusShown(shownNamed("section.zoom"), "zoom-section", 30);
 
     stopKeepingLog();
