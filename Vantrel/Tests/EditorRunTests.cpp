@@ -12,18 +12,22 @@
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
+#include <RodeDid/Webcam.h>
 #include <RodeDid/ZoomStyle.h>
 
 #include <TestSupport.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1036,3 +1040,195 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
         grabScreen(pictures, "carry-video-put-in");
     }
 }
+
+namespace editor_run_export {
+
+using namespace editor_run_tests;
+
+// The camera's one colour, which neither half of the movie nor the pointer has.
+const QColor cameraColour(40, 200, 60);
+
+// recordedTake's take, `seconds` long, with a camera video of one colour beside it.
+fs::path cameraTake(const fs::path& library, int seconds)
+{
+    const auto folder = recordedTake(library, false, seconds);
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                   QString("color=c=0x28C83C:size=320x240:rate=30:duration=%1").arg(seconds), "-c:v", "libx264",
+                   "-preset", "ultrafast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())});
+    auto take = RodeDid::TakeLibrary::read(folder);
+    EXPECT_TRUE(take && fs::exists(folder / "camera.mov"));
+    if (!take) return folder;
+    take->webcam = RodeDid::Webcam{};
+    RodeDid::TakeLibrary::save(*take);
+    return folder;
+}
+
+// Where the camera's bubble sits in a picture of the recording that fills `canvas`: its middle and its width,
+// as fractions of the canvas's width and height. None when no camera pixels show.
+std::optional<QRectF> bubbleIn(const QImage& image, const QRect& canvas)
+{
+    double sumX = 0, sumY = 0;
+    int count = 0, left = INT_MAX, right = INT_MIN;
+    const QRect inside = canvas.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!near(image.pixel(x, y), cameraColour)) continue;
+            sumX += x;
+            sumY += y;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (count < 50) return std::nullopt;
+    const double width = double(right - left + 1) / canvas.width();
+    return QRectF((sumX / count - canvas.left()) / canvas.width(), (sumY / count - canvas.top()) / canvas.height(),
+                  width, width);
+}
+
+// The movie's picture on the stage: the smallest rectangle holding both of its halves' colours.
+QRect movieOnStage(const QImage& image, const QRect& stage)
+{
+    QRect found;
+    const QRect inside = stage.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (near(pixel, leftColour) || near(pixel, rightColour)) found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+bool sheetShown() { return shownNamed("exportSheet") != nullptr; }
+
+} // namespace editor_run_export
+
+namespace editor_run_tests {
+
+using namespace editor_run_export;
+
+// A camera take exported as a person does it, through the sheet and the program's own save dialog: a dialog
+// given up leaves the sheet as it was, a save that would replace the recording's own movie is refused with its
+// reason in the sheet, and the saved video shows the camera where the stage did. Each later press of Ctrl+E or
+// Export opens the sheet again, showing what was saved.
+TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheetAgainAfterIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const std::string shots = "editor-run-export";
+    const auto library = freshUser();
+    const auto folder = cameraTake(library, 8);
+    const auto movieBytes = fs::file_size(folder / "screen.mov");
+    const fs::path out = TestSupport::makeTempFolder("editor-run-export") / "camera-take.mp4";
+    keepLog();
+    auto running = launchShown();
+
+    // 1. The stage shows the movie and the camera's bubble on it.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && shownNamed("headerExport"); }, 30000)) << log();
+    QWidget* stage = shownNamed("stage");
+    const QRect stageOnScreen(stage->mapToGlobal(QPoint(0, 0)), stage->size());
+    std::optional<QRectF> onStage;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        grabScreen(shots, "1-stage");
+        const auto shown = QImage(QString::fromStdString((snapshots(shots) / "1-stage.png").string()))
+                               .convertToFormat(QImage::Format_RGB32);
+        const QRect movie = movieOnStage(shown, stageOnScreen);
+        onStage = movie.isEmpty() ? std::nullopt : bubbleIn(shown, movie);
+        return onStage.has_value();
+    }, 20000)) << "the camera's bubble never showed on the stage\n" << log();
+
+    // 2. Export opens the sheet; a frame rate is chosen.
+    click(shownNamed("headerExport"));
+    ASSERT_TRUE(TestSupport::waitUntil(sheetShown, 10000)) << log();
+    choose("30 fps");
+    grabScreen(shots, "2-sheet");
+
+    // 3. The save dialog opens over the window; given up, it leaves the sheet as it was.
+    click(shownNamed("exportSave"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000)) << "no save dialog opened\n" << log();
+    EXPECT_EQ(saveDialog()->parentWidget(), running->window);
+    grabScreen(shots, "3-dialog");
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() == nullptr && sheetShown(); }, 10000))
+        << "the sheet did not come back after the dialog was given up";
+    EXPECT_TRUE(chip("30 fps") && chip("30 fps")->isChosen());
+    EXPECT_NE(shownNamed("exportSave"), nullptr);
+    EXPECT_FALSE(fs::exists(out));
+    grabScreen(shots, "4-given-up");
+
+    // 4. The recording's own movie as the name, its replacing confirmed: refused, the reason in the sheet, the
+    // movie untouched.
+    click(shownNamed("exportSave"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000));
+    ASSERT_TRUE(typeInSaveDialog(QString::fromStdString((folder / "screen.mov").string()))) << typedName().toStdString();
+    // The dialog asks before replacing a file from an event loop of its own, which Return's press runs in: its
+    // Yes is clicked from there, by a pointer no wait of ours holds.
+    bool asked = false;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* question = findShown<QMessageBox>([](QMessageBox*) { return true; });
+        if (!question || !question->button(QMessageBox::Yes)) return;
+        answering.stop();
+        asked = true;
+        QWidget* yes = question->button(QMessageBox::Yes);
+        const QPoint at = yes->mapToGlobal(yes->rect().center());
+        QProcess::startDetached("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                            "click", "1"});
+    });
+    answering.start(50);
+    press("Return");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return asked; }, 10000)) << "the dialog did not ask before replacing a file";
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportReason") != nullptr; }, 20000))
+        << "the sheet did not say why nothing was saved\n" << log();
+    EXPECT_TRUE(qobject_cast<QLabel*>(shownNamed("exportReason"))->text().contains("recording's own files"));
+    EXPECT_EQ(exportSavedLine(), QString());
+    EXPECT_EQ(fs::file_size(folder / "screen.mov"), movieBytes);
+    grabScreen(shots, "5-refused");
+
+    // 5. Saved under a name typed into the dialog: progress, then "Saved camera-take.mp4".
+    saveThroughDialog(shots, "6", "exportSave", out);
+    if (HasFatalFailure()) return;
+
+    // 6. Closed, then opened again by Ctrl+E and by Export, each time showing what was saved.
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    press("ctrl+e");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return sheetShown() && exportSavedLine() == "Saved camera-take.mp4"; }, 10000))
+        << "Ctrl+E opened no sheet after the export";
+    grabScreen(shots, "7-again-by-key");
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    click(shownNamed("headerExport"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return sheetShown() && exportSavedLine() == "Saved camera-take.mp4"; }, 10000))
+        << "Export opened no sheet after the export";
+    grabScreen(shots, "8-again-by-click");
+    press("Escape");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    stopKeepingLog();
+    running.reset();
+
+    // 7. The video as chosen: H.264 at 30 fps, the movie's size and length, no sound (the take has none).
+    const auto probed = probe(out, shots, "camera-take.json");
+    const auto video = streamsOf(probed, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
+    EXPECT_EQ(video[0]["r_frame_rate"].toString(), "30/1");
+    EXPECT_EQ(videoSize(probed), QSize(640, 360));
+    EXPECT_NEAR(durationOf(probed), 8.0, 1.0 / 30);
+    EXPECT_TRUE(streamsOf(probed, "audio").empty());
+    EXPECT_GT(probed["format"].toObject()["size"].toString().toLongLong(), 10'000);
+
+    // 8. A frame of it shows the camera where the stage did.
+    const fs::path frameFile = snapshots(shots) / "9-exported-frame.png";
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", "1", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
+                   QString::fromStdString(frameFile.string())});
+    const QImage frame = QImage(QString::fromStdString(frameFile.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(640, 360));
+    const auto exported = bubbleIn(frame, frame.rect());
+    ASSERT_TRUE(exported.has_value()) << "the exported frame shows no camera";
+    EXPECT_NEAR(exported->x(), onStage->x(), 0.03);
+    EXPECT_NEAR(exported->y(), onStage->y(), 0.03);
+    EXPECT_NEAR(exported->width(), onStage->width(), 0.2 * onStage->width());
+}
+
+} // namespace editor_run_tests
