@@ -1,5 +1,6 @@
 #include "TakeRunSupport.h"
 
+#include <CaptureKit/StopButton.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
@@ -8,11 +9,11 @@
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
+#include <RecordingFeature/UI/Sources/SourceCardView.h>
 #include <RodeDid/Cut.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
-#include <RodeDid/Webcam.h>
 #include <RodeDid/ZoomStyle.h>
 
 #include <TestSupport.h>
@@ -1045,26 +1046,48 @@ namespace editor_run_export {
 
 using namespace editor_run_tests;
 
-// The camera's one colour, which neither half of the movie nor the pointer has.
-const QColor cameraColour(40, 200, 60);
-
-// recordedTake's take, `seconds` long, with a camera video of one colour beside it.
-fs::path cameraTake(const fs::path& library, int seconds)
+// The synthetic camera's green and magenta bars, which stand at the middle of its picture, the bubble's.
+bool cameraBar(QRgb pixel)
 {
-    const auto folder = recordedTake(library, false, seconds);
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                   QString("color=c=0x28C83C:size=320x240:rate=30:duration=%1").arg(seconds), "-c:v", "libx264",
-                   "-preset", "ultrafast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())});
-    auto take = RodeDid::TakeLibrary::read(folder);
-    EXPECT_TRUE(take && fs::exists(folder / "camera.mov"));
-    if (!take) return folder;
-    take->webcam = RodeDid::Webcam{};
-    RodeDid::TakeLibrary::save(*take);
-    return folder;
+    return near(pixel, QColor(16, 235, 16)) || near(pixel, QColor(235, 16, 235));
 }
 
-// Where the camera's bubble sits in a picture of the recording that fills `canvas`: its middle and its width,
-// as fractions of the canvas's width and height. None when no camera pixels show.
+// A take of the display with the synthetic camera, recorded in the program as a person does: the record
+// button, the display's card, the camera chosen, three seconds, Stop. Answers its folder, open in the editor.
+fs::path recordCameraTake(QWidget* window, const fs::path& library)
+{
+    Standings standings;
+    click(window->findChild<QWidget*>("recordButton"));
+    const auto enabledCard = [] {
+        return findShown<RecordingFeature::SourceCardView>([](auto* card) { return card->isEnabled(); });
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return enabledCard() != nullptr; }, 20000)) << log();
+    if (!enabledCard()) return {};
+    click(enabledCard());
+    choose("Synthetic camera");
+    auto* start = shownNamed("startRecording");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return start && start->isEnabled(); }, 10000));
+    click(start);
+    EXPECT_TRUE(standings.waitFor<RecordingStanding::Recording>(30000)) << log();
+    if (!standings.at<RecordingStanding::Recording>()) return {};
+    const double since = std::get<RecordingStanding::Recording>(standings.last().value).since.secondsSince1970;
+    // The bar has settled in its place by the time three seconds are recorded.
+    TestSupport::waitUntil([&] { return FoundationKit::Date::now().secondsSince1970 >= since + 3.0; }, 10000);
+    grabScreen("editor-run-export", "0-recording");
+    auto* stop = findShown<CaptureKit::StopButton>([](auto* button) { return button->isEnabled(); });
+    EXPECT_NE(stop, nullptr);
+    if (!stop) return {};
+    click(stop);
+    EXPECT_TRUE(standings.waitFor<RecordingStanding::Idle>(30000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible() && shownNamed("stage"); }, 30000)) << log();
+    const auto takes = takesIn(library);
+    EXPECT_EQ(takes.size(), 1u);
+    return takes.empty() ? fs::path() : takes.front();
+}
+
+// Where the camera's bubble sits in a picture of the recording that fills `canvas`: the middle of its bars,
+// as fractions of the canvas's width and height, and their width as a fraction of its width. None when
+// no camera shows.
 std::optional<QRectF> bubbleIn(const QImage& image, const QRect& canvas)
 {
     double sumX = 0, sumY = 0;
@@ -1072,7 +1095,7 @@ std::optional<QRectF> bubbleIn(const QImage& image, const QRect& canvas)
     const QRect inside = canvas.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (!near(image.pixel(x, y), cameraColour)) continue;
+            if (!cameraBar(image.pixel(x, y))) continue;
             sumX += x;
             sumY += y;
             ++count;
@@ -1086,15 +1109,16 @@ std::optional<QRectF> bubbleIn(const QImage& image, const QRect& canvas)
                   width, width);
 }
 
-// The movie's picture on the stage: the smallest rectangle holding both of its halves' colours.
-QRect movieOnStage(const QImage& image, const QRect& stage)
+// The recorded picture on the stage: the smallest rectangle of black, the empty display's colour, which the
+// stage's ground (a shade lighter) is not.
+QRect pictureOnStage(const QImage& image, const QRect& stage)
 {
     QRect found;
     const QRect inside = stage.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (near(pixel, leftColour) || near(pixel, rightColour)) found |= QRect(x, y, 1, 1);
+            if (qRed(pixel) <= 3 && qGreen(pixel) <= 3 && qBlue(pixel) <= 3) found |= QRect(x, y, 1, 1);
         }
     }
     return found;
@@ -1108,7 +1132,8 @@ namespace editor_run_tests {
 
 using namespace editor_run_export;
 
-// A camera take exported as a person does it, through the sheet and the program's own save dialog: a dialog
+// A camera take recorded in the program and exported as a person does it, through the sheet and the program's
+// own save dialog: a dialog
 // given up leaves the sheet as it was, a save that would replace the recording's own movie is refused with its
 // reason in the sheet, and the saved video shows the camera where the stage did. Each later press of Ctrl+E or
 // Export opens the sheet again, showing what was saved.
@@ -1117,23 +1142,27 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const std::string shots = "editor-run-export";
     const auto library = freshUser();
-    const auto folder = cameraTake(library, 8);
-    const auto movieBytes = fs::file_size(folder / "screen.mov");
     const fs::path out = TestSupport::makeTempFolder("editor-run-export") / "camera-take.mp4";
     keepLog();
     auto running = launchShown();
+    const fs::path folder = recordCameraTake(running->window, library);
+    ASSERT_FALSE(folder.empty());
+    const auto movieBytes = fs::file_size(folder / "screen.mov");
+    const auto recorded = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(recorded && recorded->webcam) << "the take has no camera";
 
-    // 1. The stage shows the movie and the camera's bubble on it.
+    // 1. The stage shows the recording and the camera's bubble on it.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && shownNamed("headerExport"); }, 30000)) << log();
     QWidget* stage = shownNamed("stage");
     const QRect stageOnScreen(stage->mapToGlobal(QPoint(0, 0)), stage->size());
     std::optional<QRectF> onStage;
+    QRect canvasOnStage;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         grabScreen(shots, "1-stage");
         const auto shown = QImage(QString::fromStdString((snapshots(shots) / "1-stage.png").string()))
                                .convertToFormat(QImage::Format_RGB32);
-        const QRect movie = movieOnStage(shown, stageOnScreen);
-        onStage = movie.isEmpty() ? std::nullopt : bubbleIn(shown, movie);
+        canvasOnStage = pictureOnStage(shown, stageOnScreen);
+        onStage = canvasOnStage.isEmpty() ? std::nullopt : bubbleIn(shown, canvasOnStage);
         return onStage.has_value();
     }, 20000)) << "the camera's bubble never showed on the stage\n" << log();
 
@@ -1207,15 +1236,17 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     stopKeepingLog();
     running.reset();
 
-    // 7. The video as chosen: H.264 at 30 fps, the movie's size and length, no sound (the take has none).
+    // 7. The video as chosen: H.264 at 30 fps, the recording's size and length, its sound if it has any.
     const auto probed = probe(out, shots, "camera-take.json");
     const auto video = streamsOf(probed, "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
     EXPECT_EQ(video[0]["r_frame_rate"].toString(), "30/1");
-    EXPECT_EQ(videoSize(probed), QSize(640, 360));
-    EXPECT_NEAR(durationOf(probed), 8.0, 1.0 / 30);
-    EXPECT_TRUE(streamsOf(probed, "audio").empty());
+    const QSize size(int(recorded->source.pixelWidth) & ~1, int(recorded->source.pixelHeight) & ~1);
+    EXPECT_EQ(videoSize(probed), size);
+    EXPECT_NEAR(durationOf(probed), recorded->length(), 1.0 / 30 + 1e-3)
+        << "take.json: " << QJsonDocument(readTake(folder)).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(streamsOf(probed, "audio").empty(), !recorded->hasSound());
     EXPECT_GT(probed["format"].toObject()["size"].toString().toLongLong(), 10'000);
 
     // 8. A frame of it shows the camera where the stage did.
@@ -1223,7 +1254,7 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", "1", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
                    QString::fromStdString(frameFile.string())});
     const QImage frame = QImage(QString::fromStdString(frameFile.string())).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(frame.size(), QSize(640, 360));
+    ASSERT_EQ(frame.size(), size);
     const auto exported = bubbleIn(frame, frame.rect());
     ASSERT_TRUE(exported.has_value()) << "the exported frame shows no camera";
     EXPECT_NEAR(exported->x(), onStage->x(), 0.03);
