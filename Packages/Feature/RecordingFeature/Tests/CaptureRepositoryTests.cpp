@@ -367,6 +367,27 @@ TEST(CaptureRepository, TheMicrophoneIsRecordedOnlyWhereAllowedAndPossible)
     }
 }
 
+TEST(CaptureRepository, ATakeThatLostMoreThanOnePictureInAHundredSaysSo)
+{
+    struct Case {
+        int pictures;
+        int lost;
+        bool told;
+    };
+    for (const auto& each : {Case{1000, 10, false}, Case{1000, 11, true}, Case{0, 0, false}}) {
+        RepositoryRig rig;
+        rig.capture->recorded.pictures = each.pictures;
+        rig.capture->recorded.lost = each.lost;
+        rig.record(display());
+        rig.pressHotKey();
+        rig.settle();
+        EXPECT_EQ(rig.takes->added.size(), 1u);
+        const auto expected = each.told ? std::vector<CaptureNotice>{CaptureNotice::picturesLost(each.lost, each.pictures)}
+                                        : std::vector<CaptureNotice>{};
+        EXPECT_EQ(*rig.notices, expected) << each.lost;
+    }
+}
+
 TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)
 {
     {

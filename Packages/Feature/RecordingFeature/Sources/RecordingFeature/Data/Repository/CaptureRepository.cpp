@@ -203,6 +203,7 @@ struct CaptureRepository::Steps {
         auto pointer = self->capture_->finishPointer(screen.start, screen.duration);
         self->complete(under, screen, std::move(pointer), camera.webcam, placed, fromBar);
         self->backToIdle();
+        if (screen.lost * 100 > screen.pictures) self->tell(CaptureNotice::picturesLost(screen.lost, screen.pictures));
         // The camera's movie kept as written is the take's camera, as a screen movie kept so is the take.
         if (camera.webcam && camera.failure) self->tell(CaptureNotice::failed(keptTakeNotice(*camera.failure)));
     }
