@@ -60,7 +60,8 @@ QWidget* activeWindow()
 {
     QWidget* window = QApplication::activeWindow();
     if (!window) window = QApplication::activePopupWidget();
-    while (window && window->windowType() == Qt::Popup && window->parentWidget()) window = window->parentWidget()->window();
+    while (window && window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
     return window;
 }
 
