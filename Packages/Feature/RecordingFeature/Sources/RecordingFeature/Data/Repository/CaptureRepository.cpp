@@ -81,7 +81,11 @@ struct CaptureRepository::Steps {
     static AsyncKit::Task<void> run(Self self, CaptureRequest request, CaptureSourceKey key, SourceKind kind, std::string title)
     {
         if (key.isCamera()) {
-            if (request.countdown >= 1 && !co_await countDown(self, request.countdown, key)) co_return;
+            // g++ 12 evaluates a co_await beside && again on resuming: the answer is named first.
+            if (request.countdown >= 1) {
+                const bool counted = co_await countDown(self, request.countdown, key);
+                if (!counted) co_return;
+            }
             co_await begin(self, request, key, kind, title);
             co_return;
         }
