@@ -56,9 +56,15 @@ QString label(PickedFileKind kind)
     return {};
 }
 
+// The window the user works in. A popup (the export sheet hangs in one) is not it: Qt closes popups as a dialog
+// shows, and a dialog over a closing popup would go with it.
 QWidget* activeWindow()
 {
-    return QApplication::activeWindow();
+    QWidget* window = QApplication::activeWindow();
+    if (!window) window = QApplication::activePopupWidget();
+    while (window && window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
 }
 
 // Shows the dialog and waits for its end: the chosen file, or none. Deletes the dialog afterwards; a
