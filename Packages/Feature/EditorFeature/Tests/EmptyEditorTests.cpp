@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -22,6 +23,13 @@
 #include <vector>
 
 using namespace EditorFeature;
+
+// Failures show the view models by their fields.
+namespace EditorFeature {
+void PrintTo(const EmptyEditorBringingIn& value, std::ostream* out) { *out << StoreKit::Testing::describe(value); }
+void PrintTo(const EmptyEditorStart& value, std::ostream* out) { *out << StoreKit::Testing::describe(value); }
+void PrintTo(const EmptyEditorTickViewModel& value, std::ostream* out) { *out << StoreKit::Testing::describe(value); }
+} // namespace EditorFeature
 
 // Inside a namespace of their own, tests and all: twelve test files share a unit.
 namespace empty_editor_tests {
