@@ -19,15 +19,22 @@ StoreKit::Effect<EmptyEditorReducer::Action> EmptyEditorReducer::reduce(State& s
                       action);
 }
 
+void EmptyEditorReducer::refresh(State& state) const
+{
+    state.view = mapper.map(EmptyEditorViewModelInput{state.files, state.isTargeted, state.width});
+}
+
 auto EmptyEditorReducer::on(State& state, const TargetedChanged& action) const -> Effect
 {
     state.isTargeted = action.isTargeted;
+    refresh(state);
     return {};
 }
 
 auto EmptyEditorReducer::on(State& state, const WidthMeasured& action) const -> Effect
 {
     state.width = action.width;
+    refresh(state);
     return {};
 }
 
@@ -68,6 +75,7 @@ auto EmptyEditorReducer::on(State&, const AddVideosTapped&) const -> Effect
 auto EmptyEditorReducer::on(State& state, const FilesUpdated& action) const -> Effect
 {
     state.files = action.files;
+    refresh(state);
     return {};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EditorFeature/UI/EmptyEditor/EmptyEditorViewModel.h"
+#include "EditorFeature/UI/EmptyEditor/EmptyEditorViewModelMapper.h"
+
 #include <EditorFeatureInterface/EditorFilesUnderWay.h>
 #include <StoreKit/StoreKit.h>
 
@@ -21,11 +24,13 @@ public:
         bool isTargeted = false;
         // The placeholder ruler's width, in points.
         double width = 0;
+        // What the views draw: always the mapper's result for the three above.
+        EmptyEditorViewModel view = EmptyEditorViewModel::empty();
         bool isObserving = false;
         bool isFinished = false;
 
         bool operator==(const State&) const = default;
-        STOREKIT_FIELDS(files, isTargeted, width, isObserving, isFinished)
+        STOREKIT_FIELDS(files, isTargeted, width, view, isObserving, isFinished)
     };
 
     struct TargetedChanged {
@@ -69,6 +74,9 @@ private:
     enum class TapID { choose };
     using Effect = StoreKit::Effect<Action>;
 
+    // The only writer of the state's view.
+    void refresh(State& state) const;
+
     Effect on(State& state, const TargetedChanged& action) const;
     Effect on(State& state, const WidthMeasured& action) const;
     Effect on(State& state, const FilesDropped& action) const;
@@ -77,6 +85,8 @@ private:
     Effect on(State& state, const AddVideosTapped& action) const;
     Effect on(State& state, const FilesUpdated& action) const;
     Effect on(State& state, const SceneFinished& action) const;
+
+    EmptyEditorViewModelMapper mapper;
 };
 
 } // namespace EditorFeature
