@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
@@ -229,8 +230,7 @@ void dragOnScreen(QPoint from, QPoint to)
 TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptInTheProgram)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
-        GTEST_SKIP() << "xdotool or xwininfo is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
 
     const auto library = freshUser();
     const auto folder = recordedTake(library);
@@ -319,7 +319,7 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
 TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastDragWhole)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     const auto folder = recordedTake(library, true);
@@ -385,7 +385,7 @@ TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastD
 TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     constexpr int seconds = 10;
     const auto library = freshUser();
@@ -445,7 +445,7 @@ TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
 TEST(X11_EditorRun, AUserDragsAPiecesEndLaterThenOntoTheNextPieceAndUndoesTheJoin)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     constexpr int seconds = 20;
     const auto library = freshUser();
@@ -582,8 +582,7 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
 {
     using namespace editor_run_tests;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
-    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
 
     constexpr int seconds = 10;
     const auto library = freshUser();
@@ -847,7 +846,7 @@ TEST(X11_EditorRun, ARecordingCarriedOutOfTheListIsToldOverThePictureGivenUpWith
 {
     using namespace editor_run_carry;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
     auto run = CarryRun::start();
     ASSERT_TRUE(run);
     const std::string before = run->json();
@@ -955,8 +954,7 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
 {
     using namespace editor_run_carry;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
-    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     const fs::path elsewhere = TestSupport::makeTempFolder("videos");
     const fs::path video = elsewhere / "clip.mp4";
     run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v",

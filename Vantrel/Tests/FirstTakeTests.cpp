@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <CaptureKit/StopButton.h>
 #include <FoundationKit/Date.h>
@@ -17,7 +18,7 @@ const std::string pictures = "first-take";
 TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASecondTakeStoppedByTheHotKey)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     keepLog();

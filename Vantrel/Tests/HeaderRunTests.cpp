@@ -1,6 +1,7 @@
 // The editor's header bar as a person uses it, in the program's own start-up: a whole look chosen, undone and
 // redone, then exported, and the written video read back with ffprobe.
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <DesignKit/ChipRow.h>
 #include <FoundationKit/Date.h>
@@ -113,7 +114,7 @@ using namespace header_run_tests;
 TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothSounds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
 
     const auto library = freshUser();
     const auto folder = soundTake(library);
