@@ -249,6 +249,18 @@ TEST(ImporterVideo, WhatCannotBeWrittenLeavesNothing)
     }
     EXPECT_FALSE(fs::exists(destination));
 
+    // A second of video whose every sample is noise: the decoder gives no picture.
+    const auto noise = folder() / "noise.mov";
+    ASSERT_TRUE(MediaKitTests::ffmpeg({"-i", text(boxed("before-noise.mov", "30", "1", {"-c:v", "libx264"})), "-c",
+                                       "copy", "-bsf:v", "noise=amount=1", text(noise)}));
+    try {
+        Importer::video(noise, destination, {});
+        ADD_FAILURE() << "a video without a picture was written";
+    } catch (const Importer::Failure& failure) {
+        EXPECT_EQ(failure, Importer::Failure::reading("noise.mov", "there is no picture in it"));
+    }
+    EXPECT_FALSE(fs::exists(destination));
+
     const auto clip = boxed("cancelled.mov", "30", "1", {"-c:v", "libx264"});
     int asked = 0;
     EXPECT_THROW(Importer::video(clip, destination, {}, [&] { return ++asked > 5; }), AsyncKit::CancellationError);
