@@ -38,6 +38,6 @@ inline std::string missingTools(std::initializer_list<const char*> names)
         const std::string vantrelMissingTools_ = TestSupport::missingTools({__VA_ARGS__});                            \
         if (vantrelMissingTools_.empty()) break;                                                                      \
         if (TestSupport::underTestCommand())                                                                          \
-            FAIL() << vantrelMissingTools_ << " missing, though the test command installs it (scripts/setup)";       \
+            FAIL() << vantrelMissingTools_ << " missing here, though the test command installs it (scripts/setup)";  \
         GTEST_SKIP() << vantrelMissingTools_ << " missing (run outside the test command)";                            \
     } while (false)

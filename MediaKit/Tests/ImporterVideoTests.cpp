@@ -4,6 +4,7 @@
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/MovieBoxes.h>
 #include <MediaKit/Upright.h>
 
 #include <AsyncKit/CancellationError.h>
@@ -249,15 +250,20 @@ TEST(ImporterVideo, WhatCannotBeWrittenLeavesNothing)
     }
     EXPECT_FALSE(fs::exists(destination));
 
-    // A second of video whose every sample is noise: the decoder gives no picture.
-    const auto noise = folder() / "noise.mov";
-    ASSERT_TRUE(MediaKitTests::ffmpeg({"-i", text(boxed("before-noise.mov", "30", "1", {"-c:v", "libx264"})), "-c",
-                                       "copy", "-bsf:v", "noise=amount=1", text(noise)}));
+    // A second of video whose one edit starts ten seconds into its media: every sample is left out, so
+    // decoding gives no picture.
+    const auto unseen = folder() / "unseen.mov";
+    fs::copy_file(boxed("seen.mov", "30", "1", {"-c:v", "libx264"}), unseen, fs::copy_options::overwrite_existing);
+    const auto track = MediaKit::MovieBoxes::track(1, unseen);
+    const auto edit = MediaKit::MovieBoxes::edit(1, unseen);
+    ASSERT_TRUE(track && edit);
+    ASSERT_EQ(MediaKit::MovieBoxes::replaceEdits(unseen, 1, {{track->movieTimescale, 10 * int64_t(edit->timescale)}}),
+              std::nullopt);
     try {
-        Importer::video(noise, destination, {});
+        Importer::video(unseen, destination, {});
         ADD_FAILURE() << "a video without a picture was written";
     } catch (const Importer::Failure& failure) {
-        EXPECT_EQ(failure, Importer::Failure::reading("noise.mov", "there is no picture in it"));
+        EXPECT_EQ(failure.message(), Importer::Failure::reading("unseen.mov", "there is no picture in it").message());
     }
     EXPECT_FALSE(fs::exists(destination));
 

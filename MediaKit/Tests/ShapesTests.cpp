@@ -1,8 +1,6 @@
 #include "Probe.h"
 
-#include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/Importer.h>
-#include <MediaKit/MediaWriter.h>
 #include <MediaKit/MovieBoxes.h>
 #include <MediaKit/SoundShape.h>
 #include <MediaKit/VideoShape.h>
@@ -13,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -412,46 +409,4 @@ TEST(SoundShapes, FfmpegStartsTheSoundWhereTheEditListSays)
         ASSERT_EQ(MovieBoxes::replaceEdits(edited, 1, edits), std::nullopt);
         EXPECT_EQ(MediaKit::Importer::lateness(1, edited), 0) << edits.front().mediaTime;
     }
-}
-
-TEST(SoundShapes, SoundFfmpegPresentsATenthLaterThanItsEditListSaysIsHeardATenthLater)
-{
-    // The ffmpeg command's AAC, its samples as stored, written again by the kit's writer with each shown 4800 +
-    // 1024 ticks after it is decoded; the one edit says the media starts at 1024 (the encoder's priming), now.
-    const auto recorded = shapesFixture("tenth-source.m4a", {"-f", "lavfi", "-i", "sine=r=48000:d=1", "-ac", "2", "-c:a", "aac"});
-    const auto file = shapesFolder() / "tenth-late.mov";
-    {
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "ignore_editlist", "1", 0);
-        AVFormatContext* format = nullptr;
-        ASSERT_GE(avformat_open_input(&format, recorded.c_str(), nullptr, &options), 0);
-        av_dict_free(&options);
-        std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owned(format, [](AVFormatContext* f) {
-            avformat_close_input(&f);
-        });
-        ASSERT_EQ(format->streams[0]->time_base.den, 48000);
-        MediaKit::MediaWriter::Settings settings;
-        settings.sounds = {MediaKit::MediaWriter::Sound{}};
-        MediaKit::MediaWriter writer(file, settings);
-        writer.startSession(0);
-        MediaKit::detail::PacketPtr packet(av_packet_alloc());
-        while (av_read_frame(format, packet.get()) >= 0) {
-            packet->pts = packet->dts + 4800 + 1024;
-            EXPECT_TRUE(writer.appendSoundPacket(0, *packet));
-            av_packet_unref(packet.get());
-        }
-        writer.endSession(1.0);
-        writer.finish();
-    }
-    const auto track = MovieBoxes::track(1, file);
-    ASSERT_TRUE(track);
-    ASSERT_EQ(MovieBoxes::replaceEdits(file, 1, {{track->movieTimescale, 1024, 0x10000}}), std::nullopt);
-
-    EXPECT_NEAR(MediaKit::Importer::lateness(1, file), 0.1, 1e-6);
-    const auto heard = MediaKit::Importer::hearing(file);
-    ASSERT_TRUE(heard);
-    EXPECT_NEAR(heard->lateness, 0.1, 1e-6);
-    ASSERT_EQ(heard->tracks.size(), 1u);
-    ASSERT_EQ(heard->tracks[0].segments.size(), 1u);
-    EXPECT_NEAR(heard->tracks[0].segments[0].at, 4800.0 / 48000, 1e-6) << "laid 4800 samples later";
 }

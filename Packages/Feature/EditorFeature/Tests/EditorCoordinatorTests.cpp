@@ -431,7 +431,7 @@ protected:
     EditorHostLog log;
 };
 
-TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAndTheRecordButtonReachTheHost)
+TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAddVideosAndTheRecordButtonReachTheHostOnTheGuiThread)
 {
     auto empty = EmptyEditorCoordinator::make(place, log.host());
     empty->start();
