@@ -215,7 +215,7 @@ TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothS
     ASSERT_EQ(frame.size(), size);
     // The dot ground is grey 12 of 255 under faint white dots; the encoder moves a flat grey by a step or two.
     const QColor corner = middleOf(frame, QRect(2, 2, 12, 12));
-    for (const int channel : {corner.red(), corner.green(), corner.blue()})
-        EXPECT_NEAR(channel, 12, 5) << "the corner shows " << corner.name().toStdString() << ", not the dot ground";
+    const int apart = std::max({std::abs(corner.red() - 12), std::abs(corner.green() - 12), std::abs(corner.blue() - 12)});
+    EXPECT_LE(apart, 5) << "the corner shows " << corner.name().toStdString() << ", not the dot ground (#0c0c0c)";
     EXPECT_TRUE(close(frame.pixel(frame.width() / 2, frame.height() / 2), recordingColour));
 }
