@@ -470,11 +470,9 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
     putEdits(destination, edits, {1, Splicer::ticks});
 }
 
-} // namespace
-
-void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
-           const std::filesystem::path& destination, const std::string& what,
-           const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
+void writeTrack(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+                const std::filesystem::path& destination, const std::string& what,
+                const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
     removeQuietly(destination);
     std::unique_ptr<Demuxed> own, other;
@@ -519,6 +517,36 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
     } catch (...) {
         removeQuietly(destination);
         throw;
+    }
+}
+
+// A failure of another track than the screen's says whose video it is; a bare reason from the libraries
+// ("Invalid argument") also names the files the pictures came from, so the person knows which one to look at.
+Splicer::Failure toldOf(const Splicer::Failure& failure, const std::string& what, const Track& track)
+{
+    if (what == "screen" || failure.kind() != Splicer::Failure::Kind::writing) return failure;
+    const std::string whose = "the " + what + "'s video";
+    const std::string ours = "the video ";
+    const std::string& detail = failure.detail();
+    if (detail.rfind(ours, 0) == 0) return Splicer::Failure::writing(whose + " " + detail.substr(ours.size()));
+    std::string files;
+    for (const auto& source : {track.own, track.other}) {
+        if (!source) continue;
+        files += (files.empty() ? "" : " and ") + source->file.string();
+    }
+    return Splicer::Failure::writing(whose + " could not be written from " + files + ": " + detail);
+}
+
+} // namespace
+
+void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+           const std::filesystem::path& destination, const std::string& what,
+           const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
+{
+    try {
+        writeTrack(track, sounds, destination, what, progress, cancelled);
+    } catch (const Splicer::Failure& failure) {
+        throw toldOf(failure, what, track);
     }
 }
 
