@@ -279,7 +279,7 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
 TEST(Sound_QuickStart, CtrlNThenCtrlRAtOnceRecordsTheSavedSounds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
     const std::string pictures = "quick-start";
     const auto library = freshUser();
     keepLog();
