@@ -79,6 +79,8 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
     environment.insert("VANTREL_LIBRARY", QString::fromStdString(library.string()));
     environment.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    // The videos lie in the user's home folder, where the open dialog starts.
+    environment.insert("HOME", QString::fromStdString(sources.string()));
     QProcess vantrel;
     vantrel.setProcessEnvironment(environment);
     vantrel.setWorkingDirectory(QString::fromStdString(sources.string()));
