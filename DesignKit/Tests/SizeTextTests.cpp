@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -27,14 +29,9 @@ TEST(SizeText, DecimalUnitsNeverReadAThousand)
 TEST(NumberTexts, KeepTheCFormUnderAGermanLocale)
 {
     // The user's locale must not leak into the kit's number texts, even after Qt sets its default.
-    const char* was = std::setlocale(LC_ALL, nullptr);
-    std::string previous = was ? was : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the machine has it
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const TestSupport::ScopedLocale german("de_DE.UTF-8");
     EXPECT_EQ(DesignKit::sizeText(1'234'567'890).toStdString(), "1.2 GB");
     EXPECT_EQ(DesignKit::sizeText(1'234'567).toStdString(), "1 MB");
     EXPECT_EQ(DesignKit::clockText(61.25, true).toStdString(), "01:01.2");
     EXPECT_EQ(DesignKit::DesignKitStrings::percent(0.5).toStdString(), "50 percent");
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_ALL, previous.c_str());
 }

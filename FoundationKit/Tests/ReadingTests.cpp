@@ -1,6 +1,8 @@
 #include "FoundationKit/FileKinds.h"
 #include "FoundationKit/NumberText.h"
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +32,9 @@ TEST(NumberReading, TakesOnlyTextThatIsWhollyANumber)
 
 TEST(NumberReading, IgnoresTheUsersLocale)
 {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // where the machine has it
+    const TestSupport::ScopedLocale german("de_DE.UTF-8", LC_NUMERIC);
     EXPECT_EQ(readNumber("2.5"), 2.5);
     EXPECT_EQ(readNumber("2,5"), std::nullopt);
-    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(NumberReading, WholeNumbersTakeAPlusOnlyWhereAllowed)

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -108,7 +110,7 @@ TEST_P(NumberTextUnderLocale, IsTheCFormWhateverTheLocale)
     // The user's locale must not leak into written numbers, even after Qt sets its default.
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, GetParam());
+    TestSupport::setCLocale(LC_ALL, GetParam());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     EXPECT_EQ(shortestText(0.1), "0.1");

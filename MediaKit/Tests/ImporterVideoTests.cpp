@@ -4,6 +4,7 @@
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/MovieBoxes.h>
 #include <MediaKit/Upright.h>
 
 #include <AsyncKit/CancellationError.h>
@@ -246,6 +247,23 @@ TEST(ImporterVideo, WhatCannotBeWrittenLeavesNothing)
     } catch (const Importer::Failure& failure) {
         EXPECT_EQ(failure, Importer::Failure::notOne("only-sound.m4a"));
         EXPECT_EQ(failure.message(), "only-sound.m4a is not a video or a picture Vantrel can read.");
+    }
+    EXPECT_FALSE(fs::exists(destination));
+
+    // A second of video whose one edit starts ten seconds into its media: every sample is left out, so
+    // decoding gives no picture.
+    const auto unseen = folder() / "unseen.mov";
+    fs::copy_file(boxed("seen.mov", "30", "1", {"-c:v", "libx264"}), unseen, fs::copy_options::overwrite_existing);
+    const auto track = MediaKit::MovieBoxes::track(1, unseen);
+    const auto edit = MediaKit::MovieBoxes::edit(1, unseen);
+    ASSERT_TRUE(track && edit);
+    ASSERT_EQ(MediaKit::MovieBoxes::replaceEdits(unseen, 1, {{track->movieTimescale, 10 * int64_t(edit->timescale)}}),
+              std::nullopt);
+    try {
+        Importer::video(unseen, destination, {});
+        ADD_FAILURE() << "a video without a picture was written";
+    } catch (const Importer::Failure& failure) {
+        EXPECT_EQ(failure.message(), Importer::Failure::reading("unseen.mov", "there is no picture in it").message());
     }
     EXPECT_FALSE(fs::exists(destination));
 

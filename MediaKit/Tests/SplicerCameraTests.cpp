@@ -127,22 +127,28 @@ TEST(SplicerCameras, AnglesOfTheGuestAreCopiedWhenTheHostHasNone)
     Take host = makeTake(root, "host", movieOf(2, true));
     Take guest = makeTake(root, "guest", movieOf(1, false));
     writeMovie(guest.folder / "a1.mov", movieOf(1, true, {}, 32, 32));
+    writeMovie(guest.folder / "b2.mov", movieOf(1, false, {}, 32, 32));
     guest.angles = std::vector<RodeDid::Angle>{
         RodeDid::Angle("a1.mov", "one", 1, 32, 32, 0, true, false, std::nullopt),
-        RodeDid::Angle("a2.mov", "two (its file gone)", 1, 32, 32, 0, true, false, std::nullopt),
+        RodeDid::Angle("b2.mov", "two", 1, 32, 32, 0.25, true, false, std::nullopt),
+        RodeDid::Angle("a3.mov", "three (its file gone)", 3, 32, 32, 0, true, false, std::nullopt),
         RodeDid::Angle("../host/screen.mov", "not one plain name", 1, 32, 32, 0, true, false, std::nullopt)};
     const auto before = contents(root);
     const Take joined = Splicer::splice(guest, host, 1, {});
     const std::string tag = tagOf(joined);
     ASSERT_TRUE(joined.angles);
-    ASSERT_EQ(joined.angles->size(), 1u);
-    const RodeDid::Angle placed = guest.angles->front().placed(1, 1);
-    EXPECT_EQ(joined.angles->front().file, "angle-" + tag + "-1.mov");
-    EXPECT_EQ(joined.angles->front().name, "one");
-    EXPECT_EQ(joined.angles->front().spans, placed.spans);
+    ASSERT_EQ(joined.angles->size(), 2u);
+    const char* const sources[] = {"a1.mov", "b2.mov"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const RodeDid::Angle& kept = joined.angles->at(i);
+        const std::string file = "angle-" + tag + "-" + std::to_string(i + 1) + ".mov";
+        EXPECT_EQ(kept.file, file);
+        EXPECT_EQ(kept.name, guest.angles->at(i).name);
+        EXPECT_EQ(kept.spans, guest.angles->at(i).placed(1, 1).spans) << file;
+        EXPECT_EQ(contents(root).at(host.folder / file), contents(root).at(guest.folder / sources[i])) << file;
+    }
     EXPECT_EQ(newNames(before, root), (std::set<std::string>{"host/screen-" + tag + ".mov", "host/cursor-" + tag + ".json",
-                                                             "host/angle-" + tag + "-1.mov"}));
-    EXPECT_EQ(contents(root).at(host.folder / ("angle-" + tag + "-1.mov")), contents(root).at(guest.folder / "a1.mov"));
+                                                             "host/angle-" + tag + "-1.mov", "host/angle-" + tag + "-2.mov"}));
 
     // A host with an angle of its own keeps only its own.
     host.angles = std::vector<RodeDid::Angle>{RodeDid::Angle("mine.mov", "mine", 2, 32, 32, 0, true, false, std::nullopt)};

@@ -2,6 +2,7 @@
 
 #include <MediaKit/Frame.h>
 #include <MediaKit/Importer.h>
+#include <MediaKit/MediaReader.h>
 #include <MediaKit/Splicer.h>
 
 #include <AsyncKit/CancellationError.h>
@@ -13,6 +14,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 using MediaKit::ColorTags;
@@ -135,6 +139,45 @@ TEST(Splicer, AFailedOrCancelledRefitLeavesNoFile)
     EXPECT_THROW(Splicer::refit(white(), 0, {160, 90}, {0, 0, 1, 1}, destination, {}, [&] { return ++asked > 3; }),
                  AsyncKit::CancellationError);
     EXPECT_FALSE(fs::exists(destination));
+}
+
+// One white picture in a movie that says it lasts 0 s: the ffmpeg command's one-frame movie with the durations
+// of its movie, track, media and only sample set to 0.
+fs::path lastingNothing()
+{
+    const auto path = folder() / "no-length.mov";
+    if (fs::exists(path)) return path;
+    const auto one = folder() / "one-frame.mov";
+    EXPECT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "color=c=white:size=160x90:rate=24", "-frames:v", "1", "-c:v",
+                                       "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(one.string())}));
+    std::ifstream in(one, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Version 0 boxes: where each one's duration lies from the start of its type.
+    for (const auto& [type, at] : std::vector<std::pair<std::string, std::size_t>>{
+             {"mvhd", 20}, {"tkhd", 24}, {"mdhd", 20}, {"stts", 16}}) {
+        const auto found = bytes.find(type);
+        EXPECT_NE(found, std::string::npos) << type;
+        if (found != std::string::npos) bytes.replace(found + at, 4, 4, '\0');
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Splicer, ARefitOfAVideoLastingNothingEndsAtTwoHundredths)
+{
+    ASSERT_EQ(MediaKit::MediaReader(lastingNothing()).duration(), 0);
+    const auto destination = folder() / "no-length-fitted.mov";
+    std::vector<double> told;
+    Splicer::refit(lastingNothing(), 0, {160, 90}, {0, 0, 1, 1}, destination, [&](double f) { told.push_back(f); });
+    const auto probed = MediaKitTests::probe(destination, {"-count_packets"});
+    const auto* video = MediaKitTests::streamOf(probed, "video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ((*video)["nb_read_packets"], "1");
+    EXPECT_NEAR(MediaKitTests::number(probed["format"]["duration"]), 0.02, 0.002);
+    EXPECT_EQ(told, std::vector<double>{0});
+    const auto pixels = Importer::pixels(destination, 0);
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(whiteAt(*pixels, 80, 45));
 }
 
 TEST(Splicer, AStillIsOneSampleForItsLengthInBT709WithItsValuesKept)

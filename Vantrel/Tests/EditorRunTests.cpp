@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <CaptureKit/StopButton.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
@@ -234,8 +235,7 @@ void dragOnScreen(QPoint from, QPoint to)
 TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptInTheProgram)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
-        GTEST_SKIP() << "xdotool or xwininfo is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
 
     const auto library = freshUser();
     const auto folder = recordedTake(library);
@@ -324,7 +324,7 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
 TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastDragWhole)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     const auto folder = recordedTake(library, true);
@@ -390,7 +390,7 @@ TEST(X11_EditorRun, AUserAimsAPlacedZoomByItsPictureAndTheStageAndUndoesTheLastD
 TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     constexpr int seconds = 10;
     const auto library = freshUser();
@@ -450,7 +450,7 @@ TEST(X11_EditorRun, AUserPlacesAZoomOnTheTracksDragsItLaterAndUndoesTheDrag)
 TEST(X11_EditorRun, AUserDragsAPiecesEndLaterThenOntoTheNextPieceAndUndoesTheJoin)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     constexpr int seconds = 20;
     const auto library = freshUser();
@@ -587,8 +587,7 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
 {
     using namespace editor_run_tests;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
-    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
 
     constexpr int seconds = 10;
     const auto library = freshUser();
@@ -852,7 +851,7 @@ TEST(X11_EditorRun, ARecordingCarriedOutOfTheListIsToldOverThePictureGivenUpWith
 {
     using namespace editor_run_carry;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
     auto run = CarryRun::start();
     ASSERT_TRUE(run);
     const std::string before = run->json();
@@ -960,8 +959,7 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
 {
     using namespace editor_run_carry;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
-    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     const fs::path elsewhere = TestSupport::makeTempFolder("videos");
     const fs::path video = elsewhere / "clip.mp4";
     run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v",

@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <CaptureKit/StopButton.h>
 #include <FoundationKit/Date.h>
@@ -58,7 +59,7 @@ struct Tones {
 TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASecondTakeStoppedByTheHotKey)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     keepLog();

@@ -1,6 +1,7 @@
 // The editor's header bar as a person uses it, in the program's own start-up: a whole look chosen, undone and
 // redone, then exported through the sheet and the save dialog, and the written video read back with ffprobe.
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <DesignKit/ChipRow.h>
 #include <FoundationKit/Date.h>
@@ -9,6 +10,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -100,6 +102,25 @@ bool close(QRgb pixel, const QColor& colour)
                std::abs(qBlue(pixel) - colour.blue()) < 60;
 }
 
+// The middle value of each channel over a square of the picture: a dot of the ground counts for little.
+QColor middleOf(const QImage& picture, QRect square)
+{
+    std::vector<int> channels[3];
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            channels[0].push_back(qRed(pixel));
+            channels[1].push_back(qGreen(pixel));
+            channels[2].push_back(qBlue(pixel));
+        }
+    int middle[3];
+    for (int i = 0; i < 3; ++i) {
+        std::nth_element(channels[i].begin(), channels[i].begin() + channels[i].size() / 2, channels[i].end());
+        middle[i] = channels[i][channels[i].size() / 2];
+    }
+    return QColor(middle[0], middle[1], middle[2]);
+}
+
 } // namespace header_run_tests
 
 using namespace header_run_tests;
@@ -107,7 +128,7 @@ using namespace header_run_tests;
 TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothSounds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
 
     const auto library = freshUser();
     const auto folder = soundTake(library);
@@ -186,6 +207,9 @@ TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothS
                    QString::fromStdString(first.string())});
     const QImage frame(QString::fromStdString(first.string()));
     ASSERT_EQ(frame.size(), size);
-    EXPECT_FALSE(close(frame.pixel(4, 4), recordingColour));
+    // The dot ground is grey 12 of 255 under faint white dots; the encoder moves a flat grey by a step or two.
+    const QColor corner = middleOf(frame, QRect(2, 2, 12, 12));
+    const int apart = std::max({std::abs(corner.red() - 12), std::abs(corner.green() - 12), std::abs(corner.blue() - 12)});
+    EXPECT_LE(apart, 5) << "the corner shows " << corner.name().toStdString() << ", not the dot ground (#0c0c0c)";
     EXPECT_TRUE(close(frame.pixel(frame.width() / 2, frame.height() / 2), recordingColour));
 }

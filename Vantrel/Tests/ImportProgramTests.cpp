@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <TestTools.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +64,7 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     const auto sources = TestSupport::makeTempFolder("sources");
     const auto library = TestSupport::makeTempFolder("library");
     const auto data = TestSupport::makeTempFolder("data");

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <TestTools.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,7 +93,6 @@ public:
         }
     }
 
-    bool hasXdotool() const { return !xdotool_.isEmpty(); }
 
     bool findWindow()
     {
@@ -242,7 +243,7 @@ TEST(X11_LibraryProgram, SearchRenameTrashAndUndoWithTheKeyboardAndPointerAlone)
     makeTakes(library);
     Program vantrel(environmentWith({{"VANTREL_LIBRARY", library}, {"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}}),
                     "library-program");
-    if (!vantrel.hasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     ASSERT_TRUE(vantrel.findWindow()) << vantrel.process().readAllStandardError().toStdString();
     const bool three = vantrel.waitForRows(3);
     vantrel.save("1-three-takes");
@@ -314,7 +315,7 @@ TEST(X11_LibraryProgram, AFolderRemovedFromOutsideLeavesTheListAndARenameJustBef
     auto environment = environmentWith({{"HOME", home}});
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR"}) environment.remove(name);
     Program vantrel(environment, "library-program-watched");
-    if (!vantrel.hasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     ASSERT_TRUE(vantrel.findWindow()) << vantrel.process().readAllStandardError().toStdString();
     ASSERT_TRUE(vantrel.waitForRows(3)) << vantrel.rowTops().size();
     const int left = vantrel.left();

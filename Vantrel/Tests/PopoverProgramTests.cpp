@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <CoordinatorsKit/Popover.h>
 #include <FoundationKit/Date.h>
@@ -107,7 +108,7 @@ void expectBeside(const QWidget* popup, const QRect& anchor, CoordinatorsKit::Ar
 TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsItsContent)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     using Edge = CoordinatorsKit::ArrowEdge;
 
     const auto library = freshUser();

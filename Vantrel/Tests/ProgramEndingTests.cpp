@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Date.h>
@@ -89,11 +90,6 @@ public:
     QString said;
 };
 
-bool endingToolsThere()
-{
-    return !QStandardPaths::findExecutable("xdotool").isEmpty() && !QStandardPaths::findExecutable("ffmpeg").isEmpty();
-}
-
 // The options a user picked on an earlier day: both sounds, the camera, no countdown.
 void rememberBothSoundsAndTheCamera()
 {
@@ -175,7 +171,7 @@ int orangePixels(const std::string& name)
 TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!endingToolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     struct Row {
         const char* name;
         int signal;
@@ -267,7 +263,7 @@ TEST(X11_ProgramEnding, ARecordingEndedByTermOrKillIsInTheLibraryAtTheNextStart)
 TEST(X11_ProgramEnding, AChangeJustBeforeTermIntOrHupIsSaved)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!endingToolsThere()) GTEST_SKIP() << "xdotool or ffmpeg is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     struct Row {
         const char* name;
         int signal;

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <TestTools.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,7 +73,7 @@ TEST(X11_Program, StartsShowsItsWindowAndQuitsThroughCtrlQInOrder)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     const auto library = TestSupport::makeTempFolder("library");
     QProcess vantrel;
     auto environment = QProcessEnvironment::systemEnvironment();
@@ -137,7 +139,7 @@ TEST(X11_Program, ShowsItsWindowAndCtrlSuperSSlidesTheListAwayAndBack)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     const auto library = TestSupport::makeTempFolder("library");
     const auto config = TestSupport::makeTempFolder("config");
     QProcess vantrel;
@@ -204,7 +206,7 @@ TEST(X11_Program, AnEmptyLibraryShowsTheEmptyEditorAndCtrlNTheNewRecordingScreen
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool");
     const auto library = TestSupport::makeTempFolder("library");
     const auto config = TestSupport::makeTempFolder("config");
     QProcess vantrel;

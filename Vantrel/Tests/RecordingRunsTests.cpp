@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <CaptureKit/RegionPicker.h>
 #include <DesignKit/DotText.h>
@@ -17,11 +18,6 @@ using RecordingFeature::SourceCardView;
 using RecordingFeature::SourceKind;
 
 namespace {
-
-bool toolsThere()
-{
-    return !QStandardPaths::findExecutable("xdotool").isEmpty() && !QStandardPaths::findExecutable("xwininfo").isEmpty();
-}
 
 KindTileView* tile(SourceKind kind)
 {
@@ -96,7 +92,7 @@ struct Clock {
 TEST(X11_WindowTake, XclocksWindowChosenByItsCardGivesATakeOfItsEvenSize)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere() || QStandardPaths::findExecutable("xclock").isEmpty()) GTEST_SKIP() << "xdotool or xclock is missing";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo", "xclock");
     const std::string pictures = "window-take";
 
     // Odd sides, so the take's evenness is seen.
@@ -135,7 +131,7 @@ TEST(X11_WindowTake, XclocksWindowChosenByItsCardGivesATakeOfItsEvenSize)
 TEST(X11_RegionTake, AnAreaDrawnOnThePickerGivesATakeOfItsEvenSize)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
     const std::string pictures = "region-take";
 
     const auto library = freshUser();
@@ -179,7 +175,7 @@ TEST(X11_RegionTake, AnAreaDrawnOnThePickerGivesATakeOfItsEvenSize)
 TEST(X11_ScreenDenied, CtrlNShowsTheWelcomePageAndRecordCameraOnlyBringsTheFormWithTheCamera)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
     const std::string pictures = "screen-denied";
 
     freshUser();
@@ -207,7 +203,7 @@ TEST(X11_ScreenDenied, CtrlNShowsTheWelcomePageAndRecordCameraOnlyBringsTheFormW
 TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
     const auto library = freshUser();
 
     QProcess vantrel;
@@ -283,7 +279,7 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
 TEST(Sound_QuickStart, CtrlNThenCtrlRAtOnceRecordsTheSavedSounds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
     const std::string pictures = "quick-start";
     const auto library = freshUser();
     keepLog();

@@ -4,6 +4,8 @@
 
 #include <DesignKit/AppColor.h>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -46,7 +48,7 @@ TEST(MainWindowStrings, PercentagesAreTruncatedAndNeverGrouped)
         {-std::numeric_limits<double>::infinity(), "Exporting 0%"},
     };
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
-        if (!std::setlocale(LC_ALL, locale)) continue; // not installed here
+        const TestSupport::ScopedLocale under(locale);
         for (const auto& c : cases) EXPECT_EQ(MainWindowStrings::exporting(c.fraction), c.text) << c.fraction;
     }
     std::setlocale(LC_ALL, "C");

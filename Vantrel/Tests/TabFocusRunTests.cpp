@@ -1,6 +1,7 @@
 // The editor's screen as a new user meets it, by the keyboard as well as the mouse: where the keyboard focus is
 // must be seen, in the export sheet and in the inspector.
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
@@ -136,7 +137,7 @@ void expectFocusShown(QWidget* area, const std::string& name, int tries)
 TEST(X11_EditorScreenRun, TheKeyboardFocusIsSeenInTheExportSheetAndInTheInspector)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     clickedTake(library);

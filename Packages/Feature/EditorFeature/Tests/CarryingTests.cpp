@@ -1,6 +1,8 @@
 #include <EditorFeature/Data/Mapper/CarriedMapper.h>
 #include <EditorFeature/Domain/Model/TrackDrop.h>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -158,7 +160,7 @@ TEST(Carrying, OffersRule)
 
 TEST(Carrying, LogTexts)
 {
-    const char* locale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const TestSupport::ScopedLocale german("de_DE.UTF-8", LC_NUMERIC);
     struct Case {
         std::string logged;
         std::string expected;
@@ -189,7 +191,6 @@ TEST(Carrying, LogTexts)
         {files({}).logged(), "files: none"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.logged, c.expected);
-    if (locale) std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(CarriedMapper, FactsOfATakeOverTheOpenOne)

@@ -7,6 +7,8 @@
 #include <EditorFeature/Data/LocalDataSource/CameraCaptureLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PlaybackLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PlayersLocalDataSource.h>
+#include <EditorFeature/Domain/UseCase/BringInFilesUseCase.h>
+#include <EditorFeature/Domain/UseCase/ChooseFilesToBringInUseCase.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 #include <EditorFeature/Slots/PlayerSlot.h>
 #include <EditorFeature/UI/Editor/EditorCoordinator.h>
@@ -61,7 +63,7 @@ struct EditorHostLog {
     std::vector<std::vector<std::filesystem::path>> broughtIn;
     std::vector<bool> broughtInOnGuiThread;
     int recordings = 0;
-    int choices = 0;
+    std::vector<bool> choicesOnGuiThread;
 
     EditorHost host()
     {
@@ -70,7 +72,7 @@ struct EditorHostLog {
             broughtInOnGuiThread.push_back(AsyncKit::isMainThread());
             broughtIn.push_back(std::move(files));
         };
-        host.chooseFilesToBringIn = [this] { ++choices; };
+        host.chooseFilesToBringIn = [this] { choicesOnGuiThread.push_back(AsyncKit::isMainThread()); };
         host.startRecording = [this] { ++recordings; };
         host.pictureAloneChanged = [this](bool alone) { this->alone.push_back(alone); };
         return host;
@@ -429,7 +431,7 @@ protected:
     EditorHostLog log;
 };
 
-TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAndTheRecordButtonReachTheHost)
+TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAddVideosAndTheRecordButtonReachTheHostOnTheGuiThread)
 {
     auto empty = EmptyEditorCoordinator::make(place, log.host());
     empty->start();
@@ -439,7 +441,18 @@ TEST_F(EmptyEditorCoordinatorTest, DroppedFilesAndTheRecordButtonReachTheHost)
     empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::FilesDropped{{}}});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.broughtIn.size() == 2; }));
     EXPECT_EQ(log.broughtIn, (std::vector<std::vector<std::filesystem::path>>{files, {}}));
-    EXPECT_EQ(log.broughtInOnGuiThread, (std::vector<bool>{true, true}));
+    empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::AddVideosTapped{}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.choicesOnGuiThread.size() == 1; }));
+
+    // Asked from another thread, the host still hears on the GUI thread.
+    const auto bringIn = empty->store().dependencies().get<BringInFilesUseCase>();
+    const auto choose = empty->store().dependencies().get<ChooseFilesToBringInUseCase>();
+    auto bringing = AsyncKit::spawn(AsyncKit::poolExecutor(), bringIn.execute(files));
+    auto choosing = AsyncKit::spawn(AsyncKit::poolExecutor(), choose.execute());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bringing.isFinished() && choosing.isFinished(); }));
+    EXPECT_EQ(log.broughtIn.size(), 3u);
+    EXPECT_EQ(log.broughtInOnGuiThread, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(log.choicesOnGuiThread, (std::vector<bool>{true, true}));
 
     empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::RecordTapped{}});
     empty->store().send(EmptyEditorReducer::View{EmptyEditorReducer::RecordTapped{}});

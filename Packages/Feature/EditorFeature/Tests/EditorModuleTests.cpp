@@ -8,11 +8,12 @@
 #include <EditorFeature/Slots/PlayerSlot.h>
 #include <EditorFeature/UI/Editor/EditorCoordinator.h>
 
+#include <AsyncKit/PoolExecutor.h>
 #include <CoordinatorsKit/PresentationSlot.h>
 #include <CoordinatorsKit/ScenePlace.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
-#include <algorithm>
+#include <chrono>
 
 using namespace EditorFeature;
 using EditorFeatureInterface::EditorExportStanding;
@@ -163,23 +164,18 @@ TEST(EditorModule, TheApplicationReadsAnExportAsExportingOrIdleAndASlowReaderOnl
 
     auto [source, feed] = AsyncKit::AsyncStream<ExportStanding>::makeStream(AsyncKit::BufferingPolicy::unbounded());
     auto mapped = EditorModule::standings(std::move(source));
-    feed.yield({ExportStanding::Running{id, "Demo", 0.25}});
-    feed.yield({ExportStanding::Running{id, "Demo", 0.5}});
-    feed.yield({ExportStanding::Running{id, "Demo", 0.75}});
+    for (const double fraction : {0.1, 0.2, 0.3, 0.4, 0.5}) feed.yield({ExportStanding::Running{id, "Demo", fraction}});
     feed.finish();
+    // The mapping runs on the pool: once the pool is idle it has passed on all five and the end.
+    ASSERT_TRUE(AsyncKit::PoolExecutor::shared().waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
     auto readAll = [](AsyncKit::AsyncStream<EditorExportStanding> stream) -> AsyncKit::Task<std::vector<double>> {
         std::vector<double> fractions;
         while (auto standing = co_await stream.next())
             fractions.push_back(std::get<EditorExportStanding::Exporting>(standing->value).fraction);
         co_return fractions;
     };
-    // However far the mapping got before the reader came, the reader finds no more than what waits, in order,
-    // ending with the newest.
-    const std::vector<double> seen = run(readAll(std::move(mapped)));
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), 0.75);
-    EXPECT_LE(seen.size(), 3u);
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // A reader that comes after five sends finds only the fifth.
+    EXPECT_EQ(run(readAll(std::move(mapped))), std::vector<double>{0.5});
 }
 
 TEST(EditorModule, TwoEditorsOfOneRecordingHaveTheirOwnSlotsAndStoresOverOneDataLayer)

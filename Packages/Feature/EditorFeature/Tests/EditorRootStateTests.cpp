@@ -4,6 +4,8 @@
 #include <EditorFeature/UI/Editor/EditorViewModelsMapper.h>
 #include <EditorFeature/UI/Timeline/EditorWorkViewModel.h>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -161,13 +163,11 @@ TEST(EditorRootState, TheHeaderLineReadsTitleKindPixelsLengthAndSound)
               (HeaderPart{"Notes", "Notes · Window · 1440 × 900 · 01:05 · with sound", true, false}));
 
     // Untouched by the user's locale.
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const TestSupport::ScopedLocale german("de_DE.UTF-8", LC_NUMERIC);
     recording.source.title = "";
     recording.reel.pieces.clear();
     recording.hasSound = false;
     EXPECT_EQ(HeaderPartMapper{}.map(recording).subtitle, " · Window · 1440 × 900 · 00:00");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(EditorRootState, EachLookIsModifiedOnlyBeyondItsTolerance)

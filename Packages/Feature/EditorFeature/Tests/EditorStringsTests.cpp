@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,26 +35,7 @@ void expectAll(const std::vector<Case>& cases)
 
 // Every text test runs in the C locale and in German, for Qt and for the C library (where the machine has
 // it): no number in a text may follow the user's locale (no "1.920", no "1,5").
-class EditorStringsTest : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        previous_ = QLocale();
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        const std::string name = GetParam();
-        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, name.c_str());
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previous_;
-    std::string previousC_;
-};
+class EditorStringsTest : public TestSupport::LocaleTest {};
 
 } // namespace
 

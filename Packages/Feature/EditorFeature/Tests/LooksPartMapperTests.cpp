@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -55,27 +57,9 @@ auto listOf(const std::vector<Item>& items, Read read)
 }
 
 // Every text of the looks runs in the C locale and in German (Qt's and the C library's): no "1,6×".
-class LooksPartMapperTest : public testing::TestWithParam<const char*> {
+class LooksPartMapperTest : public TestSupport::LocaleTest {
 protected:
-    void SetUp() override
-    {
-        previous_ = QLocale();
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        const std::string name = GetParam();
-        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, name.c_str());
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
     LooksPartMapper mapper;
-
-private:
-    QLocale previous_;
-    std::string previousC_;
 };
 
 } // namespace looks_part_mapper_tests

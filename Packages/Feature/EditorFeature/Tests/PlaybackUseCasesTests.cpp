@@ -10,6 +10,7 @@
 
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TaskHandle.h>
+#include <RodeDid/Camera.h>
 #include <StoreKit/DependencyValues.h>
 
 #include <QProcess>
@@ -39,6 +40,28 @@ RodeDid::Take someTake()
     take.name = "take";
     take.duration = 10;
     return take;
+}
+
+// A take's zoom path that at 11 s magnifies 3 × around (1/6, 5/6): a placed zoom from 10 to 13 s aimed at
+// (0.1, 0.9), held inside the picture.
+RodeDid::Camera placedZoomCamera()
+{
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= 200; ++i) {
+        track.t.push_back(i / 10.0);
+        track.x.push_back(0.5);
+        track.y.push_back(0.5);
+    }
+    RodeDid::ZoomStyle style;
+    style.scale = 2;
+    RodeDid::ZoomStyle::Placed placed;
+    placed.start = 10;
+    placed.end = 13;
+    placed.scale = 3;
+    placed.x = 0.1;
+    placed.y = 0.9;
+    style.placed = {placed};
+    return RodeDid::Camera(track, 20, style, std::nullopt, {});
 }
 
 // What one reader has taken from a stream so far, read on the GUI thread until it ends or is dropped.
@@ -208,6 +231,7 @@ TEST(PlaybackUseCases, InjectWritesEachOfTheTenUnderItsOwnType)
     Scene scene;
     auto player = scene.put({});
     player->timeNow = 7;
+    player->zoom = placedZoomCamera();
     StoreKit::DependencyValues values(StoreKit::DependencyValues::Context::test);
     scene.playback.inject(values);
     UseCaseTests::IssueCapture capture;
@@ -218,7 +242,10 @@ TEST(PlaybackUseCases, InjectWritesEachOfTheTenUnderItsOwnType)
     run(values.get<PausePlayerUseCase>().execute());
     run(values.get<GetPlayerPictureUseCase>().execute(0));
     EXPECT_EQ(run(values.get<GetPlayheadUseCase>().execute()).time, 7);
-    EXPECT_EQ(run(values.get<GetPlayerViewUseCase>().execute(0)), PlayerView{});
+    const PlayerView zoomed = run(values.get<GetPlayerViewUseCase>().execute(11));
+    EXPECT_EQ(zoomed.scale, 3) << "the player's camera, not the empty slot's neutral view";
+    EXPECT_NEAR(zoomed.centre.x, 1.0 / 6, 1e-9);
+    EXPECT_NEAR(zoomed.centre.y, 5.0 / 6, 1e-9);
     EXPECT_FALSE(UseCaseTests::endsEmpty(run(values.get<StreamPlayerStandingUseCase>().execute())));
     EXPECT_FALSE(UseCaseTests::endsEmpty(run(values.get<StreamPlayerPicturesUseCase>().execute())));
     EXPECT_TRUE(capture.issues.empty());

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -42,26 +44,7 @@ std::vector<std::string> marksLabels(const std::vector<RulerMarkViewModel>& mark
 }
 
 // Ruler texts run in the C locale and in German: no "0:02,5".
-class TrackMarksTexts : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        previous_ = QLocale();
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        const std::string name = GetParam();
-        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, name.c_str());
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previous_;
-    std::string previousC_;
-};
+class TrackMarksTexts : public TestSupport::LocaleTest {};
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <TestLocales.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -28,26 +30,6 @@ Shelf sampleShelf()
     return Shelf(recordings, incoming, std::nullopt, {}, catalog, false);
 }
 
-// Keeps German as the process's locale for the scope of a test, to show matching does not follow it.
-class GermanLocale {
-public:
-    GermanLocale()
-        : previous_(QLocale())
-        , previousC_(std::setlocale(LC_ALL, nullptr))
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
-    ~GermanLocale()
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previous_;
-    std::string previousC_;
-};
 
 } // namespace
 
@@ -122,7 +104,8 @@ TEST(TextFolding, ContainsIgnoringCaseAccentsAndCompatibilityForms)
         }
     };
     check();
-    GermanLocale german;
+    // German as the process's locale, to show matching does not follow it.
+    const TestSupport::ScopedLocale german("de_DE.UTF-8");
     check();
 }
 

@@ -5,6 +5,7 @@
 #include <AsyncKit/Task.h>
 #include <AsyncKit/TaskHandle.h>
 #include <StoreKit/Issues.h>
+#include <TestLocales.h>
 #include <TestSupport.h>
 
 #include <QLocale>
@@ -63,28 +64,9 @@ public:
     std::vector<std::string> issues;
 };
 
-// Text tests run once in the C locale and once in German, for Qt and for the C library (where the machine
-// has it), to show no number in a text follows the user's locale.
-class UnderLocale : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        previous_ = QLocale();
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        const std::string name = GetParam();
-        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, name.c_str());
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previous_;
-    std::string previousC_;
-};
+// Text tests run once in the C locale and once in German, for Qt and for the C library, to show no number in
+// a text follows the user's locale.
+using UnderLocale = TestSupport::LocaleTest;
 
 inline auto locales()
 {
