@@ -1,6 +1,7 @@
 // A new user's first screen: a video chosen with Ctrl+I is followed on the empty editor's stage, its name and a
 // percentage that rises, until it opens.
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <RodeDid/TakeLibrary.h>
 
@@ -59,7 +60,7 @@ int shownPercent(const QString& name)
 TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPercentage)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is missing";
+    VANTREL_NEEDS_TOOLS("xdotool");
 
     const auto library = freshUser();
     const auto sources = TestSupport::makeTempFolder("sources");

@@ -8,6 +8,7 @@
 #include <AsyncKit/Executor.h>
 #include <CoordinatorsKit/ScenePlace.h>
 #include <StoreKit/TestStore.h>
+#include <TestLocales.h>
 #include <TestSupport.h>
 
 #include <QLocale>
@@ -51,26 +52,7 @@ EmptyEditorViewModel mapped(Files files, bool isTargeted = false, double width =
 
 // Every text runs in the C locale and in German, for Qt and for the C library: no number may follow the
 // user's locale.
-class EmptyEditorMapperTest : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        previous_ = QLocale();
-        previousC_ = std::setlocale(LC_ALL, nullptr);
-        const std::string name = GetParam();
-        QLocale::setDefault(name == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-        std::setlocale(LC_ALL, name.c_str());
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(previous_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previous_;
-    std::string previousC_;
-};
+class EmptyEditorMapperTest : public TestSupport::LocaleTest {};
 
 AsyncKit::Task<FilesStream> handedOver(FilesStream stream)
 {
