@@ -56,6 +56,7 @@ void Popover::popUp()
     // Qt may clear it when a popup closes, so it is set for each showing: the click that closed it must not
     // reach what lies under it (on the anchor, it would open it again).
     setAttribute(Qt::WA_NoMouseReplay);
+    anchored_ = QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
     fit();
     show();
     // Shown, the content is polished (its fonts and style set) and may ask for another size.
@@ -73,6 +74,7 @@ void Popover::dismiss()
 void Popover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
+    anchored_.reset();
     if (!dismissing_ && onClosedByUser) onClosedByUser();
 }
 
@@ -109,7 +111,7 @@ void Popover::fit()
     if (layout()) layout()->activate();
     QSize size = sizeHint().expandedTo(minimumSizeHint());
     if (hasHeightForWidth()) size.setHeight(std::max(heightForWidth(size.width()), minimumSizeHint().height()));
-    const QRect anchor(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
+    const QRect anchor = anchored_ ? *anchored_ : QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = anchor_.screen();
     const QRect free = screen ? screen->availableGeometry() : QRect();

@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace CoordinatorsKit {
 
@@ -16,7 +17,8 @@ enum class ArrowEdge { top, leading, bottom, trailing };
 // it. It takes its size from its content whenever that changes (rows come, an editor opens or goes, a message
 // wraps), never before the content is laid out, and places itself again each time. It stays wholly on the
 // screen that holds its anchor and, where it fits, inside the anchor's window; when the named side has no room
-// and the opposite one has more, it opens there.
+// and the opposite one has more, it opens there. It hangs where the anchor stood when it popped up: an anchor
+// that widens or moves meanwhile (a button whose title counts up) does not carry it along.
 class Popover : public QFrame {
 public:
     Popover(QWidget& anchor, ArrowEdge arrowEdge);
@@ -55,6 +57,8 @@ private:
     bool dismissing_ = false;
     bool fitting_ = false;
     bool fitQueued_ = false;
+    // The anchor's place in global coordinates when it popped up; kept while it shows.
+    std::optional<QRect> anchored_;
 };
 
 } // namespace CoordinatorsKit

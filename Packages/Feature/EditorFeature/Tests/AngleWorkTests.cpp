@@ -70,7 +70,8 @@ protected:
     }
 };
 
-TEST_F(AngleWorkTest, ARecordingBecomesTheFirstAngleAsOneUndoStep)
+// Added after the angle already there, so it is video track 3 as the log says, and the older one stays 2.
+TEST_F(AngleWorkTest, ARecordingBecomesTheLastAngleAsOneUndoStep)
 {
     const Take to = host(30, 1);
     const Take from = guest();
@@ -80,7 +81,8 @@ TEST_F(AngleWorkTest, ARecordingBecomesTheFirstAngleAsOneUndoStep)
     EXPECT_EQ(addAngle(Guest::recording(from.id), to.id, 4.0), AngleOutcome::notLinedUp);
     const Take now = current(to.id);
     ASSERT_EQ(now.angleList().size(), 2u);
-    const RodeDid::Angle added = now.angleList().front();
+    EXPECT_EQ(now.angleList().front(), to.angleList().front());
+    const RodeDid::Angle added = now.angleList().back();
     // The test's identifiers count from 1.
     EXPECT_EQ(added.file, "angle-00000000.mov");
     EXPECT_EQ(added.name, "guest");
