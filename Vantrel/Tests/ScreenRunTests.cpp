@@ -39,43 +39,6 @@ fs::path plainTake(const fs::path& library)
     return made.url;
 }
 
-QRegularExpressionMatch matched(const QString& pattern, const QString& text)
-{
-    return QRegularExpression(pattern).match(text);
-}
-
-// Our window's frame as the X server has it: the outermost window under the root that holds it, which is the
-// window manager's frame (or the window itself, with no manager).
-QRect frameOnScreen(const QString& id)
-{
-    QString window = id;
-    for (int depth = 0; depth < 8; ++depth) {
-        const QString tree = run("xwininfo", {"-tree", "-id", window});
-        const QString root = matched("Root window id: (0x[0-9a-f]+)", tree).captured(1);
-        const QString parent = matched("Parent window id: (0x[0-9a-f]+)", tree).captured(1);
-        if (parent.isEmpty() || parent == root) break;
-        window = parent;
-    }
-    const QString info = run("xwininfo", {"-id", window});
-    const auto number = [&](const QString& label) { return matched(label + ": +(-?\\d+)", info).captured(1).toInt(); };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
-}
-
-std::string text(const QRect& rect)
-{
-    return QString("%1×%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
-}
-
-// Waits until the frame of the window `id` lies wholly inside the screen's free area; answers it as last seen.
-bool lastSeenInside(const QString& id, QRect& frame)
-{
-    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    return TestSupport::waitUntil([&] {
-        frame = frameOnScreen(id);
-        return !frame.isEmpty() && free.contains(frame);
-    }, 5000);
-}
-
 QImage picture(const std::string& name)
 {
     return QImage(QString::fromStdString((snapshots(pictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
@@ -143,8 +106,8 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
     ASSERT_TRUE(backOnScreen(window));
     QRect frame;
     EXPECT_TRUE(lastSeenInside(QString::number(window->winId()), frame))
-        << "the frame is " << text(frame) << ", the screen's free area "
-        << text(QGuiApplication::primaryScreen()->availableGeometry());
+        << "the frame is " << rectText(frame) << ", the screen's free area "
+        << rectText(QGuiApplication::primaryScreen()->availableGeometry());
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && shownNamed("trackContent"); }, 30000)) << log();
     grabScreen(pictures, "1-opened");
 
@@ -201,7 +164,7 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
     }, 60000);
     if (!appeared) vantrel.kill();
     ASSERT_TRUE(appeared) << vantrel.readAllStandardError().toStdString();
-    EXPECT_TRUE(lastSeenInside(shown, frame)) << "the program's frame is " << text(frame);
+    EXPECT_TRUE(lastSeenInside(shown, frame)) << "the program's frame is " << rectText(frame);
     grabScreen(pictures, "8-program");
     run("xdotool", {"windowactivate", "--sync", shown});
     run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});

@@ -1,5 +1,8 @@
 #include "StandInMedia.h"
 
+#include <EditorFeature/Data/Mapper/EditorRecordingMapper.h>
+#include <EditorFeature/UI/Angles/AnglesPart.h>
+
 #include <FoundationKit/Log.h>
 
 using namespace EditorFeature;
@@ -95,6 +98,12 @@ TEST_F(AngleWorkTest, ARecordingBecomesTheLastAngleAsOneUndoStep)
                                                             "angle added as angle 3 of " + shortId(to.id) +
                                                                 ": its sound could not be matched"}));
     EXPECT_EQ(RodeDid::TakeLibrary::read(to.folder)->angleList().size(), 2u) << "written at once";
+    // Its track is named as its drop mark named it, above the older one.
+    const AnglesPart tracks = AnglesPartMapper{}.map(EditorRecordingMapper::map(now, std::nullopt, true, false));
+    ASSERT_EQ(tracks.lanes.size(), 2u);
+    EXPECT_EQ(tracks.lanes[0].title, "Video 2");
+    EXPECT_EQ(tracks.lanes[1].file, added.file);
+    EXPECT_EQ(tracks.lanes[1].title, "Video 3");
 
     const std::string after = encoded(to.id);
     ASSERT_TRUE(edits->undo(to.id));
