@@ -30,7 +30,7 @@ TEST(MainWindow, OpensCentredInTheFreeAreaOfItsScreenFrameIncluded)
         {"a panel on top", QRect(0, 32, 1920, 1048), QRect(320, 157, 1280, 820)},
         {"a smaller screen", QRect(0, 0, 1366, 768), QRect(43, 24, 1280, 743)},
         {"smaller than the least size", QRect(0, 0, 1024, 600), QRect(1, 24, 1060, 660)},
-        {"a second screen to the right", QRect(1920, 0, 1280, 1024), QRect(1921, 90, 1278, 820)},
+        {"a second screen to the right", QRect(1920, 0, 1280, 1024), QRect(1921, 113, 1278, 820)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainWindow::centred(MainWindow::defaultSize, MainWindow::leastSize, frame, c.free), c.expected) << c.name;

@@ -134,14 +134,14 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
                   << (before ? std::to_string(*before) : "none");
         before = now;
     }
-    click(shownNamed("playButton"));
 
     // 4. The gear shows what settings are for now; Record, clicked once, opens the new-recording screen and
     // leaves no help text of the gear behind.
     click(shownNamed("settingsButton"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsStandIn") != nullptr; }, 5000));
     grabScreen(pictures, "6-settings");
-    click(window->findChild<QWidget*>("recordButton"));
+    auto* recordButton = window->findChild<QAbstractButton*>("recordButton");
+    click(recordButton);
     const auto card = [] { return findShown<RecordingFeature::SourceCardView>([](auto* each) { return each->isEnabled(); }); };
     EXPECT_TRUE(TestSupport::waitUntil([&] { return card() != nullptr; }, 10000)) << log();
     EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == "Settings");

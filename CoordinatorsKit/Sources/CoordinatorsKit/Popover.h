@@ -18,7 +18,9 @@ enum class ArrowEdge { top, leading, bottom, trailing };
 // wraps), never before the content is laid out, and places itself again each time. It stays wholly on the
 // screen that holds its anchor and, where it fits, inside the anchor's window; when the named side has no room
 // and the opposite one has more, it opens there. It hangs where the anchor stood when it popped up: an anchor
-// that widens or moves meanwhile (a button whose title counts up) does not carry it along.
+// that widens or moves meanwhile (a button whose title counts up) does not carry it along. A press outside it
+// closes it and reaches what lies there too (another control works at the first click), but for its anchor,
+// which would open it again.
 class Popover : public QFrame {
 public:
     Popover(QWidget& anchor, ArrowEdge arrowEdge);
@@ -47,6 +49,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void fit();
