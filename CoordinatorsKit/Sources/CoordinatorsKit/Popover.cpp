@@ -74,6 +74,9 @@ QWidget* Popover::takeContent()
 
 void Popover::popUp()
 {
+    // Qt's own replay of the press that closes it stays off: that press is handed on by mousePressEvent, never
+    // to the anchor. Qt may clear it when a popup closes, so it is set for each showing.
+    setAttribute(Qt::WA_NoMouseReplay);
     anchored_ = QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
     fit();
     show();
