@@ -118,13 +118,17 @@ TEST(Popover, StaysWhereItOpenedWhileItsAnchorWidens)
     popover.setContent(content);
     popover.popUp();
     ASSERT_TRUE(popover.isVisible());
-    const QPoint opened = popover.pos();
+    const QPoint opened = popover.geometry().center();
 
     anchor->setGeometry(340, 20, 160, 26);
     const int small = popover.height();
     more->show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return popover.height() > small; }, 5000)) << popover.height();
-    EXPECT_EQ(popover.pos(), opened);
+    // The layout grows the window first; the popover places itself again in a queued call after that.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LE(std::abs(popover.geometry().center().x() - opened.x()), 1) << "still centred where the anchor was";
+    EXPECT_EQ(popover.y(), opened.y() - (small - 1) / 2) << "still hanging from the same place";
 
     popover.dismiss();
     popover.popUp();
