@@ -1,5 +1,6 @@
 #include <CaptureKit/CursorPictureHash.h>
 #include <CaptureKit/CursorTracker.h>
+#include <CaptureKit/PointerJournal.h>
 #include <CaptureKit/PointerRecord.h>
 #include <CaptureKit/ServerTime.h>
 
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 using namespace CaptureKit;
@@ -445,4 +447,61 @@ TEST(CursorTracker, AFollowedWindowMeasuresPositionsAgainstItsNewestBounds)
     ASSERT_EQ(track.x.size(), 2u);
     EXPECT_EQ(Point(track.x[0], track.y[0]), Point(0.5, 0.5));
     EXPECT_EQ(Point(track.x[1], track.y[1]), Point(-0.25, 0.5));
+}
+
+void expectSameTrack(const CursorTrack& read, const CursorTrack& finished)
+{
+    EXPECT_EQ(read.t, finished.t);
+    EXPECT_EQ(read.x, finished.x);
+    EXPECT_EQ(read.y, finished.y);
+    EXPECT_EQ(read.clicks, finished.clicks);
+    EXPECT_EQ(read.looks, finished.looks);
+    EXPECT_EQ(read.images, finished.images);
+    EXPECT_EQ(read.breaks, finished.breaks);
+}
+
+// A program killed while recording leaves the journal: read back, it gives the track the finished take would have
+// had up to its last line, a press held across a line included, and a line cut short by the kill is left out.
+TEST(CursorTracker, TheJournalReadsBackAsTheTrackUpToItsLastLine)
+{
+    auto pointer = std::make_shared<StandInPointer>();
+    const auto folder = TestSupport::makeTempFolder("journal");
+    std::filesystem::create_directories(folder / "cursors");
+    const auto journal = folder / "pointer.journal";
+    CursorTracker::Options options;
+    options.source = pointer;
+    options.timer = false;
+    options.journal = journal;
+    CursorTracker tracker(Rect(0, 0, 800, 600), std::nullopt, folder / "cursors", options);
+    tracker.start();
+    tracker.noteStart(100.0);
+    pointer->shown = solidPicture(0xff000000u, "left_ptr");
+    const int lines = 2 * int(CursorTracker::journalTicks);
+    for (int tick = 1; tick <= lines; ++tick) {
+        if (tick == 81) pointer->shown = solidPicture(0xffffffffu, "xterm", 6);
+        pointer->at(10.0 * tick, 300 + (tick % 7));
+        if (tick == 30) pointer->send({pointer->clock, 0, true, Point(200, 300)});
+        if (tick == 90) pointer->send({pointer->clock, 0, false, std::nullopt});
+        pointer->clock = 100.0 + tick / 120.0;
+        tracker.tick();
+    }
+    const double written = double(lines) / 120.0;
+    const auto finished = tracker.finish(100.0, written).track;
+    ASSERT_EQ(finished.clicks.size(), 1u);
+    ASSERT_EQ(finished.images.size(), 2u);
+
+    const auto read = PointerJournal::read(journal);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->start);
+    EXPECT_EQ(*read->start, 100.0);
+    expectSameTrack(read->record.track(*read->start, written), finished);
+
+    // The kill cut the next line short.
+    std::ofstream(journal, std::ios::app) << R"({"t":[101.1,101.2],"x":[0.5)";
+    const auto cut = PointerJournal::read(journal);
+    ASSERT_TRUE(cut);
+    expectSameTrack(cut->record.track(100.0, written), finished);
+    EXPECT_EQ(cut->record.times.size(), read->record.times.size());
+
+    EXPECT_FALSE(PointerJournal::read(folder / "none.journal"));
 }

@@ -4,6 +4,7 @@
 #include <MediaKit/Exporter.h>
 #include <MediaKit/FaceSource.h>
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/PartialFile.h>
 #include <MediaKit/TakeBed.h>
 #include <MediaKit/VideoReader.h>
 
@@ -521,6 +522,47 @@ TEST(ExportRun, FailuresOfTheFrameLoop)
         EXPECT_TRUE(untouched());
     }
     EXPECT_EQ(hiddenFiles(folder), 0);
+}
+
+// A killed export leaves its hidden partial file; the next export into that folder removes it, and only what
+// exports left that no export still writes: the user's own files stay, whatever their names.
+TEST(ExportRun, TheNextExportRemovesWhatKilledExportsLeftBesideIt)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    const auto takeFolder = folder / "take";
+    std::filesystem::create_directories(takeFolder);
+    RodeDid::Take take = makeTake(takeFolder);
+    const std::string id = FoundationKit::Uuid::random().toString();
+    struct Row {
+        std::string name;
+        bool stays;
+    };
+    const std::vector<Row> rows{
+        {".out.mp4." + id + ".part", false},          // killed while writing out.mp4
+        {".talk.mp4." + id + ".part", false},         // killed while writing another file here
+        {".notes.part", true},                        // the user's own
+        {"song.mp4." + id + ".part", true},           // not hidden
+        {".out.mp4.not-an-id.part", true},
+        {".out.mp4." + id + ".partial", true},
+    };
+    for (const auto& row : rows) std::ofstream(folder / row.name) << "kept?";
+    // A link named like a leftover is not followed, nor removed.
+    std::ofstream(folder / "target.txt") << "mine";
+    const std::string linked = ".link.mp4." + FoundationKit::Uuid::random().toString() + ".part";
+    std::filesystem::create_symlink(folder / "target.txt", folder / linked);
+    // An export still under way (here, in this process) holds its partial file.
+    const PartialFile writing(folder / "other.mp4");
+    ASSERT_TRUE(std::filesystem::exists(writing.path()));
+
+    Exporter::Settings settings;
+    settings.fps = 10;
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", {});
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "out.mp4"));
+    for (const auto& row : rows) EXPECT_EQ(std::filesystem::exists(folder / row.name), row.stays) << row.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / linked));
+    EXPECT_TRUE(std::filesystem::exists(folder / "target.txt"));
+    EXPECT_TRUE(std::filesystem::exists(writing.path()));
 }
 
 TEST(ExportRun, AMovieCutShortByACrashExportsWithItsLastGoodPictureHeld)

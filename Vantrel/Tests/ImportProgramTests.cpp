@@ -77,6 +77,8 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
     environment.insert("VANTREL_LIBRARY", QString::fromStdString(library.string()));
     environment.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
+    // The user's home holds the two videos: a first file dialog opens there.
+    environment.insert("HOME", QString::fromStdString(sources.string()));
     QProcess vantrel;
     vantrel.setProcessEnvironment(environment);
     vantrel.setWorkingDirectory(QString::fromStdString(sources.string()));
@@ -97,7 +99,7 @@ TEST(X11_ImportProgram, TwoVideosOfOneMomentChosenWithCtrlIAndAnsweredWithReturn
     const auto type = [&](const QString& text) { output(xdotool, {"type", "--delay", "30", text}); };
 
     const auto active = [&] { return output(xdotool, {"getactivewindow"}); };
-    // "Add Videos…": the dialog opens in the program's working folder, where both files are named in its line.
+    // "Add Videos…": the dialog opens in the home folder, where both files are named in its line.
     output(xdotool, {"windowactivate", "--sync", window});
     key("ctrl+i");
     const auto findDialog = [&] {

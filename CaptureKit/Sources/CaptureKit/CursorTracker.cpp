@@ -57,6 +57,7 @@ CursorTracker::CursorTracker(FoundationKit::Rect area, std::optional<std::uint32
       bounds_(std::move(options.bounds)), usesTimer_(options.timer), area_(area)
 {
     if (!source_) source_ = std::make_shared<X11PointerSource>();
+    if (!options.journal.empty()) journal_ = std::make_unique<PointerJournal>(options.journal);
 }
 
 CursorTracker::~CursorTracker()
@@ -187,6 +188,7 @@ void CursorTracker::tickOnQueue()
             open.reset();
         }
     }
+    if (journal_ && ticks_ % journalTicks == 0) journal_->append(record_);
 }
 
 void CursorTracker::note(const PointerSource::Event& event, bool own)
@@ -205,6 +207,13 @@ void CursorTracker::note(const PointerSource::Event& event, bool own)
             // A release without a held press is ignored.
             record_.release(event.button, event.time);
         }
+    });
+}
+
+void CursorTracker::noteStart(double hostTime)
+{
+    queue_.async([this, hostTime]() {
+        if (journal_) journal_->noteStart(hostTime);
     });
 }
 

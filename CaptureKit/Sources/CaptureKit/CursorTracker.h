@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CaptureKit/PointerJournal.h>
 #include <CaptureKit/PointerRecord.h>
 #include <CaptureKit/PointerSource.h>
 #include <CaptureKit/SerialQueue.h>
@@ -43,9 +44,13 @@ public:
         std::shared_ptr<WindowBoundsTracker> bounds;
         // Without the timer nothing ticks until `tick()` is called.
         bool timer = true;
+        // Where the record is kept as it grows (see PointerJournal); none when empty.
+        std::filesystem::path journal;
     };
 
     static constexpr std::chrono::nanoseconds tickInterval{8'333'333};
+    // Ticks between two lines of the journal: half a second.
+    static constexpr long long journalTicks = 60;
 
     // The area in global display space; the window to follow when the source is one; the folder that
     // receives the pointer pictures, which must exist before the take starts.
@@ -66,6 +71,8 @@ public:
     void tick();
     // A button event; `own` when it happened on one of this program's windows. Any thread.
     void note(const PointerSource::Event& event, bool own);
+    // The host time of the movie's first picture, for the journal. Any thread.
+    void noteStart(double hostTime);
 
 private:
     class OwnWindowPresses;
@@ -108,6 +115,7 @@ private:
     std::array<std::optional<std::size_t>, 2> openPolled_;
     std::map<std::uint64_t, Seen> seen_;
     std::optional<std::uint64_t> lastLook_;
+    std::unique_ptr<PointerJournal> journal_;
 
     // Last, so it goes first and runs what is left before the state above goes.
     SerialQueue queue_{"vantrel.cursor"};

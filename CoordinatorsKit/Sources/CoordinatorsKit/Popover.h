@@ -20,7 +20,8 @@ enum class ArrowEdge { top, leading, bottom, trailing };
 // and the opposite one has more, it opens there. It hangs where the anchor stood when it popped up: an anchor
 // that widens or moves meanwhile (a button whose title counts up) does not carry it along. A press outside it
 // closes it and reaches what lies there too (another control works at the first click), but for its anchor,
-// which would open it again.
+// which would open it again. A modal dialog shown over the anchor's window while it is up (a file dialog its
+// content asked for) is not a closing: it steps aside, its content kept, and comes back when the dialog goes.
 class Popover : public QFrame {
 public:
     Popover(QWidget& anchor, ArrowEdge arrowEdge);
@@ -53,6 +54,10 @@ protected:
 
 private:
     void fit();
+    QWidget* dialogOverAnchor() const;
+    void stepAside(QWidget* dialog);
+    bool leaveAside();
+    void comeBack();
 
     QWidget& anchor_;
     ArrowEdge arrowEdge_;
@@ -62,6 +67,9 @@ private:
     bool fitQueued_ = false;
     // The anchor's place in global coordinates when it popped up; kept while it shows.
     std::optional<QRect> anchored_;
+    QPointer<QWidget> asideFor_;
+    bool isAside_ = false;
+    bool comingBack_ = false;
 };
 
 } // namespace CoordinatorsKit

@@ -8,6 +8,7 @@
 #include <MediaKit/FaceSource.h>
 #include <MediaKit/FrameComposer.h>
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/PartialFile.h>
 #include <MediaKit/TakeBed.h>
 #include <MediaKit/Upright.h>
 #include <MediaKit/VideoReader.h>
@@ -450,12 +451,16 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
 
     // Written beside the destination and moved over it only once complete.
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
-    const std::filesystem::path partial =
-        folder / ("." + destination.filename().string() + "." + FoundationKit::Uuid::random().toString() + ".part");
+    // What earlier exports here left when they were killed goes first.
+    PartialFile::removeStale(folder);
+    const PartialFile partialFile(destination);
+    const std::filesystem::path& partial = partialFile.path();
     std::unique_ptr<MediaWriter> writer;
     try {
         writer = std::make_unique<MediaWriter>(partial, writerSettings(settings, output, sound.has_value()));
     } catch (const WriterError& error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
         if (error.kind() == WriterError::Kind::videoSetUp) throw Failure::writing("the file could not be set up");
         throw;
     }

@@ -1,6 +1,7 @@
 #include "VantrelApp/Launcher.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/QuitSignals.h"
 #include "VantrelApp/ScriptedVariables.h"
 #include "VantrelApp/VantrelApp.h"
 
@@ -200,6 +201,7 @@ std::optional<std::string> Launcher::refusal(const Environment& environment)
 
 int Launcher::main(int argc, char** argv)
 {
+    QuitSignals::ignoreFileSizeSignal();
     const Environment environment = ModulesConfigurator::processEnvironment();
     const Mode mode = chooseMode(environment);
     if (mode == Mode::exportIcon) return exportIcon(environment.at("VANTREL_EXPORT_ICON"));
@@ -220,7 +222,12 @@ int Launcher::main(int argc, char** argv)
         return notBuiltYet("The snapshot mode");
     }
     auto running = launch();
-    const int code = application.exec();
+    int code = 0;
+    {
+        auto* vantrel = running->vantrel.get();
+        const QuitSignals quitOnSignal([vantrel] { vantrel->delegate().requestQuit(); });
+        code = application.exec();
+    }
     // The features' modules go while the application and its threads still exist, not among the static
     // objects after it.
     IntegrationKit::ModuleRegistry::reset();

@@ -142,7 +142,7 @@ struct EditorReducerTest : testing::Test {
                           state.cameraCapture.isObserving = false;
                           state.cameraCapture.isFinished = true;
                       });
-        store.receive(rootHistory(HistoryReducer::SceneFinished{}));
+        store.receive(rootHistory(HistoryReducer::SceneFinished{}), [](auto& state) { state.history.saveWaits = false; });
         receiveTimelineFinished(store);
     }
 
@@ -186,7 +186,7 @@ struct EditorReducerTest : testing::Test {
     {
         store.receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
                       [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
-        store.receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store.receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
         store.skipReceived();
     }
 };
@@ -317,7 +317,7 @@ TEST_F(EditorReducerTest, CameraCaptureHearsOfAVideoTrackOnlyWhenItsRoomOrTheLen
         }
         store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts.timeline}}),
                        [&](auto& state) { rootTimelineTakes(state, parts.timeline); });
-        store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+        store->receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
         store->skipReceived();
     }
     store->send(rootInternal(Root::SceneFinished{}), [](auto& state) { state.isFinished = true; });
@@ -326,7 +326,7 @@ TEST_F(EditorReducerTest, CameraCaptureHearsOfAVideoTrackOnlyWhenItsRoomOrTheLen
     store->receive(rootLooks(LooksReducer::Internal{LooksReducer::SceneFinished{}}));
     store->receive(rootCapture(CameraCaptureReducer::Internal{CameraCaptureReducer::SceneFinished{}}),
                    [](auto& state) { state.cameraCapture.isFinished = true; });
-    store->receive(rootHistory(HistoryReducer::SceneFinished{}));
+    store->receive(rootHistory(HistoryReducer::SceneFinished{}), [](auto& state) { state.history.saveWaits = false; });
     receiveTimelineFinished(*store);
 }
 
@@ -379,6 +379,7 @@ TEST_F(EditorReducerTest, TheStageAndPanelAreRemappedOnlyWhenWhatTheyShowChanged
                    [&](auto& state) { state.looks.part = restyled.looks; });
     receiveUnchangedUpdate(*store, restyled);
     store->clock().advance(1); // the history's save after the last change
+    store->receive(rootHistory(HistoryReducer::SaveDue{}), [](auto& state) { state.history.saveWaits = false; });
     EXPECT_EQ(fakes.saves, 1);
 }
 
@@ -623,8 +624,9 @@ TEST_F(EditorReducerTest, OpeningATakeLaysEveryTrackOnceAndAnEditOnlyTheTracksIt
     store->send(rootInternal(Root::RecordingUpdated{edited}), [&](auto& state) { state.parts = edited; });
     store->receive(rootTimeline(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{edited.timeline}}),
                    [&](auto& state) { rootTimelineTakes(state, edited.timeline); });
-    store->receive(rootHistory(HistoryReducer::RecordingChanged{}));
+    store->receive(rootHistory(HistoryReducer::RecordingChanged{}), [](auto& state) { state.history.saveWaits = true; });
     EXPECT_EQ(editor_reducer_tests::timelineSends(store->pending()), std::vector<std::string>{"sounds.laid"});
     store->skipReceived();
     store->clock().advance(1);
+    store->receive(rootHistory(HistoryReducer::SaveDue{}), [](auto& state) { state.history.saveWaits = false; });
 }

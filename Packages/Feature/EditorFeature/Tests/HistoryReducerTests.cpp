@@ -66,30 +66,40 @@ struct HistoryReducerTest : testing::Test {
 
 } // namespace
 
-TEST_F(HistoryReducerTest, ABurstOfChangesSavesOnceAfterItsLastChange)
+// However long a burst lasts, no change waits more than the delay after the first one not yet written.
+TEST_F(HistoryReducerTest, ABurstOfChangesIsWrittenWithinTheDelayOfItsFirstUnsavedChange)
 {
     auto store = makeStore();
-    for (int change = 0; change < 3; ++change) {
-        if (change > 0) store->clock().advance(0.2);
-        store->send(History::Internal{History::RecordingChanged{}});
+    const auto waiting = [](auto& state) { state.saveWaits = true; };
+    const auto due = [&] { store->receive(History::Internal{History::SaveDue{}}, [](auto& state) { state.saveWaits = false; }); };
+    // A change every 0.25 s from 0 to 3 s. The first, and the first after each write, start a wait of 0.6 s;
+    // each wait ends (0.6, 1.35, 2.1, 2.85 s) before the fourth change after its first.
+    for (int change = 0; change <= 12; ++change) {
+        if (change > 0) store->clock().advance(0.25);
+        if (change > 0 && change % 3 == 0) due();
+        if (change % 3 == 0) store->send(History::Internal{History::RecordingChanged{}}, waiting);
+        else store->send(History::Internal{History::RecordingChanged{}});
     }
-    store->clock().advance(0.59);
-    EXPECT_TRUE(saves.empty());
-    store->clock().advance(0.01);
-    ASSERT_EQ(saves.size(), 1u);
-    EXPECT_DOUBLE_EQ(saves[0], 1.0);
-    EXPECT_EQ(saved, std::vector<Uuid>{historyRecording});
+    store->clock().advance(0.5);
+    EXPECT_EQ(saves.size(), 4u);
+    store->clock().advance(0.125);
+    due();
+    store->clock().advance(0);
+    const std::vector<double> expected{0.6, 1.35, 2.1, 2.85, 3.6};
+    ASSERT_EQ(saves.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) EXPECT_NEAR(saves[index], expected[index], 1e-9) << index;
+    EXPECT_EQ(saved, std::vector<Uuid>(expected.size(), historyRecording));
 
     store->clock().advance(5);
-    EXPECT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves.size(), expected.size());
 }
 
 TEST_F(HistoryReducerTest, TheSceneEndDropsTheWaitingSaveAndSavesAtOnce)
 {
     auto store = makeStore();
-    store->send(History::Internal{History::RecordingChanged{}});
+    store->send(History::Internal{History::RecordingChanged{}}, [](auto& state) { state.saveWaits = true; });
     store->clock().advance(0.1);
-    finishScene(*store);
+    store->send(History::Internal{History::SceneFinished{}}, [](auto& state) { state.saveWaits = false; });
     store->clock().advance(0);
     EXPECT_EQ(saves, std::vector<double>{0.1});
 
@@ -117,8 +127,10 @@ TEST_F(HistoryReducerTest, WhilePuttingInUndoAndRedoAreRefusedWithoutAsking)
     EXPECT_TRUE(redone.empty());
 
     // Saving goes on as always.
-    store->send(History::Internal{History::RecordingChanged{}});
+    store->send(History::Internal{History::RecordingChanged{}}, [](auto& state) { state.saveWaits = true; });
     store->clock().advance(History::saveDelay);
+    store->receive(History::Internal{History::SaveDue{}}, [](auto& state) { state.saveWaits = false; });
+    store->clock().advance(0);
     EXPECT_EQ(saves.size(), 1u);
 
     store->send(History::Internal{History::PuttingInChanged{false}}, [](auto& state) { state.isPuttingIn = false; });

@@ -28,6 +28,7 @@
 #include "EditorFeature/UI/EmptyEditor/EmptyEditorCoordinator.h"
 
 #include <AsyncKit/ContinuousClock.h>
+#include <MediaKit/PartialFile.h>
 #include <AsyncKit/Executor.h>
 #include <MappingKit/StreamMapping.h>
 #include <TakeKeeperKit/TakeKeeper.h>
@@ -132,6 +133,8 @@ EditorModule::EditorModule(std::shared_ptr<const EditorDependencies> dependencie
                        PanelTabLocalDataSource::opening(scriptedWord(dependencies->scripted(), &EditorScripted::panelTab))),
                    std::make_shared<CameraDevicesLocalDataSource>())
 {
+    // Exports killed last time left their hidden partial files where the user exports.
+    if (auto folder = defaults_->exportFolder()) MediaKit::PartialFile::removeStale(*folder);
 }
 
 EditorModule::EditorModule(std::shared_ptr<const EditorDependencies> dependencies,

@@ -100,6 +100,8 @@ RecordingModule::RecordingModule(const std::shared_ptr<CaptureMachinery>& machin
                       std::make_shared<PermissionsLocalDataSource>(machinery), dependencies.scriptedStart(),
                       dependencies.scriptedSourceKind(), dependencies.showNotice())
 {
+    // What a run that ended while recording left behind is a take again before anyone looks at the library.
+    NewTakesLocalDataSource(dependencies.keeper()).recoverUnfinished(machinery->cameraFolder());
 }
 
 RecordingModule::RecordingModule(std::shared_ptr<CaptureRepositoring> repository,

@@ -28,14 +28,23 @@ auto HistoryReducer::on(State&, const Answered& action) const -> Effect
     return action.tookStep ? Effect() : refusing();
 }
 
-// A cancelled wait saves nothing; the newer change or the scene's end saves instead.
+// A change during the wait is written with it: restarting the wait at each change would write nothing for
+// as long as a burst lasts. A cancelled wait saves nothing; the scene's end saves instead.
 auto HistoryReducer::on(State& state, const RecordingChanged&) const -> Effect
 {
-    return Effect::run([clock = dependency<StoreKit::EffectClock>(), save = dependency<SaveRecordingUseCase>(),
-                        id = state.id]() -> Task<> {
-               if (co_await clock->sleep(saveDelay)) co_await save.execute(id);
+    if (state.saveWaits) return {};
+    state.saveWaits = true;
+    return Effect::run([clock = dependency<StoreKit::EffectClock>()](Send<Action> send) -> Task<> {
+               if (co_await clock->sleep(saveDelay)) send(Internal{SaveDue{}});
            })
         .cancellable(CancelID::save, true);
+}
+
+// The wait is over before the write begins, so a change made while it is written waits for a write of its own.
+auto HistoryReducer::on(State& state, const SaveDue&) const -> Effect
+{
+    state.saveWaits = false;
+    return Effect::run([save = dependency<SaveRecordingUseCase>(), id = state.id]() -> Task<> { co_await save.execute(id); });
 }
 
 // Each request is its own call with its own answer; two quick undos do not wait for each other.
@@ -61,6 +70,7 @@ auto HistoryReducer::on(State& state, const RedoAsked&) const -> Effect
 // the id: it must reach the disk after the store is gone (see the header).
 auto HistoryReducer::on(State& state, const SceneFinished&) const -> Effect
 {
+    state.saveWaits = false;
     return Effect::merge(Effect::cancel(CancelID::save),
                          Effect::run([save = dependency<SaveRecordingUseCase>(), id = state.id]() -> Task<> {
                              co_await save.execute(id);

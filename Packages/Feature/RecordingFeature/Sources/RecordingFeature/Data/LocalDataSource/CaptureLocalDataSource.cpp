@@ -1,5 +1,7 @@
 #include "RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h"
 
+#include "RecordingFeature/Data/LocalDataSource/UnfinishedTakes.h"
+
 #include <AsyncKit/Executor.h>
 #include <CaptureKit/HostClock.h>
 #include <CaptureKit/OverlayWindow.h>
@@ -78,12 +80,18 @@ AsyncKit::Task<ScreenShapeDataModel> startingScreen(std::shared_ptr<CaptureMachi
     }
     const auto source = machinery->source(key);
     if (!source) throw Recorder::Failure(Recorder::Failure::Kind::nothingToRecord, "That source has no size to record.");
-    if (machinery->filming) {
-        WebcamRecorder* camera = machinery->camera.get();
-        // The camera file and the screen movie begin at the same moment.
-        machinery->screen->onFirst = [camera](double time) { camera->begin(time); };
-    } else {
-        machinery->screen->onFirst = nullptr;
+    {
+        WebcamRecorder* camera = machinery->filming ? machinery->camera.get() : nullptr;
+        CursorTracker* tracker = machinery->tracker.get();
+        // The camera file and the screen movie begin at the same moment; the pointer's journal learns it.
+        if (camera || tracker) {
+            machinery->screen->onFirst = [camera, tracker](double time) {
+                if (camera) camera->begin(time);
+                if (tracker) tracker->noteStart(time);
+            };
+        } else {
+            machinery->screen->onFirst = nullptr;
+        }
     }
     const SourceCatalog::Capture capture = machinery->catalog->capture(*source);
     // The camera's codec depends on what is encoded beside it.
@@ -220,7 +228,9 @@ void CaptureLocalDataSource::startPointer(CaptureSourceKey key, fs::path cursors
     if (!source) return;
     std::optional<std::uint32_t> window;
     if (const auto* each = std::get_if<CaptureSource::WindowSource>(&source->value)) window = each->window.windowID;
-    machinery->tracker = std::make_unique<CursorTracker>(source->area(), window, cursors, machinery->trackerOptions());
+    auto options = machinery->trackerOptions();
+    options.journal = cursors.parent_path() / UnfinishedTakes::journalName;
+    machinery->tracker = std::make_unique<CursorTracker>(source->area(), window, cursors, std::move(options));
     machinery->tracker->start();
 }
 
@@ -250,9 +260,17 @@ void CaptureLocalDataSource::cancelCamera()
 std::optional<PointerDataModel> CaptureLocalDataSource::finishPointer(double start, double duration)
 {
     auto tracker = std::move(machinery->tracker);
+    // The first picture's hook holds the tracker; the screen recorder has stopped (or never started) by now.
+    machinery->screen->onFirst = nullptr;
     if (!tracker) return std::nullopt;
     auto outcome = tracker->finish(start, duration);
     return PointerDataModel{std::move(outcome.track), outcome.ownPress};
+}
+
+std::optional<fs::path> CaptureLocalDataSource::cameraFile() const
+{
+    if (!machinery->filming) return std::nullopt;
+    return machinery->cameraFile;
 }
 
 bool CaptureLocalDataSource::place(const fs::path& file, const fs::path& folder)

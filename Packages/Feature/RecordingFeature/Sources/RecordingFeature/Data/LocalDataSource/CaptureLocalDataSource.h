@@ -27,6 +27,7 @@ public:
     AsyncKit::Task<CameraFileDataModel> finishCamera(double at, std::filesystem::path folder) override;
     void cancelCamera() override;
     std::optional<PointerDataModel> finishPointer(double start, double duration) override;
+    std::optional<std::filesystem::path> cameraFile() const override;
 
     // Puts the camera file into the take as "camera.mov": renamed, else copied and then removed. Nothing
     // happens to it when "camera.mov" is there already or the copy fails; false then.

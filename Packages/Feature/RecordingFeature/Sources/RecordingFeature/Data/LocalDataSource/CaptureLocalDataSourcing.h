@@ -51,6 +51,8 @@ public:
     virtual void cancelCamera() = 0;
     // None when no sampler runs.
     virtual std::optional<PointerDataModel> finishPointer(double start, double duration) = 0;
+    // The file the camera beside the take is written to while it films; none otherwise.
+    virtual std::optional<std::filesystem::path> cameraFile() const { return std::nullopt; }
 };
 
 } // namespace RecordingFeature

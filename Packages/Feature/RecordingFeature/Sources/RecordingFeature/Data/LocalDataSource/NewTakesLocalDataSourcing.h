@@ -36,6 +36,11 @@ public:
     virtual void removeFolder(std::filesystem::path folder) = 0;
     // Seconds of video a movie holds; none when no video track can be read from it.
     virtual std::optional<double> videoLength(std::filesystem::path movie) = 0;
+    // Notes the take as it will be when it ends in its folder (with the camera file written beside it), so a
+    // program that ends before the take does finds it at its next start. A failure is logged, never thrown.
+    virtual void noteUnderWay(const RodeDid::Take& /*take*/, std::optional<std::filesystem::path> /*cameraFile*/) {}
+    // The take in the folder is finished, or gone: its note goes.
+    virtual void forgetUnderWay(const std::filesystem::path& /*folder*/) {}
 };
 
 } // namespace RecordingFeature

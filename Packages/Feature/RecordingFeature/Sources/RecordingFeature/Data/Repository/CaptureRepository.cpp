@@ -154,6 +154,7 @@ struct CaptureRepository::Steps {
             co_return;
         }
         self->underWay_ = UnderWay{folder.url, folder.name, kind, title, shape, request.fps};
+        self->noteUnderWay(*self->underWay_, sound);
         self->setStanding(CaptureStanding::recording(self->now_()));
         self->overlays_->showPanel(self->standing_, key);
         if (key.isCamera()) self->overlays_->showBubble(cameraTakeLook, key);
@@ -433,9 +434,22 @@ void CaptureRepository::backToIdle()
     capture_->showApp();
     overlays_->hidePanel();
     overlays_->hideOutline();
+    if (underWay_) takes_->forgetUnderWay(underWay_->folder);
     underWay_.reset();
     setStanding(CaptureStanding::idle());
     hold_.reset();
+}
+
+void CaptureRepository::noteUnderWay(const UnderWay& under, RodeDid::Sound sound)
+{
+    const auto cameraFile = capture_->cameraFile();
+    std::optional<RodeDid::Webcam> webcam;
+    if (cameraFile) webcam = RodeDid::Webcam{"camera.mov", 0};
+    const ScreenRecordingDataModel screen{0, 0, sound, std::nullopt, std::nullopt};
+    const CapturedTakeDataModel captured{FoundationKit::Uuid::random(), now_(), under.folder, under.name, under.kind,
+                                         under.title, under.shape, screen, under.fps, std::nullopt, false, webcam,
+                                         overlays_->placedLook(), remembered_->looks()};
+    takes_->noteUnderWay(NewTakeMapper::map(captured), cameraFile);
 }
 
 void CaptureRepository::tell(CaptureNotice notice) { noticeReaders_.send(notice); }

@@ -102,6 +102,8 @@ private:
     void complete(const UnderWay& under, const ScreenRecordingDataModel& screen, std::optional<PointerDataModel> pointer,
                   std::optional<RodeDid::Webcam> webcam, std::optional<RodeDid::WebcamLook> placed, bool fromBar);
     void backToIdle();
+    // Notes the take under way as it would be made now, for a program that ends before it finishes.
+    void noteUnderWay(const UnderWay& under, RodeDid::Sound sound);
     void tell(CaptureNotice notice);
 
     const std::shared_ptr<CaptureLocalDataSourcing> capture_;
