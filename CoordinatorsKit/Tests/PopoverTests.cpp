@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace CoordinatorsKit;
 
 TEST(Popover, OpensOnTheNamedSideInsideItsWindowAndWhollyOnTheScreen)
@@ -91,6 +93,49 @@ TEST(Popover, TakesItsSizeFromItsContentWheneverThatChanges)
     popover.popUp();
     popover.close(); // what a click outside does
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(popover.takeContent(), content);
+    delete content;
+}
+
+// A button whose title counts up widens towards its left while the popover hangs from it: the popover stays
+// where it opened, also when its content changes size meanwhile; opened again, it hangs from the wider button.
+TEST(Popover, StaysWhereItOpenedWhileItsAnchorWidens)
+{
+    QWidget window;
+    window.resize(600, 500);
+    auto* anchor = new QLabel("Export", &window);
+    anchor->setGeometry(400, 20, 100, 26);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->addWidget(new QLabel("Exporting"));
+    auto* more = new QLabel("A further line\nand another");
+    more->hide();
+    stack->addWidget(more);
+
+    Popover popover(*anchor, ArrowEdge::bottom);
+    popover.setContent(content);
+    popover.popUp();
+    ASSERT_TRUE(popover.isVisible());
+    const QPoint opened = popover.geometry().center();
+
+    anchor->setGeometry(340, 20, 160, 26);
+    const int small = popover.height();
+    more->show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover.height() > small; }, 5000)) << popover.height();
+    // The layout grows the window first; the popover places itself again in a queued call after that.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LE(std::abs(popover.geometry().center().x() - opened.x()), 1) << "still centred where the anchor was";
+    EXPECT_EQ(popover.y(), opened.y() - (small - 1) / 2) << "still hanging from the same place";
+
+    popover.dismiss();
+    popover.popUp();
+    const QRect wider(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    EXPECT_LE(std::abs(popover.geometry().center().x() - wider.center().x()), 1) << "hangs from the button as it is now";
+    popover.dismiss();
     EXPECT_EQ(popover.takeContent(), content);
     delete content;
 }

@@ -240,6 +240,8 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = shownWindows().value(0)).isEmpty(); }, 60000))
         << said.toStdString();
+    QRect frame;
+    EXPECT_TRUE(lastSeenInside(window, frame)) << "at the start the frame is " << rectText(frame);
     run("xdotool", {"windowactivate", "--sync", window});
     run("xdotool", {"key", "--clearmodifiers", "ctrl+n"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hasSaid("main: new recording"); }, 20000)) << said.toStdString();
@@ -259,6 +261,8 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
     pause(2000);
     run("xdotool", {"key", "ctrl+alt+super+r"});
     const bool opened = TestSupport::waitUntil([&] { return hasSaid("main: editor") && mainShown(); }, 30000);
+    // Shown again for the new take, still within the screen.
+    if (opened) EXPECT_TRUE(lastSeenInside(window, frame)) << "after the recording the frame is " << rectText(frame);
     stopProgram();
     ASSERT_TRUE(opened) << said.toStdString();
     EXPECT_EQ(vantrel.exitCode(), 0);

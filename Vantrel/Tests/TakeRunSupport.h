@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
@@ -376,6 +377,43 @@ inline QSize videoSize(const QJsonObject& probed)
     const auto video = streamsOf(probed, "video");
     if (video.size() != 1) return {};
     return {video[0]["width"].toInt(), video[0]["height"].toInt()};
+}
+
+inline QRegularExpressionMatch firstMatch(const QString& pattern, const QString& text)
+{
+    return QRegularExpression(pattern).match(text);
+}
+
+// Our window's frame as the X server has it: the outermost window under the root that holds it, which is the
+// window manager's frame (or the window itself, with no manager).
+inline QRect frameOnScreen(const QString& id)
+{
+    QString window = id;
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString tree = run("xwininfo", {"-tree", "-id", window});
+        const QString root = firstMatch("Root window id: (0x[0-9a-f]+)", tree).captured(1);
+        const QString parent = firstMatch("Parent window id: (0x[0-9a-f]+)", tree).captured(1);
+        if (parent.isEmpty() || parent == root) break;
+        window = parent;
+    }
+    const QString info = run("xwininfo", {"-id", window});
+    const auto number = [&](const QString& label) { return firstMatch(label + ": +(-?\\d+)", info).captured(1).toInt(); };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
+}
+
+inline std::string rectText(const QRect& rect)
+{
+    return QString("%1×%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
+}
+
+// Waits until the frame of the window `id` lies wholly inside the screen's free area; answers it as last seen.
+inline bool lastSeenInside(const QString& id, QRect& frame)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    return TestSupport::waitUntil([&] {
+        frame = frameOnScreen(id);
+        return !frame.isEmpty() && free.contains(frame);
+    }, 5000);
 }
 
 } // namespace TakeRun

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -18,6 +19,25 @@ namespace {
 int keptInside(int start, int length, int low, int high)
 {
     return std::max(low, std::min(start, high - length));
+}
+
+// The press that closed a popover handed on as a click to the widget under it once the popover has gone.
+// The release is part of it: the system sends the real one to the popover's window, which no longer shows.
+void popoverClickThrough(QPointer<QWidget> under, const QMouseEvent& closing)
+{
+    const QPointF global = closing.globalPosition();
+    const Qt::MouseButton button = closing.button();
+    const Qt::MouseButtons buttons = closing.buttons();
+    const Qt::KeyboardModifiers modifiers = closing.modifiers();
+    QMetaObject::invokeMethod(under, [under, global, button, buttons, modifiers] {
+        if (!under || !under->isVisible()) return;
+        QMouseEvent press(QEvent::MouseButtonPress, under->mapFromGlobal(global), global, button, buttons, modifiers);
+        QCoreApplication::sendEvent(under, &press);
+        if (!under) return;
+        QMouseEvent release(QEvent::MouseButtonRelease, under->mapFromGlobal(global), global, button, buttons & ~button,
+                            modifiers);
+        QCoreApplication::sendEvent(under, &release);
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -55,9 +75,10 @@ QWidget* Popover::takeContent()
 
 void Popover::popUp()
 {
-    // Qt may clear it when a popup closes, so it is set for each showing: the click that closed it must not
-    // reach what lies under it (on the anchor, it would open it again).
+    // Qt's own replay of the press that closes it stays off: that press is handed on by mousePressEvent, never
+    // to the anchor. Qt may clear it when a popup closes, so it is set for each showing.
     setAttribute(Qt::WA_NoMouseReplay);
+    anchored_ = QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
     fit();
     show();
     // Shown, the content is polished (its fonts and style set) and may ask for another size.
@@ -77,6 +98,7 @@ void Popover::dismiss()
 void Popover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
+    anchored_.reset();
     if (dismissing_) return;
     // Qt closes every popup as another window shows, before that window is shown.
     if (QWidget* dialog = dialogOverAnchor()) {
@@ -127,6 +149,23 @@ void Popover::comeBack()
     }, Qt::QueuedConnection);
 }
 
+void Popover::mousePressEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint())) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    // On X11 Qt hands the press that closed a popup to nothing, and the control under it would take no click
+    // until a second one: it is handed on here, once, to what lies under it (not to the anchor, which would
+    // open it again), and Qt's own replay elsewhere is kept off.
+    const QPointF global = event->globalPosition();
+    const QRect anchor(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
+    QPointer<QWidget> under = anchor.contains(global.toPoint()) ? nullptr : QApplication::widgetAt(global.toPoint());
+    setAttribute(Qt::WA_NoMouseReplay);
+    if (under && under->window() != this) popoverClickThrough(under, *event);
+    QFrame::mousePressEvent(event);
+}
+
 bool Popover::event(QEvent* event)
 {
     const bool handled = QFrame::event(event);
@@ -164,7 +203,7 @@ void Popover::fit()
     if (layout()) layout()->activate();
     QSize size = sizeHint().expandedTo(minimumSizeHint());
     if (hasHeightForWidth()) size.setHeight(std::max(heightForWidth(size.width()), minimumSizeHint().height()));
-    const QRect anchor(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
+    const QRect anchor = anchored_ ? *anchored_ : QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size());
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = anchor_.screen();
     const QRect free = screen ? screen->availableGeometry() : QRect();

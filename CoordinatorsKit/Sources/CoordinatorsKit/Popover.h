@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace CoordinatorsKit {
 
@@ -16,9 +17,11 @@ enum class ArrowEdge { top, leading, bottom, trailing };
 // it. It takes its size from its content whenever that changes (rows come, an editor opens or goes, a message
 // wraps), never before the content is laid out, and places itself again each time. It stays wholly on the
 // screen that holds its anchor and, where it fits, inside the anchor's window; when the named side has no room
-// and the opposite one has more, it opens there. A modal dialog shown over the anchor's window while it is up (a
-// file dialog its content asked for) is not a closing: it steps aside, its content kept, and comes back when
-// the dialog goes.
+// and the opposite one has more, it opens there. It hangs where the anchor stood when it popped up: an anchor
+// that widens or moves meanwhile (a button whose title counts up) does not carry it along. A press outside it
+// closes it and reaches what lies there too (another control works at the first click), but for its anchor,
+// which would open it again. A modal dialog shown over the anchor's window while it is up (a file dialog its
+// content asked for) is not a closing: it steps aside, its content kept, and comes back when the dialog goes.
 class Popover : public QFrame {
 public:
     Popover(QWidget& anchor, ArrowEdge arrowEdge);
@@ -47,6 +50,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void fit();
@@ -61,6 +65,8 @@ private:
     bool dismissing_ = false;
     bool fitting_ = false;
     bool fitQueued_ = false;
+    // The anchor's place in global coordinates when it popped up; kept while it shows.
+    std::optional<QRect> anchored_;
     QPointer<QWidget> asideFor_;
     bool isAside_ = false;
     bool comingBack_ = false;

@@ -90,6 +90,7 @@ QAction* VantrelApp::action(const QString& title) const
 
 void VantrelApp::launch()
 {
+    window_->placeOnScreen();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -1,5 +1,8 @@
 #include "StandInMedia.h"
 
+#include <EditorFeature/Data/Mapper/EditorRecordingMapper.h>
+#include <EditorFeature/UI/Angles/AnglesPart.h>
+
 #include <FoundationKit/Log.h>
 
 using namespace EditorFeature;
@@ -70,7 +73,8 @@ protected:
     }
 };
 
-TEST_F(AngleWorkTest, ARecordingBecomesTheFirstAngleAsOneUndoStep)
+// Added after the angle already there, so it is video track 3 as the log says, and the older one stays 2.
+TEST_F(AngleWorkTest, ARecordingBecomesTheLastAngleAsOneUndoStep)
 {
     const Take to = host(30, 1);
     const Take from = guest();
@@ -80,7 +84,8 @@ TEST_F(AngleWorkTest, ARecordingBecomesTheFirstAngleAsOneUndoStep)
     EXPECT_EQ(addAngle(Guest::recording(from.id), to.id, 4.0), AngleOutcome::notLinedUp);
     const Take now = current(to.id);
     ASSERT_EQ(now.angleList().size(), 2u);
-    const RodeDid::Angle added = now.angleList().front();
+    EXPECT_EQ(now.angleList().front(), to.angleList().front());
+    const RodeDid::Angle added = now.angleList().back();
     // The test's identifiers count from 1.
     EXPECT_EQ(added.file, "angle-00000000.mov");
     EXPECT_EQ(added.name, "guest");
@@ -93,6 +98,12 @@ TEST_F(AngleWorkTest, ARecordingBecomesTheFirstAngleAsOneUndoStep)
                                                             "angle added as angle 3 of " + shortId(to.id) +
                                                                 ": its sound could not be matched"}));
     EXPECT_EQ(RodeDid::TakeLibrary::read(to.folder)->angleList().size(), 2u) << "written at once";
+    // Its track is named as its drop mark named it, above the older one.
+    const AnglesPart tracks = AnglesPartMapper{}.map(EditorRecordingMapper::map(now, std::nullopt, true, false));
+    ASSERT_EQ(tracks.lanes.size(), 2u);
+    EXPECT_EQ(tracks.lanes[0].title, "Video 2");
+    EXPECT_EQ(tracks.lanes[1].file, added.file);
+    EXPECT_EQ(tracks.lanes[1].title, "Video 3");
 
     const std::string after = encoded(to.id);
     ASSERT_TRUE(edits->undo(to.id));

@@ -140,6 +140,12 @@ TEST(PlaybackViewModel, ThePlayButtonSaysWhatAPressWouldDoAndXSitsOnTheDrawnScal
     }
     EXPECT_EQ(PlaybackViewModelMapper{}.map(inputAt(3, {}, frame)).x, PlaybackViewModelMapper{}.map(inputAt(5, {}, frame)).x);
     EXPECT_EQ(PlaybackViewModelMapper{}.map(inputAt(0, {}, frame)).x, 14 - 30);
+
+    // The line crosses every row; it glides only while the player plays, so a seek shows at once.
+    frame.height = 192;
+    EXPECT_EQ(PlaybackViewModelMapper{}.map(inputAt(1, {}, frame)).lineHeight, 192);
+    EXPECT_FALSE(PlaybackViewModelMapper{}.map(inputAt(1, {}, frame)).glides);
+    EXPECT_TRUE(PlaybackViewModelMapper{}.map(inputAt(1, {}, frame, true)).glides);
 }
 
 TEST(PlayheadPart, HoldsTheRecordingsEyeThenOnePerAngleEveryAnglePieceAndTheRecordedLength)

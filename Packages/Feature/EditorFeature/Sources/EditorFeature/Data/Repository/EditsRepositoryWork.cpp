@@ -288,7 +288,8 @@ AsyncKit::Task<AngleOutcome> EditsRepository::angle(RodeDid::Take guest, Uuid ho
                                      shortId(host) + ": " + description);
 
     RodeDid::Take next = *hostTake;
-    angles.insert(angles.begin(), std::move(added));
+    // Last, as the topmost track: the number its drop mark named, and the older angles keep theirs.
+    angles.push_back(std::move(added));
     next.angles = std::move(angles);
     self->remember(std::move(*hostTake), EditKind::angle, true, EditStep::single());
     self->recordings->change(host, std::move(next));

@@ -15,7 +15,9 @@ struct PlaybackViewModel {
     std::string lengthHelp;
     // In the tracks' visible area: the scroll offset is already taken off.
     double x = 0;
+    // The line's length down the tracks; 0 draws no playhead.
     double lineHeight = 0;
+    // Moves smoothly from one report to the next, as while playing.
     bool glides = false;
 
     // A paused player, before the tracks are laid.

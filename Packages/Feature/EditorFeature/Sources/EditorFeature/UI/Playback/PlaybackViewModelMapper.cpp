@@ -22,6 +22,9 @@ PlaybackViewModel PlaybackViewModelMapper::map(const PlaybackInput& input) const
     view.length = "of " + DesignKit::clockText(frame.reel.length(), true).toStdString();
     view.lengthHelp = part.isTrimmed ? Bar::trimmedLengthHelp(part.recordedText) : std::string(Bar::lengthHelp);
     view.x = frame.drawn.x(input.time);
+    // The line crosses every row; it glides between reports only while playing, so a seek lands at once.
+    view.lineHeight = frame.height;
+    view.glides = input.playing;
     return view;
 }
 

@@ -72,6 +72,7 @@ TrackContentView::TrackContentView(TimelineStore store, QWidget* parent) : QWidg
     gaps_ = new TrackGapsView(layoutStore, this);
     range_ = new SelectedRangeLayerView(piecesStore, this);
     snap_ = new SnapGuideLayerView(piecesStore, this);
+    playhead_ = new PlayheadView(store_.scope<PlaybackReducer::Action>(&TL::State::playback), this);
     tracksHeight_ = store_.state().layout.view.tracksHeight;
     showRows(store_.state().layout.view.rows);
     store_.observe(this, [](const TL::State& state) { return state.layout.view.rows; },
@@ -180,7 +181,7 @@ void TrackContentView::place()
         y += height;
     }
     const QRect whole(0, 0, width(), int(std::ceil(tracksHeight_)));
-    for (QWidget* layer : std::initializer_list<QWidget*>{lines_, gaps_, range_, snap_}) layer->setGeometry(whole);
+    for (QWidget* layer : std::initializer_list<QWidget*>{lines_, gaps_, range_, snap_, playhead_}) layer->setGeometry(whole);
 }
 
 QSize TrackContentView::sizeHint() const

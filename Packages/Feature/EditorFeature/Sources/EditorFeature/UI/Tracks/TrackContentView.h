@@ -11,12 +11,13 @@
 
 namespace EditorFeature {
 
+class PlayheadView;
 class SelectedRangeLayerView;
 class SnapGuideLayerView;
 class TrackGapsView;
 
 // The tracks' content, as wide as the time axis and as tall as all rows: the ground, the rows stacked by the
-// height table, and above them the layers that only show (gaps, selected range, snap guide).
+// height table, and above them the layers that only show (gaps, selected range, snap guide, the playhead on top).
 // - Its own area is the ground. A press the rows and layers leave (a layer that only shows takes none; a row
 //   that hits nothing ignores it) lands here: a plain press or drag seeks, clearing a selected range first; a
 //   Shift-drag selects from where the drag began. Shift is read from each move, not once.
@@ -38,6 +39,7 @@ public:
     TrackGapsView* gaps() const { return gaps_; }
     SelectedRangeLayerView* selectedRange() const { return range_; }
     SnapGuideLayerView* snapGuide() const { return snap_; }
+    PlayheadView* playhead() const { return playhead_; }
 
     QSize sizeHint() const override;
 
@@ -59,6 +61,7 @@ private:
     TrackGapsView* gaps_;
     SelectedRangeLayerView* range_;
     SnapGuideLayerView* snap_;
+    PlayheadView* playhead_;
     double tracksHeight_ = 0;
     // Where the ground's drag began, in the content's points.
     std::optional<QPointF> pressedAt_;

@@ -6,6 +6,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <tuple>
 
 namespace EditorFeature {
 
@@ -53,6 +57,71 @@ void TrackGapsView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor dim = DesignKit::AppColor::withOpacity(DesignKit::AppColor::canvas(), 0.66);
     for (const auto& gap : gaps_) painter.fillRect(QRectF(gap.x(), gap.y(), gap.width(), gap.height()), dim);
+}
+
+PlayheadView::PlayheadView(PlaybackStore store, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("playhead"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    glide_.setDuration(glideMilliseconds);
+    glide_.setEasingCurve(QEasingCurve::Linear);
+    connect(&glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { moveTo(value.toDouble()); });
+    const auto line = [](const PlaybackReducer::State& state) {
+        return std::make_tuple(state.view.x, state.view.lineHeight, state.view.glides);
+    };
+    std::apply([this](double x, double height, bool) { follow(x, height, false); }, line(store.state()));
+    store.observe(this, line, [this](const std::tuple<double, double, bool>& next) {
+        std::apply([this](double x, double height, bool glides) { follow(x, height, glides); }, next);
+    });
+}
+
+void PlayheadView::follow(double x, double lineHeight, bool glides)
+{
+    if (lineHeight != lineHeight_) {
+        lineHeight_ = lineHeight;
+        update();
+    }
+    glide_.stop();
+    if (!glides || !isVisible() || std::abs(x - shownX_) > width()) {
+        moveTo(x);
+        return;
+    }
+    glide_.setStartValue(shownX_);
+    glide_.setEndValue(x);
+    glide_.start();
+}
+
+void PlayheadView::moveTo(double x)
+{
+    if (x == shownX_) return;
+    update(area(shownX_));
+    shownX_ = x;
+    update(area(shownX_));
+}
+
+QRect PlayheadView::area(double x) const
+{
+    return QRectF(x - headWidth / 2 - 1, 0, headWidth + 2, std::max(lineHeight_, headHeight) + 1).toAlignedRect();
+}
+
+void PlayheadView::paintEvent(QPaintEvent*)
+{
+    if (lineHeight_ <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = DesignKit::AppColor::ink();
+    // A thin dark edge keeps the line seen over light film pictures.
+    painter.fillRect(QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_),
+                     DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
+    painter.fillRect(QRectF(shownX_ - lineWidth / 2, 0, lineWidth, lineHeight_), ink);
+    QPainterPath head;
+    head.moveTo(shownX_ - headWidth / 2, 0);
+    head.lineTo(shownX_ + headWidth / 2, 0);
+    head.lineTo(shownX_ + headWidth / 2, headHeight - 3);
+    head.lineTo(shownX_, headHeight);
+    head.lineTo(shownX_ - headWidth / 2, headHeight - 3);
+    head.closeSubpath();
+    painter.fillPath(head, ink);
 }
 
 } // namespace EditorFeature
