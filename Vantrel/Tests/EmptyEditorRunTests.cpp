@@ -17,7 +17,7 @@ using namespace TakeRun;
 // The test too: several test files share a unit.
 namespace empty_editor_run_tests {
 
-const std::string pictures = "empty-editor-run";
+const std::string emptyEditorPictures = "empty-editor-run";
 
 // 10 s of 1280 × 720 at 30 fps in MPEG-4 Part 2, which the import must turn into the editor's own form.
 bool madeLecture(const fs::path& movie)
@@ -66,7 +66,7 @@ TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPer
     const auto sources = TestSupport::makeTempFolder("sources");
     const fs::path movie = sources / "Lecture.mp4";
     ASSERT_TRUE(madeLecture(movie));
-    const auto source = probe(movie, pictures, "source.json");
+    const auto source = probe(movie, emptyEditorPictures, "source.json");
     ASSERT_EQ(streamsOf(source, "video").size(), 1u);
     EXPECT_EQ(streamsOf(source, "video").front()["codec_name"].toString(), "mpeg4");
     EXPECT_EQ(videoSize(source), QSize(1280, 720));
@@ -77,27 +77,27 @@ TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPer
     // No recording yet: the empty editor, its stage showing nothing under way.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorStage") != nullptr; }, 30000)) << log();
     EXPECT_EQ(stageLine(), "");
-    grabScreen(pictures, "1-empty");
+    grabScreen(emptyEditorPictures, "1-empty");
 
     press("ctrl+i");
     ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000))
         << log();
     runAlong("xdotool", {"type", "--delay", "20", QString::fromStdString(movie.string())});
-    grabScreen(pictures, "2-chosen");
+    grabScreen(emptyEditorPictures, "2-chosen");
     press("Return");
 
     // The stage names the file with its percentage, and the percentage rises.
     int first = -1;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (first = shownPercent("Lecture")) >= 0; }, 60000))
         << stageLine().toStdString() << "\n" << log();
-    grabScreen(pictures, "3-bringing-in");
+    grabScreen(emptyEditorPictures, "3-bringing-in");
     int later = first;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const int now = shownPercent("Lecture");
         if (now >= 0) later = now;
         return later > first;
     }, 60000)) << first << " " << stageLine().toStdString();
-    grabScreen(pictures, "4-further");
+    grabScreen(emptyEditorPictures, "4-further");
     EXPECT_GT(later, first);
     EXPECT_LE(later, 100);
 
@@ -107,11 +107,11 @@ TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPer
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         if (!pastHalf && shownPercent("Lecture") >= 50) {
             pastHalf = true;
-            grabScreen(pictures, "5-past-half");
+            grabScreen(emptyEditorPictures, "5-past-half");
         }
         return shownNamed("stage") != nullptr;
     }, 120000)) << log();
-    grabScreen(pictures, "6-opened");
+    grabScreen(emptyEditorPictures, "6-opened");
     EXPECT_EQ(recordingNames(library), std::vector<std::string>{"Lecture"});
     stopKeepingLog();
 }

@@ -18,7 +18,7 @@ using namespace TakeRun;
 
 namespace screen_run_tests {
 
-const std::string pictures = "screen-run";
+const std::string screenRunPictures = "screen-run";
 constexpr int seconds = 6;
 
 // A take of one plain colour, so that nothing on the tracks but the playhead draws an upright light line.
@@ -41,7 +41,7 @@ fs::path plainTake(const fs::path& library)
 
 QImage picture(const std::string& name)
 {
-    return QImage(QString::fromStdString((snapshots(pictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString((snapshots(screenRunPictures) / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
 }
 
 bool inkish(QRgb pixel)
@@ -109,25 +109,25 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
         << "the frame is " << rectText(frame) << ", the screen's free area "
         << rectText(QGuiApplication::primaryScreen()->availableGeometry());
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && shownNamed("trackContent"); }, 30000)) << log();
-    grabScreen(pictures, "1-opened");
+    grabScreen(screenRunPictures, "1-opened");
 
     // 2. A click on the ruler at 2 s: the playhead stands there, across the rows.
     movePointer(QPoint(xOnScreen(2), shownNamed("trackContent")->mapToGlobal(QPoint(0, 6)).y()));
     runAlong("xdotool", {"click", "1"});
     std::optional<int> seen;
     EXPECT_TRUE(TestSupport::waitUntil([&] {
-        grabScreen(pictures, "2-seeked");
+        grabScreen(screenRunPictures, "2-seeked");
         seen = lineIn(picture("2-seeked"), rowsOnScreen());
         return seen && std::abs(*seen - xOnScreen(2)) <= 2;
     }, 10000)) << "the playhead " << (seen ? std::to_string(*seen) : "is not seen") << ", 2 s at " << xOnScreen(2);
 
-    // 3. Played: three pictures, each with the playhead further on.
+    // 3. Played: three screenRunPictures, each with the playhead further on.
     click(shownNamed("playButton"));
     std::optional<int> before = seen;
     for (const std::string name : {"3-playing", "4-playing", "5-playing"}) {
         std::optional<int> now;
         EXPECT_TRUE(TestSupport::waitUntil([&] {
-            grabScreen(pictures, name);
+            grabScreen(screenRunPictures, name);
             now = lineIn(picture(name), rowsOnScreen());
             return now && before && *now >= *before + 8;
         }, 5000)) << name << ": the playhead " << (now ? std::to_string(*now) : "is not seen") << ", before "
@@ -139,13 +139,13 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
     // leaves no help text of the gear behind.
     click(shownNamed("settingsButton"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsStandIn") != nullptr; }, 5000));
-    grabScreen(pictures, "6-settings");
+    grabScreen(screenRunPictures, "6-settings");
     auto* recordButton = window->findChild<QAbstractButton*>("recordButton");
     click(recordButton);
     const auto card = [] { return findShown<RecordingFeature::SourceCardView>([](auto* each) { return each->isEnabled(); }); };
     EXPECT_TRUE(TestSupport::waitUntil([&] { return card() != nullptr; }, 10000)) << log();
     EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == "Settings");
-    grabScreen(pictures, "7-new-recording");
+    grabScreen(screenRunPictures, "7-new-recording");
     stopKeepingLog();
     running.reset();
 
@@ -165,7 +165,7 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
     if (!appeared) vantrel.kill();
     ASSERT_TRUE(appeared) << vantrel.readAllStandardError().toStdString();
     EXPECT_TRUE(lastSeenInside(shown, frame)) << "the program's frame is " << rectText(frame);
-    grabScreen(pictures, "8-program");
+    grabScreen(screenRunPictures, "8-program");
     run("xdotool", {"windowactivate", "--sync", shown});
     run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
     const bool ended = vantrel.waitForFinished(20000);
