@@ -121,7 +121,7 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
         return seen && std::abs(*seen - xOnScreen(2)) <= 2;
     }, 10000)) << "the playhead " << (seen ? std::to_string(*seen) : "is not seen") << ", 2 s at " << xOnScreen(2);
 
-    // 3. Played: three screenRunPictures, each with the playhead further on.
+    // 3. Played: three pictures, each with the playhead further on.
     click(shownNamed("playButton"));
     std::optional<int> before = seen;
     for (const std::string name : {"3-playing", "4-playing", "5-playing"}) {
