@@ -246,6 +246,10 @@ std::string Notice::words(const EditNotice& notice)
             [](const N::VideoNotShown&) {
                 return std::string("The new video could not be shown: the editor keeps the one it had.");
             },
+            [](const N::ChangesNotSaved& n) {
+                return "Your changes to this recording could not be saved: " + n.reason +
+                       " Vantrel keeps them while it runs and tries again at your next change.";
+            },
         },
         notice.value);
 }

@@ -126,9 +126,13 @@ struct EditNotice {
     struct VideoNotShown {
         bool operator==(const VideoNotShown&) const = default;
     };
+    struct ChangesNotSaved {
+        std::string reason;
+        bool operator==(const ChangesNotSaved&) const = default;
+    };
 
     std::variant<NotASound, SoundNotAdded, NotMade, NotPutIn, NotAVideo, AngleNotCopied, AnglesFull, NotLinedUp,
-                 NotTrashed, CameraNotSaved, VideoNotShown>
+                 NotTrashed, CameraNotSaved, VideoNotShown, ChangesNotSaved>
         value;
 
     bool operator==(const EditNotice&) const = default;
