@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace VantrelApp {
@@ -44,8 +49,7 @@ QString placeFor(const fs::path& library)
 
 } // namespace
 
-LibraryClaim::LibraryClaim(std::unique_ptr<QLockFile> lock, std::unique_ptr<QLocalServer> server)
-    : lock_(std::move(lock)), server_(std::move(server))
+LibraryClaim::LibraryClaim(int lock, std::unique_ptr<QLocalServer> server) : lock_(lock), server_(std::move(server))
 {
     if (!server_) return;
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
@@ -70,16 +74,28 @@ LibraryClaim::LibraryClaim(std::unique_ptr<QLockFile> lock, std::unique_ptr<QLoc
 LibraryClaim::~LibraryClaim()
 {
     if (server_) server_->close();
+    if (lock_ >= 0) ::close(lock_);
 }
 
 LibraryClaim::Outcome LibraryClaim::claim(const fs::path& library)
 {
     const QString place = placeFor(library);
     const QString socketPath = place + ".socket";
-    auto lock = std::make_unique<QLockFile>(place + ".lock");
-    // Only a lock whose process is gone is stale, however old it is: a program may run for days.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    const QByteArray lockPath = (place + ".lock").toLocal8Bit();
+    const QString folder = QString::fromStdString(library.string());
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        return Refused{QString("Vantrel cannot tell whether it is already open on the library \"%1\": its lock "
+                               "file \"%2\" cannot be made (%3). Two copies on one library would overwrite each "
+                               "other's changes, so this one does not start.")
+                           .arg(folder, QString::fromLocal8Bit(lockPath), QString::fromLocal8Bit(std::strerror(errno)))
+                           .toStdString()};
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        // The holder's process, for the words of a later start that cannot reach it.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(lock, 0) != 0 || ::pwrite(lock, pid.data(), pid.size(), 0) < 0)
+            qCWarning(claimLog(), "the library's lock file does not name this process");
         // A socket left by a start that was killed is ours to replace.
         QLocalServer::removeServer(socketPath);
         auto server = std::make_unique<QLocalServer>();
@@ -90,17 +106,13 @@ LibraryClaim::Outcome LibraryClaim::claim(const fs::path& library)
                                             << server->errorString();
             server.reset();
         }
-        return Held{std::unique_ptr<LibraryClaim>(new LibraryClaim(std::move(lock), std::move(server)))};
+        return Held{std::unique_ptr<LibraryClaim>(new LibraryClaim(lock, std::move(server)))};
     }
 
-    const QString folder = QString::fromStdString(library.string());
-    if (lock->error() != QLockFile::LockFailedError) {
-        return Refused{QString("Vantrel cannot tell whether it is already open on the library \"%1\": its lock "
-                               "file \"%2\" cannot be made. Two copies on one library would overwrite each "
-                               "other's changes, so this one does not start.")
-                           .arg(folder, lock->fileName())
-                           .toStdString()};
-    }
+    char holder[32] = {};
+    const ssize_t read = ::pread(lock, holder, sizeof holder - 1, 0);
+    ::close(lock);
+    const QString pid = read > 0 ? QString::fromLatin1(holder).trimmed() : QString("unknown");
 
     QLocalSocket socket;
     socket.connectToServer(socketPath);
@@ -111,15 +123,10 @@ LibraryClaim::Outcome LibraryClaim::claim(const fs::path& library)
         while (!reply.endsWith('\n') && socket.waitForReadyRead(5000)) reply += socket.readAll();
         if (reply == answer) return HandedOver{};
     }
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    lock->getLockInfo(&pid, &host, &application);
     return Refused{QString("Vantrel is already open on the library \"%1\" (process %2), but it does not answer. Two "
                            "copies on one library would overwrite each other's changes, so this one does not start. "
                            "Quit the other one, or end process %2 if it hangs, and start Vantrel again.")
-                       .arg(folder)
-                       .arg(pid)
+                       .arg(folder, pid)
                        .toStdString()};
 }
 

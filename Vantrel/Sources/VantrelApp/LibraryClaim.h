@@ -9,7 +9,6 @@
 #include <variant>
 
 class QLocalServer;
-class QLockFile;
 
 namespace VantrelApp {
 
@@ -40,9 +39,10 @@ public:
     void onAsked(std::function<void()> bringForward) { bringForward_ = std::move(bringForward); }
 
 private:
-    LibraryClaim(std::unique_ptr<QLockFile> lock, std::unique_ptr<QLocalServer> server);
+    LibraryClaim(int lock, std::unique_ptr<QLocalServer> server);
 
-    std::unique_ptr<QLockFile> lock_;
+    // Held with flock while the program runs: the system lets go of it however the program ends.
+    int lock_ = -1;
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> bringForward_;
 };
