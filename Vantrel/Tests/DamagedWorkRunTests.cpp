@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -25,9 +27,9 @@ using namespace TakeRun;
 
 namespace damaged_work_run_tests {
 
-const std::string pictures = "damaged-work";
+const std::string damagedRun = "damaged-work";
 
-bool ffmpeg(const QStringList& arguments)
+bool madeByFfmpeg(const QStringList& arguments)
 {
     QProcess process;
     process.start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
@@ -36,10 +38,10 @@ bool ffmpeg(const QStringList& arguments)
 
 // A take of `seconds` as a recording leaves it, its screen video fragmented every second as recordings are,
 // its pointer moving all along and its pointer look changed from the default (so Reset shows).
-fs::path takeIn(const fs::path& library, int seconds)
+fs::path damagedTakeIn(const fs::path& library, int seconds)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
-    EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", QString("testsrc=size=640x360:rate=30:duration=%1").arg(seconds), "-c:v",
+    EXPECT_TRUE(madeByFfmpeg({"-f", "lavfi", "-i", QString("testsrc=size=640x360:rate=30:duration=%1").arg(seconds), "-c:v",
                         "libx264", "-preset", "ultrafast", "-g", "30", "-pix_fmt", "yuv420p", "-movflags",
                         "+frag_keyframe+delay_moov", QString::fromStdString((made.url / "screen.mov").string())}));
     RodeDid::CursorTrack track;
@@ -62,56 +64,56 @@ fs::path takeIn(const fs::path& library, int seconds)
     return made.url;
 }
 
-std::string bytesOf(const fs::path& file)
+std::string damagedBytesOf(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void cutInHalf(const fs::path& file)
+void damagedCutInHalf(const fs::path& file)
 {
     fs::resize_file(file, fs::file_size(file) / 2);
 }
 
 // Every file of the folders, with its bytes.
-std::map<fs::path, std::string> contentsOf(const std::vector<fs::path>& folders)
+std::map<fs::path, std::string> damagedContentsOf(const std::vector<fs::path>& folders)
 {
     std::map<fs::path, std::string> contents;
     for (const auto& folder : folders) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file()) contents[entry.path()] = bytesOf(entry.path());
+            if (entry.is_regular_file()) contents[entry.path()] = damagedBytesOf(entry.path());
         }
     }
     return contents;
 }
 
 // The problem text the corner shows, empty when it shows none.
-QString cornerText()
+QString damagedCornerText()
 {
     auto* label = findShown<QLabel>([](QLabel* label) { return label->objectName() == "problemText"; });
     return label ? label->text() : QString();
 }
 
-bool cornerSays(const QString& words, int milliseconds)
+bool damagedCornerSays(const QString& words, int milliseconds)
 {
-    return TestSupport::waitUntil([&] { return cornerText().contains(words); }, milliseconds);
+    return TestSupport::waitUntil([&] { return damagedCornerText().contains(words); }, milliseconds);
 }
 
 // Reads and dismisses the corner's problems one after another, as a person does, until none is left.
-QStringList readEveryProblem(const std::string& run)
+QStringList damagedReadEveryProblem(const std::string& step)
 {
     QStringList read;
-    for (int n = 0; n < 10 && !cornerText().isEmpty(); ++n) {
-        const QString text = cornerText();
+    for (int n = 0; n < 10 && !damagedCornerText().isEmpty(); ++n) {
+        const QString text = damagedCornerText();
         read << text;
-        grabScreen(run, "problem-" + std::to_string(n + 1));
+        grabScreen(damagedRun, step + "-" + std::to_string(n + 1));
         click(shownNamed("closeNotice"));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return cornerText() != text; }, 10000)) << text.toStdString();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return damagedCornerText() != text; }, 10000)) << text.toStdString();
     }
     return read;
 }
 
-QString output(const QString& program, const QStringList& arguments)
+QString printedBy(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -129,7 +131,7 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
     const auto library = freshUser();
     const auto sources = TestSupport::makeTempFolder("sources");
     // A 30 s video whose file was cut short behind its index at the front, as a broken download is.
-    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30:duration=30", "-f", "lavfi", "-i",
+    ASSERT_TRUE(madeByFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30:duration=30", "-f", "lavfi", "-i",
                         "sine=frequency=440:duration=30", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
                         "yuv420p", "-c:a", "aac", "-movflags", "+faststart",
                         QString::fromStdString((sources / "Cut.mp4").string())}));
@@ -146,14 +148,14 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
         ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
                                            20000));
         runAlong("xdotool", {"type", "--delay", "30", "\"Notes.mov\" \"Cut.mp4\" \"List.mp4\""});
-        grabScreen(pictures, "refused-chosen");
+        grabScreen(damagedRun, "refused-chosen");
         press("Return");
 
         // All three are refused while the first refusal is up; each is then read in turn.
-        ASSERT_TRUE(TestSupport::waitUntil([] { return !cornerText().isEmpty(); }, 60000)) << log();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !damagedCornerText().isEmpty(); }, 60000)) << log();
         auto& state = running->running->app->mainWindow()->state();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return state.filesUnderWay().empty(); }, 60000));
-        const QStringList read = readEveryProblem(pictures);
+        const QStringList read = damagedReadEveryProblem("refused");
         ASSERT_EQ(read.size(), 3) << read.join("\n").toStdString();
         for (const char* words : {"Notes.mov is not a video", "List.mp4 is not a video",
                                   "Cut.mp4 could not be read: it is damaged: only its first"}) {
@@ -170,38 +172,38 @@ TEST(X11_DamagedWork, TakeFoldersThatCannotBeReadAreNamedOnceInTheCornerAndLeftA
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const auto library = freshUser();
-    takeIn(library, 2);
+    damagedTakeIn(library, 2);
     const fs::path garbled = library / "Recording 2026-01-01 at 10.00.00";
     const fs::path withoutVideo = library / "Recording 2026-01-02 at 11.30.00";
     fs::create_directories(garbled);
     std::ofstream(garbled / "take.json") << "{\"id\": \"7c1f";
-    fs::copy(takeIn(library, 1), withoutVideo);
+    fs::copy(damagedTakeIn(library, 1), withoutVideo);
     fs::remove(withoutVideo / "screen.mov");
     // Someone's own folder in the library, no take at all: not ours to speak of.
     fs::create_directories(library / "Holiday");
     std::ofstream(library / "Holiday" / "notes.txt") << "bring sun cream";
-    const auto contents = contentsOf({garbled, withoutVideo, library / "Holiday"});
+    const auto contents = damagedContentsOf({garbled, withoutVideo, library / "Holiday"});
 
     {
         auto running = launchShown();
-        ASSERT_TRUE(cornerSays("could not be read", 30000));
-        grabScreen(pictures, "left-out");
-        const QString text = cornerText();
+        ASSERT_TRUE(damagedCornerSays("could not be read", 30000));
+        grabScreen(damagedRun, "left-out");
+        const QString text = damagedCornerText();
         EXPECT_TRUE(text.contains("2 folders in the library could not be read")) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(garbled.filename().string()))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromStdString(withoutVideo.filename().string()))) << text.toStdString();
         EXPECT_TRUE(text.contains("left as they are")) << text.toStdString();
         EXPECT_FALSE(text.contains("Holiday")) << text.toStdString();
-        EXPECT_EQ(readEveryProblem(pictures).size(), 1);
+        EXPECT_EQ(damagedReadEveryProblem("left-out").size(), 1);
     }
-    EXPECT_EQ(contentsOf({garbled, withoutVideo, library / "Holiday"}), contents);
+    EXPECT_EQ(damagedContentsOf({garbled, withoutVideo, library / "Holiday"}), contents);
 }
 
 TEST(X11_DamagedWork, ASaveTheDiskRefusesIsSaidInTheCornerWhenItHappens)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const auto library = freshUser();
-    const fs::path folder = takeIn(library, 2);
+    const fs::path folder = damagedTakeIn(library, 2);
     keepLog();
     {
         auto running = launchShown();
@@ -210,8 +212,8 @@ TEST(X11_DamagedWork, ASaveTheDiskRefusesIsSaidInTheCornerWhenItHappens)
         fs::rename(folder / "take.json", folder / "take.json.kept");
         fs::create_directories(folder / "take.json" / "in the way");
         click(shownNamed("resetTab"));
-        EXPECT_TRUE(cornerSays("could not be saved", 10000)) << log();
-        grabScreen(pictures, "not-saved");
+        EXPECT_TRUE(damagedCornerSays("could not be saved", 10000)) << log();
+        grabScreen(damagedRun, "not-saved");
         fs::remove_all(folder / "take.json");
         fs::rename(folder / "take.json.kept", folder / "take.json");
     }
@@ -222,12 +224,12 @@ TEST(X11_DamagedWork, ARecordingWhoseScreenVideoWasCutShortShowsTheLengthThatCan
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const auto library = freshUser();
-    const fs::path folder = takeIn(library, 16);
-    cutInHalf(folder / "screen.mov");
+    const fs::path folder = damagedTakeIn(library, 16);
+    damagedCutInHalf(folder / "screen.mov");
     {
         auto running = launchShown();
-        ASSERT_TRUE(cornerSays("screen video is damaged", 30000));
-        grabScreen(pictures, "cut-screen");
+        ASSERT_TRUE(damagedCornerSays("screen video is damaged", 30000));
+        grabScreen(damagedRun, "cut-screen");
         const QString subtitle = shownNamed("headerSubtitle")->accessibleName();
         // About eight of the sixteen seconds are there; the header shows those, not the sixteen.
         const auto length = QRegularExpression("(\\d+):(\\d\\d)$").match(subtitle);
@@ -252,13 +254,34 @@ TEST(X11_DamagedWork, ASecondStartOnTheLibraryBringsTheFirstWindowForwardAndEnds
     const QString pid = QString::number(first.processId());
     QString window;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        window = output("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+        window = printedBy("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
         return !window.isEmpty();
     }, 60000)) << first.readAllStandardError().toStdString();
-    const auto viewable = [&] { return output("xwininfo", {"-id", window}).contains("IsViewable"); };
+    const auto viewable = [&] { return printedBy("xwininfo", {"-id", window}).contains("IsViewable"); };
+    // A person sees the window: most of its place on the screen is painted.
+    const auto seen = [&] {
+        const QString info = printedBy("xwininfo", {"-id", window});
+        const auto number = [&](const char* what) {
+            return QRegularExpression(QString(what) + ": +(-?\\d+)").match(info).captured(1).toInt();
+        };
+        const QRect place(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                          number("Height"));
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        int painted = 0, all = 0;
+        for (int y = place.top(); y < place.bottom(); y += 7) {
+            for (int x = place.left(); x < place.right(); x += 7) {
+                if (!screen.rect().contains(x, y)) continue;
+                ++all;
+                painted += (screen.pixel(x, y) & 0xffffff) != 0;
+            }
+        }
+        return all > 0 && painted > all / 2;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(seen, 30000));
+    grabScreen(damagedRun, "first-start");
     // Out of sight, as a person leaves a window they forgot about.
-    output("xdotool", {"windowminimize", "--sync", window});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !viewable(); }, 10000));
+    printedBy("xdotool", {"windowminimize", "--sync", window});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !viewable() && !seen(); }, 10000));
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -272,14 +295,15 @@ TEST(X11_DamagedWork, ASecondStartOnTheLibraryBringsTheFirstWindowForwardAndEnds
     EXPECT_TRUE(ended) << "the second start kept running";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("already open on this library"));
-    EXPECT_TRUE(TestSupport::waitUntil(viewable, 10000)) << "the first window stayed out of sight";
-    grabScreen(pictures, "brought-forward");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return viewable() && seen(); }, 10000))
+        << "the first window stayed out of sight";
+    grabScreen(damagedRun, "brought-forward");
     EXPECT_EQ(first.state(), QProcess::Running);
 
     bool quit = false;
     for (int attempt = 0; attempt < 20 && !quit; ++attempt) {
-        output("xdotool", {"windowactivate", "--sync", window});
-        output("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+        printedBy("xdotool", {"windowactivate", "--sync", window});
+        printedBy("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
         quit = first.waitForFinished(3000);
     }
     if (!quit) {
