@@ -156,7 +156,7 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
         auto& state = running->running->app->mainWindow()->state();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return state.filesUnderWay().empty(); }, 60000));
         const QStringList read = damagedReadEveryProblem("refused");
-        ASSERT_EQ(read.size(), 3) << read.join("\n").toStdString();
+        EXPECT_EQ(read.size(), 3) << read.join("\n").toStdString();
         for (const char* words : {"Notes.mov is not a video", "List.mp4 is not a video",
                                   "Cut.mp4 could not be read: it is damaged: only its first"}) {
             EXPECT_EQ(read.filter(words).size(), 1) << words << "\n" << read.join("\n").toStdString();
