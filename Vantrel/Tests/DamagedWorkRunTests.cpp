@@ -240,6 +240,19 @@ TEST(X11_DamagedWork, ARecordingWhoseScreenVideoWasCutShortShowsTheLengthThatCan
     }
 }
 
+TEST(X11_DamagedWork, ARecordingWhosePointerFileWasCutShortSaysItsPointerIsGone)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const auto library = freshUser();
+    const fs::path folder = damagedTakeIn(library, 2);
+    damagedCutInHalf(folder / "cursor.json");
+    {
+        auto running = launchShown();
+        ASSERT_TRUE(damagedCornerSays("pointer file \"cursor.json\" is damaged", 30000));
+        grabScreen(damagedRun, "cut-pointer");
+    }
+}
+
 TEST(X11_DamagedWork, ASecondStartOnTheLibraryBringsTheFirstWindowForwardAndEnds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
