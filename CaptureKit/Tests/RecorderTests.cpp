@@ -63,6 +63,8 @@ struct StreamLog {
     std::vector<StreamOutputType> outputs{StreamOutputType::screen, StreamOutputType::audio, StreamOutputType::microphone};
     bool failStart = false;
     bool started = false;
+    std::optional<double> awaitedSound;
+    bool awaitedBeforeStart = false;
     bool stopped = false;
     std::function<void()> whileStopping;  // what the capture still delivers as it stops
 };
@@ -88,6 +90,13 @@ public:
         if (last) last();
     }
     std::vector<StreamOutputType> outputs() const override { return log_->outputs; }
+    std::vector<StreamOutputType> awaitSound(double seconds) override
+    {
+        std::lock_guard l(log_->mutex);
+        log_->awaitedSound = seconds;
+        log_->awaitedBeforeStart = !log_->started;
+        return {};
+    }
 
 private:
     std::shared_ptr<StreamLog> log_;
@@ -120,9 +129,9 @@ struct Rig {
         return ContentFilter{ContentFilter::DisplayContent{CaptureKit::Display{1, {0, 0, width, height}, "screen"}, {}}};
     }
 
-    void frame(double time, FrameStatus status = FrameStatus::complete)
+    void frame(double time, FrameStatus status = FrameStatus::complete, int missed = 0)
     {
-        stream->handlers.frame(CapturedFrame{MediaKit::Frame(16, 16), time, status});
+        stream->handlers.frame(CapturedFrame{MediaKit::Frame(16, 16), time, status, missed});
     }
     void sound(StreamOutputType type, double time, int frames = 480)
     {
@@ -312,6 +321,19 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     EXPECT_EQ(summary.start, 100.0);
 }
 
+TEST(Recorder, PicturesTheScreenCouldNotTakeCountAsDropped)
+{
+    Rig rig;
+    rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
+    rig.frame(100.0, FrameStatus::complete, 4);  // before the take: not its loss
+    rig.frame(100.5, FrameStatus::complete, 3);
+    rig.frame(100.6, FrameStatus::complete, 2);
+    rig.clock = 101;
+    auto summary = rig.recorder->stop();
+    EXPECT_EQ(summary.frames, 3);
+    EXPECT_EQ(summary.dropped, 5);
+}
+
 TEST(Recorder, StopWithoutAFrameFailsAndRemovesTheFile)
 {
     {
@@ -387,6 +409,26 @@ TEST(Recorder, SoundBeforeTheFirstFrameIsLeftOutAndTracksFollowWhatWasMade)
     bool systemPadded = false;
     for (auto [track, time] : rig.output->sounds) systemPadded = systemPadded || (track == 0 && time > 102.9);
     EXPECT_TRUE(systemPadded);
+}
+
+// A sound server's record stream can take a second to send its first sound: the picture begins only once the
+// sounds have, and sound that arrived before the first frame but is heard after it is kept.
+TEST(Recorder, ThePictureBeginsOnceTheSoundsHaveAndEarlySoundHeardAfterTheFirstFrameIsKept)
+{
+    Rig rig;
+    rig.recorder->start(Rig::display(), std::nullopt, 60, {true, true}, rig.file);
+    EXPECT_EQ(rig.stream->awaitedSound, std::optional<double>(Recorder::soundStartWait));
+    EXPECT_TRUE(rig.stream->awaitedBeforeStart);
+    rig.sound(StreamOutputType::audio, 99.0);         // wholly before the first frame
+    rig.sound(StreamOutputType::audio, 100.02);       // sent before the first frame, heard after it
+    rig.sound(StreamOutputType::microphone, 99.995);  // reaches past the first frame
+    rig.frame(100.0);
+    rig.sound(StreamOutputType::audio, 100.03);
+    rig.clock = 101;
+    auto summary = rig.recorder->stop();
+    EXPECT_EQ(summary.start, 100.0);
+    const std::vector<std::pair<int, double>> written(rig.output->sounds.begin(), rig.output->sounds.begin() + 3);
+    EXPECT_EQ(written, (std::vector<std::pair<int, double>>{{0, 100.02}, {1, 99.995}, {0, 100.03}}));
 }
 
 TEST(Recorder, SoundDeliveredWhileStoppingEndsAtTheStop)

@@ -9,6 +9,8 @@
 
 #include "MovieProbe.h"
 
+#include <MediaKit/FaceSource.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,4 +111,27 @@ TEST(WebcamRecorderCamera, ANewTakeAfterFinishStartsAfresh)
         ASSERT_TRUE(finishCameraNow(recorder, hostTime())) << name;
         EXPECT_EQ(MovieProbe::read(folder / name).streams.size(), 1u) << name;
     }
+}
+
+TEST(WebcamRecorderCamera, ItsMovieShowsPicturesToItsEndForAnExport)
+{
+    // Recorded in fragments, the movie cannot know its length when it writes its edit list.
+    CameraRig rig;
+    WebcamRecorder recorder(rig.hub);
+    RodeDid::Take take;
+    take.folder = TestSupport::makeTempFolder("webcam");
+    take.webcam = RodeDid::Webcam{"camera.mov", 0};
+    recorder.start("synthetic-camera", take.folder / "camera.mov");
+    const double zero = hostTime();
+    recorder.begin(zero);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.framesWritten() >= 40; }, cameraWait));
+    const double end = hostTime();
+    ASSERT_TRUE(finishCameraNow(recorder, end));
+
+    const auto face = MediaKit::FaceSource::of(take, {1280, 720});
+    ASSERT_TRUE(face);
+    ASSERT_EQ(face->spans.size(), 1u);
+    EXPECT_NEAR(face->spans[0].lower, 0, 0.1);
+    EXPECT_NEAR(face->spans[0].upper, end - zero, 0.1);
+    EXPECT_TRUE(face->shows((end - zero) / 2));
 }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTimer>
+#include <cmath>
+#include <iostream>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -348,4 +351,96 @@ TEST(X11_WindowBoundsTracker, FollowsAnotherProgramsWindowAsItMoves)
     EXPECT_TRUE(heard.back().isOnscreen);
     QProcess::execute("xdotool", {"windowminimize", QString::number(window->windowID)});
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !heard.back().isOnscreen; }, 10000));
+}
+
+namespace {
+
+// The first moment (seconds from the track's start) where the track is louder than a whisper, read by ffmpeg.
+double firstHeard(const std::filesystem::path& file, int track, int channels)
+{
+    QProcess decode;
+    decode.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(file.string()), "-map",
+                            QString("0:%1").arg(track), "-f", "f32le", "-ar", "48000", "-"});
+    if (!decode.waitForFinished(60000)) return -1;
+    const QByteArray bytes = decode.readAllStandardOutput();
+    const auto* samples = reinterpret_cast<const float*>(bytes.constData());
+    const qsizetype count = bytes.size() / qsizetype(sizeof(float));
+    for (qsizetype i = 0; i < count; ++i)
+        if (std::abs(samples[i]) > 0.02f) return double(i / channels) / 48000.0;
+    return -1;
+}
+
+} // namespace
+
+TEST(Sound_Recorder, BothSoundsAreHeardFromTheFirstPicture)
+{
+    // A tone in both sounds from before the start to after the stop.
+    auto folder = TestSupport::makeTempFolder("sound-start");
+    auto tone = folder / "tone.wav";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10",
+                                           "-ar", "48000", "-ac", "1", QString::fromStdString(tone.string())}), 0);
+    QProcess computer;
+    computer.start("paplay", {QString::fromStdString(tone.string())});
+    QProcess microphone;
+    microphone.start("paplay", {"--device=micfeed", QString::fromStdString(tone.string())});
+    ASSERT_TRUE(computer.waitForStarted(10000));
+    ASSERT_TRUE(microphone.waitForStarted(10000));
+    QDeadlineTimer before(2500);
+    TestSupport::waitUntil([&] { return before.hasExpired(); }, 4000);
+
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
+    auto file = folder / "screen.mov";
+    Recorder recorder;
+    recorder.start(capture.filter, capture.crop, 30, {true, true}, file);
+    auto summary = recordFor(recorder, 2500);
+    computer.kill();
+    microphone.kill();
+    computer.waitForFinished(10000);
+    microphone.waitForFinished(10000);
+    ASSERT_EQ(summary.sound, (RodeDid::Sound{true, true}));
+
+    const double computerStarts = firstHeard(file, 1, 2);
+    const double microphoneStarts = firstHeard(file, 2, 1);
+    std::cerr << "first heard: computer " << computerStarts << " s, microphone " << microphoneStarts << " s\n";
+    EXPECT_GE(computerStarts, 0);
+    EXPECT_LT(computerStarts, 0.05);
+    EXPECT_GE(microphoneStarts, 0);
+    EXPECT_LT(microphoneStarts, 0.05);
+}
+
+// A busy machine wakes the grabber late; here the whole program is held for half a second while another program
+// keeps changing the screen. The pictures that could not be taken are counted as lost, not passed over.
+TEST(X11_Recorder, PicturesLostWhileTheGrabberWasHeldAreCounted)
+{
+    QProcess animated;
+    animated.start("ffplay", {"-v", "error", "-an", "-noborder", "-left", "0", "-top", "0", "-f", "lavfi", "-i",
+                              "testsrc2=size=320x240:rate=60"});
+    ASSERT_TRUE(animated.waitForStarted(10000)) << "ffplay";
+    SourceCatalog catalog;
+    refreshAndWait(catalog);
+    auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
+    auto file = TestSupport::makeTempFolder("held") / "screen.mov";
+    Recorder recorder;
+    std::atomic<bool> begun{false};
+    recorder.onFirst = [&](double) { begun = true; };
+    recorder.start(capture.filter, capture.crop, 60, {}, file);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return begun.load(); }, 10000));
+    QDeadlineTimer settle(1000);
+    TestSupport::waitUntil([&] { return settle.hasExpired(); }, 2000);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    ASSERT_EQ(QProcess::execute("sh", {"-c", "kill -STOP " + self + "; sleep 0.5; kill -CONT " + self}), 0);
+    auto summary = recordFor(recorder, 1000);
+    animated.kill();
+    animated.waitForFinished(10000);
+
+    QProcess count;
+    count.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                            "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(file.string())});
+    ASSERT_TRUE(count.waitForFinished(60000));
+    EXPECT_EQ(count.readAllStandardOutput().trimmed().toInt(), summary.frames);
+    // Half a second at 60 a second, less what a loaded test machine loses besides.
+    EXPECT_GE(summary.dropped, 20) << summary.frames << " kept";
+    EXPECT_LE(summary.dropped, 60) << summary.frames << " kept";
 }

@@ -1,6 +1,10 @@
 #include "Probe.h"
 
+#include <MediaKit/ExportSound.h>
 #include <MediaKit/Importer.h>
+#include <MediaKit/MediaReader.h>
+#include <MediaKit/MediaWriter.h>
+#include <MediaKit/SoundLanes.h>
 #include <MediaKit/MovieBoxes.h>
 #include <MediaKit/Upright.h>
 #include <MediaKit/VideoShape.h>
@@ -524,4 +528,112 @@ TEST(ImporterProof, SourcePicturesDecodedAheadAreThoseOfThatSource)
     EXPECT_GE(Importer::picturesDiffer(other, source), 3);
     // Another source is decoded as ever, not taken from what stands for the first.
     EXPECT_GE(Importer::picturesDiffer(same, other), 3);
+}
+
+namespace {
+
+constexpr double keptSoundSeconds = 40;
+
+// A video our own writer made (H.264, BT.709 colours in an .mp4), with MP3 sound beside it, which must be
+// encoded anew, and longer than half a minute.
+std::filesystem::path keepWrittenWithMp3()
+{
+    const auto path = keepFolder() / "written-mp3.mp4";
+    if (std::filesystem::exists(path)) return path;
+    const auto pictures = keepFolder() / "written-pictures.mp4";
+    MediaKit::MediaWriter::Video video;
+    video.width = 64;
+    video.height = 48;
+    video.bitRate = 200'000;
+    video.expectedFrameRate = 5;
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, 5};
+    video.constantFrameRate = true;
+    MediaKit::MediaWriter::Settings settings;
+    settings.container = MediaKit::MediaWriter::Container::mp4;
+    settings.video = video;
+    MediaKit::MediaWriter writer(pictures, settings);
+    writer.startSession(MediaTime{0, 5});
+    const int frames = int(keptSoundSeconds) * 5;
+    for (int n = 0; n < frames; ++n) {
+        MediaKit::Frame frame(64, 48);
+        frame.fill(uint8_t(n % 200), 120, 60);
+        writer.appendVideo(frame, MediaTime{n, 5});
+    }
+    writer.endSession(MediaTime{frames, 5});
+    writer.finish();
+    EXPECT_TRUE(MediaKitTests::ffmpeg({"-i", QString::fromStdString(pictures.string()), "-f", "lavfi", "-i",
+                                       QString("sine=frequency=440:sample_rate=48000:duration=%1").arg(keptSoundSeconds),
+                                       "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "libmp3lame", "-f", "mp4",
+                                       QString::fromStdString(path.string())}));
+    return path;
+}
+
+// The first sound track of a file as the mixer hears it, from 0 to `seconds`.
+std::vector<float> keptHeard(const std::filesystem::path& file, double seconds)
+{
+    MediaKit::SoundLanes lanes({MediaKit::SoundLanes::Track{file, 0, {{0, seconds, 0}}, {}}},
+                               MediaKit::SoundLanes::OnError::raise);
+    const auto frames = int64_t(seconds * MediaKit::SoundLanes::rate);
+    std::vector<float> out(std::size_t(frames) * 2, 0.f);
+    lanes.mixInto(out.data(), 0, frames);
+    return out;
+}
+
+} // namespace
+
+TEST(ImporterKeep, AVideoWhoseSoundIsEncodedAnewKeepsItsStoredPictures)
+{
+    const auto source = keepWrittenWithMp3();
+    ASSERT_NE(keepBytes(source).find("colr"), std::string::npos);
+    const auto destination = keepFolder() / "mp3-screen.mov";
+    const auto kept = Importer::keep(source, destination, keepProving);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->sound);
+    EXPECT_TRUE(Importer::Stamp::same(Importer::storedStamps(source), Importer::storedStamps(destination)));
+    const auto probed = MediaKitTests::probe(destination);
+    const auto* video = MediaKitTests::streamOf(probed, "video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ((*video)["codec_name"], "h264");
+    EXPECT_EQ((*video)["color_primaries"], "bt709");
+
+    // The .mp4 says its colours as nclx, the .mov as nclc: alike while the range is the usual one.
+    EXPECT_EQ(Importer::frameDiffers(destination, source), std::nullopt);
+    std::string bytes = keepBytes(source);
+    const auto nclx = bytes.find("colrnclx");
+    ASSERT_NE(nclx, std::string::npos);
+    bytes[nclx + 8 + 6] = char(uint8_t(bytes[nclx + 8 + 6]) | 0x80);
+    const auto fullRange = keepFolder() / "written-full-range.mp4";
+    keepWrite(fullRange, bytes);
+    EXPECT_EQ(Importer::frameDiffers(destination, fullRange), "what it says of colr");
+}
+
+TEST(ImporterKeep, SoundEncodedAnewIsOneEncodersSampleForSample)
+{
+    const auto source = keepWrittenWithMp3();
+    const auto destination = keepFolder() / "one-encoder-screen.mov";
+    ASSERT_TRUE(Importer::keep(source, destination, keepProving));
+
+    const double duration = MediaKit::MediaReader(source).duration();
+    const auto heard = Importer::hearing(source);
+    ASSERT_TRUE(heard);
+    const auto reference = keepFolder() / "one-encoder.m4a";
+    {
+        MediaKit::MediaWriter::Settings settings;
+        settings.container = MediaKit::MediaWriter::Container::m4a;
+        settings.sounds.push_back(MediaKit::MediaWriter::Sound{});
+        MediaKit::MediaWriter writer(reference, settings);
+        writer.startSession(0.0);
+        MediaKit::ExportSound sound(heard->tracks, 0, duration);
+        ASSERT_TRUE(sound.pour(writer, 0, duration));
+        writer.endSession(duration);
+        writer.finish();
+    }
+    const auto keptSound = keptHeard(destination, keptSoundSeconds - 1);
+    const auto oneEncoder = keptHeard(reference, keptSoundSeconds - 1);
+    ASSERT_EQ(keptSound.size(), oneEncoder.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < keptSound.size(); ++i) differing += keptSound[i] != oneEncoder[i];
+    EXPECT_EQ(differing, 0u) << "of " << keptSound.size() << " samples";
 }

@@ -39,6 +39,9 @@ struct Movie {
     bool red = true;       // else blue
     MediaKit::MediaWriter::Codec codec = MediaKit::MediaWriter::Codec::h264;
     std::vector<double> tones;  // one sound track each, in hertz
+    // Written as a recording is: in fragments, its pictures stamped by the host's clock from a session that
+    // starts at that clock's reading.
+    bool live = false;
 };
 
 inline Movie movieOf(double seconds, bool red, std::vector<double> tones = {}, int width = 160, int height = 90)
@@ -68,16 +71,27 @@ inline void writeMovie(const fs::path& path, const Movie& movie)
     video.allowFrameReordering = false;
     video.timeBase = {1, movie.fps};
     video.constantFrameRate = true;
+    // A recording's clock: hours into the machine's day, so its times are far from 0.
+    constexpr int64_t zero = 3 * 3600;
+    if (movie.live) {
+        video.timeBase = {1, 600};
+        video.constantFrameRate = false;
+        settings.fragmentInterval = 0.5;
+        settings.clock = [] { return double(zero); };
+    }
     settings.video = video;
     settings.sounds.resize(movie.tones.size());
     MediaKit::MediaWriter writer(path, settings);
-    writer.startSession(MediaKit::MediaTime{0, movie.fps});
+    const auto timeOf = [&](int64_t n) {
+        return movie.live ? MediaKit::MediaTime{zero * 600 + n * 600 / movie.fps, 600} : MediaKit::MediaTime{n, movie.fps};
+    };
+    writer.startSession(timeOf(0));
     const int frames = int(std::lround(movie.seconds * movie.fps));
     for (int n = 0; n < frames; ++n) {
         MediaKit::Frame frame(movie.width, movie.height);
         const auto green = uint8_t(greenAt(double(n) / movie.fps, movie.seconds));
         frame.fill(movie.red ? 40 : 220, green, movie.red ? 220 : 40);
-        writer.appendVideo(frame, MediaKit::MediaTime{n, movie.fps});
+        writer.appendVideo(frame, timeOf(n));
     }
     for (std::size_t k = 0; k < movie.tones.size(); ++k) {
         const int samples = int(std::lround(movie.seconds * 48000));
@@ -85,9 +99,9 @@ inline void writeMovie(const fs::path& path, const Movie& movie)
         for (int i = 0; i < samples; ++i)
             sound[std::size_t(i) * 2] = sound[std::size_t(i) * 2 + 1] =
                 0.4f * float(std::sin(2 * M_PI * movie.tones[k] * i / 48000));
-        writer.appendSound(int(k), sound.data(), samples, MediaKit::MediaWriter::SampleFormat::f32, 0);
+        writer.appendSound(int(k), sound.data(), samples, MediaKit::MediaWriter::SampleFormat::f32, timeOf(0).seconds());
     }
-    writer.endSession(MediaKit::MediaTime{frames, movie.fps});
+    writer.endSession(timeOf(frames));
     writer.finish();
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 using MediaKit::Splicer;
 using RodeDid::Take;
 using namespace MediaKitTests::Splicing;
@@ -185,6 +188,90 @@ TEST(SplicerCameras, TheGuestsPointerPicturesAreCopiedOnceUnderTheTag)
     const std::string plainTag = tagOf(plain);
     EXPECT_EQ(newNames(again, root), (std::set<std::string>{"guest/screen-" + plainTag + ".mov",
                                                             "guest/cursor-" + plainTag + ".json"}));
+}
+
+// The names of the joined camera files a splice left in a folder.
+std::vector<std::string> joinedCamerasIn(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("camera-", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+TEST(SplicerCameras, EachCameraFailureSaysWhatFailedAndLeavesNoCameraFile)
+{
+    const auto root = TestSupport::makeTempFolder("splice-camera-failures");
+    struct Case {
+        const char* name;
+        std::function<void(Take& host, Take& guest)> give;
+        // The splice's reason; none when the splice succeeds without a camera.
+        std::function<std::optional<std::string>(const Take& host)> reason;
+    };
+    const auto none = [](const Take&) -> std::optional<std::string> { return std::nullopt; };
+    const std::vector<Case> cases = {
+        {"a camera file that is no movie",
+         [](Take& host, Take&) {
+             std::ofstream(host.folder / "camera.mov") << "not a movie";
+             host.webcam = RodeDid::Webcam{"camera.mov", 0};
+         },
+         [](const Take&) -> std::optional<std::string> { return "unreadable"; }},
+        {"two cameras stored apart, the host's too small to encode again",
+         [](Take& host, Take& guest) {
+             writeMovie(host.folder / "camera.mov", movieOf(2, true, {}, 8, 8));
+             host.webcam = RodeDid::Webcam{"camera.mov", 0};
+             giveCamera(guest, false, 1, 0);
+         },
+         [](const Take&) -> std::optional<std::string> { return "the camera's video could not be set up"; }},
+        {"a camera stored as VP9, which the movie cannot carry",
+         [](Take& host, Take&) {
+             ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30:duration=2", "-c:v",
+                                                "libvpx-vp9", "-f", "mp4",
+                                                QString::fromStdString((host.folder / "camera.mov").string())}));
+             host.webcam = RodeDid::Webcam{"camera.mov", 0};
+         },
+         [](const Take& host) -> std::optional<std::string> {
+             return "the camera's video could not be written from " + (host.folder / "camera.mov").string() +
+                    ": Invalid argument";
+         }},
+        {"a camera file without a video track",
+         [](Take& host, Take&) {
+             ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac", "-f", "mp4",
+                                                QString::fromStdString((host.folder / "camera.mov").string())}));
+             host.webcam = RodeDid::Webcam{"camera.mov", 0};
+         },
+         none},
+        {"a camera entry whose file is missing",
+         [](Take& host, Take&) { host.webcam = RodeDid::Webcam{"camera.mov", 0}; }, none},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = root / std::to_string(row++);
+        Take host = makeTake(folder, "host", movieOf(2, true));
+        Take guest = makeTake(folder, "guest", movieOf(1, false));
+        c.give(host, guest);
+        const auto reason = c.reason(host);
+        if (!reason) {
+            const Take joined = Splicer::splice(guest, host, 1, {});
+            EXPECT_EQ(joined.webcam, host.webcam) << "no camera video, the host's entry kept";
+            EXPECT_TRUE(joinedCamerasIn(host.folder).empty());
+            continue;
+        }
+        try {
+            Splicer::splice(guest, host, 1, {});
+            ADD_FAILURE() << "the splice went through";
+        } catch (const Splicer::Failure& failure) {
+            EXPECT_EQ(failure.detail(), *reason);
+            EXPECT_EQ(failure.message(), "The recordings could not be put together: " + *reason);
+        } catch (const std::exception& error) {
+            // A camera file that cannot be opened fails the splice with the reader's own words.
+            EXPECT_EQ(*reason, "unreadable") << error.what();
+        }
+        EXPECT_TRUE(joinedCamerasIn(host.folder).empty());
+    }
 }
 
 } // namespace splicer_camera_tests

@@ -4,13 +4,54 @@
 #include <FoundationKit/Date.h>
 #include <RecordingFeature/UI/Sources/SourceCardView.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace TakeRun;
 
 namespace {
 
 const std::string pictures = "first-take";
+
+// The loudest sample in the first `seconds` of a movie's sound track, read by ffmpeg.
+float loudestAtTheStart(const fs::path& movie, int track, double seconds)
+{
+    QProcess decode;
+    decode.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(movie.string()), "-map",
+                            QString("0:%1").arg(track), "-t", QString::number(seconds), "-f", "f32le", "-"});
+    if (!decode.waitForFinished(60000)) return -1;
+    const QByteArray bytes = decode.readAllStandardOutput();
+    const auto* samples = reinterpret_cast<const float*>(bytes.constData());
+    float loudest = 0;
+    for (qsizetype i = 0; i < bytes.size() / qsizetype(sizeof(float)); ++i) loudest = std::max(loudest, std::abs(samples[i]));
+    return loudest;
+}
+
+// A tone in the computer's sound and in the microphone, from now until it is dropped.
+struct Tones {
+    std::vector<std::unique_ptr<QProcess>> players;
+
+    explicit Tones(const fs::path& folder)
+    {
+        const auto tone = folder / "tone.wav";
+        EXPECT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=60",
+                                               "-ar", "48000", "-ac", "1", QString::fromStdString(tone.string())}), 0);
+        for (const QStringList& device : {QStringList{}, QStringList{"--device=micfeed"}}) {
+            players.push_back(std::make_unique<QProcess>());
+            players.back()->start("paplay", device + QStringList{QString::fromStdString(tone.string())});
+            EXPECT_TRUE(players.back()->waitForStarted(10000)) << "paplay";
+        }
+    }
+    ~Tones()
+    {
+        for (auto& player : players) {
+            player->kill();
+            player->waitForFinished(10000);
+        }
+    }
+};
 
 } // namespace
 
@@ -32,6 +73,8 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     };
     ASSERT_TRUE(TestSupport::waitUntil([&] { return enabledCard() != nullptr; }, 20000)) << log();
     click(enabledCard());
+    // Heard from before the start: the take's sound begins with its first picture.
+    Tones tones(TestSupport::makeTempFolder("tones"));
     choose("Both");
     choose("Synthetic camera");
     pause(800);
@@ -91,6 +134,9 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
         EXPECT_EQ(sound["codec_name"].toString(), "aac");
         EXPECT_EQ(sound["sample_rate"].toString(), "48000");
     }
+    // The tone is in both sounds from the first picture on: the first 50 ms are not silence.
+    EXPECT_GT(loudestAtTheStart(folder / "screen.mov", 1, 0.05), 0.05) << "the computer's sound";
+    EXPECT_GT(loudestAtTheStart(folder / "screen.mov", 2, 0.05), 0.05) << "the microphone";
 
     const auto camera = probe(folder / "camera.mov", pictures, "camera.json");
     const auto cameraVideo = streamsOf(camera, "video");

@@ -277,3 +277,56 @@ TEST(X11_ProgramRecords, ByCtrlNCtrlRAndTheStopKeyAlone)
     EXPECT_EQ(size, QGuiApplication::primaryScreen()->size());
     EXPECT_GT(durationOf(screen), 1.0);
 }
+
+// "Both" saved, then Ctrl+N and Ctrl+R at once: the start waits for the kept choices, so the take has both
+// sounds. The start bar is looked at as the form appears, before Ctrl+R.
+TEST(Sound_QuickStart, CtrlNThenCtrlRAtOnceRecordsTheSavedSounds)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    if (!toolsThere()) GTEST_SKIP() << "xdotool is not installed";
+    const std::string pictures = "quick-start";
+    const auto library = freshUser();
+    keepLog();
+    auto running = launchShown();
+    Standings standings;
+
+    press("ctrl+n");
+    // The start comes on once the kept choices are in: a chip chosen earlier would be set back by them.
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* start = shownNamed("startRecording");
+        return start && start->isEnabled();
+    }, 20000)) << log();
+    choose("Both");
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("startRecording") == nullptr; }, 10000)) << log();
+
+    press("ctrl+n");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("startRecording") != nullptr; }, 20000)) << log();
+    auto* start = shownNamed("startRecording");
+    const bool choicesThere = chip("Both") && chip("Both")->isChosen();
+    const bool startOn = start->isEnabled();
+    grabScreen(pictures, "1-the-form-as-it-appears");
+    EXPECT_TRUE(choicesThere || !startOn) << "the start was on before the kept choices arrived";
+    // A press the greyed button did not take is pressed again, as a person would.
+    const auto begun = [&] {
+        return standings.at<RecordingStanding::Starting>() || standings.at<RecordingStanding::CountingDown>() ||
+               standings.at<RecordingStanding::Recording>();
+    };
+    for (int tries = 0; tries < 20 && !begun(); ++tries) {
+        press("ctrl+r");
+        TestSupport::waitUntil(begun, 1000);
+    }
+    ASSERT_TRUE(standings.waitFor<RecordingStanding::Recording>(20000)) << log();
+    pause(1500);
+    runAlong("xdotool", {"key", "ctrl+alt+super+r"});
+    ASSERT_TRUE(standings.waitFor<RecordingStanding::Idle>(30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return logged().join('\n').contains("main: editor"); }, 20000)) << log();
+
+    const auto takes = takesIn(library);
+    ASSERT_EQ(takes.size(), 1u);
+    const auto take = readTake(takes.front());
+    EXPECT_TRUE(take["sound"].toObject()["system"].toBool());
+    EXPECT_TRUE(take["sound"].toObject()["microphone"].toBool());
+    EXPECT_EQ(streamsOf(probe(takes.front() / "screen.mov", pictures, "screen.json"), "audio").size(), 2u);
+    stopKeepingLog();
+}

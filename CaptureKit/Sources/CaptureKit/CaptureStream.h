@@ -24,6 +24,8 @@ struct CapturedFrame {
     double time = 0;
     // Nothing when the source could not tell.
     std::optional<FrameStatus> status;
+    // Pictures the source could not take just before this one, though the screen was changing (it was late).
+    int missed = 0;
 };
 
 // Interleaved 32-bit float samples at 48 kHz; `time` is the host-clock time of the first sample.
@@ -63,6 +65,14 @@ public:
     virtual void stopCapture() = 0;
     // The sound outputs this stream delivers (known from the moment it is made).
     virtual std::vector<StreamOutputType> outputs() const = 0;
+    // Waits, at most `seconds`, until every sound it delivers has sent its first buffer (a sound server's
+    // record stream can take over a second): a picture begun before would open the take in silence. Answers
+    // the sounds that had still sent nothing.
+    virtual std::vector<StreamOutputType> awaitSound(double seconds)
+    {
+        (void)seconds;
+        return {};
+    }
 };
 
 using CaptureStreamMaker =

@@ -181,9 +181,22 @@ void PulseSoundCapture::read(std::size_t)
             buffer.time = now - double(buffer.frames()) / rate;
         }
         pa_stream_drop(stream_);
+        if (buffer.frames() > 0) {
+            std::lock_guard heard(heardMutex_);
+            if (!heard_) {
+                heard_ = true;
+                heardChanged_.notify_all();
+            }
+        }
         std::lock_guard lock(handlerMutex_);
         if (handler_ && buffer.frames() > 0) handler_(std::move(buffer));
     }
+}
+
+bool PulseSoundCapture::waitUntilHeard(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(heardMutex_);
+    return heardChanged_.wait_until(lock, deadline, [this] { return heard_; });
 }
 
 bool PulseSoundCapture::hasDefaultSource()

@@ -3,6 +3,8 @@
 #include <CaptureKit/CaptureStream.h>
 #include <CaptureKit/RecordTiming.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,8 @@ public:
     void setHandler(std::function<void(SoundBuffer)> handler);
     // After this returns no handler runs any more.
     void stop();
+    // Waits, at most until `deadline`, for the server's first sound; answers whether it came.
+    bool waitUntilHeard(std::chrono::steady_clock::time_point deadline);
 
     // True when the sound server can be reached and has a default source (the microphone's permission).
     static bool hasDefaultSource();
@@ -50,6 +54,9 @@ private:
     HeardClock clock_;
     long long timingStamp_ = -1;  // the server's microseconds of the last figures taken
     double timingAsked_ = 0;      // host time the figures were last asked for
+    std::mutex heardMutex_;
+    std::condition_variable heardChanged_;
+    bool heard_ = false;
     std::mutex handlerMutex_;
     std::function<void(SoundBuffer)> handler_;
 };

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace CaptureKit {
@@ -163,7 +164,15 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
         frames_ = 0;
         dropped_ = 0;
         replaced_ = 0;
+        early_.clear();
     });
+
+    // The picture begins once the sounds have: the take opens with what they hear, not with silence.
+    for (auto silent : stream->awaitSound(soundStartWait)) {
+        qCWarning(FoundationKit::logCategory("capture"))
+            << (silent == StreamOutputType::audio ? "The computer's sound" : "The microphone") << "sent nothing in"
+            << soundStartWait << "s: the recording starts without waiting for it.";
+    }
 
     CaptureStream::Handlers handlers;
     handlers.frame = [this](CapturedFrame frame) { queue_.async([this, frame = std::move(frame)]() { take(frame); }); };
@@ -200,6 +209,8 @@ void Recorder::take(const CapturedFrame& captured)
         if (onFirst) onFirst(time);
     } else if (frames_ > 0 && last_ && time <= *last_) {
         return;
+    } else {
+        dropped_ += captured.missed;
     }
     if (output_->isReadyForVideo() && output_->appendVideo(captured.frame, time)) {
         ++frames_;
@@ -208,13 +219,24 @@ void Recorder::take(const CapturedFrame& captured)
     } else {
         ++dropped_;
     }
+    if (!early_.empty()) {
+        auto early = std::move(early_);
+        early_.clear();
+        for (const auto& [type, buffer] : early) take(buffer, type);
+    }
 }
 
 void Recorder::take(const SoundBuffer& buffer, StreamOutputType type)
 {
-    if (!output_ || output_->failure() || !first_ || buffer.frames() <= 0) return;
+    if (!output_ || output_->failure() || buffer.frames() <= 0) return;
     auto track = sounds_.find(type);
     if (track == sounds_.end() || buffer.channels != channelsOf(type)) return;
+    if (!first_) {
+        // A monitor's sound is stamped when it will be heard, which can be after the first frame it came before.
+        std::erase_if(early_, [&](const auto& kept) { return kept.second.time < buffer.time - 0.5; });
+        early_.emplace_back(type, buffer);
+        return;
+    }
     int frames = buffer.frames();
     // Sound delivered while the capture stops can reach past the stop, and so past the last picture: the
     // movie ends with its picture, so only what was heard before the stop (or the break) is kept.

@@ -19,6 +19,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace CaptureKit {
 
@@ -93,6 +95,8 @@ public:
     // The video of a live recording: HEVC while everything encoded at once (this picture and what runs
     // beside it) stays within the HEVC budget, else H.264; capture times on 1/600, two-second key frames,
     // no reordering, a busy encoder refuses frames. Shared by the screen and camera recorders.
+    // How long a start waits at most for the sounds to begin; a sound slower than that starts in silence.
+    static constexpr double soundStartWait = 3.0;
     static MediaKit::MediaWriter::Video liveVideo(int width, int height, double frameRate, std::int64_t pixelRateBeside,
                                                   std::int64_t bitRate);
 
@@ -121,6 +125,8 @@ private:
     int frames_ = 0;
     int dropped_ = 0;
     int replaced_ = 0;  // taken by the writer, then dropped for a newer picture
+    // The last moments of sound before the first frame: a buffer may reach past it.
+    std::vector<std::pair<StreamOutputType, SoundBuffer>> early_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last, so it is gone (its blocks run) before the state they touch.
     SerialQueue queue_{"vantrel.rec"};

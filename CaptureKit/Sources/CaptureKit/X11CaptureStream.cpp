@@ -4,6 +4,8 @@
 #include "CaptureKit/PulseSoundCapture.h"
 #include "CaptureKit/X11FrameGrabber.h"
 
+#include <chrono>
+
 #include <FoundationKit/Log.h>
 
 namespace CaptureKit {
@@ -39,6 +41,16 @@ std::vector<StreamOutputType> X11CaptureStream::outputs() const
     if (computer_) result.push_back(StreamOutputType::audio);
     if (microphone_) result.push_back(StreamOutputType::microphone);
     return result;
+}
+
+std::vector<StreamOutputType> X11CaptureStream::awaitSound(double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<StreamOutputType> silent;
+    if (computer_ && !computer_->waitUntilHeard(deadline)) silent.push_back(StreamOutputType::audio);
+    if (microphone_ && !microphone_->waitUntilHeard(deadline)) silent.push_back(StreamOutputType::microphone);
+    return silent;
 }
 
 void X11CaptureStream::startCapture(Handlers handlers)

@@ -21,6 +21,7 @@ public:
     void startCapture(Handlers handlers) override;
     void stopCapture() override;
     std::vector<StreamOutputType> outputs() const override;
+    std::vector<StreamOutputType> awaitSound(double seconds) override;
 
 private:
     std::unique_ptr<X11FrameGrabber> grabber_;

@@ -6,6 +6,8 @@
 #include "CaptureKit/OwnWindowFiller.h"
 #include "CaptureKit/X11Connection.h"
 
+#include <FoundationKit/Log.h>
+
 #include <QPainter>
 #include <QRect>
 
@@ -13,6 +15,7 @@
 #include <xcb/shm.h>
 
 #include <sys/ipc.h>
+#include <sys/resource.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace CaptureKit {
 
@@ -146,8 +150,13 @@ void X11FrameGrabber::run()
     State& s = *state_;
     xcb_connection_t* c = s.x11->connection();
     const double period = 1.0 / s.fps;
+    // On a busy machine a tick woken late is a picture lost: this thread goes before the rest where the
+    // system lets it (a user without the right keeps the usual share).
+    if (setpriority(PRIO_PROCESS, 0, -10) != 0)
+        qCInfo(FoundationKit::logCategory("capture")) << "The screen's pictures are taken at the usual priority.";
     double next = hostTime();
     bool first = true;
+    int missed = 0;  // ticks passed by since the last picture, to be counted if the screen changed meanwhile
     while (!stopping_) {
         double now = hostTime();
         if (now < next) {
@@ -155,6 +164,7 @@ void X11FrameGrabber::run()
             continue;
         }
         // A late tick is not made up for: the next one is a whole period away.
+        if (!first) missed += int(std::floor((now - next) / period));
         next = std::max(next + period, now + period * 0.5);
 
         bool changed = !s.damage;
@@ -177,6 +187,7 @@ void X11FrameGrabber::run()
             return;
         }
         if (!first && !changed) {
+            missed = 0;  // a still screen lost nothing
             onFrame_(CapturedFrame{{}, now, FrameStatus::idle});
             continue;
         }
@@ -187,6 +198,7 @@ void X11FrameGrabber::run()
             QImage pixels = s.x11->windowImage(s.window);
             if (pixels.isNull()) {
                 // Unmapped for now (minimised, another desktop): nothing to show on this tick.
+                missed = 0;
                 onFrame_(CapturedFrame{{}, time, FrameStatus::blank});
                 continue;
             }
@@ -220,7 +232,7 @@ void X11FrameGrabber::run()
             if (s.filler) s.filler->fill(picture, s.area.x(), s.area.y());
         }
         first = false;
-        onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete});
+        onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete, std::exchange(missed, 0)});
     }
 }
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -299,9 +300,12 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     if (heard) settings.sounds.push_back(MediaWriter::Sound{});
     MediaWriter writer(destination, settings);
     writer.startSession(MediaTime{0, 600});
-    // The sound is known whole: it is encoded ahead, on threads of its own, while the samples are copied.
+    // The sound is known whole: it is encoded ahead, on a thread of its own, while the samples are copied. One
+    // piece, one encoder: pieces joined later sound coarser after each join.
     std::optional<AacAhead> sound;
-    if (heard) sound.emplace(heard->tracks, making.duration);
+    AacAhead::Pieces whole;
+    whole.frames = std::numeric_limits<int>::max();
+    if (heard) sound.emplace(heard->tracks, making.duration, MediaWriter::Sound{}, whole);
 
     std::vector<Stamp> stamps;
     const auto start = std::chrono::steady_clock::now();

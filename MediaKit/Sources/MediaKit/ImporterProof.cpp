@@ -213,6 +213,26 @@ std::optional<std::vector<uint8_t>> childBox(const MovieBoxes::SampleEntry& entr
     return std::nullopt;
 }
 
+// Whether two colr boxes say the same colours. A .mov says them as nclc, an .mp4 as nclx: the same three
+// numbers, and nclx also a range, which nclc leaves at the usual limited one.
+bool coloursAlike(const std::optional<std::vector<uint8_t>>& a, const std::optional<std::vector<uint8_t>>& b)
+{
+    if (a == b) return true;
+    if (!a || !b) return false;
+    struct Said {
+        std::vector<uint8_t> numbers;
+        bool full = false;
+    };
+    const auto said = [](const std::vector<uint8_t>& box) -> std::optional<Said> {
+        const std::string kind(box.begin(), box.begin() + std::min<std::size_t>(4, box.size()));
+        if (kind == "nclc" && box.size() == 10) return Said{{box.begin() + 4, box.end()}, false};
+        if (kind == "nclx" && box.size() == 11) return Said{{box.begin() + 4, box.begin() + 10}, (box[10] & 0x80) != 0};
+        return std::nullopt;
+    };
+    const auto x = said(*a), y = said(*b);
+    return x && y && x->numbers == y->numbers && x->full == y->full;
+}
+
 } // namespace
 
 std::optional<std::string> Importer::frameDiffers(const std::filesystem::path& keptFile,
@@ -270,8 +290,11 @@ std::optional<std::string> Importer::frameDiffers(const std::filesystem::path& k
     const auto keptOwn = own(k);
     if (!keptOwn || own(s) != keptOwn) return "its codec's own box";
 
-    for (const char* type : proofExtensions)
-        if (childBox(k, type) != childBox(s, type)) return std::string("what it says of ") + type;
+    for (const char* type : proofExtensions) {
+        const auto keptSays = childBox(k, type), sourceSays = childBox(s, type);
+        const bool alike = std::string_view(type) == "colr" ? coloursAlike(keptSays, sourceSays) : keptSays == sourceSays;
+        if (!alike) return std::string("what it says of ") + type;
+    }
     return std::nullopt;
 }
 

@@ -295,7 +295,9 @@ void MediaWriter::Impl::openVideo(const Video& v)
     // seconds of a screen that changes rarely out of the file a crash leaves.
     if (v.realTime) av_dict_set(&options, "tune", "zerolatency", 0);
     if (hevc) {
-        std::string params = "log-level=error:keyint=" + std::to_string(c->gop_size);
+        // Closed groups of pictures: every key frame is an IDR, so a stretch copied from one decodes on its own,
+        // and a reader that decodes a key frame twice (where an edit list joins two stretches) takes it well.
+        std::string params = "log-level=error:open-gop=0:keyint=" + std::to_string(c->gop_size);
         if (!v.allowFrameReordering) params += ":bframes=0";
         if (settings.threads > 0) params += ":pools=" + std::to_string(settings.threads);
         av_dict_set(&options, "x265-params", params.c_str(), 0);

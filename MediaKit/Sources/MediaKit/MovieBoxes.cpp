@@ -407,6 +407,7 @@ std::optional<MovieBoxes::Track> MovieBoxes::track(int32_t id, const std::filesy
     if (!trak) return std::nullopt;
     Track track;
     track.id = uint32_t(id);
+    track.fragmented = found->fragmented;
     track.flags = uint32_t(number(bytes, trak->tkhd.body + 1, 3));
     const std::size_t matrixAt = trak->tkhd.body + (bytes[trak->tkhd.body] == 1 ? 52 : 40);
     if (holds(trak->tkhd, matrixAt, 36)) {

@@ -119,6 +119,7 @@ public:
         std::optional<std::vector<EditEntry>> edits;  // none when there is no edit list
         bool editsWhole = true;             // the list holds every entry its count promises
         std::vector<SampleEntry> descriptions;
+        bool fragmented = false;            // the movie's samples follow in fragments
 
         bool enabled() const { return (flags & 1) != 0; }
         // The edit list as segments; none without a list or time scales, or when the list is cut short.

@@ -86,6 +86,49 @@ bool describedAlike(const Demuxed& a, const Demuxed& b)
     return x.extradata_size == 0 || std::memcmp(x.extradata, y.extradata, std::size_t(x.extradata_size)) == 0;
 }
 
+// Whether the demuxer hands out the source's samples as its edit list shows them: one stretch of media, after
+// a pause at most. With more, it lists samples again at each join (some marked not to be shown), which copied
+// as they come would be stored twice.
+bool readsAsShown(const Source& source, const Demuxed& opened)
+{
+    const auto track = MovieBoxes::track(opened.stream->id, source.file);
+    if (!track || !track->edits) return true;
+    const auto parts = track->segments();
+    if (!parts) return false;
+    bool media = false;
+    for (const auto& part : *parts) {
+        if (media) return false;
+        media = !part.empty;
+    }
+    return true;
+}
+
+// Whether an HEVC sample starts a coded sequence of its own (an IDR or BLA picture). A reader joining two
+// stretches of an edit list decodes the key frame at the join twice; a CRA picture's order count then repeats
+// and the decoder refuses it as damaged.
+bool startsSequence(const AVCodecParameters& codec, const AVPacket& packet)
+{
+    if (codec.codec_id != AV_CODEC_ID_HEVC) return true;
+    // Samples stored with length prefixes, whose size the configuration record gives; anything else is not copied.
+    if (codec.extradata_size < 23 || codec.extradata[0] != 1) return false;
+    const int prefix = (codec.extradata[21] & 3) + 1;
+    std::size_t at = 0;
+    const auto size = std::size_t(std::max(packet.size, 0));
+    while (at + std::size_t(prefix) < size) {
+        std::size_t length = 0;
+        for (int i = 0; i < prefix; ++i) length = (length << 8) | packet.data[at + std::size_t(i)];
+        at += std::size_t(prefix);
+        if (length < 2 || length > size - at) return false;
+        const int type = (packet.data[at] >> 1) & 0x3f;
+        if (type < 32) return type >= 16 && type <= 20;  // the first picture unit: BLA 16-18, IDR 19-20
+        at += length;
+    }
+    return false;
+}
+
+// Thrown where copying would store a stretch that cannot be read back whole: the track is written again.
+struct NotCopied {};
+
 // One time base for the joined track: a common multiple of the sources' and of the splice's ticks, so every
 // sample and every piece's start keeps its exact time.
 AVRational commonBase(const std::vector<const Demuxed*>& used)
@@ -233,7 +276,8 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
     int64_t shown = 0;              // where the edits so far end, in splice ticks
     int64_t cursor = 0;             // where the next piece's media may start, in `base`
     int64_t lastDts = -1;           // of the last packet written, in `base`
-    for (const auto& laid : track.laid) {
+    for (std::size_t index = 0; index < track.laid.size(); ++index) {
+        const Splicer::Laid& laid = track.laid[index];
         Demuxed& source = laid.of == Splicer::Side::own ? *own : *other;
         AVStream* stream = source.stream;
         const AVRational sourceBase = stream->time_base;
@@ -284,6 +328,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
                         av_packet_unref(packet.get());
                         break;
                     }
+                    if (index > 0 && !startsSequence(*stream->codecpar, *packet)) throw NotCopied{};
                     started = true;
                     const int64_t keyPts = av_rescale_q(packet->pts, sourceBase, base);
                     const int64_t keyDts =
@@ -425,11 +470,9 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
     putEdits(destination, edits, {1, Splicer::ticks});
 }
 
-} // namespace
-
-void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
-           const std::filesystem::path& destination, const std::string& what,
-           const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
+void writeTrack(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+                const std::filesystem::path& destination, const std::string& what,
+                const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
     removeQuietly(destination);
     std::unique_ptr<Demuxed> own, other;
@@ -445,18 +488,65 @@ void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>
         }
         throw Splicer::Failure::writing("the video could not be read");
     }
+    // A copy given up for writing again starts its share over: what the user was told never goes back.
+    double told = 0;
+    const std::function<void(double)> rising = [&](double share) {
+        if (share <= told) return;
+        told = share;
+        if (progress) progress(share);
+    };
+    const auto againBecause = [&](const char* why) {
+        qCInfo(splicerWritingLog(), "the %s video written again: %s", what.c_str(), why);
+        own.reset();
+        other.reset();
+        writeAgain(track, sounds, destination, rising, cancelled);
+    };
     try {
         if (own && other && !describedAlike(*own, *other)) {
-            qCInfo(splicerWritingLog(), "the %s video written again: the two takes store it differently", what.c_str());
-            own.reset();
-            other.reset();
-            writeAgain(track, sounds, destination, progress, cancelled);
+            againBecause("the two takes store it differently");
+        } else if ((own && !readsAsShown(*track.own, *own)) || (other && !readsAsShown(*track.other, *other))) {
+            againBecause("it was put together before");
         } else {
-            copySamples(track, sounds, own.get(), other.get(), destination, progress, cancelled);
+            try {
+                copySamples(track, sounds, own.get(), other.get(), destination, rising, cancelled);
+            } catch (const NotCopied&) {
+                removeQuietly(destination);
+                againBecause("a stretch starts at a key frame that does not begin its own sequence");
+            }
         }
     } catch (...) {
         removeQuietly(destination);
         throw;
+    }
+}
+
+// A failure of another track than the screen's says whose video it is; a bare reason from the libraries
+// ("Invalid argument") also names the files the pictures came from, so the person knows which one to look at.
+Splicer::Failure toldOf(const Splicer::Failure& failure, const std::string& what, const Track& track)
+{
+    if (what == "screen" || failure.kind() != Splicer::Failure::Kind::writing) return failure;
+    const std::string whose = "the " + what + "'s video";
+    const std::string ours = "the video ";
+    const std::string& detail = failure.detail();
+    if (detail.rfind(ours, 0) == 0) return Splicer::Failure::writing(whose + " " + detail.substr(ours.size()));
+    std::string files;
+    for (const auto& source : {track.own, track.other}) {
+        if (!source) continue;
+        files += (files.empty() ? "" : " and ") + source->file.string();
+    }
+    return Splicer::Failure::writing(whose + " could not be written from " + files + ": " + detail);
+}
+
+} // namespace
+
+void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+           const std::filesystem::path& destination, const std::string& what,
+           const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
+{
+    try {
+        writeTrack(track, sounds, destination, what, progress, cancelled);
+    } catch (const Splicer::Failure& failure) {
+        throw toldOf(failure, what, track);
     }
 }
 

@@ -105,6 +105,8 @@ RodeDid::Angle addingAngle(const std::string& file)
 class HeldCopies final : public MediaLocalDataSourcing {
 public:
     std::atomic<bool> copying = false;
+    // Copies first and then waits, so the test acts between the copy and what follows it.
+    bool copyBeforeWaiting = false;
 
     void open() { gate_.set_value(); }
 
@@ -123,9 +125,10 @@ public:
     void copyVideo(const Take& take, const fs::path& to) override { plain_.copyVideo(take, to); }
     void copyFile(const fs::path& from, const fs::path& to) override
     {
+        if (copyBeforeWaiting) plain_.copyFile(from, to);
         copying = true;
         opened_.wait();
-        plain_.copyFile(from, to);
+        if (!copyBeforeWaiting) plain_.copyFile(from, to);
     }
 
 private:
@@ -330,6 +333,11 @@ TEST_F(AddingMediaTest, ACameraVoiceBecomesAClipAtTheCameraWhenItLastsLongerThan
         {"a voice of 2 s", files.voice, 2.0, true},
         {"a voice of unknown length, read from the file", files.voice, std::nullopt, true},
     };
+    // A voice too short for a clip is told, never left out in silence.
+    const auto expectedNotices = [&](const Case& c) {
+        if (c.voice && !c.added) return std::vector<EditNotice>{EditNotice{EditNotice::VoiceLeftOut{c.voice->string()}}};
+        return std::vector<EditNotice>{};
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
@@ -340,7 +348,8 @@ TEST_F(AddingMediaTest, ACameraVoiceBecomesAClipAtTheCameraWhenItLastsLongerThan
         Notices notices(*edits);
         ASSERT_TRUE(attachWebcam(recorded, take.id));
         const auto clips = current(take.id).levels().clips;
-        EXPECT_TRUE(notices.values().empty());
+        EXPECT_EQ(notices.values(), expectedNotices(c));
+        EXPECT_TRUE(fs::exists(files.voice));
         ASSERT_EQ(clips.size(), c.added ? 1u : 0u);
         if (!c.added) continue;
         EXPECT_EQ(clips[0].name, "Camera Voice");
@@ -404,7 +413,9 @@ TEST_F(AddingMediaTest, ACameraClipBecomesTheFirstAngleShownWhereverItReaches)
 {
     const Take take = withAngles(add("host", 10), 1);
     someVideo(take.folder, "screen.mov");
+    Notices notices(*edits);
     ASSERT_EQ(attachAngle(clip(2, 0.02, true), take.id, "Face"), AngleOutcome::linedUp);
+    EXPECT_EQ(notices.values(), std::vector<EditNotice>{EditNotice{EditNotice::VoiceLeftOut{files.voice.string()}}});
     const Take now = current(take.id);
     ASSERT_EQ(now.angleList().size(), 2u);
     const RodeDid::Angle added = now.angleList()[0];
@@ -484,10 +495,48 @@ TEST_F(AddingMediaTest, AMovieThatCannotBeCopiedIsToldAndAVoiceThatCannotBeCopie
     EXPECT_TRUE(current(take.id).levels().clips.empty());
 }
 
-TEST_F(AddingMediaTest, NothingIsAttachedToARecordingThatIsGone)
+// The clip is kept where it was recorded, and the notice says so.
+TEST_F(AddingMediaTest, AClipForARecordingThatIsGoneIsToldAndKept)
 {
-    EXPECT_FALSE(attachWebcam(clip(), Uuid::random()));
-    EXPECT_EQ(attachAngle(clip(), Uuid::random()), AngleOutcome::notAdded);
+    const EditNotice camera{EditNotice::CameraNotAttached{files.movie.string(), std::nullopt}};
+    const EditNotice angle{EditNotice::CameraNotAttached{files.movie.string(), std::string("Face")}};
+    {
+        Notices notices(*edits);
+        EXPECT_FALSE(attachWebcam(clip(), Uuid::random()));
+        EXPECT_EQ(attachAngle(clip(), Uuid::random(), "Face"), AngleOutcome::notAdded);
+        EXPECT_EQ(notices.values(), (std::vector<EditNotice>{camera, angle}));
+        EXPECT_EQ(FoundationKit::readFile(files.movie), "camera movie");
+    }
+
+    // Gone while the movie was copied.
+    for (const bool asAngle : {false, true}) {
+        SCOPED_TRACE(asAngle ? "an angle" : "the camera");
+        SetUp();
+        auto held = std::make_shared<HeldCopies>();
+        held->copyBeforeWaiting = true;
+        media = held;
+        makeEdits(&toyCompute);
+        const Take take = add("host", 10);
+        Notices notices(*edits);
+        AsyncKit::TaskHandle<void> attaching;
+        if (asAngle) {
+            attaching = AsyncKit::spawn(AsyncKit::mainExecutor(), [this, id = take.id]() -> AsyncKit::Task<void> {
+                const AngleOutcome outcome = co_await edits->attachRecordedAngle(clip(), "Face", id);
+                EXPECT_EQ(outcome, AngleOutcome::notAdded);
+            });
+        } else {
+            attaching = AsyncKit::spawn(AsyncKit::mainExecutor(), [this, id = take.id]() -> AsyncKit::Task<void> {
+                const bool attached = co_await edits->attachRecordedWebcam(clip(), id);
+                EXPECT_FALSE(attached);
+            });
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return held->copying.load(); }));
+        recordings->trash(take.id);
+        held->open();
+        finished(attaching);
+        EXPECT_EQ(notices.values(), std::vector<EditNotice>{asAngle ? angle : camera});
+        EXPECT_EQ(FoundationKit::readFile(files.movie), "camera movie");
+    }
 }
 
 // What a put-in or a line-up would wipe or refuse waits for it instead.

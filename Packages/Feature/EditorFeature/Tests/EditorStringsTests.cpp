@@ -79,6 +79,13 @@ TEST_P(EditorStringsTest, NoticesInTheirWords)
         {S::Notice::words({N::CameraNotSaved{"the file went away"}}),
          "The recorded camera clip could not be saved: the file went away"},
         {S::Notice::words({N::VideoNotShown{}}), "The new video could not be shown: the editor keeps the one it had."},
+        {S::Notice::words({N::CameraNotAttached{"/tmp/cam.mov", std::nullopt}}),
+         "The recorded camera clip was not attached: its recording is no longer there. The clip is kept at "
+         "/tmp/cam.mov."},
+        {S::Notice::words({N::CameraNotAttached{"/tmp/cam.mov", "Face"}}),
+         "Face was not added as an angle: its recording is no longer there. The clip is kept at /tmp/cam.mov."},
+        {S::Notice::words({N::VoiceLeftOut{"/tmp/mic.m4a"}}),
+         "The camera clip's voice was not added: it is too short to hear. It is kept at /tmp/mic.m4a."},
         // An empty reason leaves the sentence as it is, with nothing after the colon.
         {S::Notice::words({N::SoundNotAdded{"voice.wav", ""}}), "voice.wav could not be added: "},
         {S::Notice::words({N::NotMade{""}}), ""},

@@ -47,7 +47,10 @@ struct LayoutTraces {
                 co_return remembered;
             }});
             values.set(KeepEditorLayoutUseCase{[this](EditorLayout layout) -> AsyncKit::Task<void> {
-                if (writeTakes > 0 && !co_await (*clock)->sleep(writeTakes)) co_return;
+                if (writeTakes > 0) {
+                    const bool slept = co_await (*clock)->sleep(writeTakes);
+                    if (!slept) co_return;
+                }
                 written.push_back(layout);
             }});
         };

@@ -127,9 +127,12 @@ public:
             progress(fraction);
             co_await PassTurn{};
         }
-        if (making.held && !co_await gate(url).pass()) {
-            journal.push_back("cancelled " + name);
-            throw std::runtime_error("The import was cancelled.");
+        if (making.held) {
+            const bool passed = co_await gate(url).pass();
+            if (!passed) {
+                journal.push_back("cancelled " + name);
+                throw std::runtime_error("The import was cancelled.");
+            }
         }
         if (making.failure) throw std::runtime_error(*making.failure);
         journal.push_back("made " + name);

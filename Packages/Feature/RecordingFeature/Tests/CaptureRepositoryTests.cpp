@@ -267,6 +267,41 @@ TEST(CaptureRepository, TheHotKeyDuringTheCountdownGoesBackToIdleAtOnce)
     }
 }
 
+// The camera's countdown is awaited once: run to its end it records, and a stop during it records nothing.
+TEST(CaptureRepository, ACameraTakesCountdownRunsToItsEndOrStopsAtAPress)
+{
+    {
+        RepositoryRig rig;
+        auto started = rig.start(camera(2));
+        ASSERT_EQ(rig.repository->currentStanding(), Standing::countingDown(2));
+        rig.clock->advance(1);
+        rig.clock->advance(1);
+        rig.wait(started);
+        const std::vector<std::pair<Standing, double>> expected = {
+            {Standing::idle(), 0},          {Standing::starting(), 0},  {Standing::countingDown(2), 0},
+            {Standing::countingDown(1), 1}, {Standing::starting(), 2},  {Standing::recording(moment), 2}};
+        EXPECT_EQ(*rig.standings, expected);
+        EXPECT_EQ(rig.takes->folders.size(), 1u);
+        EXPECT_EQ(rig.overlays->outline, "");
+        rig.pressHotKey();
+        EXPECT_EQ(rig.takes->added.size(), 1u);
+        expectNothingLeft(rig, "a camera take counted down");
+    }
+    {
+        RepositoryRig rig;
+        auto started = rig.start(camera(3));
+        rig.clock->advance(1);
+        ASSERT_EQ(rig.repository->currentStanding(), Standing::countingDown(2));
+        rig.pressHotKey();
+        expectNothingLeft(rig, "a stop during the camera's countdown");
+        rig.wait(started);
+        rig.clock->advance(5);
+        EXPECT_EQ(rig.standingValues().back(), Standing::idle());
+        EXPECT_TRUE(rig.takes->folders.empty());
+        EXPECT_TRUE(rig.takes->added.empty());
+    }
+}
+
 TEST(CaptureRepository, StopsWhileStartingOrIdleDoNothing)
 {
     RepositoryRig rig;
@@ -364,6 +399,27 @@ TEST(CaptureRepository, TheMicrophoneIsRecordedOnlyWhereAllowedAndPossible)
         rig.record(display(0, each.choice));
         EXPECT_EQ(rig.capture->recordedSound, each.expected) << int(each.choice) << each.canRecordMicrophone;
         rig.pressHotKey();
+    }
+}
+
+TEST(CaptureRepository, ATakeThatLostMoreThanOnePictureInAHundredSaysSo)
+{
+    struct Case {
+        int pictures;
+        int lost;
+        bool told;
+    };
+    for (const auto& each : {Case{1000, 10, false}, Case{1000, 11, true}, Case{0, 0, false}}) {
+        RepositoryRig rig;
+        rig.capture->recorded.pictures = each.pictures;
+        rig.capture->recorded.lost = each.lost;
+        rig.record(display());
+        rig.pressHotKey();
+        rig.settle();
+        EXPECT_EQ(rig.takes->added.size(), 1u);
+        const auto expected = each.told ? std::vector<CaptureNotice>{CaptureNotice::picturesLost(each.lost, each.pictures)}
+                                        : std::vector<CaptureNotice>{};
+        EXPECT_EQ(*rig.notices, expected) << each.lost;
     }
 }
 

@@ -223,6 +223,31 @@ TEST_F(NewRecordingReducerTest, StartIsRefusedWithoutASourceWhileStartingWhileBu
     }
 }
 
+TEST_F(NewRecordingReducerTest, NothingStartsBeforeTheKeptChoicesArriveAndThenTheyAreRecorded)
+{
+    auto initial = ready();
+    initial.choices.hasLoaded = false;
+    TestStore<Screen> store(initial, reducer(), prepared());
+    EXPECT_FALSE(store.state().canStart());
+    store.send(view(Screen::StartTapped{}));
+    store.clock().advance(0);
+    EXPECT_TRUE(fakes.starts.empty());
+
+    store.send(choices(ChoicesReducer::Internal{ChoicesReducer::ChoicesLoaded{30, 0, SoundChoice::both, std::nullopt, true}}),
+               [](auto& state) {
+                   state.choices.fps = 30;
+                   state.choices.countdown = 0;
+                   state.choices.sound = SoundChoice::both;
+                   state.choices.hasLoaded = true;
+                   refreshOptions(state.choices);
+               });
+    store.receive(choices(ChoicesReducer::Delegate{ChoicesReducer::DidLoad{}}));
+    EXPECT_TRUE(store.state().canStart());
+    store.send(view(Screen::StartTapped{}), [](auto& state) { state.isStarting = true; });
+    store.receive(internal(Screen::StartReturned{}), [](auto& state) { state.isStarting = false; });
+    EXPECT_EQ(fakes.starts, (std::vector<CaptureRequest>{{SourceID::display(1), 30, 0, SoundChoice::both, std::nullopt}}));
+}
+
 TEST_F(NewRecordingReducerTest, OnlyTheCameraAloneConsultsThePermissions)
 {
     auto screenRefused = ready();

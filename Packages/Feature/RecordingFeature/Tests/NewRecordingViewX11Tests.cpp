@@ -104,3 +104,38 @@ TEST(X11_NewRecordingView, AnActivationAfterAnotherWindowAndEscapeEachSendOneAct
     clock.kill();
     clock.waitForFinished(10000);
 }
+
+// The kept choices answer late: until they do, the start bar's button is off and Ctrl+R starts nothing; then
+// Ctrl+R records with the sound they hold.
+TEST(X11_NewRecordingView, CtrlRStartsOnlyOnceTheKeptChoicesHaveArrived)
+{
+    ScreenHarness harness(Screen::State{});
+    harness.fakes.listing = sampleListing();
+    harness.fakes.keptSource = {SourceKind::display, SourceID::display(1)};
+    harness.fakes.captureChoices = {30, 0, SoundChoice::both, std::nullopt, true};
+    harness.fakes.holdCaptureChoices = true;
+    NewRecordingView view(harness.view());
+    view.setWindowTitle(QString("late-choices-%1").arg(QCoreApplication::applicationPid()));
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(activate(QString::number(view.winId())));
+    auto* start = view.findChild<QWidget*>("startRecording");
+    ASSERT_NE(start, nullptr);
+    const auto& state = harness.store->state();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return state.sources.chosen.has_value(); }, 10000));
+    ASSERT_EQ(harness.fakes.captureChoicesGate.waiting(), 1u);
+    EXPECT_FALSE(start->isEnabled());
+    saveSnapshot(view, "late-choices-1-before-they-arrive");
+    runAlong("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    pause(300);
+    EXPECT_TRUE(harness.fakes.starts.empty());
+
+    harness.fakes.captureChoicesGate.open(0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return start->isEnabled(); }, 10000));
+    saveSnapshot(view, "late-choices-2-arrived");
+    runAlong("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !harness.fakes.starts.empty(); }, 10000));
+    EXPECT_EQ(harness.fakes.starts,
+              (std::vector<CaptureRequest>{{SourceID::display(1), 30, 0, SoundChoice::both, std::nullopt}}));
+}

@@ -25,7 +25,10 @@ RecordingUseCases RecordingFakes::useCases()
     }};
     // A keep cancelled while held writes nothing.
     set.keepSourceChoice = {[this](SourceChoice choice) -> Task<> {
-        if (holdKeeps && !co_await keepGate.wait()) co_return;
+        if (holdKeeps) {
+            const auto passed = co_await keepGate.wait();
+            if (!passed) co_return;
+        }
         keptSources.push_back(choice);
     }};
     set.getSources = {[this]() -> Task<SourceListing> {
@@ -38,7 +41,10 @@ RecordingUseCases RecordingFakes::useCases()
         co_return captureChoices;
     }};
     set.keepCaptureChoice = {[this](CaptureChoice choice) -> Task<> {
-        if (holdKeeps && !co_await keepGate.wait()) co_return;
+        if (holdKeeps) {
+            const auto passed = co_await keepGate.wait();
+            if (!passed) co_return;
+        }
         keptChoices.push_back(choice);
     }};
     set.streamPermissions = {[this]() -> Task<AsyncStream<PermissionsStanding>> { co_return permissions.make(); }};

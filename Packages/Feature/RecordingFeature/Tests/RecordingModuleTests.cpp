@@ -122,13 +122,16 @@ TEST(RecordingModule, AFailedBeginIsToldByItsOwnMessageAndAnInterruptionAsEndedE
 {
     Wired wired;
     wired.repository->toTell = {CaptureNotice::failed("The screen could not be recorded."),
-                                CaptureNotice::endedEarly("The display was disconnected.")};
+                                CaptureNotice::endedEarly("The display was disconnected."),
+                                CaptureNotice::picturesLost(48, 1209)};
     // Started at once, before the module's own first steps ran: the start waits for the notice reader.
     run(wired.module->useCases().startRecording.execute(CaptureRequest{SourceID::display(1), 30, 0, SoundChoice::none, std::nullopt}));
     EXPECT_EQ(wired.repository->starts, 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return wired.shown->size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return wired.shown->size() == 3; }));
     EXPECT_EQ(*wired.shown, (std::vector<std::string>{"The screen could not be recorded.",
-                                                      "The recording ended early: The display was disconnected."}));
+                                                      "The recording ended early: The display was disconnected.",
+                                                      "The computer was too busy to keep up: 48 of 1209 pictures of "
+                                                      "the recording could not be kept."}));
 }
 
 TEST(RecordingModule, ReleasingTheModuleStopsTellingNotices)

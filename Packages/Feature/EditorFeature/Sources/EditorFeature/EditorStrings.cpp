@@ -247,6 +247,14 @@ std::string Notice::words(const EditNotice& notice)
             [](const N::VideoNotShown&) {
                 return std::string("The new video could not be shown: the editor keeps the one it had.");
             },
+            [](const N::CameraNotAttached& n) {
+                const std::string what = n.angle ? *n.angle + " was not added as an angle"
+                                                 : std::string("The recorded camera clip was not attached");
+                return what + ": its recording is no longer there. The clip is kept at " + n.kept + ".";
+            },
+            [](const N::VoiceLeftOut& n) {
+                return "The camera clip's voice was not added: it is too short to hear. It is kept at " + n.kept + ".";
+            },
             [](const N::ChangesNotSaved& n) {
                 return "Your changes to this recording could not be saved: " + n.reason +
                        " Vantrel keeps them while it runs and tries again at your next change.";

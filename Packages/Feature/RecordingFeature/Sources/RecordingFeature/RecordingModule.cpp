@@ -137,6 +137,8 @@ RecordingModule::RecordingModule(std::shared_ptr<CaptureRepositoring> repository
             if (auto* failed = std::get_if<CaptureNotice::Failed>(&notice->value)) showNotice(failed->reason);
             else if (auto* early = std::get_if<CaptureNotice::EndedEarly>(&notice->value))
                 showNotice(endedEarlyNotice(early->reason));
+            else if (auto* lost = std::get_if<CaptureNotice::PicturesLost>(&notice->value))
+                showNotice(picturesLostNotice(lost->lost, lost->pictures));
         }
     });
 }
@@ -189,6 +191,12 @@ RecordingStanding RecordingModule::standing(const CaptureStanding& standing)
             else return RecordingStanding::finishing();
         },
         standing.value);
+}
+
+std::string RecordingModule::picturesLostNotice(int lost, int pictures)
+{
+    return "The computer was too busy to keep up: " + std::to_string(lost) + " of " + std::to_string(pictures)
+        + " pictures of the recording could not be kept.";
 }
 
 std::string RecordingModule::endedEarlyNotice(const std::string& reason)

@@ -54,6 +54,7 @@ public:
     static RecordingFeatureInterface::RecordingStanding standing(const CaptureStanding& standing);
     // The text the user reads for an interrupted take.
     static std::string endedEarlyNotice(const std::string& reason);
+    static std::string picturesLostNotice(int lost, int pictures);
 
 private:
     RecordingModule(const std::shared_ptr<CaptureMachinery>& machinery, const RecordingFeatureInterface::RecordingDependencies& dependencies);

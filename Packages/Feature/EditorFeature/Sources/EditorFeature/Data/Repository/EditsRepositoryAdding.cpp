@@ -143,7 +143,11 @@ EditsRepository::copyVoiceover(std::optional<fs::path> voice, std::optional<doub
     const std::optional<SoundFileDataModel> facts = co_await self->soundFiles->read(*voice);
     // Whether the file has a sound track is not asked: the recorder made it of the microphone alone.
     const double duration = durationHint ? *durationHint : facts ? facts->duration : 0;
-    if (!(duration > 0.05)) co_return std::nullopt;
+    // A recorded voice is never left out without a word.
+    if (!(duration > 0.05)) {
+        self->tell(EditNotice{EditNotice::VoiceLeftOut{voice->string()}});
+        co_return std::nullopt;
+    }
 
     const std::string name = soundName(self->uuid(), *voice);
     std::optional<std::string> failure;
@@ -163,7 +167,12 @@ AsyncKit::Task<bool> EditsRepository::attachRecordedWebcam(RecordedCameraClip cl
 {
     auto self = shared_from_this();
     const std::optional<RodeDid::Take> take = self->recordings->take(recording);
-    if (!take) co_return false;
+    // The recorded movie stays where it was written, and the person hears where.
+    const EditNotice goneNotice{EditNotice::CameraNotAttached{clip.videoURL.string(), std::nullopt}};
+    if (!take) {
+        self->tell(goneNotice);
+        co_return false;
+    }
     // Held to the end on every path: the folder gains files the keeper must not read half-written.
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold = self->recordings->hold();
     self->recordings->saveNow();
@@ -183,7 +192,10 @@ AsyncKit::Task<bool> EditsRepository::attachRecordedWebcam(RecordedCameraClip cl
 
     if (!co_await self->putInEnded(recording)) co_return false;
     std::optional<RodeDid::Take> now = self->recordings->take(recording);
-    if (!now) co_return false;
+    if (!now) {
+        self->tell(goneNotice);
+        co_return false;
+    }
     const double start = placed(clip.offset, now->duration);
     RodeDid::Take next = *now;
     // An earlier camera is replaced; its file stays for undo.
@@ -209,7 +221,11 @@ AsyncKit::Task<AngleOutcome> EditsRepository::attachRecordedAngle(RecordedCamera
     };
     if (!co_await self->waitWhile(angleWork)) co_return AngleOutcome::notAdded;
     const std::optional<RodeDid::Take> take = self->recordings->take(recording);
-    if (!take) co_return AngleOutcome::notAdded;
+    const EditNotice goneNotice{EditNotice::CameraNotAttached{clip.videoURL.string(), name}};
+    if (!take) {
+        self->tell(goneNotice);
+        co_return AngleOutcome::notAdded;
+    }
     if (isFull(*take)) {
         self->tell(EditNotice{EditNotice::AnglesFull{name}});
         co_return AngleOutcome::notAdded;
@@ -232,7 +248,10 @@ AsyncKit::Task<AngleOutcome> EditsRepository::attachRecordedAngle(RecordedCamera
 
     if (!co_await self->putInEnded(recording)) co_return AngleOutcome::notAdded;
     std::optional<RodeDid::Take> now = self->recordings->take(recording);
-    if (!now) co_return AngleOutcome::notAdded;
+    if (!now) {
+        self->tell(goneNotice);
+        co_return AngleOutcome::notAdded;
+    }
     // Filled while the movie was copied: the copy stays in the folder.
     if (isFull(*now)) {
         self->tell(EditNotice{EditNotice::AnglesFull{name}});

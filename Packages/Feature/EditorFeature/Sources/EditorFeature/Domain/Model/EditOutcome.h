@@ -126,6 +126,17 @@ struct EditNotice {
     struct VideoNotShown {
         bool operator==(const VideoNotShown&) const = default;
     };
+    // A recorded camera clip whose recording went away; `angle` names it when it was to be an angle.
+    struct CameraNotAttached {
+        std::string kept;
+        std::optional<std::string> angle;
+        bool operator==(const CameraNotAttached&) const = default;
+    };
+    // A camera clip's voice too short to be a sound clip.
+    struct VoiceLeftOut {
+        std::string kept;
+        bool operator==(const VoiceLeftOut&) const = default;
+    };
     struct ChangesNotSaved {
         std::string reason;
         bool operator==(const ChangesNotSaved&) const = default;
@@ -142,7 +153,8 @@ struct EditNotice {
     };
 
     std::variant<NotASound, SoundNotAdded, NotMade, NotPutIn, NotAVideo, AngleNotCopied, AnglesFull, NotLinedUp,
-                 NotTrashed, CameraNotSaved, VideoNotShown, ChangesNotSaved, ScreenCutShort, PointerUnreadable>
+                 NotTrashed, CameraNotSaved, VideoNotShown, CameraNotAttached, VoiceLeftOut, ChangesNotSaved,
+                 ScreenCutShort, PointerUnreadable>
         value;
 
     bool operator==(const EditNotice&) const = default;

@@ -133,7 +133,8 @@ AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachine
     }
     co_await AsyncKit::onMain();
     if (error) std::rethrow_exception(error);
-    co_return ScreenRecordingDataModel{summary.start, summary.duration, summary.sound, std::nullopt, std::nullopt};
+    co_return ScreenRecordingDataModel{summary.start,        summary.duration, summary.sound, std::nullopt,
+                                       std::nullopt,         summary.frames + summary.dropped,   summary.dropped};
 }
 
 AsyncKit::Task<CameraFileDataModel> finishing(std::shared_ptr<CaptureMachinery> machinery, double at, fs::path folder)

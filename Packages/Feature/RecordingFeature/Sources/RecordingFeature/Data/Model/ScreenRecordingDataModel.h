@@ -14,6 +14,9 @@ struct ScreenRecordingDataModel {
     // As the camera-only recorder reports them; none for screen recordings.
     std::optional<int> pixelWidth;
     std::optional<int> pixelHeight;
+    // Pictures the screen showed while recording, and how many of them could not be kept (a busy machine).
+    int pictures = 0;
+    int lost = 0;
 
     bool operator==(const ScreenRecordingDataModel&) const = default;
 };

@@ -81,7 +81,11 @@ struct CaptureRepository::Steps {
     static AsyncKit::Task<void> run(Self self, CaptureRequest request, CaptureSourceKey key, SourceKind kind, std::string title)
     {
         if (key.isCamera()) {
-            if (request.countdown >= 1 && !co_await countDown(self, request.countdown, key)) co_return;
+            // g++ 12 evaluates a co_await beside && again on resuming: the answer is named first.
+            if (request.countdown >= 1) {
+                const bool counted = co_await countDown(self, request.countdown, key);
+                if (!counted) co_return;
+            }
             co_await begin(self, request, key, kind, title);
             co_return;
         }
@@ -203,6 +207,7 @@ struct CaptureRepository::Steps {
         auto pointer = self->capture_->finishPointer(screen.start, screen.duration);
         self->complete(under, screen, std::move(pointer), camera.webcam, placed, fromBar);
         self->backToIdle();
+        if (screen.lost * 100 > screen.pictures) self->tell(CaptureNotice::picturesLost(screen.lost, screen.pictures));
         // The camera's movie kept as written is the take's camera, as a screen movie kept so is the take.
         if (camera.webcam && camera.failure) self->tell(CaptureNotice::failed(keptTakeNotice(*camera.failure)));
     }

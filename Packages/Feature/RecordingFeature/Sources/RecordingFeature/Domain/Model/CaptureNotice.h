@@ -18,10 +18,18 @@ struct CaptureNotice {
         bool operator==(const EndedEarly&) const = default;
     };
 
-    std::variant<Failed, EndedEarly> value = Failed{};
+    // More than one picture in a hundred could not be kept.
+    struct PicturesLost {
+        int lost = 0;
+        int pictures = 0;
+        bool operator==(const PicturesLost&) const = default;
+    };
+
+    std::variant<Failed, EndedEarly, PicturesLost> value = Failed{};
 
     static CaptureNotice failed(std::string reason) { return {Failed{std::move(reason)}}; }
     static CaptureNotice endedEarly(std::string reason) { return {EndedEarly{std::move(reason)}}; }
+    static CaptureNotice picturesLost(int lost, int pictures) { return {PicturesLost{lost, pictures}}; }
 
     bool operator==(const CaptureNotice&) const = default;
 };

@@ -30,7 +30,8 @@ NewRecordingReducer::Action toChoices(ChoicesReducer::Action action)
 
 bool NewRecordingReducer::State::canStart() const
 {
-    if (!standing.isIdle || isStarting || !sources.chosen) return false;
+    // Before the kept choices arrive a start would record with the defaults (no sound) in place of them.
+    if (!standing.isIdle || isStarting || !sources.chosen || !choices.hasLoaded) return false;
     // Only a camera alone needs a permission here; the screen's is the capture side's to check.
     if (sources.kind == SourceKind::camera && choices.permissions && choices.permissions->cameraIsRefused) return false;
     return true;
