@@ -130,10 +130,12 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const auto library = freshUser();
     const auto sources = TestSupport::makeTempFolder("sources");
-    // A 30 s video whose file was cut short behind its index at the front, as a broken download is.
+    // A 30 s video whose file was cut short behind its index at the front, as a broken download is; tagged as
+    // phones tag theirs, so it would be kept as it is.
     ASSERT_TRUE(madeByFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30:duration=30", "-f", "lavfi", "-i",
                         "sine=frequency=440:duration=30", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                        "yuv420p", "-c:a", "aac", "-movflags", "+faststart",
+                        "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                        "-c:a", "aac", "-ar", "48000", "-ac", "2", "-movflags", "+faststart",
                         QString::fromStdString((sources / "Cut.mp4").string())}));
     fs::resize_file(sources / "Cut.mp4", fs::file_size(sources / "Cut.mp4") / 3);
     std::ofstream(sources / "Notes.mov") << "not a movie";
