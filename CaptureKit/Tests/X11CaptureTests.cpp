@@ -439,7 +439,10 @@ TEST(X11_Recorder, PicturesLostWhileTheGrabberWasHeldAreCounted)
     count.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
                             "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(file.string())});
     ASSERT_TRUE(count.waitForFinished(60000));
-    EXPECT_EQ(count.readAllStandardOutput().trimmed().toInt(), summary.frames);
+    // The writer shows the picture again at a fragment's cut when none came meanwhile (as while held).
+    const int packets = count.readAllStandardOutput().trimmed().toInt();
+    EXPECT_GE(packets, summary.frames);
+    EXPECT_LE(packets, summary.frames + int(summary.duration * 2) + 2);
     // Half a second at 60 a second, less what a loaded test machine loses besides.
     EXPECT_GE(summary.dropped, 20) << summary.frames << " kept";
     EXPECT_LE(summary.dropped, 60) << summary.frames << " kept";

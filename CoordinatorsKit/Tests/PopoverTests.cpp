@@ -3,6 +3,7 @@
 #include <TestSupport.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -90,6 +91,66 @@ TEST(Popover, TakesItsSizeFromItsContentWheneverThatChanges)
     popover.popUp();
     popover.close(); // what a click outside does
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(popover.takeContent(), content);
+    delete content;
+}
+
+// A dialog its content opens over the window closes every popup as it shows (Qt does so); the popover steps
+// aside with its content, unreported, and comes back when the dialog goes. A window that is not modal, or
+// a close by the user, still counts as the user's closing.
+TEST(Popover, StepsAsideForADialogOverItsWindowAndComesBackAfterIt)
+{
+    QWidget window;
+    window.resize(600, 500);
+    auto* anchor = new QLabel("Anchor", &window);
+    anchor->setGeometry(250, 20, 100, 26);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* content = new QLabel("Content");
+    Popover popover(*anchor, ArrowEdge::bottom);
+    int closed = 0;
+    popover.onClosedByUser = [&] { ++closed; };
+    popover.setContent(content);
+
+    struct Case {
+        const char* name;
+        bool gone; // deleted rather than closed
+    };
+    for (const Case& each : {Case{"given up", false}, Case{"deleted", true}}) {
+        popover.popUp();
+        ASSERT_TRUE(popover.isVisible()) << each.name;
+        auto* dialog = new QDialog(&window);
+        dialog->open();
+        EXPECT_FALSE(popover.isVisible()) << each.name << ": popups give way to a dialog";
+        EXPECT_EQ(closed, 0) << each.name;
+        EXPECT_EQ(popover.content(), content) << each.name;
+        if (each.gone) delete dialog;
+        else dialog->reject();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return popover.isVisible(); }, 5000)) << each.name << ": not back";
+        EXPECT_EQ(closed, 0) << each.name;
+        if (!each.gone) delete dialog;
+    }
+
+    // Dismissed while aside: it stays away when the dialog goes.
+    auto* dialog = new QDialog(&window);
+    dialog->open();
+    ASSERT_FALSE(popover.isVisible());
+    popover.dismiss();
+    dialog->reject();
+    delete dialog;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popover.isVisible());
+
+    // A window that blocks nothing is no reason to stay.
+    popover.popUp();
+    QWidget other;
+    other.show();
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(closed, 1);
+    other.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popover.isVisible());
     EXPECT_EQ(popover.takeContent(), content);
     delete content;
 }

@@ -347,7 +347,7 @@ TEST(Symbols, EveryNamedSymbolCanBeDrawn)
                              "circle.lefthalf.filled", "rectangle.dashed", "cursorarrow", "icloud.slash",
                              "xmark.circle.fill", "sparkles", "gearshape", "lock", "sidebar.left", "macwindow",
                              "waveform", "plus.magnifyingglass", "rectangle.inset.filled", "person.crop.circle",
-                             "app", "square", "rectangle", "pencil"}) {
+                             "app", "square", "rectangle", "pencil", "film"}) {
         QImage picture = Symbols::image(name, 16, Qt::white);
         ASSERT_FALSE(picture.isNull()) << name;
         // Drawn in the one colour given, and not empty.

@@ -100,6 +100,8 @@ TEST(X11_BusyTake, UnderTwelveBusyLoopsOnTwoProcessorsATakeKeepsItsPicturesOrSay
     const int pictures = match.captured(2).toInt();
     std::cout << "busy take: " << kept << " pictures kept, said " << lost << " of " << pictures << " lost" << std::endl;
     EXPECT_GT(lost * 100, pictures);
-    EXPECT_EQ(pictures - lost, kept);
+    // The movie holds the pictures kept, and the one shown again at a fragment's cut where none came meanwhile.
+    EXPECT_GE(kept, pictures - lost);
+    EXPECT_LE(kept, pictures - lost + 2 * 10);
     stopKeepingLog();
 }

@@ -1,5 +1,6 @@
 #include "TakeRunSupport.h"
 
+#include <CaptureKit/StopButton.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
@@ -8,6 +9,7 @@
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
+#include <RecordingFeature/UI/Sources/SourceCardView.h>
 #include <RodeDid/Cut.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
@@ -17,13 +19,16 @@
 #include <TestSupport.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1036,3 +1041,225 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
         grabScreen(pictures, "carry-video-put-in");
     }
 }
+
+namespace editor_run_export {
+
+using namespace editor_run_tests;
+
+// The synthetic camera's green and magenta bars, which stand at the middle of its picture, the bubble's.
+bool cameraBar(QRgb pixel)
+{
+    return near(pixel, QColor(16, 235, 16)) || near(pixel, QColor(235, 16, 235));
+}
+
+// A take of the display with the synthetic camera, recorded in the program as a person does: the record
+// button, the display's card, the camera chosen, three seconds, Stop. Answers its folder, open in the editor.
+fs::path recordCameraTake(QWidget* window, const fs::path& library)
+{
+    Standings standings;
+    click(window->findChild<QWidget*>("recordButton"));
+    const auto enabledCard = [] {
+        return findShown<RecordingFeature::SourceCardView>([](auto* card) { return card->isEnabled(); });
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return enabledCard() != nullptr; }, 20000)) << log();
+    if (!enabledCard()) return {};
+    click(enabledCard());
+    choose("Synthetic camera");
+    auto* start = shownNamed("startRecording");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return start && start->isEnabled(); }, 10000));
+    click(start);
+    EXPECT_TRUE(standings.waitFor<RecordingStanding::Recording>(30000)) << log();
+    if (!standings.at<RecordingStanding::Recording>()) return {};
+    const double since = std::get<RecordingStanding::Recording>(standings.last().value).since.secondsSince1970;
+    // The bar has settled in its place by the time three seconds are recorded.
+    TestSupport::waitUntil([&] { return FoundationKit::Date::now().secondsSince1970 >= since + 3.0; }, 10000);
+    grabScreen("editor-run-export", "0-recording");
+    auto* stop = findShown<CaptureKit::StopButton>([](auto* button) { return button->isEnabled(); });
+    EXPECT_NE(stop, nullptr);
+    if (!stop) return {};
+    click(stop);
+    EXPECT_TRUE(standings.waitFor<RecordingStanding::Idle>(30000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible() && shownNamed("stage"); }, 30000)) << log();
+    const auto takes = takesIn(library);
+    EXPECT_EQ(takes.size(), 1u);
+    return takes.empty() ? fs::path() : takes.front();
+}
+
+// Where the camera's bubble sits in a picture of the recording that fills `canvas`: the middle of its bars,
+// as fractions of the canvas's width and height, and their width as a fraction of its width. None when
+// no camera shows.
+std::optional<QRectF> bubbleIn(const QImage& image, const QRect& canvas)
+{
+    double sumX = 0, sumY = 0;
+    int count = 0, left = INT_MAX, right = INT_MIN;
+    const QRect inside = canvas.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!cameraBar(image.pixel(x, y))) continue;
+            sumX += x;
+            sumY += y;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (count < 50) return std::nullopt;
+    const double width = double(right - left + 1) / canvas.width();
+    return QRectF((sumX / count - canvas.left()) / canvas.width(), (sumY / count - canvas.top()) / canvas.height(),
+                  width, width);
+}
+
+// The recorded picture on the stage: the smallest rectangle of black, the empty display's colour, which the
+// stage's ground (a shade lighter) is not.
+QRect pictureOnStage(const QImage& image, const QRect& stage)
+{
+    QRect found;
+    const QRect inside = stage.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) <= 3 && qGreen(pixel) <= 3 && qBlue(pixel) <= 3) found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+bool sheetShown() { return shownNamed("exportSheet") != nullptr; }
+
+} // namespace editor_run_export
+
+namespace editor_run_tests {
+
+using namespace editor_run_export;
+
+// A camera take recorded in the program and exported as a person does it, through the sheet and the program's
+// own save dialog: a dialog
+// given up leaves the sheet as it was, a save that would replace the recording's own movie is refused with its
+// reason in the sheet, and the saved video shows the camera where the stage did. Each later press of Ctrl+E or
+// Export opens the sheet again, showing what was saved.
+TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheetAgainAfterIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const std::string shots = "editor-run-export";
+    const auto library = freshUser();
+    const fs::path out = TestSupport::makeTempFolder("editor-run-export") / "camera-take.mp4";
+    keepLog();
+    auto running = launchShown();
+    const fs::path folder = recordCameraTake(running->window, library);
+    ASSERT_FALSE(folder.empty());
+    const auto movieBytes = fs::file_size(folder / "screen.mov");
+    const auto recorded = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(recorded && recorded->webcam) << "the take has no camera";
+
+    // 1. The stage shows the recording and the camera's bubble on it.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") && shownNamed("headerExport"); }, 30000)) << log();
+    QWidget* stage = shownNamed("stage");
+    const QRect stageOnScreen(stage->mapToGlobal(QPoint(0, 0)), stage->size());
+    std::optional<QRectF> onStage;
+    QRect canvasOnStage;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        grabScreen(shots, "1-stage");
+        const auto shown = QImage(QString::fromStdString((snapshots(shots) / "1-stage.png").string()))
+                               .convertToFormat(QImage::Format_RGB32);
+        canvasOnStage = pictureOnStage(shown, stageOnScreen);
+        onStage = canvasOnStage.isEmpty() ? std::nullopt : bubbleIn(shown, canvasOnStage);
+        return onStage.has_value();
+    }, 20000)) << "the camera's bubble never showed on the stage\n" << log();
+
+    // 2. Export opens the sheet; a frame rate is chosen.
+    click(shownNamed("headerExport"));
+    ASSERT_TRUE(TestSupport::waitUntil(sheetShown, 10000)) << log();
+    choose("30 fps");
+    grabScreen(shots, "2-sheet");
+
+    // 3. The save dialog opens over the window; given up, it leaves the sheet as it was.
+    click(shownNamed("exportSave"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000)) << "no save dialog opened\n" << log();
+    EXPECT_EQ(saveDialog()->parentWidget(), running->window);
+    grabScreen(shots, "3-dialog");
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() == nullptr && sheetShown(); }, 10000))
+        << "the sheet did not come back after the dialog was given up";
+    EXPECT_TRUE(chip("30 fps") && chip("30 fps")->isChosen());
+    EXPECT_NE(shownNamed("exportSave"), nullptr);
+    EXPECT_FALSE(fs::exists(out));
+    grabScreen(shots, "4-given-up");
+
+    // 4. The recording's own movie as the name, its replacing confirmed: refused, the reason in the sheet, the
+    // movie untouched.
+    click(shownNamed("exportSave"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000));
+    ASSERT_TRUE(typeInSaveDialog(QString::fromStdString((folder / "screen.mov").string()))) << typedName().toStdString();
+    // The dialog asks before replacing a file from an event loop of its own, which Return's press runs in: its
+    // Yes is clicked from there, by a pointer no wait of ours holds.
+    bool asked = false;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* question = findShown<QMessageBox>([](QMessageBox*) { return true; });
+        if (!question || !question->button(QMessageBox::Yes)) return;
+        answering.stop();
+        asked = true;
+        QWidget* yes = question->button(QMessageBox::Yes);
+        const QPoint at = yes->mapToGlobal(yes->rect().center());
+        QProcess::startDetached("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                            "click", "1"});
+    });
+    answering.start(50);
+    press("Return");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return asked; }, 10000)) << "the dialog did not ask before replacing a file";
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportReason") != nullptr; }, 20000))
+        << "the sheet did not say why nothing was saved\n" << log();
+    EXPECT_TRUE(qobject_cast<QLabel*>(shownNamed("exportReason"))->text().contains("recording's own files"));
+    EXPECT_EQ(exportSavedLine(), QString());
+    EXPECT_EQ(fs::file_size(folder / "screen.mov"), movieBytes);
+    grabScreen(shots, "5-refused");
+
+    // 5. Saved under a name typed into the dialog: progress, then "Saved camera-take.mp4".
+    saveThroughDialog(shots, "6", "exportSave", out);
+    if (HasFatalFailure()) return;
+
+    // 6. Closed, then opened again by Ctrl+E and by Export, each time showing what was saved.
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    press("ctrl+e");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return sheetShown() && exportSavedLine() == "Saved camera-take.mp4"; }, 10000))
+        << "Ctrl+E opened no sheet after the export";
+    grabScreen(shots, "7-again-by-key");
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    click(shownNamed("headerExport"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return sheetShown() && exportSavedLine() == "Saved camera-take.mp4"; }, 10000))
+        << "Export opened no sheet after the export";
+    grabScreen(shots, "8-again-by-click");
+    press("Escape");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
+    stopKeepingLog();
+    running.reset();
+
+    // 7. The video as chosen: H.264 at 30 fps, the recording's size and length, its sound if it has any.
+    const auto probed = probe(out, shots, "camera-take.json");
+    const auto video = streamsOf(probed, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
+    EXPECT_EQ(video[0]["r_frame_rate"].toString(), "30/1");
+    const QSize size(int(recorded->source.pixelWidth) & ~1, int(recorded->source.pixelHeight) & ~1);
+    EXPECT_EQ(videoSize(probed), size);
+    EXPECT_NEAR(durationOf(probed), recorded->length(), 1.0 / 30 + 1e-3)
+        << "take.json: " << QJsonDocument(readTake(folder)).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(streamsOf(probed, "audio").empty(), !recorded->hasSound());
+    EXPECT_GT(probed["format"].toObject()["size"].toString().toLongLong(), 10'000);
+
+    // 8. A frame of it shows the camera where the stage did.
+    const fs::path frameFile = snapshots(shots) / "9-exported-frame.png";
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", "1", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
+                   QString::fromStdString(frameFile.string())});
+    const QImage frame = QImage(QString::fromStdString(frameFile.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), size);
+    const auto exported = bubbleIn(frame, frame.rect());
+    ASSERT_TRUE(exported.has_value()) << "the exported frame shows no camera";
+    EXPECT_NEAR(exported->x(), onStage->x(), 0.03);
+    EXPECT_NEAR(exported->y(), onStage->y(), 0.03);
+    EXPECT_NEAR(exported->width(), onStage->width(), 0.2 * onStage->width());
+}
+
+} // namespace editor_run_tests

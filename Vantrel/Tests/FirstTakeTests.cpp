@@ -13,7 +13,7 @@ using namespace TakeRun;
 
 namespace {
 
-const std::string pictures = "first-take";
+const std::string firstTakePictures = "first-take";
 
 // The loudest sample in the first `seconds` of a movie's sound track, read by ffmpeg.
 float loudestAtTheStart(const fs::path& movie, int track, double seconds)
@@ -64,7 +64,7 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     keepLog();
     auto running = launchShown();
     QWidget* window = running->window;
-    grabScreen(pictures, "1-first-window");
+    grabScreen(firstTakePictures, "1-first-window");
     Standings standings;
 
     click(window->findChild<QWidget*>("recordButton"));
@@ -78,21 +78,21 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     choose("Both");
     choose("Synthetic camera");
     pause(800);
-    grabScreen(pictures, "2-new-recording-choices");
+    grabScreen(firstTakePictures, "2-new-recording-choices");
 
     auto* start = shownNamed("startRecording");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return start && start->isEnabled(); }, 10000));
     click(start);
     ASSERT_TRUE(standings.waitFor<RecordingStanding::CountingDown>(20000));
     pause(300);
-    grabScreen(pictures, "3-countdown");
+    grabScreen(firstTakePictures, "3-countdown");
     EXPECT_FALSE(window->isVisible());
 
     ASSERT_TRUE(standings.waitFor<RecordingStanding::Recording>(20000));
     const double since = std::get<RecordingStanding::Recording>(standings.last().value).since.secondsSince1970;
     EXPECT_FALSE(window->isVisible());
     pause(1500);
-    grabScreen(pictures, "4-bar-and-camera-bubble");
+    grabScreen(firstTakePictures, "4-bar-and-camera-bubble");
 
     // Five seconds after the countdown, with the pointer already on the bar's Stop.
     auto* stop = findShown<CaptureKit::StopButton>([](auto* button) { return button->isEnabled(); });
@@ -104,7 +104,7 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     ASSERT_TRUE(TestSupport::waitUntil([&] { return logged().join('\n').contains("main: editor"); }, 20000)) << log();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); }, 10000));
     pause(1000);
-    grabScreen(pictures, "5-the-take-open");
+    grabScreen(firstTakePictures, "5-the-take-open");
 
     // One "Recording …" folder with the take's files.
     auto takes = takesIn(library);
@@ -119,7 +119,7 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     const auto id = take["id"].toString().left(8);
     EXPECT_TRUE(logged().join('\n').contains("opens " + id, Qt::CaseInsensitive)) << log();
 
-    const auto screen = probe(folder / "screen.mov", pictures, "screen.json");
+    const auto screen = probe(folder / "screen.mov", firstTakePictures, "screen.json");
     const auto video = streamsOf(screen, "video");
     ASSERT_EQ(video.size(), 1u);
     EXPECT_EQ(video[0]["width"].toInt() % 2, 0);
@@ -138,14 +138,14 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     EXPECT_GT(loudestAtTheStart(folder / "screen.mov", 1, 0.05), 0.05) << "the computer's sound";
     EXPECT_GT(loudestAtTheStart(folder / "screen.mov", 2, 0.05), 0.05) << "the microphone";
 
-    const auto camera = probe(folder / "camera.mov", pictures, "camera.json");
+    const auto camera = probe(folder / "camera.mov", firstTakePictures, "camera.json");
     const auto cameraVideo = streamsOf(camera, "video");
     ASSERT_EQ(cameraVideo.size(), 1u);
     EXPECT_TRUE(streamsOf(camera, "audio").empty());
     const auto rate = cameraVideo[0]["avg_frame_rate"].toString().split('/');
     const double frame = rate.size() == 2 && rate[0].toDouble() > 0 ? rate[1].toDouble() / rate[0].toDouble() : 1.0 / 30;
     // Against the screen's picture, where the camera is cut: the sound tracks run on to the stop, past the last
-    // picture when the machine is slow to grab pictures (80 ms on two busy cores).
+    // picture when the machine is slow to grab firstTakePictures (80 ms on two busy cores).
     const double screenPicture = video[0]["duration"].toString().toDouble();
     EXPECT_LE(std::abs(durationOf(camera) - screenPicture), frame + 1e-3) << "screen.mov " << durationOf(screen);
 
@@ -167,7 +167,7 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     ASSERT_TRUE(TestSupport::waitUntil([&] { return logged().join('\n').contains("main: editor"); }, 20000)) << log();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); }, 10000));
     pause(1000);
-    grabScreen(pictures, "6-the-second-take-open");
+    grabScreen(firstTakePictures, "6-the-second-take-open");
 
     takes = takesIn(library);
     ASSERT_EQ(takes.size(), 2u);
@@ -176,7 +176,7 @@ TEST(Sound_FirstTake, ANewUserRecordsTheDisplayWithBothSoundsAndTheCameraThenASe
     EXPECT_NE(secondTake["id"].toString(), take["id"].toString());
     EXPECT_EQ(secondTake["webcam"].toObject()["file"].toString(), "camera.mov");
     EXPECT_TRUE(logged().join('\n').contains("opens " + secondTake["id"].toString().left(8), Qt::CaseInsensitive)) << log();
-    const auto secondScreen = probe(second / "screen.mov", pictures, "second-screen.json");
+    const auto secondScreen = probe(second / "screen.mov", firstTakePictures, "second-screen.json");
     EXPECT_EQ(videoSize(secondScreen), videoSize(screen));
     EXPECT_EQ(streamsOf(secondScreen, "audio").size(), 2u);
     EXPECT_GT(durationOf(secondScreen), 1.0);

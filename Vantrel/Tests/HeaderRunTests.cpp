@@ -1,5 +1,5 @@
 // The editor's header bar as a person uses it, in the program's own start-up: a whole look chosen, undone and
-// redone, then exported, and the written video read back with ffprobe.
+// redone, then exported through the sheet and the save dialog, and the written video read back with ffprobe.
 #include "TakeRunSupport.h"
 
 #include <DesignKit/ChipRow.h>
@@ -65,12 +65,6 @@ QAbstractButton* aspectChip(const QString& title)
     });
 }
 
-QString savedLine()
-{
-    QWidget* saved = shownNamed("exportSaved");
-    return saved ? saved->accessibleName() : QString();
-}
-
 // The movie's sound mixed to mono at 48 kHz.
 std::vector<double> decodedSound(const fs::path& movie)
 {
@@ -120,7 +114,6 @@ TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothS
     ASSERT_TRUE(fs::exists(folder / "screen.mov"));
     const fs::path out = TestSupport::makeTempFolder("header-run-export") / "out.mp4";
     setenv("VANTREL_PANEL", "backdrop", 1);
-    setenv("VANTREL_EXPORT", out.c_str(), 1);
     keepLog();
     auto running = launchShown();
 
@@ -140,31 +133,32 @@ TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothS
     EXPECT_TRUE(savesTall(folder, true)) << log();
     grabScreen(pictures, "5-redone");
 
-    // 2. Export opens the sheet, which saves at once; Export again closes it, and once more opens a sheet that
-    // saves again, as every sheet of such a run does.
+    // 2. Export opens the sheet; HEVC is chosen and the video saved through the save dialog under a typed
+    // name. Export again closes the sheet, and once more opens it showing what was saved.
     click(shownNamed("headerExport"));
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return fs::exists(out) && savedLine() == "Saved out.mp4"; }, 120000))
-        << log();
-    grabScreen(pictures, "6-saved");
+    choose("HEVC");
+    choose("60 fps");
+    grabScreen(pictures, "6-sheet");
+    saveThroughDialog(pictures, "7", "exportSave", out);
+    if (HasFatalFailure()) return;
     click(shownNamed("headerExport"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") == nullptr; }, 10000));
-    grabScreen(pictures, "7-closed");
+    grabScreen(pictures, "8-closed");
     click(shownNamed("headerExport"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
-    EXPECT_TRUE(TestSupport::waitUntil([] { return savedLine() == "Saved out.mp4"; }, 120000)) << log();
-    grabScreen(pictures, "8-shown-again");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return exportSavedLine() == "Saved out.mp4"; }, 10000)) << log();
+    grabScreen(pictures, "9-shown-again");
     stopKeepingLog();
     running.reset();
     unsetenv("VANTREL_PANEL");
-    unsetenv("VANTREL_EXPORT");
 
-    // 3. The video as another reader sees it: H.264 upright at an even size, 240 frames at 60 fps, its sound
+    // 3. The video as another reader sees it: HEVC upright at an even size, 240 frames at 60 fps, its sound
     // AAC stereo at 48 kHz.
     const auto probed = probe(out, pictures, "out.json");
     const auto video = streamsOf(probed, "video");
     ASSERT_EQ(video.size(), 1u);
-    EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
+    EXPECT_EQ(video[0]["codec_name"].toString(), "hevc");
     const QSize size = videoSize(probed);
     EXPECT_LT(size.width(), size.height());
     EXPECT_EQ(size.width() % 2, 0);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString runProgram(const QString& program, const QStringList& arguments)
+QString runLibraryProgram(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -98,13 +98,13 @@ public:
         if (!process_.waitForStarted(20000)) return false;
         const QString pid = QString::number(process_.processId());
         if (!TestSupport::waitUntil([&] {
-                window_ = runProgram(xdotool_, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
+                window_ = runLibraryProgram(xdotool_, {"search", "--onlyvisible", "--pid", pid, "--name", "^Vantrel$"}).section('\n', 0, 0);
                 return !window_.isEmpty();
             }, 60000))
             return false;
         activate();
         QMap<QString, int> geometry;
-        for (const QString& line : runProgram(xdotool_, {"getwindowgeometry", "--shell", window_}).split('\n'))
+        for (const QString& line : runLibraryProgram(xdotool_, {"getwindowgeometry", "--shell", window_}).split('\n'))
             geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
         inside_ = QRect(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]);
         return true;
@@ -119,15 +119,15 @@ public:
     }
 
     // Other tests share the display and may take the focus: every act activates the window first.
-    void activate() { runProgram(xdotool_, {"windowactivate", "--sync", window_}); }
+    void activate() { runLibraryProgram(xdotool_, {"windowactivate", "--sync", window_}); }
     void click(QPoint at, int repeat = 1, int button = 1)
     {
         activate();
-        runProgram(xdotool_, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        runProgram(xdotool_, {"click", "--repeat", QString::number(repeat), "--delay", "80", QString::number(button)});
+        runLibraryProgram(xdotool_, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        runLibraryProgram(xdotool_, {"click", "--repeat", QString::number(repeat), "--delay", "80", QString::number(button)});
     }
-    void key(const QString& keys) { runProgram(xdotool_, {"key", "--clearmodifiers", keys}); }
-    void type(const QString& text) { runProgram(xdotool_, {"type", "--delay", "40", text}); }
+    void key(const QString& keys) { runLibraryProgram(xdotool_, {"key", "--clearmodifiers", keys}); }
+    void type(const QString& text) { runLibraryProgram(xdotool_, {"type", "--delay", "40", text}); }
 
     // The panel's left column, on the screen.
     int left() const { return inside_.x(); }

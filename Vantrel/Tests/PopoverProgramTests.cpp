@@ -14,7 +14,7 @@ using namespace TakeRun;
 
 namespace {
 
-const std::string pictures = "popovers";
+const std::string popoverPictures = "popovers";
 
 // Two takes a minute apart, so the list shows Second above First.
 std::vector<FoundationKit::Uuid> makeTakes(const fs::path& library)
@@ -132,12 +132,12 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     EXPECT_EQ(popover->width(), 248);
     const int plainHeight = popover->height();
     EXPECT_GE(plainHeight, 2 * 24 + 22) << "the two rows and the heading";
-    grabScreen(pictures, "1-projects-from-the-pill");
+    grabScreen(popoverPictures, "1-projects-from-the-pill");
 
     // Its editor comes in at the foot and the popover grows to hold it; cancelled, it shrinks back.
     click(shownNamed("newProject"));
     const bool editing = TestSupport::waitUntil([&] { return shownNamed("projectName") != nullptr; }, 10000);
-    grabScreen(pictures, "2-the-editor-in-the-popover");
+    grabScreen(popoverPictures, "2-the-editor-in-the-popover");
     ASSERT_TRUE(editing);
     pause(300);
     auto* editor = shownNamed("projectEditor");
@@ -171,7 +171,7 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     QMenu* submenu = shownMenu("moveToProjectMenu");
     expectBeside(submenu, menu->frameGeometry(), Edge::trailing, "the row menu's submenu");
     EXPECT_TRUE(submenu->frameGeometry().top() <= moveItem.bottom() && submenu->frameGeometry().bottom() >= moveItem.top());
-    grabScreen(pictures, "3-row-menu-and-submenu");
+    grabScreen(popoverPictures, "3-row-menu-and-submenu");
 
     // "New Project…" from it: the popover opens on the pill with the name field holding the keys, and Create
     // moves the row's recording into the new project, which the list then shows.
@@ -188,7 +188,7 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     EXPECT_EQ(QApplication::focusWidget(), shownNamed("projectName"));
     runAlong("xdotool", {"type", "--delay", "40", "Launch"});
     pause(200);
-    grabScreen(pictures, "4-new-project-from-a-row");
+    grabScreen(popoverPictures, "4-new-project-from-a-row");
     press("Return");
     const auto assigned = [&] {
         const auto contents = RodeDid::TakeProjectsFile(library).read();
@@ -203,7 +203,7 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
         return ids == std::vector<FoundationKit::Uuid>{takes[0]};
     }, 10000)) << "the list shows the new project with the recording in it";
     pause(300);
-    grabScreen(pictures, "5-moved-into-the-new-project");
+    grabScreen(popoverPictures, "5-moved-into-the-new-project");
 
     // The settings gear's popover hangs below the gear.
     auto* gear = shownNamed("settingsButton");
@@ -212,7 +212,7 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     ASSERT_TRUE(TestSupport::waitUntil([&] { return shownPopoverOf(gear) != nullptr; }, 10000));
     pause(600);
     expectBeside(shownPopoverOf(gear), globalRect(gear), Edge::bottom, "settings");
-    grabScreen(pictures, "6-settings");
+    grabScreen(popoverPictures, "6-settings");
     press("Escape");
     EXPECT_TRUE(TestSupport::waitUntil([&] { return shownPopoverOf(gear) == nullptr; }, 10000));
 }

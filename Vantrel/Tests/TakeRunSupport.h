@@ -16,11 +16,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -193,6 +196,68 @@ inline void choose(const QString& title)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chip(title) != nullptr; }, 20000)) << title.toStdString();
     click(chip(title));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chip(title) && chip(title)->isChosen(); }, 10000)) << title.toStdString();
+}
+
+// The save dialog shown now, if any.
+inline QFileDialog* saveDialog()
+{
+    return findShown<QFileDialog>([](QFileDialog* dialog) { return dialog->acceptMode() == QFileDialog::AcceptSave; });
+}
+
+// What the save dialog's name line reads now.
+inline QString typedName()
+{
+    QFileDialog* dialog = saveDialog();
+    auto* line = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    return line ? line->text() : QString();
+}
+
+// Types `path` over the name the save dialog suggests, as a person does: the name line's text chosen whole
+// first. Waits until the line reads it.
+inline bool typeInSaveDialog(const QString& path)
+{
+    QFileDialog* dialog = saveDialog();
+    auto* line = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!line) return false;
+    click(line);
+    press("ctrl+a");
+    runAlong("xdotool", {"type", "--delay", "20", path});
+    return TestSupport::waitUntil([&] { return typedName() == path; }, 10000);
+}
+
+// The sheet's "Saved …" line, or nothing while it shows none.
+inline QString exportSavedLine()
+{
+    QWidget* saved = shownNamed("exportSaved");
+    return saved ? saved->accessibleName() : QString();
+}
+
+// The export sheet saved through the program's own save dialog, as a person does it: `saveButton` clicked, the
+// dialog's name line overtyped with `path`, Return, then the sheet's progress and its "Saved" line, each kept
+// as a picture of the run (`step`-named, -progress, -saved).
+inline void saveThroughDialog(const std::string& run, const std::string& step, const QString& saveButton,
+                              const fs::path& path)
+{
+    ASSERT_NE(shownNamed(saveButton), nullptr) << saveButton.toStdString();
+    click(shownNamed(saveButton));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000)) << "no save dialog opened";
+    const QString typed = QString::fromStdString(path.string());
+    ASSERT_TRUE(typeInSaveDialog(typed)) << typedName().toStdString();
+    grabScreen(run, step + "-named");
+    press("Return");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() == nullptr; }, 10000)) << "the save dialog stayed";
+    bool progressed = false;
+    const bool saved = TestSupport::waitUntil([&] {
+        if (!progressed && shownNamed("exportProgress")) {
+            progressed = true;
+            grabScreen(run, step + "-progress");
+        }
+        return exportSavedLine() == "Saved " + QString::fromStdString(path.filename().string());
+    }, 180000);
+    EXPECT_TRUE(progressed) << "the sheet never showed the export's progress";
+    ASSERT_TRUE(saved) << "the sheet never said the video was saved: " << exportSavedLine().toStdString();
+    EXPECT_TRUE(fs::exists(path)) << path;
+    grabScreen(run, step + "-saved");
 }
 
 // The program started in this process as it starts itself. It ends as the program does: the features' modules

@@ -1,5 +1,6 @@
 #include "CoordinatorsKit/Popover.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -7,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace CoordinatorsKit {
 
@@ -64,6 +66,8 @@ void Popover::popUp()
 
 void Popover::dismiss()
 {
+    leaveAside();
+    comingBack_ = false;
     if (!isVisible()) return;
     dismissing_ = true;
     hide();
@@ -73,7 +77,54 @@ void Popover::dismiss()
 void Popover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
-    if (!dismissing_ && onClosedByUser) onClosedByUser();
+    if (dismissing_) return;
+    // Qt closes every popup as another window shows, before that window is shown.
+    if (QWidget* dialog = dialogOverAnchor()) {
+        stepAside(dialog);
+        return;
+    }
+    if (onClosedByUser) onClosedByUser();
+}
+
+QWidget* Popover::dialogOverAnchor() const
+{
+    QWidget* window = anchor_.window();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == this || !top->isVisible() || top->windowModality() == Qt::NonModal) continue;
+        if (top->parentWidget() && top->parentWidget()->window() == window) return top;
+    }
+    return nullptr;
+}
+
+void Popover::stepAside(QWidget* dialog)
+{
+    asideFor_ = dialog;
+    isAside_ = true;
+    dialog->installEventFilter(this);
+    connect(dialog, &QObject::destroyed, this, &Popover::comeBack);
+}
+
+bool Popover::leaveAside()
+{
+    if (!isAside_) return false;
+    isAside_ = false;
+    if (asideFor_) {
+        asideFor_->removeEventFilter(this);
+        disconnect(asideFor_, &QObject::destroyed, this, nullptr);
+    }
+    asideFor_.clear();
+    return true;
+}
+
+void Popover::comeBack()
+{
+    if (!leaveAside()) return;
+    comingBack_ = true;
+    // Once the dialog has given the focus back to the window, or the popup would lose it again.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!std::exchange(comingBack_, false)) return;
+        if (!isVisible() && content_ && anchor_.isVisible()) popUp();
+    }, Qt::QueuedConnection);
 }
 
 bool Popover::event(QEvent* event)
@@ -86,6 +137,10 @@ bool Popover::event(QEvent* event)
 
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == asideFor_ && event->type() == QEvent::Hide) {
+        comeBack();
+        return QFrame::eventFilter(watched, event);
+    }
     // The content laid itself out anew: once that has settled, the window takes the new size.
     if (watched == content_ && event->type() == QEvent::LayoutRequest && isVisible() && !fitQueued_) {
         fitQueued_ = true;

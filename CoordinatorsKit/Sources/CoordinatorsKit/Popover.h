@@ -16,7 +16,9 @@ enum class ArrowEdge { top, leading, bottom, trailing };
 // it. It takes its size from its content whenever that changes (rows come, an editor opens or goes, a message
 // wraps), never before the content is laid out, and places itself again each time. It stays wholly on the
 // screen that holds its anchor and, where it fits, inside the anchor's window; when the named side has no room
-// and the opposite one has more, it opens there.
+// and the opposite one has more, it opens there. A modal dialog shown over the anchor's window while it is up (a
+// file dialog its content asked for) is not a closing: it steps aside, its content kept, and comes back when
+// the dialog goes.
 class Popover : public QFrame {
 public:
     Popover(QWidget& anchor, ArrowEdge arrowEdge);
@@ -48,6 +50,10 @@ protected:
 
 private:
     void fit();
+    QWidget* dialogOverAnchor() const;
+    void stepAside(QWidget* dialog);
+    bool leaveAside();
+    void comeBack();
 
     QWidget& anchor_;
     ArrowEdge arrowEdge_;
@@ -55,6 +61,9 @@ private:
     bool dismissing_ = false;
     bool fitting_ = false;
     bool fitQueued_ = false;
+    QPointer<QWidget> asideFor_;
+    bool isAside_ = false;
+    bool comingBack_ = false;
 };
 
 } // namespace CoordinatorsKit

@@ -59,6 +59,7 @@ void Chip::paintEvent(QPaintEvent*)
     if (chosen_) fillCapsule(painter, bounds, AppColor::ink());
     else strokeCapsuleInside(painter, bounds, AppColor::line());
     drawCentredText(painter, bounds, text(), titleFont(), chosen_ ? AppColor::canvas() : AppColor::secondary());
+    if (hasFocus()) drawFocusCapsule(painter, bounds);
 }
 
 bool Chip::hitButton(const QPoint& pos) const { return capsulePath(QRectF(rect())).contains(QPointF(pos)); }

@@ -1,5 +1,7 @@
 #include "DesignKit/DotSlider.h"
 
+#include "DesignKit/Painting.h"
+
 #include "DesignKit/AppColor.h"
 #include "DesignKit/DesignKitStrings.h"
 #include "DesignKit/DotSliderAccessible.h"
@@ -113,6 +115,7 @@ void DotSlider::paintEvent(QPaintEvent*)
     }
     painter.setBrush(AppColor::ink());
     painter.drawEllipse(knob, 5.5, 5.5);
+    if (hasFocus()) drawFocusCapsule(painter, QRectF(knob.x() - 9, knob.y() - 9, 18, 18));
 }
 
 void DotSlider::enterEvent(QEnterEvent*)

@@ -55,6 +55,7 @@ void InkButton::paintEvent(QPaintEvent*)
     if (isDown()) painter.setOpacity(0.7);
     QRectF bounds(0, (height() - style_.height) / 2, width(), style_.height);
     fillCapsule(painter, bounds, isEnabled() ? style_.tint : AppColor::faint());
+    if (hasFocus()) drawFocusCapsule(painter, bounds);
     if (leadingDot_ <= 0) {
         drawCentredText(painter, bounds, text(), titleFont(), AppColor::canvas());
         return;

@@ -50,6 +50,7 @@ protected:
         fillRounded(painter, bounds, radius, AppColor::canvas());
         strokeRoundedInside(painter, bounds, radius, AppColor::line());
         drawCentredText(painter, bounds, text(), titleFont(), AppColor::note());
+        if (hasFocus()) drawFocusRing(painter, bounds, radius);
     }
 };
 

@@ -39,6 +39,7 @@ void LineButton::paintEvent(QPaintEvent*)
     QRectF bounds(0, (height() - style_.height) / 2, width(), style_.height);
     strokeCapsuleInside(painter, bounds, AppColor::line());
     drawCentredText(painter, bounds, text(), titleFont(), isEnabled() ? AppColor::ink() : AppColor::faint());
+    if (hasFocus()) drawFocusCapsule(painter, bounds);
 }
 
 bool LineButton::hitButton(const QPoint& pos) const { return capsulePath(QRectF(rect())).contains(QPointF(pos)); }

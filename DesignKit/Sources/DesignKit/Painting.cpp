@@ -1,5 +1,7 @@
 #include "DesignKit/Painting.h"
 
+#include "DesignKit/AppColor.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -51,6 +53,19 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color)
 void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color, double width)
 {
     strokeRoundedInside(painter, rect, std::min(rect.width(), rect.height()) / 2, color, width);
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& rect, double radius)
+{
+    constexpr double ring = 2;
+    strokeRoundedInside(painter, rect, radius, AppColor::ink(), ring);
+    strokeRoundedInside(painter, rect.adjusted(ring, ring, -ring, -ring), std::max(radius - ring, 0.0), AppColor::canvas(),
+                        1.5);
+}
+
+void drawFocusCapsule(QPainter& painter, const QRectF& rect)
+{
+    drawFocusRing(painter, rect, std::min(rect.width(), rect.height()) / 2);
 }
 
 void clipRounded(QPainter& painter, const QRectF& rect, AppRadius radius)

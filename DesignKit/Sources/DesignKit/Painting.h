@@ -27,6 +27,11 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius, c
 void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color);
 void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color, double width = 1);
 
+// The keyboard focus along the inside of a shape's edge: ink, with a canvas line just inside it, so it shows on
+// an ink fill as on the canvas.
+void drawFocusRing(QPainter& painter, const QRectF& rect, double radius);
+void drawFocusCapsule(QPainter& painter, const QRectF& rect);
+
 // Clips further drawing to a rounded rectangle.
 void clipRounded(QPainter& painter, const QRectF& rect, AppRadius radius);
 

@@ -49,6 +49,7 @@ void RoundSymbol::paintEvent(QPaintEvent*)
     if (active_) fillCapsule(painter, face, AppColor::ink());
     else strokeCapsuleInside(painter, face, AppColor::line());
     Symbols::paint(painter, face, name_, size_ * 0.42, active_ ? AppColor::canvas() : AppColor::ink());
+    if (hasFocus()) drawFocusCapsule(painter, face);
 }
 
 bool RoundSymbol::hitButton(const QPoint& pos) const { return capsulePath(QRectF(rect())).contains(QPointF(pos)); }

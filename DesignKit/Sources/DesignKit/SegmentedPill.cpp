@@ -64,6 +64,7 @@ protected:
         painter.setClipRect(bounds);
         drawCentredText(painter, bounds, text(), font(selected_),
                         selected_ ? AppColor::canvas() : AppColor::secondary());
+        if (hasFocus()) drawFocusRing(painter, bounds, rawValue(AppRadius::marker));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "DesignKit/AppTextStyle.h"
 #include "DesignKit/DotToggle.h"
 #include "DesignKit/KitLabel.h"
+#include "DesignKit/Painting.h"
 #include "DesignKit/WrappedText.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,11 @@ void SwitchRow::setOn(bool on)
     toggle_->setOn(on);
 }
 
-void SwitchRow::paintEvent(QPaintEvent*) {}
+void SwitchRow::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    drawFocusRing(painter, rect(), rawValue(AppRadius::field));
+}
 
 } // namespace DesignKit

@@ -24,6 +24,7 @@ const QHash<QString, QString>& adwaitaTable()
         {"minus", "list-remove-symbolic"},
         {"keyboard", "input-keyboard-symbolic"},
         {"video", "camera-video-symbolic"},
+        {"film", "video-x-generic-symbolic"},
         {"stop.fill", "media-playback-stop-symbolic"},
         {"play.fill", "media-playback-start-symbolic"},
         {"pause.fill", "media-playback-pause-symbolic"},

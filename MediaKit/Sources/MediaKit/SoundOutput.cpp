@@ -176,15 +176,19 @@ bool SoundOutput::pump()
             }
         }
         const double held = double(swr_get_delay(resampler_, rate)) / rate;
-        const double heard = hostNow_() + device_->delay() + held;
+        const double measured = device_->delay();
+        const double heard = hostNow_() + measured + held;
         const double ahead = mixTime_ - heard;
         // The device's delay is measured with jitter: the gap is followed smoothed, over about 0.2 s.
         smoothed_ += (ahead - smoothed_) * 0.025;
         if (!anchored_ || dry || std::abs(ahead) > soundOutputJump || std::abs(smoothed_) > tolerance) {
+            // Why, and the device's delay as measured then, so a large gap can be told from a real jump.
+            const char* why = dry ? "the device ran dry" : std::abs(ahead) > soundOutputJump ? "a jump" : "a drift";
             dry = false;
             // First block, an underrun or a jump of the device: start from where the clock is.
             if (anchored_) {
-                qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock", ahead * 1000);
+                qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock (%s; device delay %.1f ms)",
+                        ahead * 1000, why, measured * 1000);
                 // Heard late: the device ran dry.
                 if (ahead < 0) device_->holdMore(-ahead);
             }

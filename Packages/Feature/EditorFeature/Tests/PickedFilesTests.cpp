@@ -91,7 +91,8 @@ TEST_F(PickedFiles, EachKindOffersItsOwnFiles)
     };
     const Case cases[] = {
         {K::sound, "song.mp3", true},         {K::sound, "VOICE.WAV", true},       {K::sound, "take.mov", false},
-        {K::sound, "still.png", false},       {K::sound, "notes.txt", false},      {K::angleVideo, "take.mov", true},
+        {K::sound, "still.png", false},       {K::sound, "notes.txt", false},      {K::sound, "voice.oga", true},
+        {K::sound, "VOICE.OGA", true},      {K::angleVideo, "take.mov", true},
         {K::angleVideo, "clip.MP4", true},    {K::angleVideo, "still.png", false}, {K::angleVideo, "song.mp3", false},
         {K::videoOrPicture, "take.mkv", true}, {K::videoOrPicture, "still.jpg", true},
         {K::videoOrPicture, "song.m4a", false}, {K::cursorPicture, "arrow.gif", true},
@@ -121,6 +122,25 @@ TEST_F(PickedFiles, APickedFileIsAnsweredAndACancelledDialogAnswersNone)
     dialog()->reject();
     EXPECT_EQ(settle(handle), std::nullopt);
     EXPECT_EQ(defaults->exportFolder(), std::nullopt);
+}
+
+// Not the program's working folder: home, then wherever the last file was picked, whatever its kind.
+TEST_F(PickedFiles, AFileDialogOpensAtHomeThenWhereTheLastFileWasPicked)
+{
+    auto picked = source();
+    const auto song = file("song.wav");
+    auto handle = ask([&picked] { return picked.pick(PickedFileKind::sound); });
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->directory().absolutePath().toStdString(), QDir(QDir::homePath()).absolutePath().toStdString());
+    dialog()->selectFile(QString::fromStdString(song.string()));
+    accept();
+    EXPECT_EQ(settle(handle), song);
+
+    handle = ask([&picked] { return picked.pick(PickedFileKind::angleVideo); });
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(fs::path(dialog()->directory().absolutePath().toStdString()), folder);
+    dialog()->reject();
+    EXPECT_EQ(settle(handle), std::nullopt);
 }
 
 TEST_F(PickedFiles, TheExportDialogOpensWhereTheLastExportWent)

@@ -105,3 +105,21 @@ TEST_F(ImportPicker, ACancelledWaitClosesTheDialogAndChoosesNothing)
     EXPECT_EQ(settle(handle), Chosen{});
     EXPECT_EQ(dialog(), nullptr);
 }
+
+// Not the program's working folder: home, then wherever the last files were chosen.
+TEST_F(ImportPicker, TheDialogOpensAtHomeThenWhereTheLastFilesWereChosen)
+{
+    const auto a = file("a.mov");
+    auto handle = ask();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->directory().absolutePath().toStdString(), QDir(QDir::homePath()).absolutePath().toStdString());
+    dialog()->selectFile(QString::fromStdString(a.string()));
+    static_cast<QDialog*>(dialog())->accept();
+    EXPECT_EQ(settle(handle), Chosen{a});
+
+    handle = ask();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(fs::path(dialog()->directory().absolutePath().toStdString()), folder);
+    dialog()->reject();
+    EXPECT_EQ(settle(handle), Chosen{});
+}

@@ -5,8 +5,10 @@
 #include <FoundationKit/FileKinds.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QPointer>
 
 #include <array>
@@ -54,9 +56,15 @@ QString label(PickedFileKind kind)
     return {};
 }
 
+// The window the user works in. A popup (the export sheet hangs in one) is not it: Qt closes popups as a dialog
+// shows, and a dialog over a closing popup would go with it.
 QWidget* activeWindow()
 {
-    return QApplication::activeWindow();
+    QWidget* window = QApplication::activeWindow();
+    if (!window) window = QApplication::activePopupWidget();
+    while (window && window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
 }
 
 // Shows the dialog and waits for its end: the chosen file, or none. Deletes the dialog afterwards; a
@@ -114,6 +122,15 @@ QStringList PickedFilesLocalDataSource::patterns(PickedFileKind kind)
     switch (kind) {
     case PickedFileKind::sound:
         for (auto ending : FileKinds::endings(FileKinds::Kind::sound)) addEither(patterns, ending);
+        // Every file the system calls a sound is taken, so the dialog shows them all (".oga" among them).
+        for (const QMimeType& type : QMimeDatabase().allMimeTypes()) {
+            if (!FileKinds::ofType(type) || *FileKinds::ofType(type) != FileKinds::Kind::sound) continue;
+            for (const QString& suffix : type.suffixes()) {
+                const QByteArray ending = suffix.toLower().toUtf8();
+                if (!patterns.contains("*." + QString::fromUtf8(ending)))
+                    addEither(patterns, std::string_view(ending.constData(), std::size_t(ending.size())));
+            }
+        }
         break;
     case PickedFileKind::videoOrPicture:
         for (auto ending : FileKinds::endings(FileKinds::Kind::video)) addEither(patterns, ending);
@@ -137,7 +154,12 @@ AsyncKit::Task<std::optional<fs::path>> PickedFilesLocalDataSource::pick(PickedF
     dialog->setNameFilter(label(kind) + " (" + patterns(kind).join(' ') + ")");
     // The dialog has no line for a message: the prompt is its title.
     dialog->setWindowTitle(QString::fromStdString(messages(kind)));
-    co_return co_await answer(dialog);
+    // The program's working folder means nothing to the user: the home folder first, then where the last
+    // file was found.
+    dialog->setDirectory(lastFolder ? QString::fromStdString(lastFolder->string()) : QDir::homePath());
+    auto chosen = co_await answer(dialog);
+    if (chosen) lastFolder = chosen->parent_path();
+    co_return chosen;
 }
 
 std::string PickedFilesLocalDataSource::suggestedName(std::string_view name)

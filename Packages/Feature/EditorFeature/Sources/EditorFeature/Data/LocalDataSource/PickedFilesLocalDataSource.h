@@ -14,9 +14,11 @@ class QWidget;
 
 namespace EditorFeature {
 
-// Window-modal file dialogs over the window `window` gives (the active window by default), titled with the
-// prompt `messages` gives for the kind. The export dialog opens in the last export's folder and remembers the
-// folder of what is chosen; a scripted export path answers at once, without a dialog and remembering nothing.
+// Window-modal file dialogs over the window `window` gives (by default the active window, or the window a popup
+// shown now hangs from), titled with the prompt `messages` gives for the kind. A file dialog opens in the home
+// folder, then in the folder of the file picked last. The export dialog opens in the last export's folder and
+// remembers the folder of what is chosen; a scripted export path answers at once, without a dialog and
+// remembering nothing.
 class PickedFilesLocalDataSource final : public PickedFilesLocalDataSourcing {
 public:
     PickedFilesLocalDataSource(std::shared_ptr<EditorDefaultsLocalDataSourcing> defaults,
@@ -40,6 +42,8 @@ public:
     std::function<std::string(PickedFileKind)> messages;
     std::optional<std::filesystem::path> scriptedExport;
     std::function<QWidget*()> window;
+    // The folder of the file picked last, for the next pick's dialog; none until one is picked.
+    std::optional<std::filesystem::path> lastFolder;
 };
 
 } // namespace EditorFeature

@@ -35,6 +35,7 @@ void CameraCornerButton::paintEvent(QPaintEvent*)
     const QRectF face(rect());
     fillRounded(painter, face, 4, chosen_ ? AppColor::ink() : AppColor::raised());
     strokeRoundedInside(painter, face, 4, chosen_ ? AppColor::ink() : AppColor::line());
+    if (hasFocus()) drawFocusRing(painter, face, 4);
 }
 
 CameraCornerPad::CameraCornerPad(std::vector<CameraCornerViewModel> corners,

@@ -91,6 +91,7 @@ void LookTileButton::paintEvent(QPaintEvent*)
     painter.setClipRect(titleBox);
     drawCentredText(painter, titleBox, text(), font, foreground);
     painter.restore();
+    if (hasFocus()) drawFocusRing(painter, tile, cornerRadius);
 }
 
 bool LookTileButton::hitButton(const QPoint& pos) const

@@ -57,6 +57,12 @@ void TintSwatchView::paintEvent(QPaintEvent*)
         painter.setPen(QPen(AppColor::ink(), tintSwatchRing));
         painter.drawEllipse(centre, ring, ring);
     }
+    if (hasFocus()) {
+        // In the gap inside the chosen ring, so both show.
+        const double reach = circle / 2 + tintSwatchPad / 2;
+        painter.setPen(QPen(AppColor::ink(), 1.5));
+        painter.drawEllipse(centre, reach, reach);
+    }
 }
 
 bool TintSwatchView::hitButton(const QPoint& pos) const

@@ -81,6 +81,7 @@ void ZoomStepButton::paintEvent(QPaintEvent*)
     fillRounded(painter, box, 5, AppColor::canvas());
     Symbols::paint(painter, box, symbol_, 9, symbolColour());
     strokeRoundedInside(painter, box, 5, AppColor::line());
+    if (hasFocus()) drawFocusRing(painter, box, 5);
 }
 
 ZoomStepperHeaderView::ZoomStepperHeaderView(const ZoomStepperViewModel& stepper, std::function<void(bool)> onStep,

@@ -5,6 +5,7 @@
 #include <FoundationKit/FileKinds.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -80,7 +81,11 @@ AsyncKit::Task<Chosen> PickedFilesLocalDataSource::pick()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilter(filter());
     dialog->setWindowTitle(QString::fromStdString(message));
-    co_return co_await answer(dialog);
+    // The home folder first, then where the last files were found; never the program's working folder.
+    dialog->setDirectory(lastFolder ? QString::fromStdString(lastFolder->string()) : QDir::homePath());
+    auto chosen = co_await answer(dialog);
+    if (!chosen.empty()) lastFolder = chosen.front().parent_path();
+    co_return chosen;
 }
 
 } // namespace ImportFeature

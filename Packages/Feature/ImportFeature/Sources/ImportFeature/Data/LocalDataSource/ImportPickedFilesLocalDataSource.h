@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -12,7 +14,8 @@ class QWidget;
 namespace ImportFeature {
 
 // A window-modal open dialog over the window `window` gives (the active window by default), choosing several
-// videos or pictures, titled with the message: the dialog has no line of its own for one.
+// videos or pictures, titled with the message: the dialog has no line of its own for one. It opens in the home
+// folder, then in the folder of the files chosen last.
 class PickedFilesLocalDataSource final : public PickedFilesLocalDataSourcing {
 public:
     explicit PickedFilesLocalDataSource(std::string message, std::function<QWidget*()> window = nullptr);
@@ -24,6 +27,8 @@ public:
 
     const std::string message;
     const std::function<QWidget*()> window;
+    // The folder of the files chosen last, where the next dialog opens; none until some are chosen.
+    std::optional<std::filesystem::path> lastFolder;
 };
 
 } // namespace ImportFeature
