@@ -565,7 +565,7 @@ TEST(ExportRun, TheNextExportRemovesWhatKilledExportsLeftBesideIt)
     EXPECT_TRUE(std::filesystem::exists(writing.path()));
 }
 
-TEST(ExportRun, AMovieCutShortByACrashExportsWithItsLastGoodPictureHeld)
+TEST(ExportRun, AMovieCutShortByACrashOrADamagedPointerFileFailsSayingSoAndTheReadablePartExports)
 {
     const auto folder = TestSupport::makeTempFolder();
     RodeDid::Take take = makeTake(folder);
@@ -574,8 +574,6 @@ TEST(ExportRun, AMovieCutShortByACrashExportsWithItsLastGoodPictureHeld)
     take.backdrop.reset();
     take.webcam.reset();
     take.introFade.reset();
-    // Nothing but the screen's picture moves: no pointer, no zoom.
-    std::filesystem::remove(folder / "cursor.json");
     take.zoom = RodeDid::ZoomStyle{};
     take.zoom->isOn = false;
     // Fragmented as a recording is, every half second; the file then ends in the middle of its last fragment.
@@ -595,14 +593,37 @@ TEST(ExportRun, AMovieCutShortByACrashExportsWithItsLastGoodPictureHeld)
     Exporter::Settings settings;
     settings.fps = 10;
     const auto out = folder / "out.mp4";
+    std::ofstream(out) << "the earlier export";
+    // Three seconds asked for, fewer there: never a held picture saved as if it were the recording.
+    Exporter::Failure failure = failureOf([&] { Exporter().exportTake(take, take.style, settings, out, {}); });
+    EXPECT_EQ(failure.kind(), Exporter::Failure::Kind::reading);
+    const std::string said = "its screen video is damaged: only its first ";
+    const auto at = failure.message().find(said);
+    ASSERT_NE(at, std::string::npos) << failure.message();
+    // Somewhere in the last fragment, the one cut through.
+    const double readable = std::stod(failure.message().substr(at + said.size()));
+    EXPECT_GE(readable, 2.5) << failure.message();
+    EXPECT_LT(readable, 3.0) << failure.message();
+    EXPECT_NE(failure.message().find("the export was to reach 3.00 s"), std::string::npos) << failure.message();
+    {
+        std::ifstream in(out);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "the earlier export");
+    }
+
+    // The part that can be read, as the editor then shows it, exports whole.
+    take.duration = 2.5;
     Exporter().exportTake(take, take.style, settings, out, {});
-    EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 30);
-    // The picture moves all along: the last frames standing still are the last good one held.
-    VideoReader written(out);
-    const Frame early = written.frame(1.0)->frame, later = written.frame(1.1)->frame;
-    const Frame held = written.frame(2.8)->frame, end = written.frame(2.9)->frame;
-    EXPECT_GT(meanDifference(early, later), 2.0);
-    EXPECT_LT(meanDifference(held, end), 0.5);
+    EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 25);
+
+    // A pointer file cut short: the pointer that was to be drawn would be gone without a word.
+    std::filesystem::resize_file(folder / "cursor.json", std::filesystem::file_size(folder / "cursor.json") / 2);
+    failure = failureOf([&] { Exporter().exportTake(take, take.style, settings, out, {}); });
+    EXPECT_NE(failure.message().find("its pointer file \"cursor.json\" is damaged"), std::string::npos) << failure.message();
+    // Without the pointer it was never to be drawn.
+    take.style.isVisible = false;
+    Exporter().exportTake(take, take.style, settings, out, {});
+    EXPECT_EQ(number((*streamOf(probe(out, {"-count_frames"}), "video"))["nb_read_frames"]), 25);
 }
 
 TEST(ExportRun, AnglesShowInPlaceOfTheScreen)

@@ -108,12 +108,19 @@ TEST(MainWindowStart, NoticesSaidBeforeStartAreHeardInOrder)
     world.start();
     EXPECT_EQ(world.window->notices().problem(), "A");
 
-    // After a dismissal a notice of the import feature shows; one of the editor then replaces it.
+    // The import feature's notice waited behind it and shows once it is dismissed; one of the settings waits
+    // in turn, one of the recording replaces what is shown, and each waiting one is shown after.
     world.window->dismissProblem();
+    EXPECT_EQ(world.window->notices().problem(), "B");
     world.relay->showNotice(IntegrationKit::NoticeRelay::Source::settings)("C");
-    EXPECT_EQ(world.window->notices().problem(), "C");
+    world.relay->showNotice(IntegrationKit::NoticeRelay::Source::importer)("C");
+    EXPECT_EQ(world.window->notices().problem(), "B");
     world.relay->showNotice(IntegrationKit::NoticeRelay::Source::recording)("D");
     EXPECT_EQ(world.window->notices().problem(), "D");
+    world.window->dismissProblem();
+    EXPECT_EQ(world.window->notices().problem(), "C");
+    world.window->dismissProblem();
+    EXPECT_EQ(world.window->notices().problem(), std::nullopt);
 }
 
 TEST(MainWindowStart, TheStreamsBecomeTheWindowsState)

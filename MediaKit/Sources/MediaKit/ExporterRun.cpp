@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <map>
@@ -306,6 +307,16 @@ struct AngleSource {
 
 constexpr const char* soundUnreadable = "its sound could not be read";
 
+// Why an export that was to reach `upper` would end at `cut`.
+std::string secondsText(double cut, double upper)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "its screen video is damaged: only its first %.2f s can be read, and the export was to reach %.2f s",
+                  cut, upper);
+    return text;
+}
+
 // Sound the writer did not take: the writer's own failure, else the sound's.
 Exporter::Failure soundFailure(const MediaWriter& writer)
 {
@@ -351,6 +362,10 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     const RodeDid::ClosedRange kept = take.kept();
     const double lower = std::min(std::max(d - 0.02, 0.0), kept.lower);
     const double upper = std::min(std::max(lower + 0.02, kept.upper), d);
+    // A movie cut short behind an index that names every sample would end in a repeated picture: say so.
+    if (const auto cut = MediaReader::videoCutAt(movie); cut && upper > *cut + 1.0 / fps) {
+        throw Failure::reading(secondsText(*cut, upper));
+    }
     const RodeDid::Reel reel({lower, upper}, take.cuts.value_or(std::vector<RodeDid::Cut>{}));
     const auto& pieces = reel.pieces();
     const RodeDid::Mix levels = take.levels();
@@ -370,7 +385,14 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
 
     // Pointer and zoom.
     std::optional<RodeDid::CursorTrack> read;
-    if (!take.trackFile || FoundationKit::isPlainFileName(*take.trackFile)) read = RodeDid::CursorTrack::read(take.trackURL());
+    const bool plainTrack = !take.trackFile || FoundationKit::isPlainFileName(*take.trackFile);
+    if (plainTrack) read = RodeDid::CursorTrack::read(take.trackURL());
+    // A pointer that is to be drawn but whose file cannot be read would vanish without a word.
+    std::error_code absent;
+    if (!read && plainTrack && style.isVisible && std::filesystem::exists(take.trackURL(), absent)) {
+        throw Failure::reading("its pointer file \"" + take.trackURL().filename().string() +
+                               "\" is damaged, so the pointer cannot be drawn. Hide the pointer to export without it");
+    }
     const RodeDid::CursorTrack track = read.value_or(RodeDid::CursorTrack{});
     const RodeDid::CursorPath::Base base(track, d, reel.cutBreaks(), true, true);
     const RodeDid::CursorPath drawing(base, style.smoothing, true);

@@ -1,6 +1,7 @@
 #include "MediaKit/Importer.h"
 
 #include <MediaKit/Frame.h>
+#include <MediaKit/MediaReader.h>
 #include <MediaKit/Splicer.h>
 
 #include <AsyncKit/CancellationError.h>
@@ -174,6 +175,28 @@ FoundationKit::Size Importer::picture(const fs::path& source, const fs::path& de
     return size;
 }
 
+namespace {
+
+// A file cut short behind an index that still names every sample would come in at its stated length and stop
+// playing where its samples end; neither road notices, as both read only what is there.
+void refuseIfCutShort(const fs::path& source, const std::string& fileName)
+{
+    const auto cut = MediaReader::videoCutAt(source);
+    if (!cut) return;
+    double stated = 0;
+    try {
+        stated = MediaReader(source).duration();
+    } catch (const ReaderError&) {
+        throw Importer::Failure::notOne(fileName);
+    }
+    if (*cut >= stated - 0.05) return;
+    throw Importer::Failure::reading(fileName, "it is damaged: only its first " + FoundationKit::fixedText(*cut, 1) +
+                                                   " s of the " + FoundationKit::fixedText(stated, 1) +
+                                                   " s it says it holds are in the file");
+}
+
+} // namespace
+
 RodeDid::Take Importer::take(const fs::path& source, const std::function<void(double)>& progress,
                              const Proof& proving, const fs::path& root, const Saver& saver)
 {
@@ -191,6 +214,7 @@ RodeDid::Take Importer::take(const fs::path& source, const std::function<void(do
         if (*kind == Kind::picture) {
             pixels = picture(source, destination);
         } else {
+            refuseIfCutShort(source, fileName);
             const auto start = std::chrono::steady_clock::now();
             const Proof builtIn = [](const fs::path& kept, const std::vector<Stamp>& written, const fs::path& from) {
                 return proves(kept, written, from);

@@ -46,6 +46,30 @@ std::optional<int> MediaReader::mirroredTurns(const int32_t m[9])
     return turns(unmirrored);
 }
 
+std::optional<double> MediaReader::videoCutAt(const std::filesystem::path& path)
+{
+    quietLibraries();
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+    std::optional<double> cut;
+    const int64_t size = format->pb ? avio_size(format->pb) : -1;
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (size > 0 && index >= 0) {
+        AVStream* stream = format->streams[index];
+        const int count = avformat_index_get_entries_count(stream);
+        // The first sample missing in decoding order: the pictures before it are all that can be shown.
+        for (int i = 0; i < count; ++i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+            if (!entry || entry->pos + int64_t(entry->size) <= size) continue;
+            const int64_t first = stream->start_time != AV_NOPTS_VALUE && stream->start_time < 0 ? stream->start_time : 0;
+            cut = std::max(0.0, double(entry->timestamp - first) * av_q2d(stream->time_base));
+            break;
+        }
+    }
+    avformat_close_input(&format);
+    return cut;
+}
+
 MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)
 {
     quietLibraries();

@@ -69,6 +69,12 @@ public:
     const std::vector<VideoTrack>& videoTracks() const { return video_; }
     const std::vector<SoundTrack>& soundTracks() const { return sound_; }
 
+    // Where the first video track's pictures stop being in the file, in seconds on the file's clock: the time
+    // of its first sample whose bytes lie past the end of the file (a copy cut short behind an index that
+    // still names every sample). None when every sample is there, or the file has no video or cannot be opened.
+    // Reads the index only, never the samples.
+    static std::optional<double> videoCutAt(const std::filesystem::path& path);
+
     // Quarter turns of a display matrix (FFmpeg's 3 × 3 fixed-point layout), or none for anything but a pure
     // quarter turn; the translation is ignored.
     static std::optional<int> turns(const int32_t matrix[9]);

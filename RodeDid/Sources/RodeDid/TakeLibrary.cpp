@@ -126,7 +126,7 @@ std::vector<Take> TakeLibrary::load()
     return load(root());
 }
 
-std::vector<Take> TakeLibrary::load(const fs::path& folder)
+std::vector<Take> TakeLibrary::load(const fs::path& folder, std::vector<LeftOut>* leftOut)
 {
     std::vector<Take> takes;
     std::error_code error;
@@ -141,6 +141,7 @@ std::vector<Take> TakeLibrary::load(const fs::path& folder)
         } else if (!reading.reason.empty()) {
             qCWarning(libraryLog()).noquote() << "Left out" << text(entry) << "because"
                                               << QString::fromStdString(reading.reason);
+            if (leftOut) leftOut->push_back({entry, reading.reason});
         }
     }
     std::stable_sort(takes.begin(), takes.end(),

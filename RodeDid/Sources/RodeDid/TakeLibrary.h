@@ -50,10 +50,17 @@ public:
     // as absent. The folder is not created here.
     static std::filesystem::path root(const std::map<std::string, std::string>& environment);
 
+    // A folder with a take.json that gives no take, and why.
+    struct LeftOut {
+        std::filesystem::path folder;
+        std::string reason;
+        bool operator==(const LeftOut&) const = default;
+    };
+
     // The takes of a library folder, newest first, angles linked. Folders whose take cannot be read are left
-    // out and logged; nothing on disk is changed.
+    // out and logged, and named in `leftOut` when given; nothing on disk is changed.
     static std::vector<Take> load();
-    static std::vector<Take> load(const std::filesystem::path& folder);
+    static std::vector<Take> load(const std::filesystem::path& folder, std::vector<LeftOut>* leftOut = nullptr);
 
     // The take in a take folder, or nothing when its take.json cannot be read or its screen video is missing.
     static std::optional<Take> read(const std::filesystem::path& folder);

@@ -349,7 +349,9 @@ void TakeKeeper::newcomers()
 
 std::vector<Take> TakeKeeper::loadLibrary()
 {
-    std::vector<Take> takes = TakeLibrary::load(root_);
+    std::vector<TakeLibrary::LeftOut> leftOut;
+    std::vector<Take> takes = TakeLibrary::load(root_, &leftOut);
+    leftOut_ = std::move(leftOut);
     // A take folder copied by hand carries its original's id: the later one found gets an id of its own,
     // written at once, so both stay listed and every lookup by id finds one take.
     std::unordered_set<Uuid> seen;
@@ -371,18 +373,31 @@ bool TakeKeeper::write(const Take& take)
     // Asked for now and written now: a write of the take still waiting on the pool is dropped.
     std::lock_guard lock(writes_->mutex);
     writes_->latest[take.id] = ++writes_->count;
-    return writeNow(take);
+    std::string why;
+    const bool written = writeNow(take, &why);
+    if (written) failures_.erase(take.id);
+    else failures_[take.id] = why;
+    return written;
 }
 
-bool TakeKeeper::writeNow(const Take& take)
+bool TakeKeeper::writeNow(const Take& take, std::string* why)
 {
     try {
         TakeLibrary::save(take);
         return true;
     } catch (const std::exception& e) {
         qCWarning(keeperLog()).noquote() << "The recording" << text(take.folder) << "could not be saved:" << e.what();
+        if (why) *why = e.what();
         return false;
     }
+}
+
+std::optional<std::string> TakeKeeper::unsavedBecause(const Uuid& id) const
+{
+    if (!unsaved_.contains(id)) return std::nullopt;
+    auto found = failures_.find(id);
+    if (found == failures_.end()) return std::nullopt;
+    return found->second;
 }
 
 int TakeKeeper::indexOf(const Uuid& id) const

@@ -13,6 +13,7 @@
 #include <FoundationKit/Date.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
 
 #include <QObject>
 
@@ -62,6 +63,8 @@ public:
     const std::vector<RodeDid::Take>& takes() const { return takes_; }
     const std::optional<TrashReceipt>& lastTrashed() const { return lastTrashed_; }
     const std::filesystem::path& root() const { return root_; }
+    // The folders the last reading of the library could not read, left as they are.
+    const std::vector<RodeDid::TakeLibrary::LeftOut>& leftOut() const { return leftOut_; }
     std::shared_ptr<TakeKeeperListening> listener() const { return listener_.lock(); }
     void setListener(std::weak_ptr<TakeKeeperListening> listener) { listener_ = std::move(listener); }
     bool isWatching() const { return bool(watch_); }
@@ -100,6 +103,8 @@ public:
     void putBack(const FoundationKit::Uuid& id);
     // Writes the take when it is marked unsaved.
     void save(const FoundationKit::Uuid& id);
+    // Why the last write of the take failed, while it is still marked unsaved; none once a write landed.
+    std::optional<std::string> unsavedBecause(const FoundationKit::Uuid& id) const;
     // The same write done on the pool: the GUI thread only copies the take. The mark goes once the write has
     // landed (synced) and the take is still as written; a failed write is logged and leaves the mark for the
     // next save. Writes of one take land in the order asked for: one still waiting when any later write of the
@@ -132,7 +137,7 @@ private:
     void newcomers();
     std::vector<RodeDid::Take> loadLibrary();
     bool write(const RodeDid::Take& take);
-    static bool writeNow(const RodeDid::Take& take);
+    static bool writeNow(const RodeDid::Take& take, std::string* why = nullptr);
     int indexOf(const FoundationKit::Uuid& id) const;
     // True when the list differs from the one it replaces.
     bool replaceTakes(std::vector<RodeDid::Take> takes);
@@ -141,12 +146,14 @@ private:
     void tell(const TakeFact& fact, bool listChanged);
 
     std::vector<RodeDid::Take> takes_;
+    std::vector<RodeDid::TakeLibrary::LeftOut> leftOut_;
     std::weak_ptr<TakeKeeperListening> listener_;
     std::optional<TrashReceipt> lastTrashed_;
     std::filesystem::path root_;
     Now now_;
     std::shared_ptr<HoldCounter> holds_ = std::make_shared<HoldCounter>();
     std::set<FoundationKit::Uuid> unsaved_;
+    std::map<FoundationKit::Uuid, std::string> failures_;
     std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
     std::optional<FoundationKit::Date> trashedAt_;
     std::optional<FoundationKit::Uuid> lastTrashedId_;

@@ -1,5 +1,6 @@
 #include "VantrelApp/Launcher.h"
 
+#include "VantrelApp/LibraryClaim.h"
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/QuitSignals.h"
 #include "VantrelApp/ScriptedVariables.h"
@@ -13,11 +14,13 @@
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
+#include <RodeDid/TakeLibrary.h>
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <variant>
 
 namespace VantrelApp {
 
@@ -221,7 +225,27 @@ int Launcher::main(int argc, char** argv)
         if (mode == Mode::selfTest) return notBuiltYet("The self-check");
         return notBuiltYet("The snapshot mode");
     }
+    auto claimed = LibraryClaim::claim(RodeDid::TakeLibrary::root());
+    if (std::holds_alternative<LibraryClaim::HandedOver>(claimed)) {
+        std::fprintf(stderr, "vantrel: Vantrel is already open on this library; its window was brought forward.\n");
+        return 0;
+    }
+    if (const auto* refused = std::get_if<LibraryClaim::Refused>(&claimed)) {
+        std::fprintf(stderr, "vantrel: %s\n", refused->why.c_str());
+        QMessageBox box(QMessageBox::Warning, "Vantrel is already open", QString::fromStdString(refused->why));
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return 1;
+    }
+    auto claim = std::move(std::get<LibraryClaim::Held>(claimed).claim);
     auto running = launch();
+    claim->onAsked([window = QPointer<QWidget>(running->window)] {
+        if (!window) return;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
     int code = 0;
     {
         auto* vantrel = running->vantrel.get();

@@ -106,6 +106,24 @@ AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<Take
     return std::move(stream);
 }
 
+// The folders the keeper could not read, named for the user; none when every folder was read.
+std::optional<std::string> leftOutText(const std::vector<RodeDid::TakeLibrary::LeftOut>& leftOut)
+{
+    if (leftOut.empty()) return std::nullopt;
+    // A corner notice holds a few names; the log holds every one with its reason.
+    constexpr std::size_t named = 8;
+    std::string names;
+    for (std::size_t index = 0; index < leftOut.size() && index < named; ++index) {
+        if (index > 0) names += ", ";
+        names += "\"" + leftOut[index].folder.filename().string() + "\"";
+    }
+    if (leftOut.size() > named) names += " and " + std::to_string(leftOut.size() - named) + " more";
+    if (leftOut.size() == 1)
+        return "The folder " + names + " in the library could not be read, so it is not listed. It was left as it is.";
+    return std::to_string(leftOut.size()) + " folders in the library could not be read, so they are not listed: " +
+           names + ". They were left as they are.";
+}
+
 } // namespace
 
 LibraryRecording LibraryEnvironment::recording(const RodeDid::Take& take)
@@ -145,6 +163,8 @@ LibraryFeatureIntegration::Environment LibraryEnvironment::make(std::shared_ptr<
                                                                 const std::shared_ptr<IntegrationKit::NoticeRelay>& notices)
 {
     const Notice notice = notices->showNotice(IntegrationKit::NoticeRelay::Source::library);
+    // Said once, as the library is first read: the relay keeps it until the window listens.
+    if (auto text = leftOutText(keeper->leftOut())) notice(*text);
     LibraryFeatureIntegration::Environment made;
     made.libraryPath = keeper->root().string();
     made.recordings = [keeper] { return rowsOf(keeper); };

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace VantrelApp {
 
 using namespace EditorFeatureInterface;
@@ -103,7 +105,14 @@ void MainWindowCoordinator::hear(const IntegrationKit::NoticeRelay::Said& said)
         return;
     }
     const auto& unless = std::get<IntegrationKit::NoticeRelay::Said::UnlessAnotherIs>(said.value);
-    if (!notices_->problem()) notices_->setProblem(unless.text);
+    if (!notices_->problem()) {
+        notices_->setProblem(unless.text);
+        return;
+    }
+    // Shown later rather than never: two refusals in a row are two things the user must hear.
+    if (notices_->problem() != unless.text &&
+        std::find(noticesWaiting_.begin(), noticesWaiting_.end(), unless.text) == noticesWaiting_.end())
+        noticesWaiting_.push_back(unless.text);
 }
 
 template <class T, class Apply>

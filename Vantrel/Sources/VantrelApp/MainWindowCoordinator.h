@@ -23,6 +23,7 @@
 #include <SettingsFeatureInterface/SettingsCommanding.h>
 #include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,6 +161,8 @@ private:
     bool hasStarted_ = false;
     std::weak_ptr<EditorFeatureInterface::EditorCommandingCoordinator> editorInPlace_;
     std::shared_ptr<IntegrationKit::NoticeRelay> noticeRelay_;
+    // Notices that may not replace the one shown, in the order said: each is shown once the corner is free.
+    std::deque<std::string> noticesWaiting_;
     std::function<void()> refuse_;
 };
 

@@ -100,7 +100,12 @@ void MainWindowCoordinator::presentImportQuestionIfWaiting()
 
 void MainWindowCoordinator::dismissProblem()
 {
-    notices_->setProblem(std::nullopt);
+    if (noticesWaiting_.empty()) {
+        notices_->setProblem(std::nullopt);
+        return;
+    }
+    notices_->setProblem(std::move(noticesWaiting_.front()));
+    noticesWaiting_.pop_front();
 }
 
 void MainWindowCoordinator::dismissSaved()

@@ -5,6 +5,7 @@
 #include <FoundationKit/NumberText.h>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <variant>
 
@@ -253,6 +254,20 @@ std::string Notice::words(const EditNotice& notice)
             },
             [](const N::VoiceLeftOut& n) {
                 return "The camera clip's voice was not added: it is too short to hear. It is kept at " + n.kept + ".";
+            },
+            [](const N::ChangesNotSaved& n) {
+                return "Your changes to this recording could not be saved: " + n.reason +
+                       " Vantrel keeps them while it runs and tries again at your next change.";
+            },
+            [](const N::ScreenCutShort& n) {
+                char seconds[120];
+                std::snprintf(seconds, sizeof seconds, "%.1f s of its %.1f s", n.readable, n.stated);
+                return "This recording's screen video is damaged: only the first " + std::string(seconds) +
+                       " can be read. The editor shows and exports that part.";
+            },
+            [](const N::PointerUnreadable& n) {
+                return "This recording's pointer file \"" + n.file +
+                       "\" is damaged, so the pointer cannot be shown or exported.";
             },
         },
         notice.value);

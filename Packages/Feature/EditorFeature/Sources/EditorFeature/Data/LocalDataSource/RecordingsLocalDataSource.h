@@ -41,6 +41,10 @@ public:
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() override { return keeper.hold(); }
     void saveNow() override { keeper.saveNow(); }
     void save(const FoundationKit::Uuid& id) override { keeper.save(id); }
+    std::optional<std::string> unsavedBecause(const FoundationKit::Uuid& id) const override
+    {
+        return keeper.unsavedBecause(id);
+    }
 
     TakeKeeperKit::TakeKeeper& keeper;
 };

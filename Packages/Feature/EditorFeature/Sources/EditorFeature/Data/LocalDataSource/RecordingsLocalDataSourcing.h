@@ -42,6 +42,8 @@ public:
     virtual std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() = 0;
     virtual void saveNow() = 0;
     virtual void save(const FoundationKit::Uuid& id) = 0;
+    // Why the recording's last write failed while its change is still unwritten; none otherwise.
+    virtual std::optional<std::string> unsavedBecause(const FoundationKit::Uuid&) const { return std::nullopt; }
 };
 
 } // namespace EditorFeature

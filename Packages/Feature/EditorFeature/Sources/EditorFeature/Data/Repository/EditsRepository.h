@@ -196,6 +196,10 @@ private:
     // Starts reading the take's pointer file unless it is read or being read.
     void readPointer(const RodeDid::Take& take);
     void summarised(const std::filesystem::path& file, std::optional<PointerTrackDataModel> summary);
+    // Starts looking, once per screen video, for samples its index names but the file no longer holds.
+    void checkScreen(const RodeDid::Take& take);
+    // The recording's screen video can be read only up to `cut`: the recording is made that long, and told.
+    void screenCut(const FoundationKit::Uuid& recording, double cut);
 
     AsyncKit::Task<std::optional<RodeDid::Take>> make(std::filesystem::path file, Making making);
     void importProgress(double fraction, Making making);
@@ -237,6 +241,8 @@ private:
     // Keyed by pointer file; never emptied.
     std::map<std::filesystem::path, PointerTrackDataModel> summaries_;
     std::set<std::filesystem::path> reading_;
+    // Screen videos looked at for missing samples; never emptied.
+    std::set<std::filesystem::path> screensChecked_;
     // Keyed by a number of the reader's own, counting up.
     std::map<std::uint64_t, RecordingReader> recordingReaders_;
     std::uint64_t lastReader_ = 0;

@@ -4,6 +4,8 @@
 #include "EditorFeature/Data/Repository/EditsRepository.h"
 
 #include <AsyncKit/Executor.h>
+#include <FoundationKit/FileName.h>
+#include <MediaKit/MediaReader.h>
 
 #include <algorithm>
 #include <vector>
@@ -22,6 +24,11 @@ std::vector<AngleCandidate> candidatesIn(const List& takes, const Uuid& open, Ge
     auto found = std::find_if(takes.begin(), takes.end(), [&](const auto& take) { return get(take).id == open; });
     if (found == takes.end()) return {};
     return AngleCandidatesMapper::map(takes, get(*found));
+}
+
+AsyncKit::Task<std::optional<double>> cutOf(fs::path movie)
+{
+    co_return MediaKit::MediaReader::videoCutAt(movie);
 }
 
 // The still task shared by every caller asking for the video.
@@ -75,7 +82,10 @@ void EditsRepository::show(std::optional<RodeDid::Take> take, std::uint64_t key)
     if (reader.sent && *reader.sent == value) return;
     reader.sent = value;
     reader.continuation.yield(std::move(value));
-    if (reader.latest) readPointer(*reader.latest);
+    if (reader.latest) {
+        readPointer(*reader.latest);
+        checkScreen(*reader.latest);
+    }
 }
 
 void EditsRepository::showAgain(const Uuid& recording)
@@ -108,8 +118,37 @@ void EditsRepository::readPointer(const RodeDid::Take& take)
     });
 }
 
+void EditsRepository::checkScreen(const RodeDid::Take& take)
+{
+    if (!FoundationKit::isPlainFileName(take.media.value_or("screen.mov"))) return;
+    const fs::path movie = take.videoURL();
+    if (!screensChecked_.insert(movie).second) return;
+    std::weak_ptr<EditsRepository> weak = weak_from_this();
+    AsyncKit::spawn(AsyncKit::mainExecutor(), [weak, movie, id = take.id]() -> AsyncKit::Task<void> {
+        // Opening a long movie reads its whole index: never on the GUI thread.
+        auto looking = AsyncKit::spawn(AsyncKit::poolExecutor(), cutOf(movie));
+        const std::optional<double> cut = co_await looking;
+        if (!cut) co_return;
+        if (auto self = weak.lock()) self->screenCut(id, *cut);
+    });
+}
+
+void EditsRepository::screenCut(const Uuid& recording, double cut)
+{
+    std::optional<RodeDid::Take> take = recordings->take(recording);
+    // Within a picture of the end: the last picture shows until the end anyway.
+    if (!take || cut >= take->duration - 0.04) return;
+    const double stated = take->duration;
+    take->duration = std::max(cut, 0.05);
+    recordings->change(recording, *take);
+    tell(EditNotice{EditNotice::ScreenCutShort{stated, cut}});
+}
+
 void EditsRepository::summarised(const fs::path& file, std::optional<PointerTrackDataModel> read)
 {
+    std::error_code absent;
+    // A pointer file that is there but cannot be read is damaged, not absent: the pointer is gone, and said so.
+    if (!read && fs::exists(file, absent)) tell(EditNotice{EditNotice::PointerUnreadable{file.filename().string()}});
     // An unreadable file stays summarised as empty.
     summaries_[file] = read.value_or(PointerTrackDataModel{});
     reading_.erase(file);

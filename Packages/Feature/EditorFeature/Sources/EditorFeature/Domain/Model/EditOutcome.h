@@ -137,9 +137,24 @@ struct EditNotice {
         std::string kept;
         bool operator==(const VoiceLeftOut&) const = default;
     };
+    struct ChangesNotSaved {
+        std::string reason;
+        bool operator==(const ChangesNotSaved&) const = default;
+    };
+    // The screen video's index says `stated` seconds; its samples end at `readable`.
+    struct ScreenCutShort {
+        double stated = 0;
+        double readable = 0;
+        bool operator==(const ScreenCutShort&) const = default;
+    };
+    struct PointerUnreadable {
+        std::string file;
+        bool operator==(const PointerUnreadable&) const = default;
+    };
 
     std::variant<NotASound, SoundNotAdded, NotMade, NotPutIn, NotAVideo, AngleNotCopied, AnglesFull, NotLinedUp,
-                 NotTrashed, CameraNotSaved, VideoNotShown, CameraNotAttached, VoiceLeftOut>
+                 NotTrashed, CameraNotSaved, VideoNotShown, CameraNotAttached, VoiceLeftOut, ChangesNotSaved,
+                 ScreenCutShort, PointerUnreadable>
         value;
 
     bool operator==(const EditNotice&) const = default;

@@ -129,6 +129,8 @@ Task<void> saving(Edits edits, Uuid id)
 {
     co_await onMain();
     edits->recordings->save(id);
+    // Said when it happens, not first at Quit: the user may still copy the work elsewhere.
+    if (auto why = edits->recordings->unsavedBecause(id)) edits->tell(EditNotice{EditNotice::ChangesNotSaved{*why}});
 }
 
 Task<std::optional<Picture>> recordingPicture(Edits edits, Uuid id)
