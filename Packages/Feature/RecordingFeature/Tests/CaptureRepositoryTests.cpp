@@ -421,6 +421,14 @@ TEST(CaptureRepository, ATakeThatLostMoreThanOnePictureInAHundredSaysSo)
                                         : std::vector<CaptureNotice>{};
         EXPECT_EQ(*rig.notices, expected) << each.lost;
     }
+    // A take that stopped by itself keeps that notice: why it ended matters more.
+    RepositoryRig rig;
+    rig.capture->recorded.pictures = 1000;
+    rig.capture->recorded.lost = 50;
+    rig.record(display());
+    rig.capture->interrupted.yield({"The display went away.", false});
+    rig.settle();
+    EXPECT_EQ(*rig.notices, std::vector<CaptureNotice>{CaptureNotice::endedEarly("The display went away.")});
 }
 
 TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)

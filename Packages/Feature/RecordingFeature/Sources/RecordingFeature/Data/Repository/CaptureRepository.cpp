@@ -10,6 +10,8 @@
 #include <CaptureKit/Recorder.h>
 #include <FoundationKit/Log.h>
 
+#include <utility>
+
 namespace RecordingFeature {
 
 namespace {
@@ -208,7 +210,13 @@ struct CaptureRepository::Steps {
         auto pointer = self->capture_->finishPointer(screen.start, screen.duration);
         self->complete(under, screen, std::move(pointer), camera.webcam, placed, fromBar);
         self->backToIdle();
-        if (screen.lost * 100 > screen.pictures) self->tell(CaptureNotice::picturesLost(screen.lost, screen.pictures));
+        const bool endedEarly = std::exchange(self->toldEndedEarly_, false);
+        if (screen.lost * 100 > screen.pictures) {
+            qCWarning(captureRepositoryLog(), "%d of %d pictures of the recording in %s could not be kept.", screen.lost,
+                      screen.pictures, under.folder.c_str());
+            // A notice replaces the one shown: why the take ended early matters more.
+            if (!endedEarly) self->tell(CaptureNotice::picturesLost(screen.lost, screen.pictures));
+        }
         // The camera's movie kept as written is the take's camera, as a screen movie kept so is the take.
         if (camera.webcam && camera.failure) self->tell(CaptureNotice::failed(keptTakeNotice(*camera.failure)));
     }
@@ -325,7 +333,10 @@ void CaptureRepository::listen()
             auto self = weak.lock();
             if (!self) co_return;
             if (!is<CaptureStanding::Recording>(self->standing_)) continue;
-            if (!interruption->stoppedByUser) self->tell(CaptureNotice::endedEarly(interruption->reason));
+            if (!interruption->stoppedByUser) {
+                self->tell(CaptureNotice::endedEarly(interruption->reason));
+                self->toldEndedEarly_ = true;
+            }
             co_await Steps::stop(self, false);
         }
     }));

@@ -117,6 +117,8 @@ private:
 
     CaptureStanding standing_ = CaptureStanding::idle();
     std::optional<UnderWay> underWay_;
+    // The take under way stopped by itself and said so: its ending is the notice that stays.
+    bool toldEndedEarly_ = false;
     std::optional<AsyncKit::TaskHandle<void>> starting_;
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold_;
     SourceChoice keptSource_;
