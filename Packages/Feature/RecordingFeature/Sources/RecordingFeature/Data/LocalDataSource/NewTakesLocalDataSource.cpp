@@ -85,6 +85,8 @@ void NewTakesLocalDataSource::forgetUnderWay(const std::filesystem::path& folder
 
 int NewTakesLocalDataSource::recoverUnfinished(const std::filesystem::path& cameraFolder)
 {
+    // A module made without a library (as some tests make it) has nothing to read back.
+    if (!keeper) return 0;
     auto recovered = UnfinishedTakes::recover(keeper->root(), cameraFolder,
                                               [this](std::filesystem::path movie) { return videoLength(std::move(movie)); });
     int listed = 0;
