@@ -420,7 +420,8 @@ TEST(X11_TrackDrop, ASoundDraggedFromAnotherProgramLandsOnceWhereItIsLetGo)
         EXPECT_TRUE(told.contains("ended copy")) << told.toStdString();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !landed->empty(); }));
         source.closeWriteChannel();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return source.state() == QProcess::NotRunning; }));
+        // The source program ends once it has read its input's end: on a busy machine that takes a while.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return source.state() == QProcess::NotRunning; }, 30000));
         // The drop is handled and the watch on the button ended: whichever saw the let-go first, the other added
         // nothing.
         for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
