@@ -129,7 +129,8 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const auto library = freshUser();
-    const auto sources = TestSupport::makeTempFolder("sources");
+    // The user's home holds the three files: a first file dialog opens there.
+    const fs::path sources = qEnvironmentVariable("HOME").toStdString();
     // A 30 s video whose file was cut short behind its index at the front, as a broken download is; tagged as
     // phones tag theirs, so it would be kept as it is.
     ASSERT_TRUE(madeByFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30:duration=30", "-f", "lavfi", "-i",
@@ -140,9 +141,6 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
     fs::resize_file(sources / "Cut.mp4", fs::file_size(sources / "Cut.mp4") / 3);
     std::ofstream(sources / "Notes.mov") << "not a movie";
     std::ofstream(sources / "List.mp4") << "not a movie either";
-    const QString before = QDir::currentPath();
-    // The dialog opens in the working folder, where the three are named in its line.
-    QDir::setCurrent(QString::fromStdString(sources.string()));
     keepLog();
     {
         auto running = launchShown();
@@ -167,7 +165,6 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
         EXPECT_TRUE(fs::is_empty(library)) << log();
     }
     stopKeepingLog();
-    QDir::setCurrent(before);
 }
 
 TEST(X11_DamagedWork, TakeFoldersThatCannotBeReadAreNamedOnceInTheCornerAndLeftAsTheyAre)
