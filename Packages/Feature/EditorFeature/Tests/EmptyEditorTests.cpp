@@ -385,7 +385,7 @@ TEST(EmptyEditorCoordinator, TheHostsListReachesTheStageUntilTheSceneFinishes)
     auto empty = EmptyEditorCoordinator::make(place, host);
     empty->start();
     // The screen follows the host's list once it is shown.
-    ASSERT_NE(place->scene(), nullptr);
+    ASSERT_TRUE(place->scene().has_value());
     QWidget* shown = place->scene()->content();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(feed.subscriptions, 0);

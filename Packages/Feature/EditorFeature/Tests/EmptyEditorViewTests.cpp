@@ -4,6 +4,7 @@
 #include <EditorFeature/EditorStrings.h>
 #include <EditorFeature/UI/EmptyEditor/EmptyEditorLine.h>
 #include <EditorFeature/UI/EmptyEditor/EmptyEditorReducer.h>
+#include <EditorFeature/UI/EmptyEditor/EmptyEditorSceneOutput.h>
 #include <EditorFeature/UI/EmptyEditor/EmptyEditorTracksView.h>
 #include <EditorFeature/UI/EmptyEditor/EmptyEditorView.h>
 #include <EditorFeature/UI/EmptyEditor/EmptyEditorViewModelMapper.h>
@@ -36,10 +37,10 @@
 #include <string>
 #include <vector>
 
-using namespace EditorFeature;
-
 // Inside a namespace of their own, tests and all: twelve test files share a unit.
 namespace empty_editor_view_tests {
+
+using namespace EditorFeature;
 
 using EditorFeatureInterface::EditorFilesUnderWay;
 using StoreKit::DependencyValues;
@@ -85,6 +86,7 @@ struct EmptyScreen {
     std::optional<FilesStream::Continuation> feed;
     std::vector<Paths> broughtIn;
     int chooseRequests = 0;
+    std::vector<EmptyEditorSceneOutput> told;
     std::unique_ptr<TestStore<Empty>> store;
     std::unique_ptr<QWidget> widget;
 
@@ -98,6 +100,7 @@ struct EmptyScreen {
             }});
             values.set(BringInFilesUseCase{[this](Paths paths) { return noted(&broughtIn, std::move(paths)); }});
             values.set(ChooseFilesToBringInUseCase{[this] { return chosen(&chooseRequests); }});
+            values.set(EmptyEditorSceneDelegate{[this](EmptyEditorSceneOutput output) { told.push_back(output); }});
         });
     }
     ~EmptyScreen()
@@ -220,9 +223,6 @@ PixelRun stageBorder(EmptyScreen& screen)
     return runAlong(image, 0, 20, image.width() - 20, 20);
 }
 
-} // namespace empty_editor_view_tests
-
-using namespace empty_editor_view_tests;
 
 TEST(EmptyEditorView, FilesDraggedAnywhereTargetItAndALetGoHandsTheLocalOnesOverInOrder)
 {
@@ -263,7 +263,8 @@ TEST(EmptyEditorView, FilesDraggedAnywhereTargetItAndALetGoHandsTheLocalOnesOver
     EXPECT_GT(targeted.brightest, 200) << "in ink";
     const int along = screen.find("emptyEditorStageBox")->width() - 40;
     EXPECT_NEAR(targeted.stretches, along / 7.0, 3) << "4 on, 3 off";
-    EXPECT_NEAR(targeted.lit, along * 4.0 / 7.0, along * 0.12);
+    const QImage top = screen.find("emptyEditorStageBox")->grab().toImage();
+    EXPECT_NEAR(runAlong(top, 0, 20, top.width() - 20, 128).lit, along * 4.0 / 7.0, along * 0.1);
     EXPECT_EQ(line->fullText(), "Let go, and it opens here");
     EXPECT_EQ(line->color(), DesignKit::AppColor::ink());
     QDragLeaveEvent leave;
@@ -345,6 +346,8 @@ TEST(EmptyEditorView, ExportCannotBeUsedAndSaysWhyOnHover)
     // The two buttons of the stage send their one action each.
     QTest::mouseClick(screen.find("emptyEditorRecord"), Qt::LeftButton);
     screen.store->receive(Empty::View{Empty::RecordTapped{}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.told.empty(); }));
+    EXPECT_EQ(screen.told, std::vector<EmptyEditorSceneOutput>{EmptyEditorSceneOutput::startRecording});
     QTest::mouseClick(screen.find("emptyEditorAddVideos"), Qt::LeftButton);
     screen.store->receive(Empty::View{Empty::AddVideosTapped{}});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.chooseRequests == 1; }));
@@ -353,7 +356,6 @@ TEST(EmptyEditorView, ExportCannotBeUsedAndSaysWhyOnHover)
 
 TEST(EmptyEditorView, AFileComingInIsNamedOnOneLineCutInTheMiddleWithTheDotsAtItsFraction)
 {
-    // The record button's answer goes to the scene; here nobody listens.
     EmptyScreen screen;
     auto& view = screen.show(1280, 820);
     const std::string name = "A very long recording of the weekly planning meeting with everyone in the room and "
@@ -515,3 +517,5 @@ TEST(EmptyEditorTracksView, WithoutTracksTheBlockIsTheRulerAlone)
     const QImage ruler = screen.find("emptyEditorRuler")->grab().toImage();
     EXPECT_EQ(runAlong(ruler, ruler.height() - 1, 0, ruler.width(), grey(ruler, 0, 0) + 10).lit, 0) << "blank";
 }
+
+} // namespace empty_editor_view_tests
