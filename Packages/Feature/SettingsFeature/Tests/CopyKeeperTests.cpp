@@ -410,3 +410,32 @@ TEST(CopyKeeper, LogsWhatEachCopyCameTo)
     EXPECT_EQ(cloudLines(capture).back(), "the system did not let the app look into the folder");
     EXPECT_EQ(k.now().trouble, CopiesTrouble::refused);
 }
+
+TEST(CopyKeeper, MeasuringWhileOffAsksTheRoomAndWeighsWithoutCopying)
+{
+    const auto root = TestSupport::makeTempFolder("measure");
+    writeFile(root / "ten.mov", std::string(10, 'x'));
+    writeFile(root / "twenty.mov", std::string(20, 'y'));
+    Keeper k;
+    k.drive->room = 777;
+    auto ten = broughtIn("Ten"), twenty = broughtIn("Twenty");
+    ten.originalPath = (root / "ten.mov").string();
+    twenty.originalPath = (root / "twenty.mov").string();
+    k.recordings->list = {ten, twenty};
+    auto& keeper = k.start();
+    EXPECT_EQ(k.now().weight, std::nullopt);
+    run(keeper.measure());
+    auto standing = k.now();
+    EXPECT_FALSE(standing.isOn);
+    EXPECT_EQ(standing.roomLeft, 777);
+    EXPECT_EQ(standing.weight, 30);
+    EXPECT_EQ(standing.trouble, std::nullopt);
+    EXPECT_TRUE(k.drive->calls.empty());
+
+    k.drive->with([&] { return k.drive->givenFolder.reset(), 0; });
+    run(keeper.measure());
+    EXPECT_EQ(k.now().trouble, CopiesTrouble::noCloudDrive);
+    k.drive->with([&] { return k.drive->givenFolder = "/copies", 0; });
+    run(keeper.measure());
+    EXPECT_EQ(k.now().trouble, std::nullopt);
+}
