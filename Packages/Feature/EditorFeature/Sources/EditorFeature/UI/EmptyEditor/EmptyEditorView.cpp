@@ -203,16 +203,12 @@ private:
         record->setObjectName("emptyEditorRecord");
         record->setLeadingDot(8, 8);
         record->setToolTip(emptyText(EditorStrings::Empty::recordHelp));
-        // The keys their help names reach them; holding the focus here, they would take it with them when the
-        // screen they open replaces this one, and that screen's keys would go unheard.
-        record->setFocusPolicy(Qt::NoFocus);
         connect(record, &QAbstractButton::clicked, this, [this] { store_.send(Empty::View{Empty::RecordTapped{}}); });
         row->addWidget(record);
         auto* add = new LineButton("Add videos", LineButtonStyle(34));
         add->setObjectName("emptyEditorAddVideos");
         add->setLeadingSymbol("plus", 9, 7);
         add->setToolTip(emptyText(EditorStrings::Empty::addVideosHelp));
-        add->setFocusPolicy(Qt::NoFocus);
         connect(add, &QAbstractButton::clicked, this, [this] { store_.send(Empty::View{Empty::AddVideosTapped{}}); });
         row->addWidget(add);
         // Never wrapped or squeezed: a box too small cuts the face off instead.
