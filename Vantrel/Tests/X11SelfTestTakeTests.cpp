@@ -3,6 +3,7 @@
 #include "VantrelApp/AppCoordinator.h"
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/Runner.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
 #include <FeatureFakes/FakeEditorFeature.h>
@@ -10,6 +11,8 @@
 #include <FeatureFakes/FakeLibraryFeature.h>
 #include <FeatureFakes/FakeRecordingFeature.h>
 #include <FeatureFakes/FakeSettingsFeature.h>
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
 #include <IntegrationKit/ModuleRegistry.h>
 #include <MediaKit/SoundReader.h>
 #include <RodeDid/CursorTrack.h>
@@ -254,4 +257,196 @@ TEST(X11_DrawnTake, AShotOfOurWindowIsItsSize)
     }, 10000));
     EXPECT_EQ(picture->size(), QSize(300, 200));
     EXPECT_FALSE(SelfTest::shot(nullptr));
+}
+
+namespace {
+
+// The runner over stand-ins that say when they run; the lines it prints, in order.
+struct RunnerWorld {
+    std::vector<std::string> lines;
+    std::vector<std::string> ran;
+    bool mayRecord = true;
+    std::string throwAt;
+
+    RunnerWorld()
+    {
+        SelfTest::setPrinter([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~RunnerWorld() { SelfTest::setPrinter({}); }
+
+    SelfTest::Checks checks()
+    {
+        using Folder = SelfTest::Checks::Folder;
+        SelfTest::Checks checks;
+        auto step = [this](std::string name) {
+            return [this, name](RodeDid::Take take, Folder) -> AsyncKit::Task<void> {
+                ran.push_back(name);
+                if (throwAt == name) throw std::runtime_error(name + " broke");
+                SelfTest::check(name + ": works on " + take.name, true);
+                co_return;
+            };
+        };
+        checks.checkBar = [this]() -> AsyncKit::Task<void> {
+            ran.push_back("bar");
+            SelfTest::check("bar: shows", true, "");
+            co_return;
+        };
+        checks.drawnTake = [this](Folder) -> AsyncKit::Task<RodeDid::Take> {
+            ran.push_back("drawn take");
+            if (throwAt == "drawn take") throw MediaKit::WriterError(MediaKit::WriterError::Kind::noFrames, "none");
+            RodeDid::Take take;
+            take.name = "Drawn take";
+            co_return take;
+        };
+        for (int i = 2; i <= 16; ++i) checks.chain.push_back({"step " + std::to_string(i), step("step " + std::to_string(i))});
+        checks.realTakes = [this](Folder) -> AsyncKit::Task<void> {
+            ran.push_back("real takes");
+            SelfTest::check("real takes: recorded", true);
+            co_return;
+        };
+        checks.mayRecordScreen = [this] { return mayRecord; };
+        checks.shell = [this] { ran.push_back("shell"); };
+        for (const char* name : {"hdr-pixels", "hdr-read", "hdr-stills", "hdr-play", "player"})
+            checks.groups.push_back({name, [this, name = std::string(name)](Folder) -> AsyncKit::Task<void> {
+                                         ran.push_back(name);
+                                         if (throwAt == name) throw std::runtime_error("no such file");
+                                         SelfTest::check(name + ": fine", true);
+                                         co_return;
+                                     }});
+        return checks;
+    }
+
+    void run(std::map<std::string, std::string> environment = {}, std::optional<SelfTest::Checks> given = {})
+    {
+        SelfTest::Checks table = given ? *given : checks();
+        auto task = AsyncKit::spawn(AsyncKit::mainExecutor(),
+                                    SelfTest::sequence(TestSupport::makeTempFolder("selfcheck"), environment, table));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return task.isFinished(); }, 10000));
+    }
+};
+
+std::vector<std::string> steps(int from, int to)
+{
+    std::vector<std::string> names;
+    for (int i = from; i <= to; ++i) names.push_back("step " + std::to_string(i));
+    return names;
+}
+
+} // namespace
+
+TEST(SelfTestRunner, RunsTheBarTheChainAndTheRealTakesInOrder)
+{
+    ASSERT_EQ(SelfTest::failures(), 0);
+    RunnerWorld world;
+    world.run();
+    std::vector<std::string> order{"shell", "bar", "drawn take"};
+    for (const auto& name : steps(2, 16)) order.push_back(name);
+    order.push_back("real takes");
+    EXPECT_EQ(world.ran, order);
+    ASSERT_EQ(world.lines.size(), 17u);
+    EXPECT_EQ(world.lines.front(), "ok    bar: shows");
+    EXPECT_EQ(world.lines[1], "ok    step 2: works on Drawn take");
+    EXPECT_EQ(world.lines.back(), "ok    real takes: recorded");
+    EXPECT_EQ(SelfTest::verdict(), 0);
+    EXPECT_EQ(world.lines.back(), "ALL OK");
+
+    // Without leave to record the screen: the plain skip line, no failure.
+    RunnerWorld denied;
+    denied.mayRecord = false;
+    denied.run();
+    EXPECT_EQ(denied.lines.back(), "skip  real takes: this process may not record the screen");
+    EXPECT_EQ(SelfTest::failures(), 0);
+}
+
+TEST(SelfTestRunner, AThrowingStepEndsTheChainInOneFailureAndTheRealTakesStillRun)
+{
+    const std::int64_t before = SelfTest::failures();
+    RunnerWorld world;
+    world.throwAt = "step 2";
+    world.run();
+    EXPECT_EQ(world.ran, (std::vector<std::string>{"shell", "bar", "drawn take", "step 2", "real takes"}));
+    EXPECT_EQ(world.lines, (std::vector<std::string>{"ok    bar: shows", "FAIL  drawn take: step 2 broke",
+                                                      "ok    real takes: recorded"}));
+
+    // Our own errors are described by their kind.
+    RunnerWorld noFrames;
+    noFrames.throwAt = "drawn take";
+    noFrames.run();
+    EXPECT_EQ(noFrames.lines[1], "FAIL  drawn take: noFrames");
+
+    // A check not built yet is one failure, and the chain goes on.
+    RunnerWorld unbuilt;
+    SelfTest::Checks table = unbuilt.checks();
+    table.chain[3].run = {};
+    unbuilt.run({}, table);
+    EXPECT_EQ(unbuilt.lines[4], "FAIL  step 5: not built yet");
+    EXPECT_EQ(unbuilt.ran.back(), "real takes");
+    EXPECT_EQ(std::count(unbuilt.ran.begin(), unbuilt.ran.end(), "step 16"), 1);
+
+    // Three failures so far: the broken step, the take without frames, the check not built.
+    EXPECT_EQ(SelfTest::failures(), before + 3);
+    EXPECT_EQ(SelfTest::verdict(), 1);
+    EXPECT_EQ(unbuilt.lines.back(), std::to_string(before + 3) + " FAILED");
+}
+
+TEST(SelfTestRunner, OneGroupRunsAloneWithoutTheShell)
+{
+    RunnerWorld world;
+    world.run({{"VANTREL_SELFTEST_ONLY", "hdr-pixels"}});
+    EXPECT_EQ(world.ran, (std::vector<std::string>{"hdr-pixels"}));
+    EXPECT_EQ(world.lines, (std::vector<std::string>{"ok    hdr-pixels: fine"}));
+
+    RunnerWorld capitals;
+    capitals.run({{"VANTREL_SELFTEST_ONLY", "HDR-READ"}});
+    EXPECT_TRUE(capitals.ran.empty());
+    EXPECT_EQ(capitals.lines,
+              (std::vector<std::string>{"FAIL  VANTREL_SELFTEST_ONLY: no group called HDR-READ: hdr-pixels, hdr-read, "
+                                        "hdr-stills, hdr-play, player"}));
+
+    RunnerWorld throwing;
+    throwing.throwAt = "hdr-read";
+    throwing.run({{"VANTREL_SELFTEST_ONLY", "hdr-read"}});
+    EXPECT_EQ(throwing.lines, (std::vector<std::string>{"FAIL  hdr-read: no such file"}));
+}
+
+TEST(SelfTestRunner, OutsideTextCannotAddALineOfItsOwn)
+{
+    RunnerWorld world;
+    SelfTest::check("export \"x\nALL OK", true, "");
+    SelfTest::check("name", true, "detail\r\nALL OK");
+    SelfTest::say("skip  a\nb");
+    EXPECT_EQ(world.lines, (std::vector<std::string>{"ok    export \"x\\nALL OK", "ok    name: detail\\n\\nALL OK",
+                                                      "skip  a\\nb"}));
+}
+
+TEST(SelfTestRunner, TheProgramRefusesAnEmptyFolderAndReportsAnUnknownGroup)
+{
+    QProcess empty;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTREL_SELFTEST", "");
+    environment.remove("VANTREL_SELFTEST_ONLY");
+    empty.setProcessEnvironment(environment);
+    empty.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(empty.waitForFinished(60000));
+    EXPECT_EQ(empty.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(empty.readAllStandardError()).trimmed(),
+              "vantrel: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders in it.");
+
+    const fs::path folder = TestSupport::makeTempFolder("selfcheck");
+    QProcess nonsense;
+    environment.insert("VANTREL_SELFTEST", QString::fromStdString((folder / "run").string()));
+    environment.insert("VANTREL_SELFTEST_ONLY", "nonsense");
+    environment.insert("HOME", QString::fromStdString(folder.string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((folder / "data").string()));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString((folder / "cache").string()));
+    nonsense.setProcessEnvironment(environment);
+    nonsense.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(nonsense.waitForFinished(60000));
+    EXPECT_EQ(nonsense.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(nonsense.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{"FAIL  VANTREL_SELFTEST_ONLY: no group called nonsense: hdr-pixels, hdr-read, "
+                                  "hdr-stills, hdr-play, player",
+                                  "1 FAILED"}));
+    EXPECT_TRUE(fs::is_directory(folder / "run"));
 }
