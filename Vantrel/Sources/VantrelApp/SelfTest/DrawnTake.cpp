@@ -173,7 +173,9 @@ RodeDid::CursorTrack drawnTrack(double lasting)
     RodeDid::CursorTrack track;
     const int last = int(lasting * 120);
     std::optional<QPointF> previous;
-    std::optional<std::pair<double, QPointF>> pending;
+    bool pending = false;
+    double pendingTime = 0;
+    QPointF pendingAt;
     auto keep = [&](double t, QPointF at) {
         track.t.push_back(t);
         track.x.push_back(at.x());
@@ -186,10 +188,12 @@ RodeDid::CursorTrack drawnTrack(double lasting)
             keep(t, at);
         } else if (at == *previous) {
             // The end of a still stretch waits for the next move; a stretch still at the end stays open.
-            pending = {t, at};
+            pending = true;
+            pendingTime = t;
+            pendingAt = at;
         } else {
-            if (pending) keep(pending->first, pending->second);
-            pending.reset();
+            if (pending) keep(pendingTime, pendingAt);
+            pending = false;
             keep(t, at);
         }
         previous = at;

@@ -2,6 +2,7 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
 #include <AsyncKit/ContinuousClock.h>
@@ -155,9 +156,31 @@ Checks builtChecks()
                              "importing", "keeping", "upright", "hdr pixels", "hdr read", "hdr stills", "hdr play",
                              "camera", "angles"})
         checks.chain.push_back({name, {}});
+    checks.chain[2].run = [](RodeDid::Take take, Checks::Folder) { return checkPlaying(std::move(take)); };
+    checks.chain[3].run = [](RodeDid::Take take, Checks::Folder) { return checkPlayer(std::move(take)); };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
     checks.shell = [] { (void)SelfTest::shell(); };
-    checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}}, {"player", {}}};
+    checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
+                     {"player", [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                          RodeDid::Take take = co_await makeRunnersTake(folder);
+                          co_await checkPlayer(take);
+                      }}};
+    return checks;
+}
+
+Checks groupChecks()
+{
+    Checks checks = builtChecks();
+    for (const char* name : {"bar", "exports", "export-window", "playing", "splice", "putting-in", "import", "keeping",
+                             "upright", "camera", "angles", "real-takes"})
+        checks.groups.push_back({name, {}});
+    for (auto& known : checks.groups) {
+        if (known.name == "playing")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await checkPlaying(take);
+            };
+    }
     return checks;
 }
 

@@ -60,6 +60,10 @@ struct Checks {
 // The table as built so far.
 Checks builtChecks();
 
+// Every group one at a time, as vantrel-selfcheck runs them: the five VANTREL_SELFTEST_ONLY names, then each
+// other check in the full run's order, each set up with what the full run hands it.
+Checks groupChecks();
+
 // The run's drawn take: "Drawn take", 1600 × 1000, 6 s, the runner's screens, no voice, HEVC, 48 kHz; made off
 // the GUI thread.
 AsyncKit::Task<RodeDid::Take> makeRunnersTake(std::filesystem::path folder);
