@@ -11,6 +11,7 @@
 #include <FeatureFakes/FakeLibraryFeature.h>
 #include <FeatureFakes/FakeRecordingFeature.h>
 #include <FeatureFakes/FakeSettingsFeature.h>
+#include <AsyncKit/CancellationError.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <IntegrationKit/ModuleRegistry.h>
@@ -26,6 +27,7 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <atomic>
 #include <cmath>
 
 namespace SelfTest = VantrelApp::SelfTest;
@@ -203,6 +205,29 @@ TEST(DrawnTake, ALongerTakeKeepsWholeTenthsOfSoundAndWrongLengthsAreRefused)
     EXPECT_TRUE(stream.contains("channels=1"));
     EXPECT_THROW(SelfTest::toneFile(folder / "huge.wav", 1e6, 440), std::invalid_argument);
     EXPECT_THROW(SelfTest::toneFile(folder / "no-folder" / "tone.wav", 1, 440), std::runtime_error);
+}
+
+TEST(DrawnTake, ACancelledTakeStopsBetweenBuffersAndLeavesWhatItWrote)
+{
+    const fs::path folder = TestSupport::makeTempFolder("drawn");
+    auto error = std::make_shared<std::exception_ptr>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [folder, error, done]() -> AsyncKit::Task<void> {
+        co_await AsyncKit::onPool();
+        try {
+            SelfTest::drawnTake(folder, "Cancelled", QSize(320, 200), 2, {{0, 1}, {1, 2}}, {},
+                                MediaKit::MediaWriter::Codec::h264, 48000);
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        *done = true;
+    });
+    task.cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done->load(); }, 20000));
+    ASSERT_TRUE(*error);
+    EXPECT_THROW(std::rethrow_exception(*error), AsyncKit::CancellationError);
+    EXPECT_TRUE(fs::is_directory(folder / "Cancelled" / "cursors"));
+    EXPECT_FALSE(fs::exists(folder / "Cancelled" / "take.json"));
 }
 
 TEST(DrawnTake, TheShellIsMadeAndStartedOnce)
