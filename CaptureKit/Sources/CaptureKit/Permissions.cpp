@@ -47,12 +47,12 @@ std::optional<QString> desktopSettingsProgram()
     return std::nullopt;
 }
 
-// The GNOME settings panels nearest to each privacy page; other desktops open their settings' start page.
+// The GNOME settings panels nearest to each privacy page; other pages, and other desktops, open the settings'
+// start page. Debian 12's GNOME settings have no privacy panel, so screen capture has none.
 QStringList panelArguments(const QString& program, const QString& anchor)
 {
     if (!program.endsWith("gnome-control-center")) return {};
-    static const std::map<QString, QString> panels = {
-        {"Privacy_ScreenCapture", "privacy"}, {"Privacy_Microphone", "microphone"}, {"Privacy_Camera", "camera"}};
+    static const std::map<QString, QString> panels = {{"Privacy_Microphone", "microphone"}, {"Privacy_Camera", "camera"}};
     auto found = panels.find(anchor);
     return found == panels.end() ? QStringList{} : QStringList{found->second};
 }
