@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SettingsFeature/Data/LocalDataSource/PermissionsLocalDataSource.h>
+#include <SettingsFeature/Data/Repository/CloudCopiesRepositoring.h>
 
 #include <AsyncKit/Executor.h>
 
@@ -33,6 +34,61 @@ struct FakePermissionsSource : SettingsFeature::PermissionsLocalDataSourcing {
     {
         ++relaunches;
         if (!AsyncKit::isMainThread()) ++relaunchesOffMain;
+    }
+};
+
+// The copy keeper, recorded: each updates() reader starts from `current` and is kept for the test to feed;
+// run() lasts until stop() or its task's cancellation.
+struct FakeCopiesRepository : SettingsFeature::CloudCopiesRepositoring {
+    using CloudCopies = SettingsFeature::CloudCopies;
+    using NoRoomNotice = SettingsFeature::NoRoomNotice;
+
+    CloudCopies current;
+    std::vector<AsyncKit::AsyncStream<CloudCopies>::Continuation> readers;
+    std::vector<AsyncKit::AsyncStream<NoRoomNotice>::Continuation> noticeReaders;
+    std::vector<bool> switched;
+    int measures = 0;
+    int runs = 0;
+    int runsEnded = 0;
+    int stops = 0;
+    AsyncKit::AsyncStream<int>::Continuation runGate;
+
+    AsyncKit::Task<void> run() override
+    {
+        ++runs;
+        auto [gate, opener] = AsyncKit::AsyncStream<int>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        runGate = opener;
+        co_await gate.next();
+        ++runsEnded;
+    }
+    AsyncKit::Task<AsyncKit::AsyncStream<CloudCopies>> updates() override
+    {
+        auto [stream, feed] = AsyncKit::AsyncStream<CloudCopies>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+        feed.yield(current);
+        readers.push_back(feed);
+        co_return std::move(stream);
+    }
+    AsyncKit::Task<AsyncKit::AsyncStream<NoRoomNotice>> notices() override
+    {
+        auto [stream, feed] = AsyncKit::AsyncStream<NoRoomNotice>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        noticeReaders.push_back(feed);
+        co_return std::move(stream);
+    }
+    AsyncKit::Task<void> setOn(bool on) override
+    {
+        switched.push_back(on);
+        co_return;
+    }
+    AsyncKit::Task<void> measure() override
+    {
+        ++measures;
+        co_return;
+    }
+    AsyncKit::Task<void> stop() override
+    {
+        ++stops;
+        runGate.finish();
+        co_return;
     }
 };
 

@@ -49,7 +49,7 @@ TEST(SettingsStanding, EachPermissionMapsToItsOwnStandingAndAMicrophoneTheSystem
     };
     for (const auto& c : cases) {
         auto source = std::make_shared<FakePermissionsSource>();
-        auto standings = SettingsUseCases::live(source).streamPermissions.execute();
+        auto standings = SettingsUseCases::live(std::make_shared<SettingsTests::FakeCopiesRepository>(), source).streamPermissions.execute();
         ASSERT_EQ(source->feeds.size(), 1u);
         source->feeds[0].yield(c.read);
         EXPECT_EQ(run(nextOf(standings)), std::optional<PermissionsStanding>(c.expected)) << c.name;
@@ -61,7 +61,7 @@ TEST(SettingsStanding, RepeatsPassAndAReaderFallingBehindSeesOnlyTheNewest)
     auto source = std::make_shared<FakePermissionsSource>();
     // A one-place source: a yield lands only once the mapping has taken the one before.
     source->policy = AsyncKit::BufferingPolicy::oldest(1);
-    auto useCases = SettingsUseCases::live(source);
+    auto useCases = SettingsUseCases::live(std::make_shared<SettingsTests::FakeCopiesRepository>(), source);
     auto standings = useCases.streamPermissions.execute();
     auto& feed = source->feeds.at(0);
     const auto allowed = permissionsWith(true, Device::allowed, Device::allowed);
@@ -98,7 +98,7 @@ TEST(SettingsStanding, RepeatsPassAndAReaderFallingBehindSeesOnlyTheNewest)
 TEST(SettingsUseCasesLive, RequestAsksForTheSameKindAndRelaunchRunsOnceOnTheGuiThread)
 {
     auto source = std::make_shared<FakePermissionsSource>();
-    auto useCases = SettingsUseCases::live(source);
+    auto useCases = SettingsUseCases::live(std::make_shared<SettingsTests::FakeCopiesRepository>(), source);
     run(useCases.requestPermission.execute(PermissionKind::camera));
     run(useCases.requestPermission.execute(PermissionKind::screenRecording));
     EXPECT_EQ(source->asked, (std::vector<SettingsPermission>{SettingsPermission::camera, SettingsPermission::screenRecording}));
@@ -108,12 +108,41 @@ TEST(SettingsUseCasesLive, RequestAsksForTheSameKindAndRelaunchRunsOnceOnTheGuiT
     EXPECT_EQ(source->relaunchesOffMain, 0);
 }
 
+TEST(SettingsUseCasesLive, TheCopyUseCasesReachTheKeeperAndEachStreamStartsFromItsCurrentStanding)
+{
+    auto keeper = std::make_shared<SettingsTests::FakeCopiesRepository>();
+    keeper->current.isOn = true;
+    auto useCases = SettingsUseCases::live(keeper, std::make_shared<FakePermissionsSource>());
+    auto first = run(useCases.streamCloudCopies.execute());
+    keeper->current.roomLeft = 1'000;
+    auto second = run(useCases.streamCloudCopies.execute());
+    EXPECT_EQ(keeper->readers.size(), 2u);
+    auto firstSeen = run(nextOf(first));
+    auto secondSeen = run(nextOf(second));
+    ASSERT_TRUE(firstSeen && secondSeen);
+    EXPECT_TRUE(firstSeen->isOn);
+    EXPECT_EQ(firstSeen->roomLeft, std::nullopt);
+    EXPECT_EQ(secondSeen->roomLeft, std::optional<std::int64_t>(1'000));
+    run(useCases.toggleCloudCopies.execute(false));
+    run(useCases.toggleCloudCopies.execute(true));
+    EXPECT_EQ(keeper->switched, (std::vector<bool>{false, true}));
+    run(useCases.measureCloudRoom.execute());
+    EXPECT_EQ(keeper->measures, 1);
+}
+
 TEST(SettingsUseCasesLive, InjectedIntoAStoreTheValuesGiveTheModulesOwn)
 {
     auto source = std::make_shared<FakePermissionsSource>();
+    auto keeper = std::make_shared<SettingsTests::FakeCopiesRepository>();
     StoreKit::DependencyValues values(StoreKit::DependencyValues::Context::test);
-    SettingsUseCases::live(source).inject(values);
+    SettingsUseCases::live(keeper, source).inject(values);
     SettingsTests::IssueCapture capture;
+    auto copies = run(values.get<StreamCloudCopiesUseCase>().execute());
+    EXPECT_EQ(keeper->readers.size(), 1u);
+    run(values.get<ToggleCloudCopiesUseCase>().execute(true));
+    EXPECT_EQ(keeper->switched, std::vector<bool>{true});
+    run(values.get<MeasureCloudRoomUseCase>().execute());
+    EXPECT_EQ(keeper->measures, 1);
     auto standings = values.get<StreamPermissionsUseCase>().execute();
     EXPECT_EQ(source->feeds.size(), 1u);
     run(values.get<RequestPermissionUseCase>().execute(PermissionKind::microphone));
@@ -127,6 +156,10 @@ TEST(SettingsUseCaseValues, TestValuesReportEachCallAndDoNothing)
 {
     StoreKit::DependencyValues values(StoreKit::DependencyValues::Context::test);
     SettingsTests::IssueCapture capture;
+    auto copies = run(values.get<StreamCloudCopiesUseCase>().execute());
+    EXPECT_EQ(run(nextOf(copies)), std::nullopt);
+    run(values.get<ToggleCloudCopiesUseCase>().execute(true));
+    run(values.get<MeasureCloudRoomUseCase>().execute());
     auto standings = values.get<StreamPermissionsUseCase>().execute();
     EXPECT_EQ(run(nextOf(standings)), std::nullopt);
     run(values.get<RequestPermissionUseCase>().execute(PermissionKind::camera));
@@ -134,6 +167,9 @@ TEST(SettingsUseCaseValues, TestValuesReportEachCallAndDoNothing)
     values.get<RelaunchAppUseCase>().execute();
     values.get<SettingsSceneDelegate>().handle(SettingsSceneOutput::systemSettings(SystemSettingsPane::camera));
     EXPECT_EQ(capture.issues, (std::vector<std::string>{
+                                  "StreamCloudCopiesUseCase was used without being overridden.",
+                                  "ToggleCloudCopiesUseCase was used without being overridden.",
+                                  "MeasureCloudRoomUseCase was used without being overridden.",
                                   "StreamPermissionsUseCase was used without being overridden.",
                                   "RequestPermissionUseCase was used without being overridden.",
                                   "RelaunchAppUseCase was used without being overridden.",
@@ -156,6 +192,12 @@ TEST_F(SettingsUseCasesDeathTest, LiveValuesThatWereNeverInjectedStopTheProgramN
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     StoreKit::DependencyValues live(StoreKit::DependencyValues::Context::live);
+    EXPECT_DEATH(live.get<StreamCloudCopiesUseCase>(),
+                 "StreamCloudCopiesUseCase is injected by SettingsCoordinator from the one repository SettingsModule keeps\\.");
+    EXPECT_DEATH(live.get<ToggleCloudCopiesUseCase>(),
+                 "ToggleCloudCopiesUseCase is injected by SettingsCoordinator from the one repository SettingsModule keeps\\.");
+    EXPECT_DEATH(live.get<MeasureCloudRoomUseCase>(),
+                 "MeasureCloudRoomUseCase is injected by SettingsCoordinator from the one repository SettingsModule keeps\\.");
     EXPECT_DEATH(live.get<StreamPermissionsUseCase>(),
                  "StreamPermissionsUseCase is injected by SettingsCoordinator from the one data source SettingsModule keeps\\.");
     EXPECT_DEATH(live.get<RequestPermissionUseCase>(),

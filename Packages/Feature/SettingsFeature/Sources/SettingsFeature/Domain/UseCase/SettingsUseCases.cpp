@@ -1,6 +1,7 @@
 #include "SettingsFeature/Domain/UseCase/SettingsUseCases.h"
 
 #include "SettingsFeature/Data/LocalDataSource/PermissionsLocalDataSource.h"
+#include "SettingsFeature/Data/Repository/CloudCopiesRepositoring.h"
 
 #include <AsyncKit/Executor.h>
 #include <MappingKit/StreamMapping.h>
@@ -15,13 +16,33 @@ AsyncKit::Task<void> askFor(std::shared_ptr<const PermissionsLocalDataSourcing> 
     co_await permissions->askForPermission(settingsPermission(kind));
 }
 
+AsyncKit::Task<AsyncKit::AsyncStream<CloudCopies>> updatesOf(std::shared_ptr<CloudCopiesRepositoring> repository)
+{
+    auto updates = co_await repository->updates();
+    co_return updates;
+}
+
+AsyncKit::Task<void> switchOn(std::shared_ptr<CloudCopiesRepositoring> repository, bool on)
+{
+    co_await repository->setOn(on);
+}
+
+AsyncKit::Task<void> measureAgain(std::shared_ptr<CloudCopiesRepositoring> repository)
+{
+    co_await repository->measure();
+}
+
 } // namespace
 
-SettingsUseCases SettingsUseCases::live(std::shared_ptr<const PermissionsLocalDataSourcing> permissions)
+SettingsUseCases SettingsUseCases::live(std::shared_ptr<CloudCopiesRepositoring> repository,
+                                        std::shared_ptr<const PermissionsLocalDataSourcing> permissions)
 {
     SettingsUseCases made;
+    made.streamCloudCopies = {[repository] { return updatesOf(repository); }};
+    made.toggleCloudCopies = {[repository](bool on) { return switchOn(repository, on); }};
+    made.measureCloudRoom = {[repository] { return measureAgain(repository); }};
     made.streamPermissions = {[permissions] {
-        // Repeats pass: the section drops them after mapping, where they count.
+        // Repeats pass here.
         return MappingKit::mapped(permissions->permissions(), AsyncKit::BufferingPolicy::newest(1),
                                   [](const SettingsFeatureInterface::SettingsPermissions& read) {
                                       return PermissionsStanding::from(read);
@@ -37,6 +58,9 @@ SettingsUseCases SettingsUseCases::live(std::shared_ptr<const PermissionsLocalDa
 
 void SettingsUseCases::inject(StoreKit::DependencyValues& values) const
 {
+    values.set(streamCloudCopies);
+    values.set(toggleCloudCopies);
+    values.set(measureCloudRoom);
     values.set(streamPermissions);
     values.set(requestPermission);
     values.set(relaunchApp);
