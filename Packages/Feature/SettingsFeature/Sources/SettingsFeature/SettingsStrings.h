@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,8 @@
 // | "Screen & System Audio Recording, under Privacy & Security"  | "Privacy, in Settings"            |
 // | "(your terminal, or Xcode)"                                  | "(your terminal)"                 |
 // | "needs macOS 15 or later"                                    | "needs a newer system"            |
+//
+// The copies' words are in SettingsFeatureInterface/CloudWords.h.
 namespace SettingsFeature::SettingsStrings {
 
 // The permissions section.
@@ -56,5 +60,46 @@ inline constexpr std::string_view accessibilityTitle = "Accessibility";
 inline constexpr std::string_view accessibilityDetail = "Where the cursor is and when it clicks are read without it.";
 inline constexpr std::string_view inputMonitoringTitle = "Input Monitoring";
 inline constexpr std::string_view inputMonitoringDetail = "Vantrel never reads the keyboard.";
+
+// The window.
+inline constexpr std::string_view settingsTitle = "Settings";
+inline constexpr std::string_view permissionsChip = "Permissions";
+
+// The copies section, in the cloud folder's words. Counts are plain decimal digits.
+namespace Cloud {
+// "There is no room for <n> of them, so they have no copy. …", for two and more.
+std::string noRoomForMany(std::int64_t count);
+// "the one you have brought in so far", or "the <n> you have brought in so far".
+std::string broughtInSoFar(std::int64_t count);
+// "Now on: <those><size> has its copy in the cloud folder." (all have their, for other counts).
+std::string allKept(const std::string& those, const std::string& size, std::int64_t count);
+// "<kept> of <wanted> has its copy in the cloud folder" (have their, unless kept is 1), without a full stop.
+std::string keptOf(std::int64_t kept, std::int64_t wanted);
+// "Switched on, <those><size> is copied too, as far as there is room." (are, for other counts).
+std::string willBeCopied(const std::string& those, const std::string& size, std::int64_t count);
+extern const std::string storageHelp;
+extern const std::string showCopiesHelp;
+
+extern const std::string noRoomForOne;
+extern const std::string switchTitle;
+extern const std::string switchDetail;
+extern const std::string noCloudFolderTrouble;
+extern const std::string refusedTrouble;
+extern const std::string notKnown;
+extern const std::string roomNotTold;
+extern const std::string roomShared;
+extern const std::string heading;
+extern const std::string roomLeftLabel;
+extern const std::string showCopies;
+extern const std::string storage;
+extern const std::string openSettings;
+extern const std::string trashNote;
+// Notices of want of room: "No copy of <name> was made in the cloud folder: <room>, and it needs more. …"
+std::string noticeForOne(const std::string& name, const std::string& room);
+// "<n> videos have no copy in the cloud folder: <room>, and they need more. …"
+std::string noticeForMany(std::int64_t count, const std::string& room);
+// "the cloud folder is full", or "the cloud folder has <size> left".
+std::string noticeRoom(const std::optional<std::string>& size);
+} // namespace Cloud
 
 } // namespace SettingsFeature::SettingsStrings
