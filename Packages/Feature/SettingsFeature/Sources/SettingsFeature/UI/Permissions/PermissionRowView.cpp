@@ -100,6 +100,8 @@ PermissionRowView::PermissionRowView(PermissionRowViewModel row, std::function<v
                                                                   : "camera";
     setObjectName(QString("permissionRow-") + kind);
     auto* content = new QWidget;
+    // The whole width of the box, so the detail wraps there and the box's height follows.
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* lines = new QVBoxLayout(content);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(10);

@@ -38,7 +38,6 @@ SettingsView::SettingsView(SettingsStore store, QWidget* parent) : QWidget(paren
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(22, 22, 22, 22);
     column_->setSpacing(14);
-    column_->setSizeConstraint(QLayout::SetMinAndMaxSize);
     column_->addWidget(new DotText(windowText(SettingsStrings::settingsTitle), DotText::Size::panel, AppColor::ink()), 0, Qt::AlignLeft);
 
     auto* chips = new QHBoxLayout;
@@ -58,9 +57,15 @@ SettingsView::SettingsView(SettingsStore store, QWidget* parent) : QWidget(paren
                    [this](SettingsSection section) { showSection(section); });
 }
 
-int SettingsView::width(SettingsSection section)
+int SettingsView::widthFor(SettingsSection section)
 {
     return section == SettingsSection::permissions ? 480 : 400;
+}
+
+QSize SettingsView::sizeHint() const
+{
+    const int width = widthFor(store_.state().section);
+    return {width, heightForWidth(width)};
 }
 
 Chip* SettingsView::chip(SettingsSection section) const
@@ -82,7 +87,9 @@ void SettingsView::showSection(SettingsSection section)
     else
         section_ = new CloudCopiesSectionView(store_.scope<CloudCopiesReducer::Action>(&SettingsReducer::State::cloudCopies));
     column_->addWidget(section_);
-    setFixedWidth(width(section));
+    // Shown now, not at the next turn of the event loop, so it says at once that it appeared.
+    if (isVisible()) section_->show();
+    setFixedWidth(widthFor(section));
     adjustSize();
 }
 

@@ -24,10 +24,14 @@ class SettingsView : public QWidget {
 public:
     explicit SettingsView(SettingsStore store, QWidget* parent = nullptr);
 
-    static int width(SettingsFeatureInterface::SettingsSection section);
+    static int widthFor(SettingsFeatureInterface::SettingsSection section);
 
     DesignKit::Chip* chip(SettingsFeatureInterface::SettingsSection section) const;
     QWidget* section() const { return section_; }
+
+    // As tall as the shown section needs at its width, so the wrapped texts are never cut short.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void showSection(SettingsFeatureInterface::SettingsSection section);
