@@ -21,7 +21,7 @@ public:
     virtual void relaunchApp() const = 0;
 };
 
-// Each operation calls its field of the same name.
+// Each operation calls its field of the same name; a field left empty gives an ended stream or does nothing.
 struct PermissionsLocalDataSource : PermissionsLocalDataSourcing {
     std::function<AsyncKit::AsyncStream<SettingsFeatureInterface::SettingsPermissions>()> permissionsStream;
     std::function<AsyncKit::Task<void>(SettingsFeatureInterface::SettingsPermission)> ask;
@@ -34,12 +34,23 @@ struct PermissionsLocalDataSource : PermissionsLocalDataSourcing {
     {
     }
 
-    AsyncKit::AsyncStream<SettingsFeatureInterface::SettingsPermissions> permissions() const override { return permissionsStream(); }
+    AsyncKit::AsyncStream<SettingsFeatureInterface::SettingsPermissions> permissions() const override
+    {
+        if (permissionsStream) return permissionsStream();
+        return {};
+    }
     AsyncKit::Task<void> askForPermission(SettingsFeatureInterface::SettingsPermission permission) const override
     {
-        return ask(permission);
+        if (ask) return ask(permission);
+        return nothing();
     }
-    void relaunchApp() const override { relaunch(); }
+    void relaunchApp() const override
+    {
+        if (relaunch) relaunch();
+    }
+
+private:
+    static AsyncKit::Task<void> nothing() { co_return; }
 };
 
 } // namespace SettingsFeature
