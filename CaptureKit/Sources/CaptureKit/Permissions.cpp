@@ -209,11 +209,16 @@ void Permissions::openSettings(const QString& anchor)
 
 void Permissions::relaunch()
 {
+    startAgain();
+    environment_.quit();
+}
+
+void Permissions::startAgain()
+{
     // The program itself with its own arguments, never through a shell.
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     environment_.launch(QCoreApplication::applicationFilePath(), arguments);
-    environment_.quit();
 }
 
 } // namespace CaptureKit
