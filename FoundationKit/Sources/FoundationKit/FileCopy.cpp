@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace FoundationKit {
@@ -109,6 +110,9 @@ std::optional<CopiedWhole> copyWhole(int from, int to, std::size_t block, const 
             throwErrno("copy");
         }
         if (copied == 0) break;
+        // The disk starts writing each block while the next is copied, so the flush at the end has little
+        // left to do. Only a hint: a file system without it flushes everything at the end.
+        ::sync_file_range(to, off_t(done), off_t(copied), SYNC_FILE_RANGE_WRITE);
         done += std::uint64_t(copied);
     }
     // The copy goes to disk while the source is hashed: the two take about as long, and neither waits for the

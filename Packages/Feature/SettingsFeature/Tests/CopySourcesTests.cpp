@@ -213,7 +213,8 @@ TEST(CopySwitch, ASuiteThatCannotBeWrittenReadsOff)
 TEST(CopyMakerCopy, MakesAByteIdenticalCopyUnderTheNameItsSourceGave)
 {
     // Left for a person: `cmp` the copy with its source, `cat` the suite's file.
-    const fs::path left = SETTINGS_COPIES_LEFT;
+    // A folder of its own: the keeper's test leaves its copies beside it, at the same time.
+    const fs::path left = fs::path(SETTINGS_COPIES_LEFT) / "maker";
     fs::remove_all(left);
     fs::create_directories(left / "sources");
     std::string bytes(3 << 20, '\0');

@@ -138,6 +138,17 @@ Task<void> CloudCopiesRepository::stop()
     if (round.isValid()) co_await round;
 }
 
+Task<void> CloudCopiesRepository::passDone()
+{
+    auto self = shared_from_this();
+    co_await AsyncKit::on(*context_);
+    for (;;) {
+        const auto round = round_;
+        if (!round.isValid()) co_return;
+        co_await round;
+    }
+}
+
 void CloudCopiesRepository::switchTo(bool on)
 {
     if (on == isOn_) return;

@@ -58,6 +58,8 @@ public:
     AsyncKit::Task<void> setOn(bool on) override;
     AsyncKit::Task<void> measure() override;
     AsyncKit::Task<void> stop() override;
+    // Answers once no pass runs (for callers that must see a pass's end, such as tests).
+    AsyncKit::Task<void> passDone();
 
     // A room answer this many seconds old is still good.
     static constexpr double roomKeptFor = 30;
