@@ -133,3 +133,46 @@ TEST(X11_SettingsRun, WithTheScreenDeniedTheCapsuleOpensPermissionsAndAllowTurns
     unsetenv("VANTREL_PRETEND_DENIED");
     stopKeepingLog();
 }
+
+TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeNotesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo", "ffmpeg");
+    const std::string pictures = "copies";
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    const auto sources = TestSupport::makeTempFolder("brought");
+    const auto original = sources / "talk.mp4";
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
+    ASSERT_TRUE(fs::exists(original));
+    setenv("VANTREL_CLOUD", cloud.c_str(), 1);
+    setenv("VANTREL_COPIES", "on", 1);
+    keepLog();
+    auto running = launchShown();
+
+    // The keeper hears of a take brought in from the video.
+    RodeDid::Take take;
+    take.name = "talk";
+    take.duration = 1;
+    take.folder = library / "talk";
+    fs::create_directories(take.folder);
+    take.source.origin = RodeDid::Take::Source::Origin::video;
+    take.original = original.string();
+    running->running->keeper->add(take, true);
+
+    const auto copy = cloud / "talk.mp4";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 30000))
+        << log();
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(copy), bytes(original));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return readTake(take.folder)["cloudCopy"].toString() == "talk.mp4"; }, 20000)) << log();
+    pause(300);
+    grabScreen(pictures, "1-copied");
+    unsetenv("VANTREL_CLOUD");
+    unsetenv("VANTREL_COPIES");
+    stopKeepingLog();
+}
