@@ -176,3 +176,47 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     unsetenv("VANTREL_COPIES");
     stopKeepingLog();
 }
+
+TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo", "ffmpeg");
+    const std::string pictures = "copies-no-room";
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    const auto sources = TestSupport::makeTempFolder("brought");
+    const auto original = sources / "talk.mp4";
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
+    ASSERT_GT(fs::file_size(original), 1000u);
+    setenv("VANTREL_CLOUD", cloud.c_str(), 1);
+    setenv("VANTREL_COPIES", "on", 1);
+    setenv("VANTREL_QUOTA", "1000", 1);
+    keepLog();
+    auto running = launchShown();
+
+    RodeDid::Take take;
+    take.name = "talk";
+    take.duration = 1;
+    take.folder = library / "talk";
+    fs::create_directories(take.folder);
+    take.source.origin = RodeDid::Take::Source::Origin::video;
+    take.original = original.string();
+    running->running->keeper->add(take, true);
+
+    const QString notice = "No copy of talk was made in the cloud folder: the cloud folder has 1 KB left, and it needs "
+                           "more. It is copied by itself once there is room.";
+    const auto noticeShown = [&] {
+        return findShown<QLabel>([&](QLabel* label) { return label->text() == notice; }) != nullptr ||
+               findShown<DesignKit::WrappedText>([&](DesignKit::WrappedText* text) { return text->text() == notice; }) != nullptr;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(noticeShown, 30000)) << log();
+    EXPECT_TRUE(fs::is_empty(cloud));
+    EXPECT_FALSE(readTake(take.folder).contains("cloudCopy"));
+    pause(300);
+    grabScreen(pictures, "1-notice");
+    unsetenv("VANTREL_CLOUD");
+    unsetenv("VANTREL_COPIES");
+    unsetenv("VANTREL_QUOTA");
+    stopKeepingLog();
+}
