@@ -6,7 +6,14 @@
 #include <DesignKit/SwitchRow.h>
 #include <DesignKit/WrappedText.h>
 
+#include <IntegrationKit/ModuleRegistry.h>
+#include <LibraryFeature/UI/List/LibraryRecordingsView.h>
+#include <SettingsFeature/SettingsModule.h>
+#include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 #include <TestSupport.h>
+
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <fstream>
 
@@ -43,6 +50,20 @@ QString standingOf(const char* row)
     return word ? word->text() : QString();
 }
 
+// The tooltip as a person reads it: its words, whatever markup carries them.
+QString shownTip()
+{
+    return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+}
+
+// Readers of the copy keeper's standing, as the program's settings module has it.
+std::size_t keeperReaders()
+{
+    auto module = std::dynamic_pointer_cast<SettingsFeature::SettingsModule>(
+        IntegrationKit::ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>());
+    return module && module->keeperReaders() ? *module->keeperReaders() : 0;
+}
+
 std::string firstLine(const fs::path& file)
 {
     std::ifstream in(file);
@@ -62,6 +83,9 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     const auto said = standInSettingsProgram();
     keepLog();
     auto running = launchShown();
+    // The library's foot reads the keeper before any window does.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return keeperReaders() >= 1; }, 10000)) << log();
+    const std::size_t readersBefore = keeperReaders();
 
     // 1. Ctrl+, opens the copies, as an ordinary launch has them: no folder, copies off.
     press("ctrl+comma");
@@ -77,6 +101,7 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->mapToGlobal(QPoint(0, 0)).y(), gear->mapToGlobal(QPoint(0, gear->height())).y());
     EXPECT_EQ(view->width(), 400);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return keeperReaders() == readersBefore + 1; }, 10000)) << keeperReaders();
     pause(300);
     grabScreen(pictures, "1-copies-ordinary-launch");
 
@@ -92,12 +117,13 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(said) && fs::file_size(said) > 0; }, 10000)) << log();
     EXPECT_EQ(firstLine(said), "no panel");
 
-    // 3. A click outside closes it and empties the slot.
+    // 3. A click outside closes it and empties the slot; the keeper keeps no reader for it.
     ASSERT_TRUE(backOnScreen(running->window));
     const QPoint outside = running->window->mapToGlobal(QPoint(running->window->width() / 2, running->window->height() - 60));
     movePointer(outside);
     runAlong("xdotool", {"click", "1"});
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsView") == nullptr; }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return keeperReaders() == readersBefore; }, 10000)) << keeperReaders();
     pause(300);
     grabScreen(pictures, "3-closed");
     stopKeepingLog();
@@ -170,6 +196,30 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     };
     EXPECT_EQ(bytes(copy), bytes(original));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return readTake(take.folder)["cloudCopy"].toString() == "talk.mp4"; }, 20000)) << log();
+
+    // The row's kept mark tells what it means to a pointer resting on it.
+    auto* list = dynamic_cast<LibraryFeature::LibraryRecordingsView*>(running->window->findChild<QWidget*>("libraryRecordings"));
+    ASSERT_NE(list, nullptr);
+    QRectF mark;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto ids = list->rowIdsInView();
+        if (ids.size() != 1) return false;
+        mark = list->rowParts(ids.front()).mark;
+        return !mark.isEmpty();
+    }, 20000)) << log();
+    ASSERT_TRUE(backOnScreen(running->window));
+    const QString kept = "A copy of its file is in the cloud folder.";
+    const QPoint onMark = list->viewport()->mapToGlobal(mark.center().toPoint());
+    movePointer(onMark);
+    // A help shown for the mark before the copy was held is stale: leave the mark and come back.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        if (!QToolTip::isVisible()) return false;
+        if (shownTip() == kept) return true;
+        movePointer(onMark - QPoint(0, int(mark.height()) * 2));
+        movePointer(onMark);
+        return false;
+    }, 20000)) << QToolTip::text().toStdString();
+    EXPECT_EQ(shownTip(), kept);
     pause(300);
     grabScreen(pictures, "1-copied");
     unsetenv("VANTREL_CLOUD");
