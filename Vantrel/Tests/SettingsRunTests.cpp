@@ -270,3 +270,64 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     unsetenv("VANTREL_QUOTA");
     stopKeepingLog();
 }
+
+TEST(X11_CopiesProgram, AVideoBroughtInWithCtrlIIsCopiedByteForByteUnderItsOwnNameAndTheTakeNotesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const auto library = freshUser();
+    const fs::path home = std::getenv("HOME");
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    // The chooser opens in the home folder, where the video is.
+    const auto original = home / "talk.mp4";
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
+    ASSERT_TRUE(fs::exists(original));
+
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("VANTREL_ANSWER");
+    environment.insert("VANTREL_CLOUD", QString::fromStdString(cloud.string()));
+    environment.insert("VANTREL_COPIES", "on");
+    QProcess vantrel;
+    vantrel.setProcessEnvironment(environment);
+    vantrel.setWorkingDirectory(QString::fromStdString(home.string()));
+    vantrel.start(VANTREL_PROGRAM, {});
+    ASSERT_TRUE(vantrel.waitForStarted(20000));
+    const QString pid = QString::number(vantrel.processId());
+    const auto windowNamed = [&](const QString& name) {
+        return run("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", name}).section('\n', 0, 0);
+    };
+    QString window;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = windowNamed("^Vantrel$")).isEmpty(); }, 60000))
+        << vantrel.readAllStandardError().toStdString();
+
+    // Ctrl+I, the video's name typed into the chooser, Return.
+    run("xdotool", {"windowactivate", "--sync", window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
+    QString chooser;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(chooser = windowNamed("Choose videos or pictures")).isEmpty(); }, 20000));
+    run("xdotool", {"windowactivate", "--sync", chooser});
+    run("xdotool", {"type", "--delay", "30", "talk.mp4"});
+    run("xdotool", {"key", "--clearmodifiers", "Return"});
+
+    const auto copy = cloud / "talk.mp4";
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const bool copied = TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000);
+    grabScreen("copies-program", "1-brought-in");
+    ASSERT_TRUE(copied) << vantrel.readAllStandardError().toStdString();
+    EXPECT_EQ(bytes(copy), bytes(original));
+    const auto noted = [&] {
+        for (const auto& entry : fs::directory_iterator(library))
+            if (fs::exists(entry.path() / "take.json") && readTake(entry.path())["cloudCopy"].toString() == "talk.mp4") return true;
+        return false;
+    };
+    EXPECT_TRUE(TestSupport::waitUntil(noted, 20000)) << vantrel.readAllStandardError().toStdString();
+
+    run("xdotool", {"windowactivate", "--sync", window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+    if (!vantrel.waitForFinished(10000)) vantrel.kill();
+}
