@@ -12,6 +12,8 @@
 #include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 #include <TestSupport.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
@@ -271,63 +273,148 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     stopKeepingLog();
 }
 
-TEST(X11_CopiesProgram, AVideoBroughtInWithCtrlIIsCopiedByteForByteUnderItsOwnNameAndTheTakeNotesIt)
-{
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
-    const auto library = freshUser();
-    const fs::path home = std::getenv("HOME");
-    const auto cloud = TestSupport::makeTempFolder("cloud");
-    // The chooser opens in the home folder, where the video is.
-    const auto original = home / "talk.mp4";
-    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
-                   "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
-    ASSERT_TRUE(fs::exists(original));
+namespace {
 
+// The program itself, started as a person starts it, in this run's user with copies on into `cloud`.
+struct Program {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString pid;
+    QString window;
+    QString said; // its log, as read so far
+
+    QString windowNamed(const QString& name) const
+    {
+        return run("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", name}).section('\n', 0, 0);
+    }
+    const QString& log()
+    {
+        said += QString::fromUtf8(process->readAllStandardError());
+        return said;
+    }
+};
+
+bool start(Program& program, const fs::path& cloud, bool holdCopy)
+{
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("VANTREL_ANSWER");
     environment.insert("VANTREL_CLOUD", QString::fromStdString(cloud.string()));
     environment.insert("VANTREL_COPIES", "on");
-    QProcess vantrel;
-    vantrel.setProcessEnvironment(environment);
-    vantrel.setWorkingDirectory(QString::fromStdString(home.string()));
-    vantrel.start(VANTREL_PROGRAM, {});
-    ASSERT_TRUE(vantrel.waitForStarted(20000));
-    const QString pid = QString::number(vantrel.processId());
-    const auto windowNamed = [&](const QString& name) {
-        return run("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", name}).section('\n', 0, 0);
-    };
-    QString window;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(window = windowNamed("^Vantrel$")).isEmpty(); }, 60000))
-        << vantrel.readAllStandardError().toStdString();
+    if (holdCopy) environment.insert("VANTREL_HOLD_COPY", "1");
+    program.process->setProcessEnvironment(environment);
+    program.process->setWorkingDirectory(QString::fromUtf8(std::getenv("HOME")));
+    program.process->start(VANTREL_PROGRAM, {});
+    if (!program.process->waitForStarted(20000)) return false;
+    program.pid = QString::number(program.process->processId());
+    return TestSupport::waitUntil([&] { return !(program.window = program.windowNamed("^Vantrel$")).isEmpty(); }, 60000);
+}
 
-    // Ctrl+I, the video's name typed into the chooser, Return.
-    run("xdotool", {"windowactivate", "--sync", window});
+// Ctrl+I, the video's name typed into the chooser, Return.
+bool bringIn(const Program& program, const QString& name)
+{
+    run("xdotool", {"windowactivate", "--sync", program.window});
     run("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
     QString chooser;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !(chooser = windowNamed("Choose videos or pictures")).isEmpty(); }, 20000));
+    if (!TestSupport::waitUntil([&] { return !(chooser = program.windowNamed("Choose videos or pictures")).isEmpty(); }, 20000))
+        return false;
     run("xdotool", {"windowactivate", "--sync", chooser});
-    run("xdotool", {"type", "--delay", "30", "talk.mp4"});
+    run("xdotool", {"type", "--delay", "30", name});
     run("xdotool", {"key", "--clearmodifiers", "Return"});
+    return true;
+}
+
+void quit(Program& program)
+{
+    run("xdotool", {"windowactivate", "--sync", program.window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The library's takes that note a copy named `copy`.
+int notingCopy(const fs::path& library, const QString& copy)
+{
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(library))
+        if (fs::exists(entry.path() / "take.json") && readTake(entry.path()).contains("cloudCopy"))
+            found += readTake(entry.path())["cloudCopy"].toString() == copy ? 1 : 100;
+    return found;
+}
+
+fs::path videoAtHome(const char* name)
+{
+    const auto video = fs::path(std::getenv("HOME")) / name;
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
+    return video;
+}
+
+} // namespace
+
+TEST(X11_CopiesProgram, AVideoBroughtInWithCtrlIIsCopiedByteForByteUnderItsOwnNameAndTheTakeNotesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    // The chooser opens in the home folder, where the video is.
+    const auto original = videoAtHome("talk.mp4");
+    ASSERT_TRUE(fs::exists(original));
+    Program program;
+    ASSERT_TRUE(start(program, cloud, false)) << program.log().toStdString();
+    ASSERT_TRUE(bringIn(program, "talk.mp4"));
 
     const auto copy = cloud / "talk.mp4";
-    const auto bytes = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const bool copied = TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000))
+        << program.log().toStdString();
+    EXPECT_EQ(bytesOf(copy), bytesOf(original));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return notingCopy(library, "talk.mp4") == 1; }, 20000)) << program.log().toStdString();
     grabScreen("copies-program", "1-brought-in");
-    ASSERT_TRUE(copied) << vantrel.readAllStandardError().toStdString();
-    EXPECT_EQ(bytes(copy), bytes(original));
-    const auto noted = [&] {
-        for (const auto& entry : fs::directory_iterator(library))
-            if (fs::exists(entry.path() / "take.json") && readTake(entry.path())["cloudCopy"].toString() == "talk.mp4") return true;
-        return false;
-    };
-    EXPECT_TRUE(TestSupport::waitUntil(noted, 20000)) << vantrel.readAllStandardError().toStdString();
+    quit(program);
+    if (!program.process->waitForFinished(10000)) program.process->kill();
+}
 
-    run("xdotool", {"windowactivate", "--sync", window});
-    run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
-    if (!vantrel.waitForFinished(10000)) vantrel.kill();
+TEST(X11_CopiesProgram, CtrlQWhileACopyIsHeldQuitsAtOnceLeavingNothingAndTheNextStartCopiesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    const auto original = videoAtHome("talk.mp4");
+    ASSERT_TRUE(fs::exists(original));
+    {
+        Program program;
+        ASSERT_TRUE(start(program, cloud, true)) << program.log().toStdString();
+        ASSERT_TRUE(bringIn(program, "talk.mp4"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return program.log().contains("the copy is held after its first block"); }, 60000))
+            << program.log().toStdString();
+        // What the person brought in is written before the quit is tried.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            for (const auto& entry : fs::directory_iterator(library))
+                if (fs::exists(entry.path() / "take.json")) return true;
+            return false;
+        }, 20000));
+        grabScreen("copies-program-quit", "1-held");
+        QElapsedTimer quitting;
+        quitting.start();
+        quit(program);
+        ASSERT_TRUE(program.process->waitForFinished(10000)) << program.log().toStdString();
+        EXPECT_LT(quitting.elapsed(), 1000) << program.log().toStdString();
+        EXPECT_TRUE(fs::is_empty(cloud));
+        EXPECT_EQ(notingCopy(library, "talk.mp4"), 0);
+    }
+    Program again;
+    ASSERT_TRUE(start(again, cloud, false)) << again.log().toStdString();
+    const auto copy = cloud / "talk.mp4";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000))
+        << again.log().toStdString();
+    EXPECT_EQ(bytesOf(copy), bytesOf(original));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return notingCopy(library, "talk.mp4") == 1; }, 20000)) << again.log().toStdString();
+    grabScreen("copies-program-quit", "2-copied-on-the-next-start");
+    quit(again);
+    if (!again.process->waitForFinished(10000)) again.process->kill();
 }
