@@ -212,12 +212,15 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     ASSERT_TRUE(backOnScreen(running->window));
     const QString kept = "A copy of its file is in the cloud folder.";
     const QPoint onMark = list->viewport()->mapToGlobal(mark.center().toPoint());
+    const QPoint offMark = onMark - QPoint(0, int(mark.height()) * 2);
+    // From elsewhere: a pointer left on this spot by an earlier run would bring no move and no tip.
+    movePointer(offMark);
     movePointer(onMark);
     // A help shown for the mark before the copy was held is stale: leave the mark and come back.
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         if (!QToolTip::isVisible()) return false;
         if (shownTip() == kept) return true;
-        movePointer(onMark - QPoint(0, int(mark.height()) * 2));
+        movePointer(offMark);
         movePointer(onMark);
         return false;
     }, 20000)) << QToolTip::text().toStdString();
