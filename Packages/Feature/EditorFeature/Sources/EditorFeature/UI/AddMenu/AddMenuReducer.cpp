@@ -9,6 +9,7 @@
 #include <AsyncKit/TaskHandle.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace EditorFeature {
 
@@ -166,12 +167,13 @@ auto AddMenuReducer::on(State& state, const CandidatesUpdated& action) const -> 
 {
     state.candidates = action.candidates;
     std::vector<Effect> requests;
-    const auto picture = dependency<GetRecordingPictureUseCase>();
+    // Shared by the requests: a library's first list asks thousands of stills at once.
+    const auto picture = std::make_shared<const GetRecordingPictureUseCase>(dependency<GetRecordingPictureUseCase>());
     for (const auto& candidate : state.candidates) {
         if (!state.asked.insert(candidate.id).second) continue;
         requests.push_back(Effect::run(
             [picture, id = candidate.id](Send<Action> send) -> Task<> {
-                std::optional<Picture> still = co_await picture.execute(id);
+                std::optional<Picture> still = co_await picture->execute(id);
                 send(Internal{CandidatePicture{id, std::move(still)}});
             }));
     }
