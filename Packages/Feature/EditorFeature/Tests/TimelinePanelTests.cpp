@@ -602,7 +602,7 @@ TEST(TrackNames, CellsShowTheFirstMatchingNameOrNothingAndKeepTheirRowsHeight)
                                                                return action;
                                                            });
     TrackRowNameView muting(noted, TrackRow::sound(OwnSoundKind::microphone));
-    muting.resize(156, 36);
+    muting.resize(TrackNamesView::columnWidth, 36);
     auto* button = static_cast<QAbstractButton*>(muting.accessory());
     button->click();
     ASSERT_EQ(sent.size(), 1u);
@@ -646,7 +646,7 @@ TEST(TrackNames, TheScreensEyeShowsOnlyWhenOfferedAndPresent)
     EXPECT_EQ(sent[0], TL::child<AnglesReducer>(AnglesReducer::View{AnglesReducer::EyeTapped{std::nullopt, true}}));
 }
 
-TEST(TrackNames, AnEmptyColumnIsStill156Wide)
+TEST(TrackNames, AnEmptyColumnIsStillAsWideAsItsNames)
 {
     StoreKit::Store<TL> store(TL::State::make(timelineID, EditorLayout{}, std::nullopt), TL(timelineStopKey));
     QWidget window;
@@ -658,7 +658,7 @@ TEST(TrackNames, AnEmptyColumnIsStill156Wide)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(names->cells().empty());
-    EXPECT_EQ(names->width(), 156);
+    EXPECT_EQ(names->width(), 164);
 }
 
 TEST(TimelinePanel, FoldedItIsAHairlineAndTheBarAndItTellsTheTimelineOncePerShow)
