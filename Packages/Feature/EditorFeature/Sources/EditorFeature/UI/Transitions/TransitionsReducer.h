@@ -5,6 +5,7 @@
 #include "EditorFeature/UI/Timeline/TimelinePick.h"
 #include "EditorFeature/UI/TrackViews/TrackFrame.h"
 #include "EditorFeature/UI/Transitions/TransitionsPart.h"
+#include "EditorFeature/UI/Transitions/TransitionsViewModel.h"
 
 #include <FoundationKit/Geometry.h>
 #include <FoundationKit/Uuid.h>
@@ -15,24 +16,6 @@
 #include <variant>
 
 namespace EditorFeature {
-
-// The chip under the pointer while a transition is carried, in the timeline's points.
-struct LiftedChipViewModel {
-    std::string title;
-    std::string symbol;
-    FoundationKit::Point at;
-
-    bool operator==(const LiftedChipViewModel&) const = default;
-    STOREKIT_FIELDS(title, symbol, at)
-};
-
-struct TransitionsViewModel {
-    bool showsMenu = false;
-    std::optional<LiftedChipViewModel> lifted;
-
-    bool operator==(const TransitionsViewModel&) const = default;
-    STOREKIT_FIELDS(showsMenu, lifted)
-};
 
 // The transitions on the cuts. For now what it is laid with and the bar's menu flag; putting, carrying and
 // picking transitions come with the transitions.
