@@ -7,6 +7,7 @@
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
+#include <EditorFeature/UI/Transitions/TransitionChipView.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Date.h>
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
@@ -319,6 +320,58 @@ TEST(X11_EditorRun, ANewUserResetsThePointerLookUndoesAndRedoesItAndFindsItKeptI
     }
     EXPECT_GT(difference(opened, headerArea.translated(firstCorner), reopened, headerArea.translated(corner)), 0.5)
         << "Reset still shows";
+}
+
+// A take cut at 3 s: the bar's Transitions shows the seven kinds, and "Slide" closes the menu and puts a slide
+// on the cut, kept in take.json.
+TEST(X11_EditorRun, TheBarsTransitionsShowTheSevenKindsAndSlidePutsASlideOnTheCut)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, 6);
+    {
+        auto take = RodeDid::TakeLibrary::read(folder);
+        ASSERT_TRUE(take);
+        RodeDid::Cut cut;
+        cut.start = 3;
+        cut.end = 3;
+        take->cuts = std::vector<RodeDid::Cut>{cut};
+        RodeDid::TakeLibrary::save(*take);
+    }
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("transitions") != nullptr; }, 30000)) << log();
+    pause(500);
+    click(shownNamed("transitions"));
+    const auto chips = [] {
+        std::vector<EditorFeature::TransitionChipView*> shown;
+        for (const char* kind : {"dissolve", "blurDissolve", "fade", "fadeWhite", "slide", "wipe", "zoom"}) {
+            if (auto* chip = findShown<EditorFeature::TransitionChipView>(
+                    [&](auto* c) { return c->objectName() == QString("transitionChip.") + kind; }))
+                shown.push_back(chip);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chips().size() == 7; }, 10000)) << chips().size();
+    pause(300);
+    grabScreen(pictures, "transitions-menu");
+    std::vector<std::string> titles;
+    for (auto* chip : chips()) titles.push_back(chip->text().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Dissolve", "Blur", "Fade", "White", "Slide", "Wipe", "Zoom"}));
+
+    click(chips()[4]);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return chips().empty(); }, 10000)) << "the menu stayed open";
+    const auto slideOnTheCut = [&] {
+        const auto cuts = savedCuts(folder);
+        return cuts.size() == 1 && cuts[0].transition && cuts[0].transition->kind == RodeDid::Transition::Kind::slide;
+    };
+    EXPECT_TRUE(TestSupport::waitUntil(slideOnTheCut, 10000)) << log();
+    movePointer(running->window->mapToGlobal(QPoint(20, running->window->height() - 20)));
+    pause(500);
+    grabScreen(pictures, "transition-slide-put");
+    stopKeepingLog();
 }
 
 // A placed zoom is aimed by its picture in the zoom section and by the stage's picture: each drag moves the spot

@@ -19,6 +19,12 @@ namespace DesignKit {
 
 namespace {
 
+// A title wider than its segment shrinks to 0.8 of its size before it is cut.
+FittedLine segmentTitle(const QString& title, const QFont& font, double width)
+{
+    return fitLine(title, font, std::max(0.0, width - 2), 0.8);
+}
+
 // One segment: its label, and the ink marker when selected. All segments of a pill ask for the same width.
 class Segment : public QAbstractButton {
 public:
@@ -48,6 +54,8 @@ public:
         return textStyle(AppTextStyle::label, selected ? QFont::DemiBold : QFont::Medium);
     }
 
+    FittedLine shownTitle() const { return segmentTitle(text(), font(selected_), width()); }
+
     double sharedWidth = 0;
     QSize sizeHint() const override { return {int(std::ceil(sharedWidth)), int(std::ceil(height_))}; }
     QSize minimumSizeHint() const override { return {0, int(std::ceil(height_))}; }
@@ -60,10 +68,9 @@ protected:
         QPainter painter(this);
         QRectF bounds(rect());
         if (selected_) fillRoundedKept(painter, bounds, rawValue(AppRadius::marker), AppColor::ink());
-        // One line: a title wider than its segment is cut at the segment's edges.
         painter.setClipRect(bounds);
-        drawCentredText(painter, bounds, text(), font(selected_),
-                        selected_ ? AppColor::canvas() : AppColor::secondary());
+        const FittedLine title = shownTitle();
+        drawCentredText(painter, bounds, title.text, title.font, selected_ ? AppColor::canvas() : AppColor::secondary());
         if (hasFocus()) drawFocusRing(painter, bounds, rawValue(AppRadius::marker));
     }
 
@@ -73,6 +80,11 @@ private:
 };
 
 } // namespace
+
+FittedLine SegmentedPillBase::shownTitle(int index) const
+{
+    return static_cast<const Segment*>(segments_.at(index))->shownTitle();
+}
 
 double SegmentedPillBase::segmentHeight(double pillHeight) { return std::max(pillHeight - 4, 16.0); }
 

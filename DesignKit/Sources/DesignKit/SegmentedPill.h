@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignKit/AppControlHeight.h"
+#include "DesignKit/TextPainting.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -20,6 +21,8 @@ public:
     QAbstractButton* segment(int index) const { return segments_.at(index); }
     int segmentCount() const { return int(segments_.size()); }
     double pillHeight() const { return height_; }
+    // The title as the segment draws it now.
+    FittedLine shownTitle(int index) const;
 
     // Segments are this tall in a pill of a height: 4 pt less, at least 16.
     static double segmentHeight(double pillHeight);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <deque>
 
 namespace DesignKit {
@@ -43,6 +44,26 @@ double textWidth(const QString& text, const QFont& font)
     if (kept.size() >= 32) kept.pop_back();
     kept.push_front({text, font, width});
     return width;
+}
+
+bool FittedLine::isWhole() const { return text == whole; }
+
+FittedLine fitLine(const QString& text, const QFont& font, double width, double leastScale)
+{
+    const double natural = textWidth(text, font);
+    if (natural <= width) return {font, text, text};
+    const auto scaled = [&](double scale) {
+        QFont smaller = font;
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+        return smaller;
+    };
+    // Letters do not narrow quite in proportion: step down until the text fits or the least scale is reached.
+    double scale = std::max(leastScale, std::min(1.0, width / std::max(1.0, natural)));
+    while (scale > leastScale && textWidth(text, scaled(scale)) > width) scale = std::max(leastScale, scale - 0.01);
+    const QFont smaller = scaled(scale);
+    if (textWidth(text, smaller) <= width) return {smaller, text, text};
+    const QString cut = QFontMetricsF(plain(smaller)).elidedText(shown(text, smaller), Qt::ElideRight, std::max(0.0, width));
+    return {smaller, cut == shown(text, smaller) ? text : cut, text};
 }
 
 void drawCentredText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,

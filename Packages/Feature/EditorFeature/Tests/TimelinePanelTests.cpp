@@ -391,6 +391,40 @@ TEST(TrackLanes, TheWidthIsSentAtShowAndOnChange)
     EXPECT_EQ(rig.store->state().layout.view.width, rig.lanes()->width());
 }
 
+// The lanes tell the transitions' carry their rectangle in the panel once at their first layout and once per
+// change of it; a repaint tells nothing.
+TEST(TrackLanes, TheirGroundIsSentAtTheFirstLayoutAndPerChangeNeverOnARepaint)
+{
+    const auto grounds = [](const std::vector<TL::Action>& sent) {
+        std::vector<FoundationKit::Rect> found;
+        for (const auto& action : sent) {
+            if (const auto* measured = StoreKit::match<TransitionsReducer::Action, TransitionCarryReducer::Action,
+                                                       TransitionCarryReducer::View, TransitionCarryReducer::GroundMeasured>(action))
+                found.push_back(measured->ground);
+        }
+        return found;
+    };
+    PanelRig rig(panelState());
+    const auto first = grounds(rig.take());
+    ASSERT_EQ(first.size(), 1u);
+    const QRect lanes(rig.lanes()->mapTo(rig.panel, QPoint(0, 0)), rig.lanes()->size());
+    EXPECT_EQ(first[0].x(), lanes.x());
+    EXPECT_EQ(first[0].y(), lanes.y());
+    EXPECT_EQ(first[0].width(), lanes.width());
+    EXPECT_EQ(first[0].height(), lanes.height());
+
+    rig.lanes()->repaint();
+    rig.panel->repaint();
+    rig.settle();
+    EXPECT_TRUE(grounds(rig.take()).empty());
+
+    rig.window.resize(1000, panelHeight);
+    rig.settle();
+    const auto changed = grounds(rig.take());
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].width(), rig.lanes()->width());
+}
+
 // The marks cover the lanes in their own points, over the content, and leave every press to what lies beneath.
 TEST(TrackLanes, TheDropMarksLieOverTheLanesAndFollowTheDropViewModel)
 {
@@ -602,7 +636,7 @@ TEST(TrackNames, CellsShowTheFirstMatchingNameOrNothingAndKeepTheirRowsHeight)
                                                                return action;
                                                            });
     TrackRowNameView muting(noted, TrackRow::sound(OwnSoundKind::microphone));
-    muting.resize(156, 36);
+    muting.resize(TrackNamesView::columnWidth, 36);
     auto* button = static_cast<QAbstractButton*>(muting.accessory());
     button->click();
     ASSERT_EQ(sent.size(), 1u);
@@ -646,7 +680,7 @@ TEST(TrackNames, TheScreensEyeShowsOnlyWhenOfferedAndPresent)
     EXPECT_EQ(sent[0], TL::child<AnglesReducer>(AnglesReducer::View{AnglesReducer::EyeTapped{std::nullopt, true}}));
 }
 
-TEST(TrackNames, AnEmptyColumnIsStill156Wide)
+TEST(TrackNames, AnEmptyColumnIsStillAsWideAsItsNames)
 {
     StoreKit::Store<TL> store(TL::State::make(timelineID, EditorLayout{}, std::nullopt), TL(timelineStopKey));
     QWidget window;
@@ -658,7 +692,7 @@ TEST(TrackNames, AnEmptyColumnIsStill156Wide)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(names->cells().empty());
-    EXPECT_EQ(names->width(), 156);
+    EXPECT_EQ(names->width(), 164);
 }
 
 TEST(TimelinePanel, FoldedItIsAHairlineAndTheBarAndItTellsTheTimelineOncePerShow)

@@ -207,6 +207,9 @@ inline constexpr std::string_view applyToAllHelp = "Put this transition style on
 inline constexpr std::string_view previewHelp = "Play a short loop crossing this transition";
 inline constexpr std::string_view takeOffHelp = "Remove this transition: the cut stays (Delete)";
 inline constexpr std::string_view title = "Transitions";
+inline constexpr std::string_view menuNote =
+    "Click one to put it on the cut nearest the playhead. With more room above the tracks, they can also be "
+    "dragged onto a cut.";
 std::string shelfHelp(TransitionKind kind);
 std::string menuHelp(TransitionKind kind);
 std::string blockHelp(TransitionKind kind);

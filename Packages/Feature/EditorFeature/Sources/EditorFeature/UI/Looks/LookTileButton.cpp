@@ -77,22 +77,50 @@ void LookTileButton::paintEvent(QPaintEvent*)
     }
     const QColor& foreground = chosen_ ? AppColor::canvas() : AppColor::secondary();
 
-    QFont font = titleFont();
-    const double room = std::max(tile.width() - 6, 1.0);
-    const double wide = textWidth(text(), font);
-    if (wide > room) font.setPointSizeF(font.pointSizeF() * std::max(0.8, room / wide));
-    const QFontMetricsF metrics(font);
-    const double titleHeight = metrics.height();
+    const Title title = fittedTitle(text(), titleFont(), tile.width() - 6);
+    const QFontMetricsF metrics(title.font);
+    // Capitals only: two lines need no room for descenders, only their cap heights and a gap.
+    const double lineGap = 3;
+    const double titleHeight =
+        title.lines.size() > 1 ? 2 * metrics.capHeight() + lineGap : metrics.height();
     const double top = (tile.height() - lookTileSymbolSize - lookTileGap - titleHeight) / 2;
     const QRectF symbolBox(tile.center().x() - lookTileSymbolSize / 2, top, lookTileSymbolSize, lookTileSymbolSize);
     Symbols::paint(painter, symbolBox, symbol_, lookTileSymbolSize, foreground);
-    const QRectF titleBox(3, top + lookTileSymbolSize + lookTileGap, tile.width() - 6, titleHeight);
+    const double titleTop = top + lookTileSymbolSize + lookTileGap;
     painter.save();
-    painter.setClipRect(titleBox);
-    drawCentredText(painter, titleBox, text(), font, foreground);
+    painter.setClipRect(QRectF(3, titleTop, tile.width() - 6, titleHeight));
+    if (title.lines.size() > 1) {
+        for (int line = 0; line < 2; ++line) {
+            const QRectF box(3, titleTop + line * (metrics.capHeight() + lineGap), tile.width() - 6, metrics.capHeight());
+            drawCentredText(painter, box, title.lines[line], title.font, foreground);
+        }
+    } else {
+        drawCentredText(painter, QRectF(3, titleTop, tile.width() - 6, titleHeight), title.lines.value(0), title.font,
+                        foreground);
+    }
     painter.restore();
     if (hasFocus()) drawFocusRing(painter, tile, cornerRadius);
 }
+
+// One line, shrinking to 0.8 of its size; a title of two words too wide for that takes two lines at the space
+// nearest its middle, each shrinking alike; only then is it cut, with an ellipsis.
+LookTileButton::Title LookTileButton::fittedTitle(const QString& title, const QFont& font, double width)
+{
+    const FittedLine one = fitLine(title, font, width, 0.8);
+    if (one.isWhole()) return {one.font, {one.text}};
+    qsizetype split = -1;
+    for (qsizetype at = title.indexOf(' '); at >= 0; at = title.indexOf(' ', at + 1)) {
+        if (split < 0 || std::abs(at - title.size() / 2) < std::abs(split - title.size() / 2)) split = at;
+    }
+    if (split < 0) return {one.font, {one.text}};
+    const QString first = title.left(split).trimmed(), second = title.mid(split + 1).trimmed();
+    const FittedLine top = fitLine(first, font, width, 0.8), bottom = fitLine(second, font, width, 0.8);
+    const QFont& smaller = top.font.pointSizeF() <= bottom.font.pointSizeF() ? top.font : bottom.font;
+    const FittedLine upper = fitLine(first, smaller, width, 1), lower = fitLine(second, smaller, width, 1);
+    return {smaller, {upper.text, lower.text}};
+}
+
+LookTileButton::Title LookTileButton::shownTitle() const { return fittedTitle(text(), titleFont(), width() - 6); }
 
 bool LookTileButton::hitButton(const QPoint& pos) const
 {

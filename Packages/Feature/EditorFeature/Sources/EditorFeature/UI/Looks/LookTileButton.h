@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +24,14 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The title as drawn in a width: its font and its one or two lines.
+    struct Title {
+        QFont font;
+        QStringList lines;
+    };
+    static Title fittedTitle(const QString& title, const QFont& font, double width);
+    Title shownTitle() const;
 
     static constexpr double tileHeight = 42;
     static constexpr double cornerRadius = 7;

@@ -1,6 +1,7 @@
 #include "EditorFeature/UI/Pieces/CutOptionsView.h"
 
 #include "EditorFeature/EditorStrings.h"
+#include "EditorFeature/UI/Pieces/KindChipButton.h"
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppControlHeight.h>
@@ -28,55 +29,6 @@ namespace EditorFeature {
 using namespace DesignKit;
 
 namespace {
-
-constexpr double cutOptionsChipSymbol = 9;
-constexpr double cutOptionsChipGap = 3;
-
-// A quick transition: its symbol and title on a raised rounded chip as wide as its cell.
-class CutOptionsChip : public QAbstractButton {
-public:
-    CutOptionsChip(const QuickTransitionViewModel& choice, QWidget* parent)
-        : QAbstractButton(parent), symbol_(QString::fromStdString(choice.symbol)),
-          title_(QString::fromStdString(choice.title))
-    {
-        setObjectName(QString::fromUtf8(toString(choice.kind).data()));
-        setText(title_);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedHeight(int(CutOptionsView::chipHeight));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        const double content = cutOptionsChipSymbol + cutOptionsChipGap + textWidth(title_, textStyle(AppTextStyle::tag));
-        return {int(std::ceil(content)) + 12, int(CutOptionsView::chipHeight)};
-    }
-    QSize minimumSizeHint() const override { return {0, int(CutOptionsView::chipHeight)}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF whole = QRectF(rect());
-        fillRounded(painter, whole, 7, AppColor::raised());
-        strokeRoundedInside(painter, whole, 7, AppColor::line());
-        if (isDown()) painter.setOpacity(0.55);
-        const QFont font = textStyle(AppTextStyle::tag);
-        const double label = textWidth(title_, font);
-        const double left = (whole.width() - (cutOptionsChipSymbol + cutOptionsChipGap + label)) / 2;
-        const double middle = whole.height() / 2;
-        Symbols::paint(painter,
-                       QRectF(left, middle - cutOptionsChipSymbol / 2, cutOptionsChipSymbol, cutOptionsChipSymbol),
-                       symbol_, cutOptionsChipSymbol, AppColor::ink());
-        drawCentredText(painter, QRectF(left + cutOptionsChipSymbol + cutOptionsChipGap, 0, label, whole.height()),
-                        title_, font, AppColor::ink());
-    }
-
-private:
-    QString symbol_;
-    QString title_;
-};
 
 QString cutOptionsText(std::string_view text)
 {
@@ -137,7 +89,9 @@ CutOptionsView::CutOptionsView(const CutOptionsViewModel& options, std::function
     for (int c = 0; c < count; ++c) grid->setColumnStretch(c, 1);
     for (std::size_t i = 0; i < options.quickTransitions.size(); ++i) {
         const QuickTransitionViewModel& choice = options.quickTransitions[i];
-        auto* chip = new CutOptionsChip(choice, chips);
+        auto* chip = new KindChipButton(QString::fromStdString(choice.title), QString::fromStdString(choice.symbol),
+                                        false, false, chips);
+        chip->setObjectName(QString::fromUtf8(toString(choice.kind).data()));
         connect(chip, &QAbstractButton::clicked, this, [onPickTransition, kind = choice.kind] { onPickTransition(kind); });
         grid->addWidget(chip, int(i) / count, int(i) % count);
     }

@@ -22,6 +22,7 @@ public:
 
     void showName(QString symbol, QString title, bool isDimmed);
     QWidget* accessory() const { return accessory_; }
+    const QString& title() const { return title_; }
 
     // The title's font scale and the text drawn in `width` points.
     struct Fitted {

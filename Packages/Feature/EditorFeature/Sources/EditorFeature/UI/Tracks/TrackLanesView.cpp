@@ -268,6 +268,7 @@ void TrackLanesView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     place();
     if (isVisible()) measureWidth();
+    if (isVisible()) measureGround();
 }
 
 void TrackLanesView::showEvent(QShowEvent* event)
@@ -276,6 +277,35 @@ void TrackLanesView::showEvent(QShowEvent* event)
     if (event->spontaneous()) return;
     measuredWidth_.reset();
     measureWidth();
+    // Scrolling the tracks or laying the panel out moves the lanes without moving them in their parent.
+    for (const auto& ancestor : watchedAncestors_)
+        if (ancestor) ancestor->removeEventFilter(this);
+    watchedAncestors_.clear();
+    for (QWidget* up = this; up && up->objectName() != QStringLiteral("timeline"); up = up->parentWidget()) {
+        up->installEventFilter(this);
+        watchedAncestors_.emplace_back(up);
+    }
+    measuredGround_.reset();
+    measureGround();
+}
+
+bool TrackLanesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) measureGround();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrackLanesView::measureGround()
+{
+    QWidget* timeline = parentWidget();
+    while (timeline && timeline->objectName() != QStringLiteral("timeline")) timeline = timeline->parentWidget();
+    if (!timeline) return;
+    const QRect ground(mapTo(timeline, QPoint(0, 0)), size());
+    if (measuredGround_ == ground) return;
+    measuredGround_ = ground;
+    store_.send(TL::child<TransitionsReducer>(TransitionsReducer::Action{TransitionCarryReducer::Action{
+        TransitionCarryReducer::View{TransitionCarryReducer::GroundMeasured{
+            FoundationKit::Rect(ground.x(), ground.y(), ground.width(), ground.height())}}}}));
 }
 
 void TrackLanesView::measureWidth()

@@ -29,7 +29,9 @@ class WaitingMarksView;
 // - A chip stands in each open room wide enough for one, over the screen row; it takes no presses.
 // - The wheel scrolls the time axis through the catcher; a pinch (or Ctrl with a mouse wheel, 1.1 times a
 //   notch, ending 0.3 s after the last notch, since mice have no pinch) zooms it about where it began.
-// - It reports its width to the layout when shown and at every change.
+// - It reports its width to the layout when shown and at every change, and its rectangle in the timeline panel
+//   to the transitions' carry, the ground a carried transition is let go over, at its first layout and whenever
+//   that rectangle changes (its own or an enclosing widget's move or resize).
 // - What is carried over it goes to the drop reducer through one drop delegate, in its own points. The marks of
 //   the places a carried thing may go in lie over the chips; the drop marks over all of it, in those same
 //   points, and both let every press and drop through.
@@ -80,6 +82,8 @@ private:
     void moved(double fraction);
     bool retarget();
     void measureWidth();
+    void measureGround();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void pinched(double magnification);
     void pinchEnded();
 
@@ -103,6 +107,8 @@ private:
     QVariantAnimation motion_;
     double tracksHeight_ = 0;
     std::optional<int> measuredWidth_;
+    std::optional<QRect> measuredGround_;
+    std::vector<QPointer<QWidget>> watchedAncestors_;
     // The pinch under way: where it began, its magnification and the last one sent.
     struct Pinch {
         double atX = 0;

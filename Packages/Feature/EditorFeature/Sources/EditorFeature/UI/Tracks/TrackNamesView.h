@@ -12,12 +12,13 @@ namespace EditorFeature {
 
 class TrackRowNameView;
 
-// The name column, 156 points wide: one cell per row, each as tall as its row, so every name stands level with
-// its lane. Cells of rows that stay are kept.
+// The name column, 164 points wide: one cell per row, each as tall as its row, so every name stands level with
+// its lane. Cells of rows that stay are kept. The width leaves an angle row's title ("Video 2") whole beside its
+// three buttons in the program's monospaced capitals.
 class TrackNamesView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int columnWidth = 156;
+    static constexpr int columnWidth = 164;
 
     explicit TrackNamesView(TimelineStore store, QWidget* parent = nullptr);
 

@@ -1,0 +1,149 @@
+#include "TakeRunSupport.h"
+
+#include <DesignKit/SegmentedPill.h>
+#include <EditorFeature/UI/Looks/LookTileButton.h>
+#include <EditorFeature/UI/TrackViews/TrackNameView.h>
+#include <FoundationKit/Date.h>
+#include <MediaKit/Frame.h>
+#include <MediaKit/MediaWriter.h>
+#include <RodeDid/Angle.h>
+#include <RodeDid/CursorTrack.h>
+#include <RodeDid/Take.h>
+#include <RodeDid/TakeLibrary.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <cmath>
+
+using namespace TakeRun;
+
+namespace inspector_fit_run {
+
+const std::string pictures = "inspector-fit-run";
+
+void writeMovie(const fs::path& file, QColor colour, int seconds)
+{
+    const int width = 640, height = 360, fps = 30;
+    MediaKit::MediaWriter::Settings settings;
+    MediaKit::MediaWriter::Video video;
+    video.width = width;
+    video.height = height;
+    video.bitRate = 1'000'000;
+    video.expectedFrameRate = fps;
+    settings.video = video;
+    MediaKit::MediaWriter writer(file, settings);
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    const auto frame = MediaKit::Frame::fromImage(picture);
+    writer.startSession(0.0);
+    for (int n = 0; n < seconds * fps; ++n) EXPECT_TRUE(writer.appendVideo(frame, double(n) / fps));
+    writer.endSession(double(seconds));
+    writer.finish();
+}
+
+// A 3 s take with a pointer and one angle: a second video shown from 1 s to 2 s.
+fs::path takeWithAnAngle(const fs::path& library)
+{
+    const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const int seconds = 3;
+    writeMovie(made.url / "screen.mov", QColor(240, 130, 20), seconds);
+    for (int n = 0; n < 4; ++n) writeMovie(made.url / ("angle" + std::to_string(n) + ".mov"), QColor(20, 150, 170), seconds);
+
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= seconds * 30; ++i) {
+        const double t = i / 30.0;
+        track.t.push_back(t);
+        track.x.push_back(0.3 + 0.1 * t);
+        track.y.push_back(0.4 + 0.1 * std::sin(3 * t));
+    }
+    track.clicks.push_back({1.0, 1.1, 0, 0.5, 0.45});
+    track.looks.push_back({0, RodeDid::CursorKind::arrow, std::nullopt});
+    track.write(made.url / "cursor.json");
+
+    RodeDid::Take take;
+    take.name = made.name;
+    take.folder = made.url;
+    take.duration = seconds;
+    take.fps = 30;
+    take.source.width = 640;
+    take.source.height = 360;
+    take.source.pixelWidth = 640;
+    take.source.pixelHeight = 360;
+    std::vector<RodeDid::Angle> angles;
+    for (int n = 0; n < 4; ++n) {
+        RodeDid::Angle angle("angle" + std::to_string(n) + ".mov", "Camera " + std::to_string(n), seconds, 640, 360, 0,
+                             false, false, std::nullopt);
+        RodeDid::Angle::Piece piece;
+        piece.start = 0.5 * n;
+        piece.end = 0.5 * n + 0.4;
+        angle.pieces.push_back(piece);
+        angles.push_back(angle);
+    }
+    take.angles = angles;
+    RodeDid::TakeLibrary::save(take);
+    return made.url;
+}
+
+// Every label of the inspector's tiles and pills and of the track names that is not drawn whole, as
+// "what: drawn text".
+QStringList cutLabels(QWidget* window)
+{
+    QStringList cut;
+    for (auto* tile : window->findChildren<EditorFeature::LookTileButton*>()) {
+        if (!tile->isVisible()) continue;
+        const QString drawn = tile->shownTitle().lines.join(' ');
+        if (drawn != tile->text()) cut << "tile " + tile->text() + ": " + drawn;
+    }
+    for (auto* pill : window->findChildren<DesignKit::SegmentedPillBase*>()) {
+        if (!pill->isVisible()) continue;
+        for (int i = 0; i < pill->segmentCount(); ++i) {
+            if (!pill->shownTitle(i).isWhole())
+                cut << "segment " + pill->segment(i)->text() + ": " + pill->shownTitle(i).text;
+        }
+    }
+    for (auto* name : window->findChildren<EditorFeature::TrackNameView*>()) {
+        if (!name->isVisible()) continue;
+        const auto fitted = EditorFeature::TrackNameView::fitted(name->title(), name->titleRect().width());
+        if (fitted.text != name->title()) cut << "track name " + name->title() + ": " + fitted.text;
+    }
+    return cut;
+}
+
+// At the window's first size, 1280 × 820, with four angles on the tracks: every tab of the inspector, and the
+// angle rows' names, read whole; the sections scroll in the column's whole height.
+TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameReadsWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    const auto library = freshUser();
+    takeWithAnAngle(library);
+    keepLog();
+    auto running = launchShown();
+    QWidget* window = running->window;
+    runAlong("xdotool", {"windowsize", "--sync", QString::number(window->winId()), "1280", "820"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == QSize(1280, 820); }, 10000))
+        << window->width() << "x" << window->height();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
+    pause(1000);
+    for (const char* tab : {"cursor", "zoom", "backdrop", "audio", "camera"}) {
+        click(shownNamed(QString("railButton.") + tab));
+        pause(800);
+        grabScreen(pictures, tab);
+        EXPECT_EQ(cutLabels(window).join('\n').toStdString(), "") << tab;
+        // The sections scroll in all the height the column has below its header and preview.
+        QWidget* column = shownNamed("panelColumn");
+        QWidget* sections = shownNamed("panelSections");
+        ASSERT_TRUE(column && sections);
+        EXPECT_EQ(sections->mapTo(column, QPoint(0, sections->height())).y(), column->height()) << tab;
+        movePointer(window->mapToGlobal(QPoint(window->width() - 100, 300)));
+        for (int i = 0; i < 15; ++i) runAlong("xdotool", {"click", "5"});
+        pause(300);
+        grabScreen(pictures, std::string(tab) + "-end");
+    }
+    stopKeepingLog();
+}
+
+} // namespace inspector_fit_run
