@@ -1,0 +1,89 @@
+#pragma once
+
+#include "VantrelApp/ImportEnvironment.h"
+
+#include <AsyncKit/Task.h>
+#include <MediaKit/VideoShape.h>
+#include <RodeDid/Take.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VantrelApp::SelfTest {
+
+// One result line, decided apart from the media it was measured on.
+struct Finding {
+    bool passed = false;
+    std::string detail;
+};
+
+// What the copy of one of our own exported videos measures.
+struct CopyMeasures {
+    RodeDid::Take made;
+    double sourceDuration = 0;
+    int sourceWidth = 0, sourceHeight = 0;
+    std::filesystem::path folder;  // the check's folder
+    bool described = false;
+    bool h264 = false;
+    int soundTracks = 0;
+    bool sameBytes = false;
+    std::vector<std::pair<double, int>> frames;  // time, screen number
+    double level = 0;
+    double importSeconds = 0;
+    bool readsBack = false;
+    bool pointerTrack = false;
+};
+Finding judgeCopy(const CopyMeasures& measures);
+
+struct PictureMeasures {
+    RodeDid::Take made;
+    double videoDuration = 0;
+    int screenAtEight = 0;
+};
+Finding judgePicture(const PictureMeasures& measures);
+
+struct TurnedMeasures {
+    RodeDid::Take made;
+    int width = 0, height = 0;  // of the picture read at 1 s
+    int top = -1, bottom = -1, left = -1, right = -1;
+    std::optional<MediaKit::VideoShape> shape;
+};
+Finding judgeTurned(const TurnedMeasures& measures);
+
+struct GivingUpMeasures {
+    bool underWay = false;
+    bool givenUp = false;
+    std::vector<std::string> left;  // sorted
+    bool sameIds = false;
+    long long listed = 0;
+    bool problemShown = false;
+};
+Finding judgeGivingUp(const GivingUpMeasures& measures);
+
+// The brightness of a point: the mean of red, green and blue in whole numbers, -1 where no colour is read.
+int brightness(const QImage& picture, QPointF at);
+
+// Shortest decimal text that reads back the same, always with a fraction ("5.0").
+std::string shortest(double value);
+
+// Writes "turned.mp4": H.264 stored 400 × 200 on its side (a quarter turn), ten frames at i/5 s, light grey on
+// the left, dark grey on the right, without colour tags. Throws MediaKit::WriterError.
+void writeTurnedVideo(const std::filesystem::path& file);
+
+// The importer as the program runs it: on the pool.
+AsyncKit::Task<RodeDid::Take> bringIn(std::filesystem::path file);
+
+// Sections bringing files in directly through the importer, then the giving-up check on "turned.mp4". Result
+// lines; throws what the importer or the readers throw.
+AsyncKit::Task<void> checkImporting(RodeDid::Take take, std::filesystem::path folder);
+
+// An import of `file` given up at its first progress leaves nothing in the library and lists nothing. One
+// result line; never throws. `importer` unset: the program's own.
+AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment::TakeMaker importer = {});
+
+// The group "import": the drawn take, "system.mp4" exported from it, then checkImporting.
+AsyncKit::Task<void> runImportGroup(std::filesystem::path folder);
+
+} // namespace VantrelApp::SelfTest
