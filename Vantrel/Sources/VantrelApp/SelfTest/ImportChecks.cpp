@@ -18,11 +18,18 @@
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/MovieBoxes.h>
+#include <MediaKit/CursorImages.h>
+#include <MediaKit/CursorRenderer.h>
+#include <MediaKit/Splicer.h>
+#include <RodeDid/CursorPath.h>
+#include "VantrelApp/MainWindowSceneOutput.h"
+#include "VantrelApp/MainWindowState.h"
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/TakeLibrary.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
 #include <QImageWriter>
+#include <QPainter>
 
 #include <algorithm>
 #include <atomic>
@@ -99,6 +106,83 @@ uint32_t word(const std::vector<char>& bytes, std::size_t at)
 void putWord(std::vector<char>& bytes, std::size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(value >> (24 - 8 * i));
+}
+
+// A recording's pointer track (empty when unreadable) and its path as the export draws it.
+struct Pointer {
+    RodeDid::CursorTrack track;
+    RodeDid::CursorPath path;
+    bool absentAt(double at) const
+    {
+        const auto look = path.look(at);
+        return look && look->kind == RodeDid::CursorKind::absent;
+    }
+};
+
+Pointer pointerOf(const RodeDid::Take& take)
+{
+    Pointer pointer;
+    pointer.track = RodeDid::CursorTrack::read(take.trackURL()).value_or(RodeDid::CursorTrack{});
+    const RodeDid::CursorPath::Base base(pointer.track, take.duration, {}, true, true);
+    pointer.path = RodeDid::CursorPath(base, 0.4, true);
+    return pointer;
+}
+
+// Pixels the pointer covers when drawn small at a time.
+int inked(const Pointer& pointer, const RodeDid::Take& take, double at)
+{
+    QImage bitmap(320, 200, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull()) return -1;
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        MediaKit::CursorImages images(take.folder);
+        MediaKit::CursorRenderer::Target target;
+        target.size = {320, 200};
+        target.unit = 0.4;
+        target.device = 1;
+        MediaKit::CursorRenderer::draw(pointer.path, pointer.track.images, RodeDid::CursorStyle(), images, at, painter,
+                                       target);
+    }
+    int count = 0;
+    for (int y = 0; y < 200; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        for (int x = 0; x < 320; ++x) count += qAlpha(row[x]) != 0;
+    }
+    return count;
+}
+
+std::string intList(const std::vector<int>& items)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + std::to_string(items[i]);
+    return text + "]";
+}
+
+std::string plainList(const std::vector<std::string>& items)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
+    return text + "]";
+}
+
+AsyncKit::Task<RodeDid::Take> splicedOnPool(RodeDid::Take guest, RodeDid::Take into, double at)
+{
+    co_await AsyncKit::onPool();
+    const auto nothing = [](double) {};
+    RodeDid::Take made = MediaKit::Splicer::splice(guest, into, at, nothing);
+    co_await AsyncKit::onMain();
+    co_return made;
+}
+
+AsyncKit::Task<RodeDid::Take> drawnTwin(std::filesystem::path folder)
+{
+    co_await AsyncKit::onPool();
+    const std::vector<ScreenAt> screens{{0, 3}};
+    RodeDid::Take take = drawnTake(folder, "Drawn twin", QSize(1600, 1000), 2, screens, {},
+                                   MediaKit::MediaWriter::Codec::hevc, 48000);
+    co_await AsyncKit::onMain();
+    co_return take;
 }
 
 } // namespace
@@ -253,7 +337,107 @@ AsyncKit::Task<RodeDid::Take> bringIn(std::filesystem::path file)
     co_return take;
 }
 
-AsyncKit::Task<void> checkImporting(RodeDid::Take, std::filesystem::path folder)
+AsyncKit::Task<void> checkPuttingIn(RodeDid::Take drawn, RodeDid::Take picture, RodeDid::Take ownVideo,
+                                    double sourceDuration, std::filesystem::path folder)
+{
+    // A picture put in: one piece, no pointer while it shows.
+    RodeDid::Take into = drawn;
+    RodeDid::ZoomStyle still;
+    still.isOn = false;
+    still.scale = 1.6;
+    into.zoom = still;
+    const RodeDid::Take first = co_await splicedOnPool(picture, into, 2);
+    const Pointer pointer = pointerOf(first);
+    const int before = inked(pointer, first, 1.2);
+    std::vector<int> during;
+    for (double at : {2.05, 4.0, 8.0, 11.9}) during.push_back(inked(pointer, first, at));
+    const int after = inked(pointer, first, 12.6);
+    const auto pieces = first.reel().pieces();
+    std::vector<std::string> pieceTexts;
+    for (const auto& piece : pieces) pieceTexts.push_back(fixed("%.1f", piece.from) + "…" + fixed("%.1f", piece.to));
+    const bool piecesRight = pieces.size() == 3 && std::abs(pieces[1].from - 2) <= 0.01 &&
+                             std::abs(pieces[1].to - 6) <= 0.01;
+    const bool duringClean = std::all_of(during.begin(), during.end(), [](int n) { return n == 0; });
+    const bool putIn = piecesRight && std::abs(first.duration - 16) <= 0.05 && std::abs(first.length() - 10) <= 0.05 &&
+                       pointer.absentAt(5) && !pointer.absentAt(1) && !pointer.absentAt(12.5) && before > 20 &&
+                       duringClean && after > 20;
+    check("import: put into a recording, it is a piece of it, and no pointer is drawn while it shows", putIn,
+          "pieces " + plainList(pieceTexts) + "; pointer drawn in " + std::to_string(before) + " pixels before, " +
+              intList(during) + " while it shows, " + std::to_string(after) + " after");
+
+    // Its export shows the picture for the kept time only.
+    auto exporter = std::make_shared<MediaKit::Exporter>();
+    MediaKit::Exporter::Settings settings;
+    settings.fps = 30;
+    settings.codec = MediaKit::Exporter::Settings::Codec::h264;
+    settings.height = 720;
+    settings.sound = true;
+    const std::filesystem::path exported = folder / "with-picture.mp4";
+    const MediaKit::Exporter::Progress nothing = [](double) {};
+    co_await MediaKit::Exporter::run(exporter, first, RodeDid::CursorStyle(), settings, exported, nothing);
+    co_await AsyncKit::onMain();
+    std::string frames;
+    bool framesRight = true;
+    for (const auto& [at, expected] : std::vector<std::pair<double, int>>{
+             {0.5, 1}, {1.5, 2}, {3.0, 1}, {5.5, 1}, {6.2, 2}, {7.0, 3}, {9.0, 4}}) {
+        const auto shown = pictureAt(exported, at);
+        const int n = shown ? screenNumber(*shown) : 0;
+        frames += (frames.empty() ? "" : " ") + shortest(at) + "→" + std::to_string(n);
+        framesRight = framesRight && n == expected;
+    }
+    double exportedDuration = 0;
+    {
+        MediaKit::MediaReader reader(exported);
+        exportedDuration = reader.duration();
+    }
+    check("import: exported, the picture shows for as long as is kept of it, between what came before and after",
+          framesRight && std::abs(exportedDuration - 10) <= 0.1, fixed("%.2f", exportedDuration) + " s: " + frames);
+
+    // A drawn recording put into a video from elsewhere keeps its pointer.
+    const RodeDid::Take twin = co_await drawnTwin(folder);
+    const RodeDid::Take second = co_await splicedOnPool(twin, ownVideo, 3);
+    const Pointer secondPointer = pointerOf(second);
+    std::vector<std::string> looks;
+    for (const auto& look : secondPointer.track.looks)
+        looks.push_back(fixed("%.1f", look.t) + " " + std::string(RodeDid::toString(look.kind)));
+    const bool kept = secondPointer.absentAt(1) && !secondPointer.absentAt(3.5) && secondPointer.absentAt(5.5) &&
+                      std::abs(second.duration - sourceDuration - 2) <= 0.1 && second.reel().pieces().size() == 3;
+    check("import: a recording put into a video from elsewhere keeps its pointer, and the video has none", kept,
+          "looks " + plainList(looks));
+}
+
+AsyncKit::Task<void> checkWindowImport(std::filesystem::path folder)
+{
+    const auto keeper = ModulesConfigurator::keeper();
+    MainWindowCoordinator& window = shell();
+    const std::optional<std::string> problemBefore = window.notices().problem();
+    const std::optional<FoundationKit::Uuid> openBefore = window.state().openRecording();
+    const auto broughtIn = [&keeper] {
+        for (const auto& take : keeper->takes())
+            if (take.source.origin == RodeDid::Take::Source::Origin::video && take.name == "system" &&
+                take.folder.filename() == "system 2")
+                return true;
+        return false;
+    };
+    const std::vector<std::filesystem::path> files{folder / "system.mp4", folder / "Drawn take" / "cursor.json"};
+    window.handle(MainWindowSceneOutput::bringingIn(files));
+    for (int sleeps = 0;; ++sleeps) {
+        if (broughtIn() && window.notices().problem() != problemBefore) break;
+        if (sleeps == 300) break;
+        co_await pause(0.1);
+    }
+    const auto said = window.notices().problem();
+    std::vector<std::string> listed;
+    for (const auto& take : keeper->takes())
+        if (take.source.origin) listed.push_back(take.folder.filename().string());
+    const bool passed = broughtIn() && !problemBefore && said && said->find("cursor.json") != std::string::npos &&
+                        window.state().openRecording() == openBefore;
+    check("import: brought in by Import, a file is made into a recording and listed; what cannot be read is said",
+          passed, "listed: " + listText(listed) + "; said: " + said.value_or("nothing"));
+    window.dismissProblem();
+}
+
+AsyncKit::Task<void> checkImporting(RodeDid::Take take, std::filesystem::path folder)
 {
     // One of our own videos: copied only.
     const std::filesystem::path source = folder / "system.mp4";
@@ -337,7 +521,8 @@ AsyncKit::Task<void> checkImporting(RodeDid::Take, std::filesystem::path folder)
     check("import: a video of a kind recordings never are is written again as recordings are, stood upright",
           turnedFinding.passed, turnedFinding.detail);
 
-    shell().dismissProblem();
+    co_await checkPuttingIn(take, still.made, copy.made, copy.sourceDuration, folder);
+    co_await checkWindowImport(folder);
     co_await checkGivingUp(turnedFile);
 }
 
@@ -407,8 +592,11 @@ AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment
 
 AsyncKit::Task<void> runImportGroup(std::filesystem::path folder)
 {
-    (void)shell();
+    MainWindowCoordinator& window = shell();
     RodeDid::Take take = co_await makeRunnersTake(folder);
+    // As a full run has it by now: the drawn take listed and open in the window.
+    ModulesConfigurator::keeper()->add(take, false);
+    window.handle(MainWindowSceneOutput::recording(take.id));
     auto exporter = std::make_shared<MediaKit::Exporter>();
     MediaKit::Exporter::Settings settings;
     settings.fps = 30;

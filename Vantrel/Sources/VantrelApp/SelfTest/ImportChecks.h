@@ -79,6 +79,13 @@ AsyncKit::Task<RodeDid::Take> bringIn(std::filesystem::path file);
 // lines; throws what the importer or the readers throw.
 AsyncKit::Task<void> checkImporting(RodeDid::Take take, std::filesystem::path folder);
 
+// A picture put into the drawn take, its export, and a drawn recording put into our own video. Three lines.
+AsyncKit::Task<void> checkPuttingIn(RodeDid::Take drawn, RodeDid::Take picture, RodeDid::Take ownVideo,
+                                    double sourceDuration, std::filesystem::path folder);
+
+// "system.mp4" and a pointer track let go into the window. One line; clears the problem notice after.
+AsyncKit::Task<void> checkWindowImport(std::filesystem::path folder);
+
 // An import of `file` given up at its first progress leaves nothing in the library and lists nothing. One
 // result line; never throws. `importer` unset: the program's own.
 AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment::TakeMaker importer = {});
