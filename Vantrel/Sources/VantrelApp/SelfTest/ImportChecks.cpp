@@ -524,6 +524,7 @@ AsyncKit::Task<void> checkImporting(RodeDid::Take take, std::filesystem::path fo
     co_await checkPuttingIn(take, still.made, copy.made, copy.sourceDuration, folder);
     co_await checkWindowImport(folder);
     co_await checkGivingUp(turnedFile);
+    co_await checkTogether(folder / "system.mp4", folder);
 }
 
 AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment::TakeMaker importer)
@@ -587,6 +588,62 @@ AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment
     const Finding finding = judgeGivingUp(measures);
     check("import: a video given up while it is being made leaves nothing of it in the library, and nothing is "
           "listed",
+          finding.passed, finding.detail);
+}
+
+Finding judgeTogether(const TogetherMeasures& m)
+{
+    std::vector<FoundationKit::Uuid> known;
+    int lined = 0;
+    for (const auto& angle : m.angles) {
+        if (angle.recording) known.push_back(*angle.recording);
+        lined += angle.matched ? 1 : 0;
+    }
+    const bool passed = m.angles.size() == 2 && known == m.expected && m.angles[0].matched && m.angles[1].matched &&
+                        m.open && m.underWay == 0;
+    return {passed, std::to_string(m.angles.size()) + " angles, made of " + std::to_string(known.size()) +
+                        " known recordings, " + std::to_string(lined) + " lined up; open is the main: " +
+                        (m.open ? "true" : "false") + "; still on their way: " + std::to_string(m.underWay)};
+}
+
+AsyncKit::Task<void> checkTogether(std::filesystem::path file, std::filesystem::path folder)
+{
+    const std::filesystem::path phones = folder / "Three phones";
+    std::error_code ignored;
+    std::filesystem::create_directories(phones, ignored);
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"Phone A.mp4", "Phone B.mp4", "Phone C.mp4"}) {
+        files.push_back(phones / name);
+        std::filesystem::copy_file(file, files.back(), ignored);
+    }
+    const auto keeper = ModulesConfigurator::keeper();
+    MainWindowCoordinator& window = shell();
+    const auto named = [&keeper](const std::string& name) -> std::optional<RodeDid::Take> {
+        for (const auto& take : keeper->takes())
+            if (take.name == name) return take;
+        return std::nullopt;
+    };
+    const auto isOpen = [&window](const std::optional<RodeDid::Take>& main) {
+        const auto open = window.state().openRecording();
+        return main ? open == main->id : !open;
+    };
+    window.handle(MainWindowSceneOutput::bringingIn(files));
+    for (int pauses = 0;; ++pauses) {
+        const auto main = named("Phone A");
+        if (main && main->angleList().size() == 2 && isOpen(main)) break;
+        if (pauses == 600) break;
+        co_await pause(0.1);
+    }
+    TogetherMeasures measures;
+    for (const char* name : {"Phone B", "Phone C"})
+        if (const auto source = named(name)) measures.expected.push_back(source->id);
+    const auto main = named("Phone A");
+    if (main) measures.angles = main->angleList();
+    measures.open = isOpen(main);
+    measures.underWay = int(window.state().filesUnderWay().size());
+    const Finding finding = judgeTogether(measures);
+    check("import: three videos of one moment let go together become one recording with two angles, lined up by "
+          "sound, and it opens",
           finding.passed, finding.detail);
 }
 

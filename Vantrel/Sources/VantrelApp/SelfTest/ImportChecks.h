@@ -62,6 +62,14 @@ struct GivingUpMeasures {
 };
 Finding judgeGivingUp(const GivingUpMeasures& measures);
 
+struct TogetherMeasures {
+    std::vector<RodeDid::Angle> angles;           // of the main take, "Phone A"
+    std::vector<FoundationKit::Uuid> expected;    // ids of "Phone B" and "Phone C", those listed
+    bool open = false;                            // the window shows the main take (or neither is there)
+    int underWay = 0;
+};
+Finding judgeTogether(const TogetherMeasures& measures);
+
 // The brightness of a point: the mean of red, green and blue in whole numbers, -1 where no colour is read.
 int brightness(const QImage& picture, QPointF at);
 
@@ -89,6 +97,10 @@ AsyncKit::Task<void> checkWindowImport(std::filesystem::path folder);
 // An import of `file` given up at its first progress leaves nothing in the library and lists nothing. One
 // result line; never throws. `importer` unset: the program's own.
 AsyncKit::Task<void> checkGivingUp(std::filesystem::path file, ImportEnvironment::TakeMaker importer = {});
+
+// Three copies of `file` let go into the window together become one recording with two angles lined up by
+// sound, which opens. One line; never throws.
+AsyncKit::Task<void> checkTogether(std::filesystem::path file, std::filesystem::path folder);
 
 // The group "import": the drawn take, "system.mp4" exported from it, then checkImporting.
 AsyncKit::Task<void> runImportGroup(std::filesystem::path folder);
