@@ -269,3 +269,49 @@ TEST(SelfTestImport, AnImportGivenUpLeavesNothingAndWhatDoesNotStopIsSaid)
     EXPECT_NE(standing.find("under way: true, given up: true, left: [], listed: 0"), std::string::npos);
     EXPECT_EQ(SelfTest::failures(), 3);
 }
+
+TEST(SelfTestImport, ThreeVideosTogetherPassOnlyAsTwoMatchedAnglesInOrderWithTheMainOpen)
+{
+    const FoundationKit::Uuid b = FoundationKit::Uuid::random(), c = FoundationKit::Uuid::random();
+    const auto angle = [](std::optional<FoundationKit::Uuid> recording, bool matched) {
+        RodeDid::Angle made;
+        made.recording = recording;
+        made.matched = matched;
+        return made;
+    };
+    SelfTest::TogetherMeasures right;
+    right.angles = {angle(b, true), angle(c, true)};
+    right.expected = {b, c};
+    right.open = true;
+    EXPECT_EQ(SelfTest::judgeTogether(right).detail,
+              "2 angles, made of 2 known recordings, 2 lined up; open is the main: true; still on their way: 0");
+    EXPECT_TRUE(SelfTest::judgeTogether(right).passed);
+
+    auto otherOrder = right;
+    otherOrder.angles = {angle(c, true), angle(b, true)};
+    auto unmatched = right;
+    unmatched.angles[1].matched = false;
+    auto unknown = right;
+    unknown.angles[0].recording.reset();
+    auto three = right;
+    three.angles.push_back(angle(b, true));
+    SelfTest::TogetherMeasures noMain;
+    noMain.expected = {b, c};
+    noMain.open = true;
+    auto closed = right;
+    closed.open = false;
+    auto stillComing = right;
+    stillComing.underWay = 1;
+    for (const auto& [name, measures, detail] : std::vector<std::tuple<std::string, SelfTest::TogetherMeasures, std::string>>{
+             {"other order", otherOrder, ""},
+             {"one unmatched", unmatched, "2 angles, made of 2 known recordings, 1 lined up; open is the main: true; still on their way: 0"},
+             {"angle without its recording", unknown, ""},
+             {"three angles", three, ""},
+             {"no Phone A", noMain, "0 angles, made of 0 known recordings, 0 lined up; open is the main: true; still on their way: 0"},
+             {"not open", closed, ""},
+             {"under way", stillComing, ""}}) {
+        const auto finding = SelfTest::judgeTogether(measures);
+        EXPECT_FALSE(finding.passed) << name;
+        if (!detail.empty()) EXPECT_EQ(finding.detail, detail) << name;
+    }
+}
