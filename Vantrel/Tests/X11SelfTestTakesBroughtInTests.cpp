@@ -315,3 +315,83 @@ TEST(SelfTestImport, ThreeVideosTogetherPassOnlyAsTwoMatchedAnglesInOrderWithThe
         if (!detail.empty()) EXPECT_EQ(finding.detail, detail) << name;
     }
 }
+
+TEST(SelfTestImport, PuttingInExportingAndTheWindowPassOnlyOnWhatTheyMustShow)
+{
+    // A 6 s take with a 10 s picture put in at 2 s: pieces 0…2, 2…6 and 12…16 of a 16 s source.
+    RodeDid::Take spliced;
+    spliced.duration = 16;
+    RodeDid::Cut joint;
+    joint.start = 2;
+    joint.end = 2;
+    RodeDid::Cut left;
+    left.start = 6;
+    left.end = 12;
+    spliced.cuts = std::vector<RodeDid::Cut>{joint, left};
+    SelfTest::PutInMeasures putIn;
+    putIn.made = spliced;
+    putIn.before = 266;
+    putIn.during = {0, 0, 0, 0};
+    putIn.after = 338;
+    putIn.absentAtFive = true;
+    EXPECT_EQ(SelfTest::judgePutIn(putIn).detail,
+              "pieces [0.0…2.0, 2.0…6.0, 12.0…16.0]; pointer drawn in 266 pixels before, [0, 0, 0, 0] while it "
+              "shows, 338 after");
+    EXPECT_TRUE(SelfTest::judgePutIn(putIn).passed);
+    for (int at : {2, 3}) {
+        auto inked = putIn;
+        inked.during[std::size_t(at)] = 1;
+        EXPECT_FALSE(SelfTest::judgePutIn(inked).passed) << "one pixel at " << (at == 2 ? 8 : 11.9) << " s";
+    }
+    auto unreadable = putIn;
+    unreadable.before = 0;
+    unreadable.after = 0;
+    EXPECT_FALSE(SelfTest::judgePutIn(unreadable).passed);
+
+    SelfTest::ExportMeasures exported;
+    exported.frames = {{0.5, 1}, {1.5, 2}, {3.0, 1}, {5.5, 1}, {6.2, 2}, {7.0, 3}, {9.0, 4}};
+    exported.duration = 10;
+    EXPECT_EQ(SelfTest::judgeExport(exported).detail, "10.00 s: 0.5→1 1.5→2 3.0→1 5.5→1 6.2→2 7.0→3 9.0→4");
+    EXPECT_TRUE(SelfTest::judgeExport(exported).passed);
+    auto pictureTooLong = exported;
+    pictureTooLong.frames[4].second = 1;
+    EXPECT_FALSE(SelfTest::judgeExport(pictureTooLong).passed) << "6.2 s must read screen 2";
+
+    SelfTest::TwinMeasures twin;
+    twin.made.duration = 8.05;
+    twin.sourceDuration = 6;
+    twin.absentAtOne = true;
+    twin.absentAfter = true;
+    // Three pieces: the video before, the twin, the video after.
+    RodeDid::Cut in, out;
+    in.start = in.end = 3;
+    out.start = out.end = 5;
+    auto withPieces = twin;
+    withPieces.made.cuts = std::vector<RodeDid::Cut>{in, out};
+    EXPECT_TRUE(SelfTest::judgeTwin(withPieces).passed) << withPieces.made.reel().pieces().size();
+    auto offByATenth = withPieces;
+    offByATenth.made.duration = 8.1001;  // 8.1 - 6 - 2 is just below 0.1 in doubles
+    EXPECT_FALSE(SelfTest::judgeTwin(offByATenth).passed) << "0.1 s off";
+    auto pointerGone = withPieces;
+    pointerGone.absentWhile = true;
+    EXPECT_FALSE(SelfTest::judgeTwin(pointerGone).passed);
+
+    SelfTest::WindowMeasures window;
+    window.broughtIn = true;
+    window.said = "cursor.json is not a video or a picture Vantrel can read.";
+    window.openUnchanged = true;
+    window.listed = {"system 2"};
+    EXPECT_EQ(SelfTest::judgeWindow(window).detail,
+              "listed: [\"system 2\"]; said: cursor.json is not a video or a picture Vantrel can read.");
+    EXPECT_TRUE(SelfTest::judgeWindow(window).passed);
+    auto standing = window;
+    standing.problemBefore = "An earlier problem.";
+    auto changedOpen = window;
+    changedOpen.openUnchanged = false;
+    auto nothingSaid = window;
+    nothingSaid.said.reset();
+    for (const auto& [name, measures] : std::vector<std::pair<std::string, SelfTest::WindowMeasures>>{
+             {"a notice standing before", standing}, {"open recording changed", changedOpen}, {"nothing said", nothingSaid}})
+        EXPECT_FALSE(SelfTest::judgeWindow(measures).passed) << name;
+    EXPECT_NE(SelfTest::judgeWindow(nothingSaid).detail.find("said: nothing"), std::string::npos);
+}

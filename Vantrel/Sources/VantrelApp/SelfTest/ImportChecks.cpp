@@ -272,6 +272,51 @@ Finding judgeGivingUp(const GivingUpMeasures& m)
                         ", listed: " + std::to_string(m.listed)};
 }
 
+Finding judgePutIn(const PutInMeasures& m)
+{
+    const auto pieces = m.made.reel().pieces();
+    std::vector<std::string> pieceTexts;
+    for (const auto& piece : pieces) pieceTexts.push_back(fixed("%.1f", piece.from) + "…" + fixed("%.1f", piece.to));
+    const bool piecesRight = pieces.size() == 3 && std::abs(pieces[1].from - 2) <= 0.01 &&
+                             std::abs(pieces[1].to - 6) <= 0.01;
+    const bool clean = std::all_of(m.during.begin(), m.during.end(), [](int n) { return n == 0; });
+    const bool passed = piecesRight && std::abs(m.made.duration - 16) <= 0.05 &&
+                        std::abs(m.made.length() - 10) <= 0.05 && m.absentAtFive && !m.absentAtOne &&
+                        !m.absentAfter && m.before > 20 && clean && m.after > 20;
+    return {passed, "pieces " + plainList(pieceTexts) + "; pointer drawn in " + std::to_string(m.before) +
+                        " pixels before, " + intList(m.during) + " while it shows, " + std::to_string(m.after) +
+                        " after"};
+}
+
+Finding judgeExport(const ExportMeasures& m)
+{
+    static const std::vector<int> expected{1, 2, 1, 1, 2, 3, 4};
+    std::string frames;
+    std::vector<int> read;
+    for (const auto& [at, n] : m.frames) {
+        frames += (frames.empty() ? "" : " ") + shortest(at) + "→" + std::to_string(n);
+        read.push_back(n);
+    }
+    return {read == expected && std::abs(m.duration - 10) <= 0.1, fixed("%.2f", m.duration) + " s: " + frames};
+}
+
+Finding judgeTwin(const TwinMeasures& m)
+{
+    std::vector<std::string> looks;
+    for (const auto& look : m.looks)
+        looks.push_back(fixed("%.1f", look.t) + " " + std::string(RodeDid::toString(look.kind)));
+    const bool passed = m.absentAtOne && !m.absentWhile && m.absentAfter &&
+                        std::abs(m.made.duration - m.sourceDuration - 2) < 0.1 && m.made.reel().pieces().size() == 3;
+    return {passed, "looks " + plainList(looks)};
+}
+
+Finding judgeWindow(const WindowMeasures& m)
+{
+    const bool passed = m.broughtIn && !m.problemBefore && m.said && m.said->find("cursor.json") != std::string::npos &&
+                        m.openUnchanged;
+    return {passed, "listed: " + listText(m.listed) + "; said: " + m.said.value_or("nothing")};
+}
+
 void writeTurnedVideo(const std::filesystem::path& file)
 {
     std::error_code ignored;
@@ -348,22 +393,17 @@ AsyncKit::Task<void> checkPuttingIn(RodeDid::Take drawn, RodeDid::Take picture, 
     into.zoom = still;
     const RodeDid::Take first = co_await splicedOnPool(picture, into, 2);
     const Pointer pointer = pointerOf(first);
-    const int before = inked(pointer, first, 1.2);
-    std::vector<int> during;
-    for (double at : {2.05, 4.0, 8.0, 11.9}) during.push_back(inked(pointer, first, at));
-    const int after = inked(pointer, first, 12.6);
-    const auto pieces = first.reel().pieces();
-    std::vector<std::string> pieceTexts;
-    for (const auto& piece : pieces) pieceTexts.push_back(fixed("%.1f", piece.from) + "…" + fixed("%.1f", piece.to));
-    const bool piecesRight = pieces.size() == 3 && std::abs(pieces[1].from - 2) <= 0.01 &&
-                             std::abs(pieces[1].to - 6) <= 0.01;
-    const bool duringClean = std::all_of(during.begin(), during.end(), [](int n) { return n == 0; });
-    const bool putIn = piecesRight && std::abs(first.duration - 16) <= 0.05 && std::abs(first.length() - 10) <= 0.05 &&
-                       pointer.absentAt(5) && !pointer.absentAt(1) && !pointer.absentAt(12.5) && before > 20 &&
-                       duringClean && after > 20;
-    check("import: put into a recording, it is a piece of it, and no pointer is drawn while it shows", putIn,
-          "pieces " + plainList(pieceTexts) + "; pointer drawn in " + std::to_string(before) + " pixels before, " +
-              intList(during) + " while it shows, " + std::to_string(after) + " after");
+    PutInMeasures putIn;
+    putIn.made = first;
+    putIn.before = inked(pointer, first, 1.2);
+    for (double at : {2.05, 4.0, 8.0, 11.9}) putIn.during.push_back(inked(pointer, first, at));
+    putIn.after = inked(pointer, first, 12.6);
+    putIn.absentAtOne = pointer.absentAt(1);
+    putIn.absentAtFive = pointer.absentAt(5);
+    putIn.absentAfter = pointer.absentAt(12.5);
+    const Finding putInFinding = judgePutIn(putIn);
+    check("import: put into a recording, it is a piece of it, and no pointer is drawn while it shows",
+          putInFinding.passed, putInFinding.detail);
 
     // Its export shows the picture for the kept time only.
     auto exporter = std::make_shared<MediaKit::Exporter>();
@@ -376,34 +416,33 @@ AsyncKit::Task<void> checkPuttingIn(RodeDid::Take drawn, RodeDid::Take picture, 
     const MediaKit::Exporter::Progress nothing = [](double) {};
     co_await MediaKit::Exporter::run(exporter, first, RodeDid::CursorStyle(), settings, exported, nothing);
     co_await AsyncKit::onMain();
-    std::string frames;
-    bool framesRight = true;
-    for (const auto& [at, expected] : std::vector<std::pair<double, int>>{
-             {0.5, 1}, {1.5, 2}, {3.0, 1}, {5.5, 1}, {6.2, 2}, {7.0, 3}, {9.0, 4}}) {
-        const auto shown = pictureAt(exported, at);
-        const int n = shown ? screenNumber(*shown) : 0;
-        frames += (frames.empty() ? "" : " ") + shortest(at) + "→" + std::to_string(n);
-        framesRight = framesRight && n == expected;
+    ExportMeasures shown;
+    for (double at : {0.5, 1.5, 3.0, 5.5, 6.2, 7.0, 9.0}) {
+        const auto picture = pictureAt(exported, at);
+        shown.frames.push_back({at, picture ? screenNumber(*picture) : 0});
     }
-    double exportedDuration = 0;
     {
         MediaKit::MediaReader reader(exported);
-        exportedDuration = reader.duration();
+        shown.duration = reader.duration();
     }
+    const Finding exportFinding = judgeExport(shown);
     check("import: exported, the picture shows for as long as is kept of it, between what came before and after",
-          framesRight && std::abs(exportedDuration - 10) <= 0.1, fixed("%.2f", exportedDuration) + " s: " + frames);
+          exportFinding.passed, exportFinding.detail);
 
     // A drawn recording put into a video from elsewhere keeps its pointer.
     const RodeDid::Take twin = co_await drawnTwin(folder);
     const RodeDid::Take second = co_await splicedOnPool(twin, ownVideo, 3);
     const Pointer secondPointer = pointerOf(second);
-    std::vector<std::string> looks;
-    for (const auto& look : secondPointer.track.looks)
-        looks.push_back(fixed("%.1f", look.t) + " " + std::string(RodeDid::toString(look.kind)));
-    const bool kept = secondPointer.absentAt(1) && !secondPointer.absentAt(3.5) && secondPointer.absentAt(5.5) &&
-                      std::abs(second.duration - sourceDuration - 2) <= 0.1 && second.reel().pieces().size() == 3;
-    check("import: a recording put into a video from elsewhere keeps its pointer, and the video has none", kept,
-          "looks " + plainList(looks));
+    TwinMeasures twinIn;
+    twinIn.made = second;
+    twinIn.looks = secondPointer.track.looks;
+    twinIn.absentAtOne = secondPointer.absentAt(1);
+    twinIn.absentWhile = secondPointer.absentAt(3.5);
+    twinIn.absentAfter = secondPointer.absentAt(5.5);
+    twinIn.sourceDuration = sourceDuration;
+    const Finding twinFinding = judgeTwin(twinIn);
+    check("import: a recording put into a video from elsewhere keeps its pointer, and the video has none",
+          twinFinding.passed, twinFinding.detail);
 }
 
 AsyncKit::Task<void> checkWindowImport(std::filesystem::path folder)
@@ -426,14 +465,16 @@ AsyncKit::Task<void> checkWindowImport(std::filesystem::path folder)
         if (sleeps == 300) break;
         co_await pause(0.1);
     }
-    const auto said = window.notices().problem();
-    std::vector<std::string> listed;
+    WindowMeasures seen;
+    seen.broughtIn = broughtIn();
+    seen.problemBefore = problemBefore;
+    seen.said = window.notices().problem();
+    seen.openUnchanged = window.state().openRecording() == openBefore;
     for (const auto& take : keeper->takes())
-        if (take.source.origin) listed.push_back(take.folder.filename().string());
-    const bool passed = broughtIn() && !problemBefore && said && said->find("cursor.json") != std::string::npos &&
-                        window.state().openRecording() == openBefore;
+        if (take.source.origin) seen.listed.push_back(take.folder.filename().string());
+    const Finding windowFinding = judgeWindow(seen);
     check("import: brought in by Import, a file is made into a recording and listed; what cannot be read is said",
-          passed, "listed: " + listText(listed) + "; said: " + said.value_or("nothing"));
+          windowFinding.passed, windowFinding.detail);
     window.dismissProblem();
 }
 

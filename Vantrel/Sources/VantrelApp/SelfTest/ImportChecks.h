@@ -4,6 +4,7 @@
 
 #include <AsyncKit/Task.h>
 #include <MediaKit/VideoShape.h>
+#include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 
 #include <filesystem>
@@ -61,6 +62,37 @@ struct GivingUpMeasures {
     bool problemShown = false;
 };
 Finding judgeGivingUp(const GivingUpMeasures& measures);
+
+struct PutInMeasures {
+    RodeDid::Take made;
+    int before = 0, after = 0;  // pointer pixels at 1.2 and 12.6 s
+    std::vector<int> during;    // at 2.05, 4, 8 and 11.9 s
+    bool absentAtOne = false, absentAtFive = false, absentAfter = false;  // looks at 1, 5 and 12.5 s
+};
+Finding judgePutIn(const PutInMeasures& measures);
+
+struct ExportMeasures {
+    std::vector<std::pair<double, int>> frames;  // at 0.5, 1.5, 3, 5.5, 6.2, 7 and 9 s
+    double duration = 0;
+};
+Finding judgeExport(const ExportMeasures& measures);
+
+struct TwinMeasures {
+    RodeDid::Take made;
+    std::vector<RodeDid::CursorTrack::Look> looks;
+    bool absentAtOne = false, absentWhile = false, absentAfter = false;  // at 1, 3.5 and 5.5 s
+    double sourceDuration = 0;
+};
+Finding judgeTwin(const TwinMeasures& measures);
+
+struct WindowMeasures {
+    bool broughtIn = false;
+    std::optional<std::string> problemBefore;
+    std::optional<std::string> said;
+    bool openUnchanged = false;
+    std::vector<std::string> listed;
+};
+Finding judgeWindow(const WindowMeasures& measures);
 
 struct TogetherMeasures {
     std::vector<RodeDid::Angle> angles;           // of the main take, "Phone A"
