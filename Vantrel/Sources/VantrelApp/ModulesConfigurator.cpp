@@ -32,14 +32,17 @@ std::shared_ptr<NoticeRelay> ModulesConfigurator::notices()
     return shared;
 }
 
-std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
+ImportEnvironment::TakeMaker ModulesConfigurator::importer()
 {
-    // The importer runs on the pool: it decodes and encodes.
-    ImportEnvironment::TakeMaker importer = [](std::filesystem::path file,
-                                               std::function<void(double)> progress) -> AsyncKit::Task<RodeDid::Take> {
+    return [](std::filesystem::path file, std::function<void(double)> progress) -> AsyncKit::Task<RodeDid::Take> {
         co_await AsyncKit::onPool();
         co_return MediaKit::Importer::take(file, progress);
     };
+}
+
+std::vector<ModulesConfigurator::FeatureSetup> ModulesConfigurator::features()
+{
+    ImportEnvironment::TakeMaker importer = ModulesConfigurator::importer();
     return {
         {"settings", [](const auto& keeper, const auto& notices, const auto& environment) {
              SettingsFeatureIntegration::configure(SettingsEnvironment::make(notices, environment, keeper));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantrelApp/AppCoordinator.h"
+#include "VantrelApp/ImportEnvironment.h"
 
 #include <IntegrationKit/NoticeRelay.h>
 #include <TakeKeeperKit/TakeKeeper.h>
@@ -36,6 +37,9 @@ public:
     // Made on first use: the keeper of the library (settling 1.5 s) and the one notice relay.
     static std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper();
     static std::shared_ptr<IntegrationKit::NoticeRelay> notices();
+
+    // The importer the import feature is given: Importer::take on the pool (it decodes and encodes).
+    static ImportEnvironment::TakeMaker importer();
 
     // The features whose modules are built, in the order settings, editor, import, recording, library.
     static std::vector<FeatureSetup> features();

@@ -2,6 +2,7 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
@@ -158,6 +159,9 @@ Checks builtChecks()
         checks.chain.push_back({name, {}});
     checks.chain[2].run = [](RodeDid::Take take, Checks::Folder) { return checkPlaying(std::move(take)); };
     checks.chain[3].run = [](RodeDid::Take take, Checks::Folder) { return checkPlayer(std::move(take)); };
+    checks.chain[6].run = [](RodeDid::Take take, Checks::Folder folder) {
+        return checkImporting(std::move(take), std::move(folder));
+    };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
@@ -175,6 +179,7 @@ Checks groupChecks()
                              "upright", "camera", "angles", "real-takes"})
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
+        if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
