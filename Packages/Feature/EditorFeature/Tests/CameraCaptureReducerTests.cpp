@@ -186,12 +186,21 @@ Task<bool> cameraAnswer(bool value)
 }
 
 template <class T>
-Task<T> cameraHeldAnswer(AsyncKit::AsyncStream<T> answer)
+Task<T> cameraAnswerRead(AsyncKit::AsyncStream<T> answer)
 {
     auto next = answer.next();
     auto value = co_await std::move(next);
     if (!value) throw AsyncKit::CancellationError();
     co_return *value;
+}
+
+// An answer that comes when the test gives it, whether or not the asking task was cancelled meanwhile, as a
+// system's permission prompt does.
+template <class T>
+Task<T> cameraHeldAnswer(AsyncKit::AsyncStream<T> answer)
+{
+    const auto reading = AsyncKit::spawn(AsyncKit::mainExecutor(), cameraAnswerRead(std::move(answer)));
+    co_return co_await reading;
 }
 
 Task<> cameraNothing()
@@ -306,7 +315,7 @@ struct CaptureStandIns {
         made.offset = offset;
         co_return made;
     }
-    static Task<AngleOutcome> attachedAngle() { co_return AngleOutcome::added; }
+    static Task<AngleOutcome> attachedAngle() { co_return AngleOutcome::linedUp; }
     std::vector<std::string> took()
     {
         return std::exchange(calls, {});
@@ -365,7 +374,7 @@ TEST_F(CameraCaptureReducerTest, AppearingFollowsTheCamerasAndPermissionsOnceAnd
     auto store = makeStore(fresh);
     store->send(Capture::View{Capture::OnAppear{}}, [](auto& s) { s.isObserving = true; });
     store->send(Capture::View{Capture::OnAppear{}});
-    ASSERT_TRUE(standIns.cameras && standIns.permissions);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return standIns.cameras && standIns.permissions; }));
     EXPECT_EQ(standIns.took(), (std::vector<std::string>{"cameras", "permissions"})) << "subscribed once";
 
     using Device = EditorCameraDevice;
@@ -424,6 +433,7 @@ TEST_F(CameraCaptureReducerTest, ChoicesChangeOnlyWhileIdleAndOnlyToCamerasThatA
         s.isRecording = false;
         remap(s);
     });
+    store->finish();
     EXPECT_EQ(standIns.took(), (std::vector<std::string>{"playhead", "start usb silent", "play", "cancel"}))
         << "a clip still recording is abandoned";
 }
@@ -486,7 +496,8 @@ TEST_F(CameraCaptureReducerTest, AClipNearTheEndStartsFromTheBeginning)
             s.isRecording = false;
             remap(s);
         });
-        standIns.took();
+        store->finish();
+        EXPECT_EQ(standIns.took(), std::vector<std::string>{"cancel"});
     }
 }
 
@@ -568,7 +579,8 @@ TEST_F(CameraCaptureReducerTest, ARefusedOrDeniedMicrophoneRecordsTheClipSilentl
             s.isRecording = false;
             remap(s);
         });
-        standIns.took();
+        store->finish();
+        EXPECT_EQ(standIns.took(), std::vector<std::string>{"cancel"});
     }
 }
 
@@ -691,8 +703,8 @@ TEST_F(CameraCaptureReducerTest, AStartOvertakenByStopNeitherPlaysNorTells)
     finished(*store);
     standIns.heldCamera->yield(true);
     store->finish();
-    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"ask camera", "pause", "stop at 0", "discard"}))
-        << "the start went no further";
+    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"ask camera", "pause", "stop at 0", "discard", "playhead"}))
+        << "the start neither started the capture nor played";
     EXPECT_EQ(standIns.notices,
               std::vector<std::string>{"The recorded camera clip could not be saved: The camera did not send a single frame."})
         << "only the stop tells";

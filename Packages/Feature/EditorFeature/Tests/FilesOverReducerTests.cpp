@@ -13,9 +13,10 @@ using StoreKit::DependencyValues;
 using StoreKit::TestStore;
 using Files = FilesOverReducer;
 using K = Carried::FileKind;
-using Paths = std::vector<std::filesystem::path>;
 
 namespace files_over_reducer_tests {
+
+using Paths = std::vector<std::filesystem::path>;
 
 const Point here{120, 80};
 const Point there{300, 90};

@@ -17,6 +17,7 @@
 #include "EditorFeature/Domain/UseCase/TellNoticeUseCase.h"
 #include "EditorFeature/EditorStrings.h"
 
+#include <AsyncKit/AsyncStream.h>
 #include <AsyncKit/CancellationError.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
@@ -148,6 +149,13 @@ Task<> cameraCaptureStop(CameraCaptureStopping work)
     // The attach use cases tell their own refusals; only a failure they could not answer is told here.
     if (failure) co_await cameraCaptureTell(work.tellNotice, cameraCaptureReason(failure));
     co_await work.discardFiles.execute();
+}
+
+Task<> cameraCaptureStopped(CameraCaptureStopping work, AsyncKit::AsyncStream<bool>::Continuation done)
+{
+    co_await cameraCaptureStop(std::move(work));
+    done.yield(true);
+    done.finish();
 }
 
 } // namespace
@@ -307,10 +315,14 @@ auto CameraCaptureReducer::finishRecording(State& state) const -> Effect
                                state.selectedCameraName().value_or(
                                    std::string(EditorStrings::CameraCapture::fallbackTrackName)),
                                state.id};
+    // The stop is a task of its own; this effect only waits for its end to report it, and gives up waiting
+    // when cancelled (the scene's end), leaving the stop to finish.
     auto stopping = Effect::run([work = std::move(work)](Send<Action> send) -> Task<> {
-                        const auto job = AsyncKit::spawn(AsyncKit::mainExecutor(), cameraCaptureStop(work));
-                        co_await job;
-                        send(Internal{CaptureFinished{}});
+                        auto [ended, done] = AsyncKit::AsyncStream<bool>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+                        AsyncKit::spawn(AsyncKit::mainExecutor(), cameraCaptureStopped(work, done));
+                        auto next = ended.next();
+                        const auto finished = co_await std::move(next);
+                        if (finished) send(Internal{CaptureFinished{}});
                     }).cancellable(CancelID::work, true);
     return Effect::merge(Effect::cancel(CancelID::tick), std::move(stopping));
 }
