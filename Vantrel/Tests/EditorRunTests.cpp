@@ -1334,8 +1334,6 @@ std::vector<std::string> captureLeftovers()
     return names;
 }
 
-} // namespace editor_run_tests
-
 TEST(Sound_EditorRun, AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -1415,3 +1413,5 @@ TEST(Sound_EditorRun, AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVi
     running.reset();
     unsetenv("VANTREL_PANEL");
 }
+
+} // namespace editor_run_tests

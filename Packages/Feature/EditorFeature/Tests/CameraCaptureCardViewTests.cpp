@@ -1,4 +1,6 @@
 // The "Record camera" card drawn offscreen over the capture's reducer in a test store.
+#include "EditorRootFakes.h"
+
 #include <EditorFeature/Domain/UseCase/OpenEditorPermissionSettingsUseCase.h>
 #include <EditorFeature/Domain/UseCase/RequestEditorCapturePermissionUseCase.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
@@ -68,6 +70,7 @@ AsyncKit::Task<> cardNothing()
 struct CardHarness {
     explicit CardHarness(Capture::State state, CameraShape shape = CameraShape::circle, bool hasCamera = false)
         : store(std::move(state), Capture{}, [this](StoreKit::DependencyValues& values) {
+              EditorRootTests::injectIdleCamera(values);
               values.set(RequestEditorCapturePermissionUseCase{[this](Kind) {
                   ++asked;
                   return cardGranted();

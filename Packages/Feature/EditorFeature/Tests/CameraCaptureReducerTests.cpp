@@ -20,6 +20,7 @@
 
 #include <AsyncKit/AsyncStream.h>
 #include <AsyncKit/CancellationError.h>
+#include <AsyncKit/TaskHandle.h>
 #include <StoreKit/TestStore.h>
 #include <TestLocales.h>
 #include <TestSupport.h>

@@ -16,14 +16,14 @@ using K = Carried::FileKind;
 
 namespace files_over_reducer_tests {
 
-using Paths = std::vector<std::filesystem::path>;
+using DroppedPaths = std::vector<std::filesystem::path>;
 
 const Point here{120, 80};
 const Point there{300, 90};
-const Paths three{"/home/me/take.mov", "/home/me/still.png", "/home/me/song.mp3"};
-const Paths two{"/home/me/a.mov", "/home/me/b.mov"};
+const DroppedPaths three{"/home/me/take.mov", "/home/me/still.png", "/home/me/song.mp3"};
+const DroppedPaths two{"/home/me/a.mov", "/home/me/b.mov"};
 
-Files::Action over(Point point, Paths urls, int fileCount, bool hasRecording = false)
+Files::Action over(Point point, DroppedPaths urls, int fileCount, bool hasRecording = false)
 {
     return Files::Internal{Files::Over{point, std::move(urls), fileCount, hasRecording}};
 }
@@ -51,7 +51,7 @@ struct FilesOverReducerTest : testing::Test {
     }
 
     // Files with their addresses arrive over the tracks.
-    void arrive(TestStore<Files>& store, const Paths& urls)
+    void arrive(TestStore<Files>& store, const DroppedPaths& urls)
     {
         store.send(over(here, urls, int(urls.size())), [&](auto& state) {
             state.isWatchingFiles = true;
@@ -75,7 +75,7 @@ TEST_F(FilesOverReducerTest, FilesArrivingWithTheirAddressesAreToldByTheirNames)
 {
     struct Case {
         const char* name;
-        Paths urls;
+        DroppedPaths urls;
         std::vector<K> kinds;
     };
     const Case cases[] = {
@@ -210,7 +210,7 @@ TEST_F(FilesOverReducerTest, TheButtonUpJustAfterLeavingLetsTheLastFilesGo)
         *down = false;
         store->clock().advance(0.05);
         store->receive(Files::Internal{Files::MouseUp{}}, [](auto& state) { state.isWatchingFiles = false; });
-        store->receive(Files::Delegate{Files::MouseLetGo{c.stillKnown ? three : Paths{}}});
+        store->receive(Files::Delegate{Files::MouseLetGo{c.stillKnown ? three : DroppedPaths{}}});
         if (c.stillKnown) {
             store->clock().advance(0.6);
             store->receive(Files::Internal{Files::LastFilesStale{}}, [](auto& state) {
