@@ -41,12 +41,21 @@ struct FakeDevice final : SoundDevice {
         return frames >= capacity ? 0 : capacity - frames;
     }
     void write(const float* samples, std::size_t frames) override { held.insert(held.end(), samples, samples + frames * 2); }
-    double delay() override { return double(held.size() / 2) / (outputRate * speed); }
+    std::optional<double> delay() override
+    {
+        if (untold > 0) {
+            --untold;
+            return std::nullopt;
+        }
+        return double(held.size() / 2) / (outputRate * speed) + told;
+    }
     void setCorked(bool) override {}
     void wait(double) override {}
     void holdMore(double lateBy) override { held_ += std::clamp(lateBy + 0.01, 0.02, 0.2); }
     bool ranDry() override { return std::exchange(dry, false); }
     double held_ = 0.04;  // seconds it takes ahead
+    int untold = 0;       // asks left that it cannot answer
+    double told = 0;      // what it tells beyond what it holds
 
     // Plays on to the host time.
     void playTo(double host)
@@ -208,6 +217,46 @@ TEST(SoundOutput, AfterOneRunDryTheSoundIsBackOnTheClockWithin40Milliseconds)
     EXPECT_LE(worst, 0.003) << "still off the clock 40 ms after the run dry";
 }
 
+// What a device tells of its delay is not always so: it cannot tell at first, it tells of a run dry long past,
+// or it tells of seconds it could not hold. None of these moves the sound off the clock or makes it hold more.
+TEST(SoundOutput, ADeviceMisreportingItsDelayLeavesTheSoundOnTheClock)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeDevice&, double)> at;  // told at every 5 ms of the clock
+        int mostPlacings;  // a run dry told is placed afresh, though it then finds the sound on time
+    };
+    const Case cases[] = {
+        {"it cannot tell for its first 0.3 s", [](FakeDevice& d, double now) { if (now < 0.006) d.untold = 60; }, 1},
+        {"a run dry told that never was",
+         [](FakeDevice& d, double now) {
+             d.told = 0.0015;
+             if (std::abs(now - 1) < 0.001) d.dry = true;
+         },
+         2},
+        {"15 s told for half a second", [](FakeDevice& d, double now) { d.told = now > 1 && now < 1.5 ? 15 : 0; }, 1},
+    };
+    for (const auto& c : cases) {
+        DryRunRig rig;
+        ASSERT_TRUE(rig.output.pump());
+        ASSERT_TRUE(rig.device);
+        double worst = 0;
+        rig.device->heard = [&](float value, double at) {
+            // Past the start, and past the fade in after the run dry told at 1 s.
+            if (at >= 0.5 && (at < 1 || at > 1.1)) worst = std::max(worst, std::abs(double(value) * 1000 - at));
+        };
+        for (int step = 1; step <= 600; ++step) {
+            rig.now = step * 0.005;
+            c.at(*rig.device, rig.now);
+            rig.device->playTo(rig.now);
+            rig.output.pump();
+        }
+        EXPECT_LE(worst, 0.003) << c.name;
+        EXPECT_DOUBLE_EQ(rig.device->held_, 0.04) << c.name;
+        EXPECT_LE(rig.output.placements(), c.mostPlacings) << c.name;
+    }
+}
+
 TEST(SoundOutput, WithoutAServerNothingPlaysAndThatIsLoggedOnce)
 {
     double now = 0;
@@ -230,3 +279,4 @@ TEST(SoundOutput, WithoutAServerNothingPlaysAndThatIsLoggedOnce)
     for (const auto& line : log.lines()) lines += line.message.find("No sound server") != std::string::npos;
     EXPECT_EQ(lines, 1u);
 }
+

@@ -53,8 +53,11 @@ public:
                 attributes.prebuf = std::uint32_t(pa_usec_to_bytes(10'000, &spec));
                 attributes.minreq = std::uint32_t(pa_usec_to_bytes(5'000, &spec));
                 attributes.fragsize = std::uint32_t(-1);
+                // Not kept monotonic: after the flush at each start the stream's clock would stand at its reading
+                // from before the pause, and the delay read 0 ms while tens of milliseconds are queued.
                 const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE
-                                                     | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_START_CORKED);
+                                                     | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC
+                                                     | PA_STREAM_START_CORKED);
                 ready = pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) == 0
                      && settle([this] {
                             const auto state = pa_stream_get_state(stream_);
@@ -89,14 +92,15 @@ public:
         pa_threaded_mainloop_unlock(loop_);
     }
 
-    double delay() override
+    std::optional<double> delay() override
     {
         pa_threaded_mainloop_lock(loop_);
         pa_usec_t latency = 0;
         int negative = 0;
         const bool known = pa_stream_get_latency(stream_, &latency, &negative) == 0;
         pa_threaded_mainloop_unlock(loop_);
-        if (!known) return 0;
+        // Until the server's first report after a start or a flush it cannot tell, which is not "nothing held".
+        if (!known) return std::nullopt;
         return negative ? -double(latency) / 1e6 : double(latency) / 1e6;
     }
 

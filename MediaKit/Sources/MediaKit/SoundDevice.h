@@ -17,8 +17,8 @@ public:
     // Frames it takes now without waiting; none once the device is lost.
     virtual std::optional<std::size_t> writable() = 0;
     virtual void write(const float* samples, std::size_t frames) = 0;
-    // Seconds from now until the next frame written is heard.
-    virtual double delay() = 0;
+    // Seconds from now until the next frame written is heard; none while it cannot tell (just started or emptied).
+    virtual std::optional<double> delay() = 0;
     // A corked device plays nothing and keeps what it holds; uncorking drops that.
     virtual void setCorked(bool corked) = 0;
     // Returns when room may have opened, or after the seconds at most.

@@ -29,6 +29,7 @@ constexpr double soundOutputJump = 0.1;        // a gap this large at once is an
 constexpr double deadBand = 0.002;  // the measured delay is this unsteady: smaller gaps are left
 constexpr int jumpFrames = 96;      // a voice this far off its own continuation has jumped (seek, start)
 constexpr int fadeFrames = 120;     // 2.5 ms
+constexpr double mostHeldBelieved = 1.0;  // a device told to hold 40 to 200 ms that tells more is mistaken
 constexpr int64_t mostBend = SoundOutput::rate / 1000;  // 0.1 %, below hearing a change of pitch
 
 } // namespace
@@ -176,22 +177,37 @@ bool SoundOutput::pump()
             }
         }
         const double held = double(swr_get_delay(resampler_, rate)) / rate;
-        const double measured = device_->delay();
-        const double heard = hostNow_() + measured + held;
+        const double now = hostNow_();
+        const std::optional<double> told = device_->delay();
+        // Not believed: a device that cannot tell yet, or tells more than it could hold. The delay is then taken
+        // as what was written since the start and is not yet due, and the sound is neither bent nor placed by it.
+        const bool believed = told && *told > -mostHeldBelieved && *told < mostHeldBelieved;
+        const double measured = believed ? *told : std::max(0.0, written_ - (now - startedAt_));
+        const double heard = now + measured + held;
         const double ahead = mixTime_ - heard;
         // The device's delay is measured with jitter: the gap is followed smoothed, over about 0.2 s.
-        smoothed_ += (ahead - smoothed_) * 0.025;
-        if (!anchored_ || dry || std::abs(ahead) > soundOutputJump || std::abs(smoothed_) > tolerance) {
+        if (believed) smoothed_ += (ahead - smoothed_) * 0.025;
+        const bool jumped = believed && std::abs(ahead) > soundOutputJump;
+        const bool drifted = believed && std::abs(smoothed_) > tolerance;
+        if (!anchored_ || dry || jumped || drifted) {
             // Why, and the device's delay as measured then, so a large gap can be told from a real jump.
-            const char* why = dry ? "the device ran dry" : std::abs(ahead) > soundOutputJump ? "a jump" : "a drift";
-            dry = false;
+            const char* why = dry ? "the device ran dry" : jumped ? "a jump" : "a drift";
             // First block, an underrun or a jump of the device: start from where the clock is.
             if (anchored_) {
-                qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock (%s; device delay %.1f ms)",
-                        ahead * 1000, why, measured * 1000);
-                // Heard late: the device ran dry.
-                if (ahead < 0) device_->holdMore(-ahead);
+                if (believed)
+                    qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock (%s; device delay %.1f ms)",
+                            ahead * 1000, why, measured * 1000);
+                else
+                    qCDebug(soundOutputLog(), "Sound placed afresh %.1f ms off the clock (%s; device delay not told)",
+                            ahead * 1000, why);
+                // Heard late because it ran dry: hold more from now on. Only a run dry the device told of, and
+                // one heard late by more than a block: a late report of one long past changes nothing.
+                if (dry && believed && ahead < -double(blockFrames) / rate) device_->holdMore(-ahead);
+            } else {
+                startedAt_ = now;
+                written_ = 0;
             }
+            dry = false;
             mixTime_ = heard;
             anchored_ = true;
             smoothed_ = 0;
@@ -200,7 +216,7 @@ bool SoundOutput::pump()
             gap_ = 0;
             ++placements_;
             for (auto& v : voices_) v.next.reset();
-        } else {
+        } else if (believed) {
             // Bend the sound towards the clock over about a second.
             const double steady = std::abs(smoothed_) < deadBand ? 0 : smoothed_;
             const int64_t bend = std::clamp<int64_t>(std::llround(steady * rate), -mostBend, mostBend);
@@ -217,6 +233,7 @@ bool SoundOutput::pump()
         if (made > 0) device_->write(out_.data(), std::size_t(made));
         *room -= std::size_t(std::max(made, 0));
         mixTime_ += double(blockFrames) / rate;
+        written_ += double(std::max(made, 0)) / rate;
     }
     return true;
 }

@@ -76,6 +76,8 @@ private:
     bool corked_ = true;
     bool anchored_ = false;
     double mixTime_ = 0;  // host time the next block is mixed for
+    double startedAt_ = 0;  // host time of the first block since the device last started
+    double written_ = 0;    // seconds written since then
     double smoothed_ = 0;  // mix time less heard time, smoothed
     double gap_ = 0;
     int placements_ = 0;

@@ -143,6 +143,7 @@ TEST_F(PickedFiles, AFileDialogOpensAtHomeThenWhereTheLastFileWasPicked)
     EXPECT_EQ(settle(handle), std::nullopt);
 }
 
+// The first time at home (the desktop's own default, never the program's working folder).
 TEST_F(PickedFiles, TheExportDialogOpensWhereTheLastExportWent)
 {
     auto picked = source();
@@ -152,6 +153,7 @@ TEST_F(PickedFiles, TheExportDialogOpensWhereTheLastExportWent)
     auto handle = ask([&picked] { return picked.chooseExportDestination("Demo"); });
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog()->directory().absolutePath().toStdString(), QDir(QDir::homePath()).absolutePath().toStdString());
     EXPECT_EQ(dialog()->nameFilters(), QStringList{"MPEG-4 Video (*.mp4)"});
     EXPECT_EQ(QFileInfo(dialog()->selectedFiles().value(0)).fileName(), "Demo.mp4");
     dialog()->selectFile(QString::fromStdString((first / "Demo.mp4").string()));

@@ -193,7 +193,9 @@ AsyncKit::Task<std::optional<fs::path>> PickedFilesLocalDataSource::chooseExport
     // Qt's own dialog adds the suffix before it asks about replacing a file; a desktop's dialog may ask about
     // the name as typed and then let ".mp4" replace another file silently.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    if (auto folder = defaults->exportFolder()) dialog->setDirectory(QString::fromStdString(folder->string()));
+    // Where the last export went, else home: Qt's own default is the program's working folder.
+    const auto folder = defaults->exportFolder();
+    dialog->setDirectory(folder ? QString::fromStdString(folder->string()) : QDir::homePath());
     dialog->selectFile(QString::fromStdString(suggestedName(name) + ".mp4"));
     auto chosen = co_await answer(dialog);
     if (chosen) defaults->keepExportFolder(*chosen);
