@@ -1,21 +1,25 @@
 #include "TakeRunSupport.h"
 #include <TestTools.h>
 
+#include <CaptureKit/CameraPreviewSurface.h>
 #include <CaptureKit/StopButton.h>
 #include <DesignKit/WrappedText.h>
 #include <EditorFeature/UI/AddMenu/AnglePickerView.h>
+#include <EditorFeature/UI/CameraCapture/CameraCaptureCardView.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
+#include <EditorFeature/UI/Panel/PanelNoteView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
 #include <EditorFeature/UI/Transitions/TransitionChipView.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Date.h>
+#include <FoundationKit/TemporaryFolder.h>
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaWriter.h>
 #include <RecordingFeature/UI/Sources/SourceCardView.h>
-#include <RodeDid/Cut.h>
 #include <RodeDid/CursorTrack.h>
+#include <RodeDid/Cut.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
 #include <RodeDid/ZoomStyle.h>
@@ -1542,6 +1546,181 @@ TEST(X11_EditorRun, CtrlTPutsADissolveOnTheCutNearThePlayheadAndCtrlZTakesItOff)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return takeBytes(folder) == before; }, 5000))
         << takeBytes(folder) << "\n" << log();
     stopKeepingLog();
+}
+
+} // namespace editor_run_tests
+
+namespace editor_run_tests {
+
+// Six seconds of a still picture with the computer's sound and the microphone, as a take holds them.
+fs::path sixSecondTake(const fs::path& library)
+{
+    const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const QString movie = QString::fromStdString((made.url / "screen.mov").string());
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0x1496AA:size=640x360:rate=30:duration=6",
+                   "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=6", "-f", "lavfi", "-i",
+                   "sine=frequency=660:sample_rate=48000:duration=6", "-map", "0:v", "-map", "1:a", "-map", "2:a",
+                   "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", movie});
+    RodeDid::Take take;
+    take.name = made.name;
+    take.folder = made.url;
+    take.duration = 6;
+    take.fps = 30;
+    take.source.width = take.source.pixelWidth = 640;
+    take.source.height = take.source.pixelHeight = 360;
+    take.sound = RodeDid::Sound{true, true};
+    RodeDid::TakeLibrary::save(take);
+    return made.url;
+}
+
+EditorFeature::CameraCaptureCardView* cameraCard()
+{
+    return findShown<EditorFeature::CameraCaptureCardView>([](auto*) { return true; });
+}
+
+// What the card shows, for a failure's message.
+std::string cardState()
+{
+    grabScreen("editor-run-camera", "0-failed");
+    auto* card = cameraCard();
+    if (!card) return "no card shown";
+    std::string text = "chips:";
+    for (auto* chip : card->cameraChips())
+        text += " [" + chip->text().toStdString() + (chip->isChosen() ? ", chosen]" : "]");
+    auto* surface = card->previewBox()->surface();
+    text += std::string("; allowed content ") + (card->allowedContent()->isVisible() ? "shown" : "hidden") +
+            "; permission note " + (card->permissionNote()->isVisible() ? "shown" : "hidden") +
+            "; no-camera note " + (card->noCameraNote()->isVisible() ? "shown" : "hidden") + "; surface " +
+            (surface->isShowing() ? "showing" : "off") + ", picture " +
+            (surface->pictureView()->picture().isNull() ? "none" : "there");
+    return text;
+}
+
+// The card's button as a person reads it.
+QString cameraButtonText()
+{
+    auto* card = cameraCard();
+    return card ? card->recordActionButton()->text() : QString();
+}
+
+// The camera's picture shows in the card: its own preview, or the frames being recorded.
+bool cardShowsCamera(bool recording)
+{
+    auto* card = cameraCard();
+    if (!card) return false;
+    auto* box = card->previewBox();
+    if (recording) {
+        auto* feed = box->feedView();
+        return feed && feed->isVisible() && feed->hostedView();
+    }
+    return box->surface()->isShowing() && !box->surface()->pictureView()->picture().isNull();
+}
+
+// A live camera picture on the stage, the recorder's.
+bool stageShowsCamera()
+{
+    auto* card = cameraCard();
+    for (auto* view : findShown<QWidget>([](QWidget* w) { return w->objectName() == "stage"; })->window()
+                          ->findChildren<CaptureKit::LiveCameraFeedView*>()) {
+        if (view->isVisible() && view->hostedView() && !(card && card->isAncestorOf(view))) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> captureLeftovers()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FoundationKit::temporaryFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vantrel-edcam-", 0) == 0 || name.rfind("vantrel-edmic-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// Off until its Stop click stops the clip: under xdotool the clip ran on to the end of the take.
+TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
+    const std::string shots = "editor-run-camera";
+    const auto library = freshUser();
+    const fs::path folder = sixSecondTake(library);
+    ASSERT_TRUE(fs::exists(folder / "screen.mov"));
+    setenv("VANTREL_PANEL", "camera", 1);
+    keepLog();
+    auto running = launchShown();
+
+    // 1. The camera tab (its rail button when the editor opened on another), whose card shows the synthetic
+    // camera chosen, its picture live.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraCard() || shownNamed("railButton.camera"); }, 30000)) << log();
+    if (!cameraCard()) click(shownNamed("railButton.camera"));
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* card = cameraCard();
+        return card && !card->cameraChips().empty() && card->cameraChips()[0]->isChosen() &&
+               card->cameraChips()[0]->text() == "Synthetic camera · External" && cardShowsCamera(false);
+    }, 30000)) << "the card never showed the synthetic camera live: " << cardState() << "\n" << log();
+    EXPECT_EQ(cameraButtonText(), "Record over video");
+    grabScreen(shots, "1-ready");
+
+    // 2. Record: the player plays, stage and card show the camera, Stop counts; Stop after 3 s.
+    click(cameraCard()->recordActionButton());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraButtonText().startsWith("Stop recording · "); }, 20000)) << log();
+    // The whole recording lasts 6 s: the count is looked at first, then what shows.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraButtonText() == "Stop recording · 00:01"; }, 5000)) << log();
+    EXPECT_TRUE(cardShowsCamera(true)) << "the card does not show the camera being recorded: " << cardState();
+    EXPECT_TRUE(stageShowsCamera()) << "the stage does not show the camera being recorded";
+    grabScreen(shots, "2-recording");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraButtonText() == "Stop recording · 00:03"; }, 5000)) << log();
+    click(cameraCard()->recordActionButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto take = RodeDid::TakeLibrary::read(folder);
+        return take && take->webcam && cameraButtonText() == "Record again";
+    }, 30000)) << "the overlay clip was not attached\n" << log();
+    grabScreen(shots, "3-overlay-attached");
+
+    const auto first = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(first && first->webcam);
+    EXPECT_TRUE(QRegularExpression("^camera-[0-9a-f]{8}\\.mov$").match(QString::fromStdString(first->webcam->file)).hasMatch())
+        << first->webcam->file;
+    EXPECT_EQ(first->webcam->offset, 0);
+    ASSERT_TRUE(first->webcamLook);
+    EXPECT_TRUE(first->webcamLook->isOn);
+    EXPECT_EQ(first->webcamLook->shape, RodeDid::WebcamLook::Shape::circle);
+    EXPECT_EQ(first->webcamLook->size, 0.18);
+    EXPECT_TRUE(first->webcamLook->mirrored);
+    const auto clips = first->levels().clips;
+    const auto voiceClip = std::find_if(clips.begin(), clips.end(), [](const auto& clip) { return clip.name == "Camera Voice"; });
+    ASSERT_NE(voiceClip, clips.end()) << "no voice-over clip";
+    const fs::path voice = folder / "audio" / voiceClip->file;
+    EXPECT_TRUE(fs::exists(voice));
+    const auto movie = durationOf(probe(folder / first->webcam->file, shots, "camera.json"));
+    const auto spoken = durationOf(probe(voice, shots, "voice.json"));
+    EXPECT_NEAR(movie, 3, 0.5);
+    EXPECT_NEAR(spoken, 3, 0.5);
+
+    // 3. As a video track, recorded until the recording's end stops it by itself.
+    click(cameraCard()->targetPill()->segment(1));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraButtonText() == "Record over video"; }, 10000));
+    grabScreen(shots, "4-video-track");
+    click(cameraCard()->recordActionButton());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return cameraButtonText().startsWith("Stop recording · "); }, 20000)) << log();
+    grabScreen(shots, "5-recording-track");
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto take = RodeDid::TakeLibrary::read(folder);
+        return take && take->angleList().size() == 1 && !cameraButtonText().startsWith("Stop");
+    }, 30000)) << "the clip did not stop with playback\n" << log();
+    grabScreen(shots, "6-track-attached");
+    const auto second = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(second);
+    const auto angles = second->angleList();
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(angles[0].name, "Synthetic camera");
+    ASSERT_FALSE(angles[0].spans.empty());
+    EXPECT_NEAR(angles[0].spans[0].start, movie, 0.1) << "where the first clip ended";
+    EXPECT_TRUE(TestSupport::waitUntil([] { return captureLeftovers().empty(); }, 10000)) << captureLeftovers().front();
+    stopKeepingLog();
+    running.reset();
+    unsetenv("VANTREL_PANEL");
 }
 
 } // namespace editor_run_tests

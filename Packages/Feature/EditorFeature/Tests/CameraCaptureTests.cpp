@@ -8,12 +8,25 @@
 #include <EditorFeature/Domain/UseCase/SceneCameraCaptureUseCases.h>
 #include <EditorFeature/Slots/CameraPreviewSlot.h>
 
+#include <EditorFeature/Domain/UseCase/AttachRecordedAngleUseCase.h>
+#include <EditorFeature/Domain/UseCase/AttachRecordedWebcamUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
+#include <EditorFeature/Domain/UseCase/PausePlayerUseCase.h>
+#include <EditorFeature/Domain/UseCase/PlayPlayerUseCase.h>
+#include <EditorFeature/Domain/UseCase/SeekUseCase.h>
+#include <EditorFeature/Domain/UseCase/TellNoticeUseCase.h>
+#include <EditorFeature/EditorStrings.h>
+#include <EditorFeature/UI/CameraCapture/CameraCaptureReducer.h>
+
 #include <AsyncKit/CancellationError.h>
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/MovieOutput.h>
 #include <CaptureKit/SyntheticCamera.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/TemporaryFolder.h>
+#include <StoreKit/TestStore.h>
+
+#include <QProcess>
 
 #include <atomic>
 #include <future>
@@ -38,6 +51,8 @@ public:
 
     std::atomic<bool> held = false;
     std::atomic<bool> asked = false;
+    // Frames after this many are not delivered, so a clip's length does not hang on when its stop lands.
+    std::atomic<int> frameLimit = -1;
 
     void open() { gate_.set_value(); }
     CaptureKit::SyntheticCamera& synthetic() { return *camera_; }
@@ -53,7 +68,14 @@ public:
     }
     void start(const CaptureKit::CameraMode& mode, Deliver deliver, Ended ended) override
     {
-        camera_->start(mode, std::move(deliver), std::move(ended));
+        auto delivered = std::make_shared<std::atomic<int>>(0);
+        camera_->start(
+            mode,
+            [this, delivered, deliver = std::move(deliver)](const CaptureKit::CameraFrame& frame) {
+                if (frameLimit >= 0 && (*delivered)++ >= frameLimit) return;
+                deliver(frame);
+            },
+            std::move(ended));
     }
     void stop() override { camera_->stop(); }
 
@@ -551,4 +573,193 @@ TEST_F(Sound_CameraCapture, ATwoSecondClipWithItsVoiceIsAttachedAndItsFilesDisca
 
     capture->discardFiles();
     EXPECT_TRUE(captureFiles().empty()) << "no temporary file is left";
+}
+
+namespace {
+
+AsyncKit::Task<> recordedNothing()
+{
+    co_return;
+}
+
+AsyncKit::Task<PlayheadMoment> recordedPlayhead(double at)
+{
+    co_return PlayheadMoment{at, at};
+}
+
+// The attach, kept waiting on the store's clock until the test moves it; it notes whether the clip's file was
+// still there when it woke.
+AsyncKit::Task<bool> recordedLateAttach(std::shared_ptr<AsyncKit::Clock> clock, RecordedCameraClip clip,
+                                        std::shared_ptr<std::vector<std::string>> seen)
+{
+    const bool woke = co_await clock->sleep(5);
+    seen->push_back(std::string(woke ? "woke" : "cancelled") + (fs::exists(clip.videoURL) ? ", file there" : ", file gone"));
+    co_return true;
+}
+
+// "30/1" and the like, as ffprobe reads the video's frame rate.
+std::string probedRate(const fs::path& file)
+{
+    QProcess process;
+    process.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=r_frame_rate", "-of",
+                              "csv=p=0", arg(file)});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return "unreadable";
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toStdString();
+}
+
+} // namespace
+
+// The capture's reducer over this scene's real source and slot, with the player and the attach stood in for.
+class CameraCaptureStoreTest : public CameraCaptureTest {
+protected:
+    using Capture = CameraCaptureReducer;
+    std::shared_ptr<CameraCaptureLocalDataSource> source;
+    std::vector<std::string> notices;
+
+    void SetUp() override
+    {
+        CameraCaptureTest::SetUp();
+        source = std::make_shared<CameraCaptureLocalDataSource>(slot, environment(false));
+    }
+
+    static Capture::State ready(CameraCaptureTarget target)
+    {
+        Capture::State state;
+        state.devices = {{"synthetic-camera", "Synthetic camera", "External"}};
+        state.selectedCameraID = "synthetic-camera";
+        state.permissions = {EditorFeatureInterface::EditorPermissionStatus::allowed,
+                             EditorFeatureInterface::EditorPermissionStatus::denied};
+        state.target = target;
+        state.duration = 10;
+        state.isObserving = true;
+        state.view = CameraCaptureViewModelMapper{}.map({state.devices, state.selectedCameraID, target, true, true,
+                                                         state.permissions, false, false, 0});
+        return state;
+    }
+    // Everything but the attach; the player stands at `playhead`.
+    void prepare(StoreKit::DependencyValues& values, double playhead)
+    {
+        SceneCameraCaptureUseCases::live(source).inject(values);
+        values.set(GetPlayheadUseCase{[playhead] { return recordedPlayhead(playhead); }});
+        values.set(SeekUseCase{[](double) { return recordedNothing(); }});
+        values.set(PlayPlayerUseCase{[] { return recordedNothing(); }});
+        values.set(PausePlayerUseCase{[] { return recordedNothing(); }});
+        values.set(TellNoticeUseCase{[this](EditNotice notice) {
+            notices.push_back(EditorStrings::Notice::words(notice));
+            return recordedNothing();
+        }});
+    }
+    // Record, until the recorder has written `frames`, then Stop.
+    template <class Store>
+    void recordFrames(Store& store, double moment, int frames)
+    {
+        store.send(Capture::View{Capture::RecordTapped{}}, [](auto& s) {
+            s.isRecording = true;
+            s.view.isRecording = true;
+            s.view.canStartRecording = s.view.showsLivePreview = false;
+        });
+        store.receive(Capture::Internal{Capture::CaptureStarted{moment}}, [&](auto& s) { s.recordingStartMoment = moment; });
+        ASSERT_TRUE(slot->recorder);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return slot->recorder->framesWritten() >= frames; }, longWait));
+        store.send(Capture::View{Capture::StopTapped{}}, [](auto& s) { s.isStopping = s.view.isStopping = true; });
+    }
+    template <class Store>
+    static void finished(Store& store)
+    {
+        store.receive(Capture::Internal{Capture::CaptureFinished{}}, [](auto& s) {
+            s.isRecording = s.isStopping = false;
+            s.view.isRecording = s.view.isStopping = false;
+            s.view.canStartRecording = s.view.showsLivePreview = true;
+        });
+    }
+};
+
+TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordingAndNoTemporaryFileStays)
+{
+    camera->frameLimit = 2 * CameraCaptureLocalDataSource::fps;
+    const Take take = add("host", 10);
+    someVideo(take.folder, "screen.mov");
+    struct Case {
+        const char* what;
+        CameraCaptureTarget target;
+    };
+    for (const Case c : {Case{"as overlay", CameraCaptureTarget::overlay}, Case{"as video track", CameraCaptureTarget::videoTrack}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<RecordedCameraClip> attached;
+        std::vector<std::string> names;
+        auto state = ready(c.target);
+        state.id = take.id;
+        StoreKit::TestStore<Capture> store(state, Capture{}, [&](StoreKit::DependencyValues& values) {
+            prepare(values, 3.5);
+            values.set(AttachRecordedWebcamUseCase{[&](RecordedCameraClip clip, FoundationKit::Uuid id) {
+                attached.push_back(clip);
+                return edits->attachRecordedWebcam(std::move(clip), id);
+            }});
+            values.set(AttachRecordedAngleUseCase{[&](RecordedCameraClip clip, std::string name, FoundationKit::Uuid id) {
+                attached.push_back(clip);
+                names.push_back(name);
+                return edits->attachRecordedAngle(std::move(clip), std::move(name), id);
+            }});
+        });
+        recordFrames(store, 3.5, 2 * CameraCaptureLocalDataSource::fps);
+        finished(store);
+        store.finish();
+        ASSERT_EQ(attached.size(), 1u);
+        EXPECT_NEAR(attached[0].duration, 2, 1.0 / CameraCaptureLocalDataSource::fps);
+        EXPECT_EQ(attached[0].offset, 3.5);
+        EXPECT_EQ(names, c.target == CameraCaptureTarget::videoTrack ? std::vector<std::string>{"Synthetic camera"}
+                                                                     : std::vector<std::string>{});
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        EXPECT_TRUE(captureFiles().empty()) << "no temporary file is left";
+        EXPECT_TRUE(slot->pendingTempFiles.empty());
+    }
+
+    const auto written = RodeDid::TakeLibrary::read(take.folder);
+    ASSERT_TRUE(written && written->webcam);
+    const auto angles = written->angleList();
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(angles[0].name, "Synthetic camera");
+    // Left for a person to look at.
+    const fs::path kept = fs::path(EDITORFEATURE_SNAPSHOTS) / "editor-camera";
+    fs::remove_all(kept);
+    fs::create_directories(kept.parent_path());
+    fs::copy(take.folder, kept, fs::copy_options::recursive);
+    const fs::path webcam = kept / written->webcam->file;
+    const auto seconds = probedDuration(webcam, "video");
+    ASSERT_TRUE(seconds) << webcam;
+    EXPECT_NEAR(*seconds, 2, 1.0 / 30);
+    EXPECT_EQ(probedRate(webcam), "30/1");
+}
+
+TEST_F(CameraCaptureStoreTest, AStopUnderWayWhenTheEditorClosesAttachesItsClipAndThenDiscardsIt)
+{
+    auto seen = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<AsyncKit::TestClock> clock;
+    {
+        StoreKit::TestStore<Capture> store(ready(CameraCaptureTarget::overlay), Capture{}, [&](StoreKit::DependencyValues& values) {
+            prepare(values, 0);
+            clock = std::dynamic_pointer_cast<AsyncKit::TestClock>(values.get<StoreKit::EffectClock>().clock);
+            values.set(AttachRecordedWebcamUseCase{[clock = clock, seen](RecordedCameraClip clip, FoundationKit::Uuid) {
+                return recordedLateAttach(clock, std::move(clip), seen);
+            }});
+        });
+        ASSERT_TRUE(clock);
+        recordFrames(store, 0, 3);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return clock->sleeperCount() == 1; }, longWait)) << "the attach waits";
+        store.send(Capture::Internal{Capture::SceneFinished{}}, [](auto& s) {
+            s.isObserving = false;
+            s.isFinished = true;
+            s.isRecording = s.isStopping = false;
+            s.view.isRecording = s.view.isStopping = false;
+            s.view.canStartRecording = s.view.showsLivePreview = true;
+        });
+        slot->finish();
+        ASSERT_EQ(slot->pendingTempFiles.size(), 1u) << "the stop's clip waits for its attach";
+        EXPECT_TRUE(fs::exists(slot->pendingTempFiles[0]));
+    }
+    EXPECT_TRUE(seen->empty()) << "the store's end leaves the attach asleep";
+    clock->advance(5);
+    EXPECT_EQ(*seen, std::vector<std::string>{"woke, file there"}) << "attached once";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return captureFiles().empty(); }, longWait)) << "then discarded";
+    EXPECT_TRUE(notices.empty());
 }

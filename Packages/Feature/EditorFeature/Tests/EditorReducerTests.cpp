@@ -497,7 +497,9 @@ TEST_F(EditorReducerTest, ThePlayersStandingReachesTheCameraCaptureOnlyWhileItRe
     });
 
     auto state = Root::State::make(rootReducerRecording);
+    // Stopping, so that a pause forwarded does not stop the clip again: only the forwarding is looked at here.
     state.cameraCapture.isRecording = true;
+    state.cameraCapture.isStopping = true;
     auto recording = makeStore(state);
     struct Step {
         double time;

@@ -1,6 +1,15 @@
 #include "EditorRootFakes.h"
 
+#include <EditorFeature/Domain/UseCase/CancelEditorCameraCaptureUseCase.h>
+#include <EditorFeature/Domain/UseCase/DiscardEditorCameraFilesUseCase.h>
+#include <EditorFeature/Domain/UseCase/PausePlayerUseCase.h>
+#include <EditorFeature/Domain/UseCase/StopEditorCameraCaptureUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamAngleCandidatesUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamEditorCamerasUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamEditorCapturePermissionsUseCase.h>
+#include <EditorFeature/Domain/UseCase/TellNoticeUseCase.h>
+
+#include <stdexcept>
 
 namespace EditorRootTests {
 
@@ -73,6 +82,33 @@ void EditorRootFakes::inject(StoreKit::DependencyValues& values)
     values.set(GetPlayerViewUseCase{[](double) -> Task<PlayerView> { co_return PlayerView{{0.5, 0.5}, 2}; }});
     values.set(GetPlayerPictureUseCase{[](double) -> Task<std::optional<Picture>> { co_return std::nullopt; }});
     values.set(SeekUseCase{[](double) -> Task<void> { co_return; }});
+    injectIdleCamera(values);
+}
+
+void injectIdleCamera(StoreKit::DependencyValues& values)
+{
+    using namespace EditorFeature;
+    using AsyncKit::Task;
+    using Permissions = EditorFeatureInterface::EditorCapturePermissions;
+    values.set(StreamEditorCamerasUseCase{[] {
+        auto [stream, continuation] =
+            AsyncKit::AsyncStream<std::vector<EditorCameraDevice>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        return std::move(stream);
+    }});
+    values.set(StreamEditorCapturePermissionsUseCase{[]() -> Task<AsyncKit::AsyncStream<Permissions>> {
+        auto [stream, continuation] = AsyncKit::AsyncStream<Permissions>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
+    values.set(PausePlayerUseCase{[]() -> Task<void> { co_return; }});
+    values.set(StopEditorCameraCaptureUseCase{[](double) -> Task<RecordedCameraClip> {
+        throw std::runtime_error("Nothing was recorded.");
+        co_return RecordedCameraClip{};
+    }});
+    values.set(CancelEditorCameraCaptureUseCase{[]() -> Task<void> { co_return; }});
+    values.set(DiscardEditorCameraFilesUseCase{[]() -> Task<void> { co_return; }});
+    values.set(TellNoticeUseCase{[](EditNotice) -> Task<void> { co_return; }});
 }
 
 } // namespace EditorRootTests

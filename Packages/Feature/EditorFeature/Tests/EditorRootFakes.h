@@ -60,6 +60,10 @@ private:
 
 // Every use case the editor root and its children reach, over plain values the tests set and read. A keep takes
 // a second on the effect clock, so a newer one can cancel it.
+// A camera capture with no camera and nothing to record: its streams end at once, a stop finds nothing, and
+// whatever it would tell or discard goes nowhere.
+void injectIdleCamera(StoreKit::DependencyValues& values);
+
 struct EditorRootFakes {
     AsyncKit::TestClock* clock = nullptr;
 

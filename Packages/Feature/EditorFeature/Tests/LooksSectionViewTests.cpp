@@ -1,3 +1,4 @@
+#include "EditorRootFakes.h"
 #include "EditorViewHarness.h"
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
@@ -518,7 +519,7 @@ struct CameraHarness : SectionHarness {
         Capture::State state;
         state.target = target;
         state.view.target = target;
-        capture = std::make_unique<TestStore<Capture>>(state);
+        capture = std::make_unique<TestStore<Capture>>(state, Capture{}, EditorRootTests::injectIdleCamera);
     }
     ~CameraHarness()
     {
@@ -709,7 +710,7 @@ struct SnapshotSheet {
         Capture::State state;
         state.target = target;
         state.view.target = target;
-        captures.push_back(std::make_unique<StoreKit::Store<Capture>>(state));
+        captures.push_back(std::make_unique<StoreKit::Store<Capture>>(state, Capture{}, EditorRootTests::injectIdleCamera));
         return captures.back()->view();
     }
     // Each column on its own, as tall as its wrapped texts need at the panel's width, then side by side.

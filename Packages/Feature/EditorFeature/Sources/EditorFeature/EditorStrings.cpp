@@ -5,6 +5,7 @@
 
 #include <FoundationKit/NumberText.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -387,5 +388,34 @@ std::string laneHelp(std::string_view name)
 }
 
 } // namespace Clips
+
+namespace CameraCapture {
+
+std::string chipTitle(std::string_view name, const std::optional<std::string>& badge)
+{
+    return badge ? std::string(name) + " · " + *badge : std::string(name);
+}
+
+namespace {
+std::string cameraCaptureClock(int seconds)
+{
+    const int s = std::max(0, seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
+    return text;
+}
+} // namespace
+
+std::string stopTitle(int seconds)
+{
+    return "Stop recording · " + cameraCaptureClock(seconds);
+}
+
+std::string liveTitle(int seconds)
+{
+    return "REC · " + cameraCaptureClock(seconds);
+}
+
+} // namespace CameraCapture
 
 } // namespace EditorFeature::EditorStrings

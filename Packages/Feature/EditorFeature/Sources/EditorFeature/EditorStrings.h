@@ -292,4 +292,33 @@ namespace Sounds {
 inline constexpr std::string_view lineHelp = "Drag up or down to make it louder or quieter";
 } // namespace Sounds
 
+namespace CameraCapture {
+inline constexpr std::string_view externalBadge = "External";
+inline constexpr std::string_view continuityBadge = "iPhone";
+// The name, then " · " and the badge when there is one.
+std::string chipTitle(std::string_view name, const std::optional<std::string>& badge);
+// "Stop recording · 01:01" and "REC · 01:01" after that many seconds; minutes have no upper bound, fewer than
+// none read as none.
+std::string stopTitle(int seconds);
+std::string liveTitle(int seconds);
+// A clip stopped as a video track with no camera chosen any more.
+inline constexpr std::string_view fallbackTrackName = "Camera";
+inline constexpr std::string_view cardTitle = "Record camera";
+inline constexpr std::string_view unaskedNote =
+    "Allow camera access to preview and record from your built-in or external webcam.";
+inline constexpr std::string_view allowTitle = "Allow camera";
+inline constexpr std::string_view deniedNote = "Camera access is switched off for Vantrel in Settings.";
+inline constexpr std::string_view openSettingsTitle = "Open Settings";
+inline constexpr std::string_view noCameraNote = "No camera found. Plug in a webcam — Vantrel detects it automatically.";
+inline constexpr std::string_view cameraLabel = "Camera";
+inline constexpr std::string_view addAsLabel = "Add as";
+inline constexpr std::string_view overlayTitle = "Overlay (PiP)";
+inline constexpr std::string_view videoTrackTitle = "Video track";
+inline constexpr std::string_view tracksFullNote = "Already at six video tracks. Record as Overlay (PiP) instead.";
+inline constexpr std::string_view microphoneTitle = "Microphone voiceover";
+inline constexpr std::string_view microphoneDetail = "Records your voice on a synced audio track.";
+inline constexpr std::string_view recordAgainTitle = "Record again";
+inline constexpr std::string_view recordOverVideoTitle = "Record over video";
+} // namespace CameraCapture
+
 } // namespace EditorFeature::EditorStrings

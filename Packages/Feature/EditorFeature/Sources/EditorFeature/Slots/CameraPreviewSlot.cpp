@@ -51,7 +51,7 @@ void CameraPreviewSlot::finish()
     activeVideoURL.reset();
     activeAudioURL.reset();
     clearFeeds();
-    removeTemporaryFiles();
+    if (!holdsStoppedClip) removeTemporaryFiles();
 }
 
 } // namespace EditorFeature

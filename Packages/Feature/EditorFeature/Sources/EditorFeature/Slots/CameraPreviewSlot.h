@@ -34,7 +34,8 @@ public:
     // Deletes every pending file, passing over any that cannot be deleted, and empties the list.
     void removeTemporaryFiles();
     // The editor is closing: cancels the recorder (it deletes what it was writing), lets go of it, its files and
-    // the feeds, and deletes the pending files. A capture starting meanwhile gives up.
+    // the feeds, and deletes the pending files, unless a stopped clip is still being attached: its stop deletes
+    // them once the attach has copied them. A capture starting meanwhile gives up.
     void finish();
     bool isFinished() const { return finished_; }
 
@@ -44,6 +45,8 @@ public:
     std::optional<std::filesystem::path> activeAudioURL;
     // Files of finished captures, in the order they were made.
     std::vector<std::filesystem::path> pendingTempFiles;
+    // From a stop that took a recorder until the discard after its attach: the pending files are the stop's.
+    bool holdsStoppedClip = false;
     // Counts the calls that change the capture (start, stop, cancel, finish): a start that waited for its
     // camera gives up when another call came meanwhile, so the newest call wins.
     std::uint64_t calls = 0;

@@ -50,6 +50,7 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
 {
     co_await AsyncKit::onMain();
     cancelling(*slot);
+    slot->holdsStoppedClip = false;
     slot->removeTemporaryFiles();
     if (slot->isFinished()) throw AsyncKit::CancellationError();
     const std::uint64_t call = slot->calls;
@@ -105,6 +106,7 @@ AsyncKit::Task<RecordedCameraClip> stopping(std::shared_ptr<CameraPreviewSlot> s
     ++slot->calls;
     if (!slot->recorder || !slot->activeVideoURL) throw CameraTakeRecorder::Failure::noFrames();
     const std::shared_ptr<CameraTakeRecorder> recorder = std::exchange(slot->recorder, nullptr);
+    slot->holdsStoppedClip = true;
     const fs::path video = *std::exchange(slot->activeVideoURL, std::nullopt);
     const std::optional<fs::path> voice = std::exchange(slot->activeAudioURL, std::nullopt);
     slot->clearFeeds();
@@ -163,6 +165,7 @@ void CameraCaptureLocalDataSource::cancel()
 void CameraCaptureLocalDataSource::discardFiles()
 {
     AsyncKit::expectMainThread("The camera capture's discard");
+    slot->holdsStoppedClip = false;
     slot->removeTemporaryFiles();
 }
 
