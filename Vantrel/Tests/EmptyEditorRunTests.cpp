@@ -1,5 +1,5 @@
-// A new user's first screen: a video chosen with Ctrl+I is followed on the empty editor's stage, its name and a
-// percentage that rises, until it opens.
+// A new user's first screen: the empty editor's two buttons, and a video chosen through the second followed on
+// its stage, its name and a percentage that rises, until it opens.
 #include "TakeRunSupport.h"
 #include <TestTools.h>
 
@@ -40,24 +40,25 @@ std::vector<std::string> recordingNames(const fs::path& library)
     return names;
 }
 
-QString stageLine()
+// The stage's bringing-in face as shown: the whole line naming the file, and its percentage.
+QString bringingName()
 {
-    auto* line = qobject_cast<QLabel*>(shownNamed("emptyEditorStage"));
-    return line ? line->text() : QString();
+    auto* name = qobject_cast<QLabel*>(shownNamed("emptyEditorBringingName"));
+    return name ? name->accessibleName() : QString();
 }
 
 // The percentage the stage shows for the file, or -1 while it shows none.
 int shownPercent(const QString& name)
 {
-    static const QRegularExpression percent("(\\d+)%$");
-    const QString line = stageLine();
-    if (!line.startsWith(name)) return -1;
-    const auto match = percent.match(line);
+    static const QRegularExpression percent("^(\\d+)%$");
+    if (!bringingName().startsWith(name)) return -1;
+    auto* shown = qobject_cast<QLabel*>(shownNamed("emptyEditorPercent"));
+    const auto match = percent.match(shown ? shown->text() : QString());
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-
-TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPercentage)
+// A new user's first screen: its two buttons clicked, one to the new recording and back, one to the chooser.
+TEST(X11_EmptyEditorRun, ItsButtonsOpenTheNewRecordingAndTheChooserAndTheChosenVideoIsFollowedToTheEditor)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     VANTREL_NEEDS_TOOLS("xdotool");
@@ -74,44 +75,50 @@ TEST(X11_EmptyEditorRun, AVideoChosenWithCtrlIIsFollowedOnTheStageWithARisingPer
     keepLog();
     auto running = launchShown();
 
-    // No recording yet: the empty editor, its stage showing nothing under way.
-    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorStage") != nullptr; }, 30000)) << log();
-    EXPECT_EQ(stageLine(), "");
+    // No recording yet: the empty editor, its stage inviting to start.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorAddVideos") != nullptr; }, 30000)) << log();
+    EXPECT_NE(shownNamed("emptyEditorStartFace"), nullptr);
+    EXPECT_EQ(shownNamed("emptyEditorBringingFace"), nullptr);
+    EXPECT_NE(shownNamed("emptyEditorTracks"), nullptr);
     grabScreen(emptyEditorPictures, "1-empty");
 
-    press("ctrl+i");
+    // "Record the screen": the new recording's form; "Back to the editor" gives it up and the empty editor
+    // comes back.
+    click(shownNamed("emptyEditorRecord"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("startRecording") != nullptr; }, 20000)) << log();
+    EXPECT_EQ(shownNamed("emptyEditorStage"), nullptr);
+    grabScreen(emptyEditorPictures, "2-new-recording");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return buttonTitled("Back to the editor") != nullptr; }, 20000));
+    click(buttonTitled("Back to the editor"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorAddVideos") != nullptr; }, 20000)) << log();
+
+    // "Add videos": the chooser, the file's path typed into it.
+    click(shownNamed("emptyEditorAddVideos"));
     ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000))
         << log();
     runAlong("xdotool", {"type", "--delay", "20", QString::fromStdString(movie.string())});
-    grabScreen(emptyEditorPictures, "2-chosen");
+    grabScreen(emptyEditorPictures, "3-chosen");
     press("Return");
 
     // The stage names the file with its percentage, and the percentage rises.
     int first = -1;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (first = shownPercent("Lecture")) >= 0; }, 60000))
-        << stageLine().toStdString() << "\n" << log();
-    grabScreen(emptyEditorPictures, "3-bringing-in");
+        << bringingName().toStdString() << "\n" << log();
+    grabScreen(emptyEditorPictures, "4-bringing-in");
     int later = first;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const int now = shownPercent("Lecture");
         if (now >= 0) later = now;
         return later > first;
-    }, 60000)) << first << " " << stageLine().toStdString();
-    grabScreen(emptyEditorPictures, "4-further");
+    }, 60000)) << first << " " << bringingName().toStdString();
+    grabScreen(emptyEditorPictures, "5-further");
     EXPECT_GT(later, first);
     EXPECT_LE(later, 100);
 
-    // Brought in: the recording opens in the editor in the empty editor's place; once on the way, the stage
-    // is pictured again past half.
-    bool pastHalf = false;
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        if (!pastHalf && shownPercent("Lecture") >= 50) {
-            pastHalf = true;
-            grabScreen(emptyEditorPictures, "5-past-half");
-        }
-        return shownNamed("stage") != nullptr;
-    }, 120000)) << log();
+    // Brought in: the recording opens in the editor in the empty editor's place and lies in the library.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shownNamed("stage") != nullptr; }, 120000)) << log();
     grabScreen(emptyEditorPictures, "6-opened");
+    EXPECT_EQ(shownNamed("emptyEditorStage"), nullptr);
     EXPECT_EQ(recordingNames(library), std::vector<std::string>{"Lecture"});
     stopKeepingLog();
 }

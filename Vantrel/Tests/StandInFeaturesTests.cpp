@@ -84,6 +84,8 @@ protected:
         // The start-up order: settings, editor, import, recording, library.
         SettingsFeatureIntegration::Environment settings;
         settings.permissions = permissions.maker();
+        // As an ordinary launch: no folder of copies, copies off.
+        settings.copiesSwitchedAtLaunch = false;
         SettingsFeatureIntegration::configure(settings);
         SettingsFeatureIntegration::prepareModule();
         EditorFeatureIntegration::Environment editor;
@@ -207,9 +209,9 @@ TEST_F(StandInFeatures, PlaceholdersAreShownAndTheLibraryPlacesItsPanel)
     empty->start();
     ASSERT_FALSE(main->isEmpty());
     ASSERT_NE(main->scene()->content(), nullptr);
-    auto* words = main->scene()->content()->findChild<QLabel*>();
+    auto* words = main->scene()->content()->findChild<QLabel*>("emptyEditorTitle");
     ASSERT_NE(words, nullptr);
-    EXPECT_EQ(words->text(), "No Recording Open");
+    EXPECT_EQ(words->text(), "Nothing open yet");
     auto newRecording = ModuleRegistry::resolve<RecordingFeatureInterface::RecordingFeatureProtocol>()->getNewRecordingCoordinator(
         main, RecordingFeatureInterface::RecordingHost{});
     newRecording->start();

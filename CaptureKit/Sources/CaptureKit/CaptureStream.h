@@ -42,6 +42,8 @@ struct StreamConfiguration {
     // A rectangle of the filter's content, in points; the whole content when absent.
     std::optional<FoundationKit::Rect> sourceRect;
     int fps = 60;    // at most this many frames a second
+    // When set, no two frames' times lie closer than this many seconds (a late tick is not caught up).
+    std::optional<double> minimumFrameInterval;
     bool capturesAudio = false;      // the computer's sound: 2 channels
     bool captureMicrophone = false;  // the default microphone: 1 channel
 };

@@ -10,8 +10,8 @@
 
 namespace CaptureKit {
 
-OwnWindowFiller::OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes)
-    : connection_(connection), processes_(std::move(processes))
+OwnWindowFiller::OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes, Mode mode)
+    : connection_(connection), processes_(std::move(processes)), mode_(mode)
 {
     connection_.redirectTopLevels();
 }
@@ -26,9 +26,21 @@ bool OwnWindowFiller::isExcluded(xcb_window_t topLevel)
     return std::find(processes_.begin(), processes_.end(), std::int64_t(*found->second.process)) != processes_.end();
 }
 
+void OwnWindowFiller::drawPixmapPart(QPainter& painter, xcb_window_t window, const QRect& frame, const QRect& part,
+                                     int originX, int originY)
+{
+    xcb_pixmap_t pixmap = xcb_generate_id(connection_.connection());
+    xcb_composite_name_window_pixmap(connection_.connection(), window, pixmap);
+    QImage pixels = connection_.image(pixmap, part.x() - frame.x(), part.y() - frame.y(), part.width(), part.height());
+    xcb_free_pixmap(connection_.connection(), pixmap);
+    if (!pixels.isNull()) painter.drawImage(part.topLeft() - QPoint(originX, originY), pixels);
+}
+
 void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
 {
-    if (processes_.empty() || picture.isNull()) return;
+    if (picture.isNull()) return;
+    if (mode_ == Mode::only) picture.fill(Qt::black);
+    if (processes_.empty()) return;
     ++fills_;
     struct Placed {
         xcb_window_t window;
@@ -50,6 +62,16 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
     if (!anyExcluded) return;
 
     QPainter painter(&picture);
+    if (mode_ == Mode::only) {
+        for (const auto& own : stack) {
+            if (!own.excluded) continue;
+            QRect part = own.frame.intersected(shown);
+            if (part.isEmpty()) continue;
+            drawPixmapPart(painter, own.window, own.frame, part, originX, originY);
+        }
+        xcb_flush(connection_.connection());
+        return;
+    }
     for (const auto& own : stack) {
         if (!own.excluded) continue;
         QRect hole = own.frame.intersected(shown);
@@ -59,12 +81,7 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
             if (other.excluded) continue;
             QRect part = other.frame.intersected(hole);
             if (part.isEmpty()) continue;
-            xcb_pixmap_t pixmap = xcb_generate_id(connection_.connection());
-            xcb_composite_name_window_pixmap(connection_.connection(), other.window, pixmap);
-            QImage pixels = connection_.image(pixmap, part.x() - other.frame.x(), part.y() - other.frame.y(),
-                                              part.width(), part.height());
-            xcb_free_pixmap(connection_.connection(), pixmap);
-            if (!pixels.isNull()) painter.drawImage(part.topLeft() - QPoint(originX, originY), pixels);
+            drawPixmapPart(painter, other.window, other.frame, part, originX, originY);
         }
     }
     xcb_flush(connection_.connection());

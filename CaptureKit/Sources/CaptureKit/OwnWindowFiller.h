@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+
+class QPainter;
 
 #include <xcb/xcb.h>
 
@@ -15,19 +18,25 @@ class X11Connection;
 
 // Keeps some programs' windows (ours: the recording bar, the outline, the camera bubble, the main window) out
 // of a picture of the screen: their rectangles are drawn again from the off-screen pixels of the other windows,
-// bottom of the stack first, over black.
+// bottom of the stack first, over black. Turned round (`only`), it draws nothing but those programs' windows
+// over black, each whole, however they are stacked or covered.
 class OwnWindowFiller {
 public:
-    OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes);
+    enum class Mode { keepOut, only };
+
+    OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes, Mode mode = Mode::keepOut);
 
     // The picture shows the screen from (originX, originY) on, in root coordinates.
     void fill(QImage& picture, int originX, int originY);
 
 private:
     bool isExcluded(xcb_window_t topLevel);
+    void drawPixmapPart(QPainter& painter, xcb_window_t window, const QRect& frame, const QRect& part, int originX,
+                        int originY);
 
     X11Connection& connection_;
     std::vector<std::int64_t> processes_;
+    Mode mode_;
     struct Owner {
         std::optional<std::uint32_t> process;
         int askedAt = 0;

@@ -20,7 +20,12 @@ X11Backend::~X11Backend() = default;
 
 X11Connection& X11Backend::connection()
 {
-    if (!connection_) connection_ = X11Connection::open();
+    if (!connection_) {
+        connection_ = X11Connection::open();
+        // Windows mapped from now on keep their own pixels, so a covered one pictures whole from the start; one
+        // redirected later holds what covered it until its program draws again.
+        connection_->redirectTopLevels();
+    }
     return *connection_;
 }
 
@@ -44,6 +49,11 @@ std::optional<QImage> X11Backend::screenshot(const ContentFilter& filter, int wi
             OwnWindowFiller filler(connection(), display->excludedProcesses);
             filler.fill(picture, int(frame.x()), int(frame.y()));
         }
+    } else if (auto* only = std::get_if<ContentFilter::ApplicationsContent>(&filter.content)) {
+        const auto& frame = only->display.frame;
+        picture = QImage(int(frame.width()), int(frame.height()), QImage::Format_ARGB32_Premultiplied);
+        OwnWindowFiller filler(connection(), only->includedProcesses, OwnWindowFiller::Mode::only);
+        filler.fill(picture, int(frame.x()), int(frame.y()));
     } else {
         picture = connection().windowImage(std::get<ContentFilter::WindowContent>(filter.content).window.windowID);
     }

@@ -223,7 +223,21 @@ ShareableContent X11Connection::content(std::int64_t ownProcessID, const std::st
     std::set<std::int64_t> seen;
     xcb_atom_t typeAtom = atom("_NET_WM_WINDOW_TYPE");
     xcb_atom_t normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
-    for (xcb_window_t client : clientsStacking()) {
+    std::vector<xcb_window_t> clients = clientsStacking();
+    const std::vector<xcb_window_t> tops = topLevels();
+    // Without a window manager the root's children are the windows.
+    if (clients.empty()) clients = tops;
+    // Our own top-levels the window manager does not list (overlays bypass it) are shareable too.
+    {
+        const std::set<xcb_window_t> listed(clients.begin(), clients.end());
+        const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+        std::vector<xcb_window_t> own;
+        for (xcb_window_t top : tops)
+            if (!listed.count(top) && cardinal(top, pidAtom) == std::optional<std::uint32_t>(std::uint32_t(ownProcessID)))
+                own.push_back(top);
+        clients.insert(clients.end(), own.begin(), own.end());
+    }
+    for (xcb_window_t client : clients) {
         auto frame = this->frame(client);
         if (!frame) continue;
         Window window;

@@ -34,6 +34,9 @@ struct X11FrameGrabber::State {
     int fps = 60;
     // Display pictures: the area in root coordinates. Window pictures: the window.
     bool isWindow = false;
+    // Only some programs' windows over black, drawn anew on every tick: the root's damage misses covered ones.
+    bool isOnly = false;
+    double minimumInterval = 0;
     QRect area;
     xcb_window_t window = XCB_WINDOW_NONE;
     std::unique_ptr<OwnWindowFiller> filler;
@@ -76,12 +79,20 @@ X11FrameGrabber::X11FrameGrabber(const ContentFilter& filter, const StreamConfig
     s.width = configuration.width;
     s.height = configuration.height;
     s.fps = std::max(1, configuration.fps);
+    s.minimumInterval = configuration.minimumFrameInterval.value_or(0);
     xcb_connection_t* c = s.x11->connection();
 
     XcbReply damageVersion(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     if (damageVersion) s.damageEvent = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
 
-    if (auto* display = std::get_if<ContentFilter::DisplayContent>(&filter.content)) {
+    if (auto* only = std::get_if<ContentFilter::ApplicationsContent>(&filter.content)) {
+        const auto& frame = only->display.frame;
+        double x = frame.x() + (configuration.sourceRect ? configuration.sourceRect->x() : 0);
+        double y = frame.y() + (configuration.sourceRect ? configuration.sourceRect->y() : 0);
+        s.area = QRect(int(std::lround(x)), int(std::lround(y)), s.width, s.height);
+        s.isOnly = true;
+        s.filler = std::make_unique<OwnWindowFiller>(*s.x11, only->includedProcesses, OwnWindowFiller::Mode::only);
+    } else if (auto* display = std::get_if<ContentFilter::DisplayContent>(&filter.content)) {
         const auto& frame = display->display.frame;
         double x = frame.x() + (configuration.sourceRect ? configuration.sourceRect->x() : 0);
         double y = frame.y() + (configuration.sourceRect ? configuration.sourceRect->y() : 0);
@@ -155,6 +166,7 @@ void X11FrameGrabber::run()
     if (setpriority(PRIO_PROCESS, 0, -10) != 0)
         qCInfo(FoundationKit::logCategory("capture")) << "The screen's pictures are taken at the usual priority.";
     double next = hostTime();
+    double lastTime = -1e300;
     bool first = true;
     int missed = 0;  // ticks passed by since the last picture, to be counted if the screen changed meanwhile
     while (!stopping_) {
@@ -192,9 +204,19 @@ void X11FrameGrabber::run()
             continue;
         }
 
-        const double time = hostTime();
+        double time = hostTime();
+        // A late tick would otherwise come closer to the last picture than the stream allows.
+        if (s.minimumInterval > 0 && time - lastTime < s.minimumInterval) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(lastTime + s.minimumInterval - time));
+            time = hostTime();
+            while (time - lastTime < s.minimumInterval) time = hostTime();
+        }
         MediaKit::Frame frame;
-        if (s.isWindow) {
+        if (s.isOnly) {
+            frame = MediaKit::Frame::unfilled(s.width, s.height);
+            QImage picture = frame.image();
+            s.filler->fill(picture, s.area.x(), s.area.y());
+        } else if (s.isWindow) {
             QImage pixels = s.x11->windowImage(s.window);
             if (pixels.isNull()) {
                 // Unmapped for now (minimised, another desktop): nothing to show on this tick.
@@ -232,6 +254,7 @@ void X11FrameGrabber::run()
             if (s.filler) s.filler->fill(picture, s.area.x(), s.area.y());
         }
         first = false;
+        lastTime = time;
         onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete, std::exchange(missed, 0)});
     }
 }

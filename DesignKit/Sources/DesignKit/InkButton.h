@@ -29,9 +29,12 @@ public:
 
     const InkButtonStyle& style() const { return style_; }
     void setStyle(const InkButtonStyle& style);
-    // A canvas-coloured dot of that diameter before the title, 7 pt from it; 0 for none.
+    // A canvas-coloured dot of that diameter before the title, `gap` from it; 0 for none.
     double leadingDot() const { return leadingDot_; }
-    void setLeadingDot(double diameter);
+    void setLeadingDot(double diameter, double gap = 7);
+    // A symbol of that size before the title, `gap` from it, in the title's colour; it replaces a dot.
+    const QString& leadingSymbol() const { return symbol_; }
+    void setLeadingSymbol(const QString& name, double size, double gap);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -42,8 +45,14 @@ protected:
 
 private:
     QFont titleFont() const;
+    // The width of what comes before the title, gap included.
+    double leadingWidth() const;
+
     InkButtonStyle style_;
     double leadingDot_ = 0;
+    QString symbol_;
+    double symbolSize_ = 0;
+    double gap_ = 7;
 };
 
 } // namespace DesignKit

@@ -23,6 +23,9 @@ public:
     explicit LineButton(const QString& title, LineButtonStyle style = {}, QWidget* parent = nullptr);
 
     const LineButtonStyle& style() const { return style_; }
+    // A symbol of that size before the title, `gap` from it, in the title's colour.
+    const QString& leadingSymbol() const { return symbol_; }
+    void setLeadingSymbol(const QString& name, double size, double gap);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -33,7 +36,12 @@ protected:
 
 private:
     QFont titleFont() const;
+    double leadingWidth() const { return symbol_.isEmpty() ? 0 : symbolSize_ + gap_; }
+
     LineButtonStyle style_;
+    QString symbol_;
+    double symbolSize_ = 0;
+    double gap_ = 0;
 };
 
 } // namespace DesignKit

@@ -7,6 +7,7 @@
 #include <RodeDid/Take.h>
 
 #include <FoundationKit/EnumText.h>
+#include <FoundationKit/FileCopy.h>
 #include <FoundationKit/Geometry.h>
 
 #include <QImage>
@@ -136,21 +137,7 @@ public:
         static bool same(const std::vector<Stamp>& written, const std::vector<Stamp>& read);
     };
     // A 64-bit hash of bytes fed in any pieces: the same bytes give the same hash however they are cut.
-    class Hasher {
-    public:
-        void feed(const uint8_t* bytes, std::size_t count);
-        uint64_t finish() const;
-
-    private:
-        // Four lanes over 32-byte blocks: their multiplications do not wait for each other.
-        static constexpr std::size_t blockBytes = 32;
-        void block(const uint8_t* bytes);
-        uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
-                              0xC2B2AE3D27D4EB4Full};
-        uint64_t count_ = 0;
-        uint8_t tail_[blockBytes] = {};
-        std::size_t tailCount_ = 0;
-    };
+    using Hasher = FoundationKit::ContentHasher;
     static uint64_t hash(const uint8_t* bytes, std::size_t count);
 
     // The proof a kept copy must pass: (the copy, the stamps written into it, the source) -> proven. May throw.

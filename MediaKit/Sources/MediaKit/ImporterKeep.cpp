@@ -129,35 +129,14 @@ uint64_t Importer::copyWhole(const std::filesystem::path& from, const std::files
     if (in.fd < 0) throwErrno("open " + from.string());
     KeepFile out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0) throwErrno("create " + to.string());
-    uint64_t done = 0;
-    for (;;) {
-        if (cancelled && cancelled()) throw AsyncKit::CancellationError();
-        const ssize_t copied = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, copyChunk, 0);
-        if (copied < 0) {
-            if (errno == EINTR) continue;
-            throwErrno("copy " + from.string());
-        }
-        if (copied == 0) break;
-        done += uint64_t(copied);
+    std::optional<FoundationKit::CopiedWhole> copied;
+    try {
+        copied = FoundationKit::copyWhole(in.fd, out.fd, copyChunk, cancelled);
+    } catch (const std::system_error& error) {
+        throw std::system_error(error.code(), std::string(error.what()) + " " + from.string());
     }
-    // The copy goes to disk while the source is hashed: the two take about as long, and neither waits for the
-    // other. (The future's end waits for the flush on every way out.)
-    auto flushed = std::async(std::launch::async, [fd = out.fd] { return ::fsync(fd) == 0 ? 0 : errno; });
-    Hasher hasher;
-    std::vector<uint8_t> chunk(std::size_t(4) << 20);
-    for (uint64_t at = 0; at < done;) {
-        if (cancelled && cancelled()) throw AsyncKit::CancellationError();
-        const ssize_t n = ::pread(in.fd, chunk.data(), std::min<uint64_t>(chunk.size(), done - at), off_t(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throwErrno("read " + from.string());
-        hasher.feed(chunk.data(), std::size_t(n));
-        at += uint64_t(n);
-    }
-    if (const int error = flushed.get()) {
-        errno = error;
-        throwErrno("fsync " + to.string());
-    }
-    return hasher.finish();
+    if (!copied) throw AsyncKit::CancellationError();
+    return copied->hash;
 }
 
 std::optional<Importer::Heard> Importer::hearing(const std::filesystem::path& source)

@@ -1,5 +1,7 @@
 #include "MediaKit/Importer.h"
 
+#include <FoundationKit/FileCopy.h>
+
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/MovieBoxes.h>
 #include <MediaKit/Upright.h>
@@ -111,66 +113,9 @@ bool Importer::Stamp::same(const std::vector<Stamp>& written, const std::vector<
     return true;
 }
 
-namespace {
-constexpr uint64_t hashMultiplier = 0x9E3779B97F4A7C15ull;
-}
-
-namespace {
-
-uint64_t mixed(uint64_t state, uint64_t value)
-{
-    state = (state ^ value) * hashMultiplier;
-    return state ^ (state >> 29);
-}
-
-} // namespace
-
-void Importer::Hasher::block(const uint8_t* bytes)
-{
-    for (std::size_t lane = 0; lane < 4; ++lane) {
-        uint64_t value;
-        std::memcpy(&value, bytes + 8 * lane, 8);
-        lanes_[lane] = mixed(lanes_[lane], value);
-    }
-}
-
-void Importer::Hasher::feed(const uint8_t* bytes, std::size_t count)
-{
-    count_ += count;
-    if (tailCount_ > 0) {
-        const std::size_t taken = std::min(count, blockBytes - tailCount_);
-        std::memcpy(tail_ + tailCount_, bytes, taken);
-        tailCount_ += taken;
-        bytes += taken;
-        count -= taken;
-        if (tailCount_ < blockBytes) return;
-        block(tail_);
-        tailCount_ = 0;
-    }
-    for (; count >= blockBytes; bytes += blockBytes, count -= blockBytes) block(bytes);
-    std::memcpy(tail_, bytes, count);
-    tailCount_ = count;
-}
-
-uint64_t Importer::Hasher::finish() const
-{
-    // The lanes, the tail and the length are mixed in last, so a run cut short (even by zero bytes) differs.
-    uint64_t h = 0;
-    for (uint64_t lane : lanes_) h = mixed(h, lane);
-    for (std::size_t at = 0; at < tailCount_; at += 8) {
-        uint64_t value = 0;
-        std::memcpy(&value, tail_ + at, std::min<std::size_t>(8, tailCount_ - at));
-        h = mixed(h, value);
-    }
-    h = (h ^ count_) * hashMultiplier;
-    return h ^ (h >> 32);
-}
-
 uint64_t Importer::hash(const uint8_t* bytes, std::size_t count)
 {
-    Hasher hasher;
-    hasher.feed(bytes, count);
-    return hasher.finish();
+    return FoundationKit::contentHash(bytes, count);
 }
 
 std::vector<Importer::Stamp> Importer::storedStamps(const std::filesystem::path& file,

@@ -1,7 +1,9 @@
 #include "VantrelApp/Launcher.h"
+#include "VantrelApp/SelfTest/Runner.h"
 
 #include "VantrelApp/LibraryClaim.h"
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SettingsEnvironment.h"
 #include "VantrelApp/QuitSignals.h"
 #include "VantrelApp/ScriptedVariables.h"
 #include "VantrelApp/VantrelApp.h"
@@ -148,6 +150,10 @@ std::unique_ptr<Launcher::Running> Launcher::launch()
     running->vantrel = std::make_unique<VantrelApp>(std::move(delegate));
     auto* vantrel = running->vantrel.get();
     running->window = &vantrel->window();
+    // The settings' Relaunch: the orderly quit first, the new instance only once it has ended.
+    SettingsEnvironment::routeRelaunch([weak = QPointer<VantrelApp>(vantrel)] {
+        if (weak) weak->delegate().requestRelaunch([] { CaptureKit::Permissions::shared().startAgain(); });
+    });
 
     // The session ending asks to quit like the Quit command does.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, vantrel,
@@ -210,6 +216,11 @@ int Launcher::main(int argc, char** argv)
     const Mode mode = chooseMode(environment);
     if (mode == Mode::exportIcon) return exportIcon(environment.at("VANTREL_EXPORT_ICON"));
     if (mode == Mode::match) return notBuiltYet("The sound matching tool");
+    if (mode == Mode::selfTest && environment.at("VANTREL_SELFTEST").empty()) {
+        // An empty value would name the user's own library, where checks remove folders.
+        std::fprintf(stderr, "vantrel: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders in it.\n");
+        return 2;
+    }
     if (mode == Mode::application) {
         if (auto refused = refusal(environment)) {
             std::fprintf(stderr, "vantrel: %s\n", refused->c_str());
@@ -222,7 +233,7 @@ int Launcher::main(int argc, char** argv)
     if (mode != Mode::application) {
         ModulesConfigurator::bootstrap();
         if (mode == Mode::angles) return notBuiltYet("The angles mode");
-        if (mode == Mode::selfTest) return notBuiltYet("The self-check");
+        if (mode == Mode::selfTest) SelfTest::run(std::filesystem::path(environment.at("VANTREL_SELFTEST")));
         return notBuiltYet("The snapshot mode");
     }
     auto claimed = LibraryClaim::claim(RodeDid::TakeLibrary::root());

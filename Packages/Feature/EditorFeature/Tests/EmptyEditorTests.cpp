@@ -12,6 +12,7 @@
 #include <TestSupport.h>
 
 #include <QLocale>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,12 @@ TEST(EmptyEditorCoordinator, TheHostsListReachesTheStageUntilTheSceneFinishes)
     host.filesUnderWay = [&feed] { return feed.open(); };
     auto empty = EmptyEditorCoordinator::make(place, host);
     empty->start();
+    // The screen follows the host's list once it is shown.
+    ASSERT_TRUE(place->scene().has_value());
+    QWidget* shown = place->scene()->content();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(feed.subscriptions, 0);
+    shown->show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return feed.subscriptions == 1; }));
 
     feed.feed->yield({{"clip.mov", 0.5}, {"more.mov", std::nullopt}});
