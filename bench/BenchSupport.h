@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchScratch.h"
+
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/SyntheticCamera.h>
 
@@ -58,8 +60,8 @@ inline void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::
 // never be one that was there before.
 inline std::filesystem::path scratch()
 {
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
+    std::string pattern = BenchScratch::pattern("vantrel-bench");
+    const char* folder = mkdtemp(pattern.data());
     if (!folder) {
         std::perror("no folder for the run's movies");
         std::exit(1);

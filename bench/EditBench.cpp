@@ -3,8 +3,10 @@
 // keeper's list, as an open editor has. For a split, a zoom level, a clip move and a transition length it prints
 // (a) apply, undo and redo, each over one copy of that take (goal below 8), and (b) apply or undo plus one
 // mapping of the take to the editor's value, as a fraction of a 60 fps frame (goal below 0.25).
-// Usage: EditBench [rounds, default 20]: the median round of each counts.
-
+// Given several piece counts (100,1000,10000) it edits an open take of each, and (c) judges how an edit's time
+// grows with the pieces: from the fewest to each count, at most as n log n.
+// Usage: EditBench [rounds, default 20] [list readers, default 2] [piece counts, default 500]: the median round of
+// each counts.
 #include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +41,7 @@ namespace {
 
 constexpr double hours2 = 7200;
 
-Take heavyTake(const fs::path& folder, int n)
+Take heavyTake(const fs::path& folder, int n, int pieces)
 {
     Take take;
     take.name = "Heavy " + std::to_string(n);
@@ -48,11 +51,12 @@ Take heavyTake(const fs::path& folder, int n)
     take.source = {Take::Source::Kind::display, "Display", 1920, 1080, 3840, 2160, std::nullopt};
     take.sound = RodeDid::Sound{true, true};
     take.folder = folder;
-    // 500 pieces: 499 gaps of a second, every other one crossed.
+    // Gaps of a second (less between many pieces), every other one crossed.
     std::vector<RodeDid::Cut> cuts;
-    const double step = hours2 / 500;
-    for (int i = 1; i < 500; ++i) {
-        RodeDid::Cut cut{Uuid::random(), i * step, i * step + 1, std::nullopt};
+    const double step = hours2 / pieces;
+    const double gap = std::min(1.0, step / 4);
+    for (int i = 1; i < pieces; ++i) {
+        RodeDid::Cut cut{Uuid::random(), i * step, i * step + gap, std::nullopt};
         if (i % 2 == 0) cut.transition = RodeDid::Transition{};
         cuts.push_back(cut);
     }
@@ -107,28 +111,53 @@ struct KeptLooks : RememberedLooksLocalDataSourcing {
     void rememberWebcamLook(const RodeDid::WebcamLook&) override {}
 };
 
+// "100,1000,10000" as counts; none below two pieces.
+std::vector<int> pieceCounts(const char* text)
+{
+    std::vector<int> counts;
+    for (const char* at = text; *at;) {
+        char* end = nullptr;
+        const long count = std::strtol(at, &end, 10);
+        if (end == at) break;
+        counts.push_back(int(std::max(2L, count)));
+        at = *end == ',' ? end + 1 : end;
+    }
+    if (counts.empty()) counts.push_back(500);
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    return counts;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int listReaders = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2;
+    const std::vector<int> counts = pieceCounts(argc > 3 ? argv[3] : "500");
     QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        std::printf("no scratch folder: %s\n", scratch.errorString().toUtf8().constData());
+        return 2;
+    }
     const fs::path library = fs::path(scratch.path().toStdString()) / "Vantrel";
     fs::create_directories(library);
 
     TakeKeeperKit::TakeKeeper keeper({{"VANTREL_LIBRARY", library.string()}}, {}, false);
-    Uuid open;
-    for (int n = 0; n < 100; ++n) {
+    // The open takes, one of each count, among others of 500 pieces to make the library of 100.
+    std::vector<Uuid> opens;
+    const int others = std::max(0, 100 - int(counts.size()));
+    for (int n = 0; n < others + int(counts.size()); ++n) {
         const fs::path folder = library / ("Heavy " + std::to_string(n));
         fs::create_directories(folder);
-        Take take = heavyTake(folder, n);
-        open = take.id;
+        const int pieces = n < others ? 500 : counts[std::size_t(n - others)];
+        Take take = heavyTake(folder, n, pieces);
+        if (n >= others) opens.push_back(take.id);
         keeper.add(std::move(take), false);
     }
-    // Two readers of the whole list, as the open editor's candidates and the library have.
+    // Readers of the whole list, as the open editor's candidates and the library have.
     std::vector<AsyncKit::TaskHandle<void>> readers;
-    const int listReaders = argc > 2 ? std::atoi(argv[2]) : 2;
     for (int r = 0; r < listReaders; ++r) {
         readers.push_back(AsyncKit::spawn(AsyncKit::mainExecutor(),
                                           [stream = keeper.takesStream()]() mutable -> AsyncKit::Task<void> {
@@ -144,62 +173,78 @@ int main(int argc, char** argv)
                                        std::make_shared<PicturesLocalDataSource>(),
                                        std::make_shared<SoundFilesLocalDataSource>(),
                                        std::make_shared<AsyncKit::ContinuousClock>());
-    const Take take = *keeper.take(open);
-
-    std::vector<double> copies;
-    for (int r = 0; r < rounds; ++r) {
-        copies.push_back(seconds([&] {
-            Take copy = take;
-            // Keeps the copy from being optimised away.
-            asm volatile("" : : "g"(&copy) : "memory");
-        }));
-    }
-    const double copy = median(copies);
     const double frame = 1.0 / 60;
-    std::printf("one copy of the take: %.3f ms\n", copy * 1e3);
-
-    const Uuid crossed = (*take.cuts)[1].id;
-    const Uuid clip = take.levels().clips[10].id;
-    struct Row {
-        const char* name;
-        RecordingChange change;
-    };
-    const std::vector<Row> rows = {
-        {"split", C{C::Split{100}}},
-        {"zoom level", C{C::ZoomStyle{ZoomStyleChange{ZoomStyleChange::Level{2.5}}}}},
-        {"clip move", C{C::Clip{clip, ClipChange{ClipChange::Move{1300}}}}},
-        {"transition length", C{C::TransitionLength{1.0, crossed}}},
-    };
     bool met = true;
-    for (const Row& row : rows) {
-        std::vector<double> applies, undos, redos, appliesMapped, undosMapped;
+    // Per count, the slowest of the four edits' median apply and undo, in seconds.
+    std::vector<double> perEdit;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        const Uuid open = opens[c];
+        const Take take = *keeper.take(open);
+        std::vector<double> copies;
         for (int r = 0; r < rounds; ++r) {
-            applies.push_back(seconds([&] { edits->apply(row.change, open, EditStep::single()); }));
-            drain();
-            undos.push_back(seconds([&] { edits->undo(open); }));
-            drain();
-            redos.push_back(seconds([&] { edits->redo(open); }));
-            drain();
-            edits->undo(open);
-            drain();
-            appliesMapped.push_back(seconds([&] {
-                edits->apply(row.change, open, EditStep::single());
-                sink = EditorRecordingMapper::map(*keeper.take(open), std::nullopt, true, false).cuts.size();
+            copies.push_back(seconds([&] {
+                Take copy = take;
+                // Keeps the copy from being optimised away.
+                asm volatile("" : : "g"(&copy) : "memory");
             }));
-            drain();
-            undosMapped.push_back(seconds([&] {
-                edits->undo(open);
-                sink = EditorRecordingMapper::map(*keeper.take(open), std::nullopt, false, true).cuts.size();
-            }));
-            drain();
         }
-        const double apply = median(applies) / copy, undo = median(undos) / copy, redo = median(redos) / copy;
-        const double mapped = std::max(median(appliesMapped), median(undosMapped)) / frame;
-        const bool rowMet = apply < 8 && undo < 8 && redo < 8 && mapped < 0.25;
-        met = met && rowMet;
-        std::printf("%-18s apply %.2f, undo %.2f, redo %.2f copies (goal below 8); with a mapping %.3f of a frame "
-                    "(goal below 0.25) %s\n",
-                    row.name, apply, undo, redo, mapped, rowMet ? "met" : "MISSED");
+        const double copy = median(copies);
+        std::printf("%d pieces: one copy of the take %.3f ms\n", counts[c], copy * 1e3);
+
+        const Uuid crossed = (*take.cuts)[1].id;
+        const Uuid clip = take.levels().clips[10].id;
+        struct Row {
+            const char* name;
+            RecordingChange change;
+        };
+        const std::vector<Row> rows = {
+            {"split", C{C::Split{100}}},
+            {"zoom level", C{C::ZoomStyle{ZoomStyleChange{ZoomStyleChange::Level{2.5}}}}},
+            {"clip move", C{C::Clip{clip, ClipChange{ClipChange::Move{1300}}}}},
+            {"transition length", C{C::TransitionLength{1.0, crossed}}},
+        };
+        double slowest = 0;
+        for (const Row& row : rows) {
+            std::vector<double> applies, undos, redos, appliesMapped, undosMapped;
+            for (int r = 0; r < rounds; ++r) {
+                applies.push_back(seconds([&] { edits->apply(row.change, open, EditStep::single()); }));
+                drain();
+                undos.push_back(seconds([&] { edits->undo(open); }));
+                drain();
+                redos.push_back(seconds([&] { edits->redo(open); }));
+                drain();
+                edits->undo(open);
+                drain();
+                appliesMapped.push_back(seconds([&] {
+                    edits->apply(row.change, open, EditStep::single());
+                    sink = EditorRecordingMapper::map(*keeper.take(open), std::nullopt, true, false).cuts.size();
+                }));
+                drain();
+                undosMapped.push_back(seconds([&] {
+                    edits->undo(open);
+                    sink = EditorRecordingMapper::map(*keeper.take(open), std::nullopt, false, true).cuts.size();
+                }));
+                drain();
+            }
+            slowest = std::max({slowest, median(applies), median(undos)});
+            const double apply = median(applies) / copy, undo = median(undos) / copy, redo = median(redos) / copy;
+            const double mapped = std::max(median(appliesMapped), median(undosMapped)) / frame;
+            const bool rowMet = apply < 8 && undo < 8 && redo < 8 && mapped < 0.25;
+            met = met && rowMet;
+            std::printf("  %-18s apply %.2f, undo %.2f, redo %.2f copies (goal below 8); with a mapping %.3f of a "
+                        "frame (goal below 0.25) %s\n",
+                        row.name, apply, undo, redo, mapped, rowMet ? "met" : "MISSED");
+        }
+        perEdit.push_back(slowest);
+    }
+    for (std::size_t c = 1; c < counts.size(); ++c) {
+        const auto nLogN = [](double n) { return n * std::log(n); };
+        const double grown = perEdit[c] / perEdit[0];
+        const double allowed = nLogN(counts[c]) / nLogN(counts[0]);
+        const bool held = grown <= allowed;
+        met = met && held;
+        std::printf("(c) %d to %d pieces: an edit's time grew %.1f times (%.3f to %.3f ms; at most n log n: %.1f) %s\n",
+                    counts[0], counts[c], grown, perEdit[0] * 1e3, perEdit[c] * 1e3, allowed, held ? "met" : "MISSED");
     }
     for (auto& reader : readers) reader.cancel();
     drain();

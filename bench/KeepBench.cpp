@@ -6,6 +6,8 @@
 // steps, each timed on its own.
 // Usage: KeepBench [seconds of movie, default 120] [a movie made before, used in place of a new one]
 
+#include "BenchScratch.h"
+
 #include <MediaKit/Importer.h>
 #include <MediaKit/SoundShape.h>
 #include <MediaKit/VideoShape.h>
@@ -36,7 +38,8 @@ double secondsOf(const std::function<void()>& work)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
-    char pattern[] = "/tmp/keep-bench.XXXXXX";
+    std::string patternText = BenchScratch::pattern("keep-bench");
+    char* pattern = patternText.data();
     if (!mkdtemp(pattern)) return 1;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mov";

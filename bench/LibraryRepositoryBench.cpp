@@ -177,6 +177,19 @@ struct Reader {
     }
 };
 
+// Every row on screen at once, as a list scrolled over all of them would ask: the repository makes pictures
+// only for the rows in sight.
+void allInSight(const std::shared_ptr<LibraryRepository>& repository, const std::vector<Recording>& list)
+{
+    std::vector<FoundationKit::Uuid> ids;
+    ids.reserve(list.size());
+    for (const Recording& recording : list) ids.push_back(recording.id);
+    auto task = AsyncKit::spawn(AsyncKit::poolExecutor(), [repository, ids = std::move(ids)]() mutable -> Task<void> {
+        co_await repository->picturesInSight(std::move(ids));
+    });
+    waitFor([&] { return task.isFinished(); });
+}
+
 std::size_t picturesHeld(Reader& reader)
 {
     std::lock_guard lock(reader.mutex);
@@ -197,6 +210,7 @@ std::pair<double, double> publishing(int rounds)
     auto list = library();
     recordings->feed.yield(list);
     waitFor([&] { return reader.count >= 1; });
+    allInSight(repository, list);
     // The pictures were asked for and answered none; nothing more comes on its own.
     waitFor([&] { return pictures->asked == recordingCount; });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -258,6 +272,7 @@ double residentGrowth()
     recordings->feed.yield(list);
     waitFor([&] { return reader.count >= 1; });
     const double before = residentMegabytes();
+    allInSight(repository, list);
     waitFor([&] { return picturesHeld(reader) == std::size_t(recordingCount); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return residentMegabytes() - before;

@@ -1,6 +1,8 @@
 // Decoding a 1080p60 H.264 file to BGRA frames with the media kit, against the ffmpeg command decoding the
 // same file to raw BGRA in the same run. Prints frames per second and their ratio.
 
+#include "BenchScratch.h"
+
 #include <MediaKit/VideoReader.h>
 
 #include <benchmark/benchmark.h>
@@ -15,7 +17,8 @@ namespace {
 const std::filesystem::path& fixture()
 {
     static const std::filesystem::path file = [] {
-        char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+        std::string patternText = BenchScratch::pattern("vantrel-bench");
+        char* pattern = patternText.data();
         const char* folder = mkdtemp(pattern);
         const std::filesystem::path path = std::filesystem::path(folder ? folder : ".") / "1080p60.mp4";
         const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 "

@@ -4,6 +4,8 @@
 // command; the large media box is made sparse with a resize, so it takes no room on disk.
 // Usage: MovieBoxesBench [rounds, default 20]
 
+#include "BenchScratch.h"
+
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MovieBoxes.h>
 #include <MediaKit/SoundShape.h>
@@ -65,7 +67,8 @@ double secondsFor(const fs::path& file, int rounds)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    char pattern[] = "/tmp/movie-boxes-bench.XXXXXX";
+    std::string patternText = BenchScratch::pattern("movie-boxes-bench");
+    char* pattern = patternText.data();
     if (!mkdtemp(pattern)) return 1;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mov";

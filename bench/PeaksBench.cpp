@@ -5,6 +5,8 @@
 // Each measurement runs in a fresh process of its own, so one track's memory is not counted for the other.
 // Usage: PeaksBench [rounds, default 3]
 
+#include "BenchScratch.h"
+
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/Waveform.h>
 
@@ -145,7 +147,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return measureOpening(argv[2]);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+    std::string patternText = BenchScratch::pattern("vantrel-bench");
+    char* pattern = patternText.data();
     if (!mkdtemp(pattern)) {
         std::perror("no scratch folder");
         return 1;

@@ -14,6 +14,8 @@
 //
 // Usage: SoundMatchBench [rounds, default 3]   (each time is the median of the rounds)
 
+#include "BenchScratch.h"
+
 #include <MediaKit/SoundMatch.h>
 #include <MediaKit/SoundReader.h>
 
@@ -334,7 +336,8 @@ struct Pair {
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+    std::string patternText = BenchScratch::pattern("vantrel-bench");
+    char* pattern = patternText.data();
     if (!mkdtemp(pattern)) {
         std::perror("no scratch folder");
         return 1;

@@ -4,8 +4,10 @@
 //       AAC (goal <= 1.5);
 //   (b) fitting a 1280 x 720 guest into a 1920 x 1080 host: pictures a second of the refit / of encoding the
 //       same pictures bare with the same HEVC settings (goal >= 0.8).
-// The media are made once under /tmp/vantrel-splice-bench (a few minutes the first time) and kept there.
-// Usage: SpliceFilesBench [rounds, default 3]: the median round of each counts.
+// The media are made in a folder of the run's own under TMPDIR (a few minutes at full length) and removed after.
+// Usage: SpliceFilesBench [rounds, default 3] [seconds of each take, default 120]: the median round of each counts.
+
+#include "BenchScratch.h"
 
 #include <MediaKit/Frame.h>
 #include <MediaKit/ImageKernels.h>
@@ -70,7 +72,8 @@ bool made(const fs::path& file, const QStringList& arguments)
     return true;
 }
 
-Take benchTake(const fs::path& root, const std::string& name, const fs::path& screen, const fs::path& camera)
+Take benchTake(const fs::path& root, const std::string& name, const fs::path& screen, const fs::path& camera,
+               int length)
 {
     Take take;
     take.name = name;
@@ -79,7 +82,7 @@ Take benchTake(const fs::path& root, const std::string& name, const fs::path& sc
     fs::create_directories(take.folder);
     fs::copy_file(screen, take.folder / "screen.mov");
     fs::copy_file(camera, take.folder / "camera.mov");
-    take.duration = 120;
+    take.duration = length;
     take.source.width = 1920;
     take.source.height = 1080;
     take.source.pixelWidth = 1920;
@@ -101,29 +104,43 @@ void removeMade(const Take& host, const std::string& media)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const fs::path root = "/tmp/vantrel-splice-bench";
-    fs::create_directories(root);
+    const int length = argc > 2 ? std::max(2, std::atoi(argv[2])) : 120;
+    const QString lengthText = QString::number(length);
+    std::string pattern = BenchScratch::pattern("vantrel-splice-bench");
+    if (!mkdtemp(pattern.data())) {
+        std::perror("no scratch folder");
+        return 2;
+    }
+    const fs::path root = pattern;
+    struct Removed {
+        fs::path folder;
+        ~Removed()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removed{root};
     const fs::path screen = root / "screen-1080p60.mov";
     const fs::path camera = root / "camera-720p30.mov";
     const fs::path small = root / "guest-720p60.mov";
     // One configuration for both takes: the same encoder and settings, so the splice copies their samples.
     if (!made(screen, {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60", "-f", "lavfi", "-i", "sine=f=440:r=48000",
-                       "-f", "lavfi", "-i", "sine=f=660:r=48000", "-t", "120", "-map", "0", "-map", "1", "-map", "2",
+                       "-f", "lavfi", "-i", "sine=f=660:r=48000", "-t", lengthText, "-map", "0", "-map", "1", "-map", "2",
                        "-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", "120", "-b:v", "8M", "-pix_fmt",
                        "yuv420p", "-c:a", "aac", "-ac", "2", "-b:a", "192k"}) ||
-        !made(camera, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-t", "120", "-c:v", "libx264",
+        !made(camera, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-t", lengthText, "-c:v", "libx264",
                        "-preset", "ultrafast", "-bf", "0", "-g", "60", "-b:v", "3M", "-pix_fmt", "yuv420p"}) ||
         !made(small, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=60", "-t", "5", "-c:v", "libx264", "-preset",
                       "ultrafast", "-bf", "0", "-g", "60", "-pix_fmt", "yuv420p"}))
         return 1;
 
-    const Take host = benchTake(root, "host", screen, camera);
-    const Take guest = benchTake(root, "guest", screen, camera);
+    const Take host = benchTake(root, "host", screen, camera, length);
+    const Take guest = benchTake(root, "guest", screen, camera, length);
     const fs::path copies = root / "copies";
     std::vector<double> splicing, referencing;
     for (int round = 0; round < rounds; ++round) {
         std::string media;
-        splicing.push_back(seconds([&] { media = *MediaKit::Splicer::splice(guest, host, 60, {}).media; }));
+        splicing.push_back(seconds([&] { media = *MediaKit::Splicer::splice(guest, host, length / 2.0, {}).media; }));
         removeMade(host, media);
         fs::remove_all(copies);
         fs::create_directories(copies);

@@ -2,9 +2,13 @@
 // six sound rows (two recorded sounds, four clip lanes), rendered offscreen:
 // (a) one full paint of the panel (bar, names, every row and layer) as a share of a 60 Hz frame (goal below 25%);
 // (b) after a piece is picked, the paints each row gets (counted per row; goal: none for a row whose view model
-//     did not change).
+//     did not change);
+// (c) a playhead step while playing (a report 10 s on, which moves it by about two points): what each widget painted, in the window's points
+//     (goal: nothing outside the playhead's old and new strips and the clock).
 // Usage: TimelinePanelBench [rounds, default 5]: the best round counts. Runs offscreen.
 
+#include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
+#include <EditorFeature/Domain/UseCase/StreamReleasedUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
 #include <EditorFeature/UI/Tracks/TimelineView.h>
 #include <EditorFeature/UI/Tracks/TrackContentView.h>
@@ -15,11 +19,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -68,6 +75,14 @@ TimelineParts twoHourParts()
     return parts;
 }
 
+template <class T>
+AsyncKit::Task<AsyncKit::AsyncStream<T>> endedStream()
+{
+    auto [stream, continuation] = AsyncKit::AsyncStream<T>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    continuation.finish();
+    co_return std::move(stream);
+}
+
 // Counts the paints a widget gets.
 class PaintCounter : public QObject {
 public:
@@ -79,6 +94,25 @@ protected:
         if (event->type() == QEvent::Paint) ++paints[watched];
         return false;
     }
+};
+
+// What every widget of the window painted, in the window's points, while it listens.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* window) : window_(window) {}
+    std::map<QWidget*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window_)
+            painted[widget] += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window_, QPoint(0, 0)));
+        return false;
+    }
+
+private:
+    QWidget* window_;
 };
 
 void settle()
@@ -102,6 +136,9 @@ int main(int argc, char** argv)
     state.playback.isObserving = true;
     StoreKit::Store<TL> store(std::move(state), TL("Ctrl+Alt+Meta+R"), [](StoreKit::DependencyValues& values) {
         values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
+        // Nothing is carried over the panel from a list, and no button is let go.
+        values.set(StreamCarriedGuestUseCase{[](FoundationKit::Uuid) { return endedStream<std::optional<CarriedGuest>>(); }});
+        values.set(StreamReleasedUseCase{[]() { return endedStream<Released>(); }});
     });
     store.send(TL::Internal{TL::RecordingUpdated{twoHourParts()}});
 
@@ -164,9 +201,71 @@ int main(int argc, char** argv)
         if (!changed && paints > 0) ++unchangedPainted;
         std::printf("  %-8s model %s, painted %d times\n", kind(row), changed ? "changed" : "unchanged", paints);
     }
-    const bool met = share < 25 && unchangedPainted == 0;
+    // A step of the playhead while playing, after one that brought it into place.
+    auto* playhead = window.findChild<QWidget*>(QStringLiteral("playhead"));
+    auto* clock = window.findChild<QWidget*>(QStringLiteral("clock"));
+    if (!playhead || !clock) {
+        std::printf("no playhead or no clock in the panel\n");
+        return 2;
+    }
+    const auto report = [&](double time) {
+        store.send(TL::child<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::Moved{{time, true}}}));
+        settle();
+    };
+    // Shown times on the first pieces, where the tracks' start shows them; the second report is a step like the
+    // one measured, so nothing of the first (the play button turning) is counted.
+    report(2);
+    report(12);
+    const double xBefore = store.state().playback.view.x;
+    PaintRecorder recorder(&window);
+    app.installEventFilter(&recorder);
+    report(22);
+    // The playhead glides to its place; the step ends when the glide has (no fixed wait: until no paint comes).
+    for (int quiet = 0; quiet < 3;) {
+        const auto count = recorder.painted.size();
+        const QRegion all = [&] {
+            QRegion region;
+            for (const auto& [widget, area] : recorder.painted) region += area;
+            return region;
+        }();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        settle();
+        QRegion now;
+        for (const auto& [widget, area] : recorder.painted) now += area;
+        quiet = (now == all && recorder.painted.size() == count) ? quiet + 1 : 0;
+    }
+    app.removeEventFilter(&recorder);
+    const double xAfter = store.state().playback.view.x;
+    const auto strip = [&](double x) {
+        const int margin = 8; // half the head and its edge, rounded out
+        return QRect(playhead->mapTo(&window, QPoint(int(std::floor(x)) - margin, 0)),
+                     QSize(2 * margin + 1, playhead->height()));
+    };
+    QRegion allowed = QRegion(strip(xBefore)) + strip(xAfter) +
+                      QRect(clock->mapTo(&window, QPoint(0, 0)), clock->size());
+    QRegion outside;
+    for (const auto& [widget, area] : recorder.painted) {
+        const QRegion extra = area - allowed;
+        if (!extra.isEmpty()) {
+            const QRect box = extra.boundingRect();
+            std::printf("  %-24s painted %d x %d points at (%d, %d) beyond the playhead and the clock\n",
+                        qPrintable(widget->objectName().isEmpty() ? QString(widget->metaObject()->className())
+                                                                  : widget->objectName()),
+                        box.width(), box.height(), box.x(), box.y());
+        }
+        outside += extra;
+    }
+    std::printf("(c) a playhead step (x %.1f to %.1f) painted %d widgets; beyond the playhead and the clock: %d "
+                "points (goal 0)\n",
+                xBefore, xAfter, int(recorder.painted.size()), [&] {
+                    int points = 0;
+                    for (const QRect& r : outside) points += r.width() * r.height();
+                    return points;
+                }());
+
+    const bool met = share < 25 && unchangedPainted == 0 && outside.isEmpty();
     std::printf("(a) full paint of the panel: %.2f ms = %.1f%% of a 60 Hz frame (goal below 25%%)\n", paint * 1e3, share);
-    std::printf("(b) rows painted after a pick although unchanged: %d (goal 0) %s\n", unchangedPainted,
-                met ? "all goals met" : "A GOAL IS MISSED");
+    std::printf("(b) rows painted after a pick although unchanged: %d (goal 0)\n", unchangedPainted);
+    std::printf("%s\n", met ? "all goals met" : "A GOAL IS MISSED");
     return met ? 0 : 1;
 }

@@ -7,11 +7,24 @@
 //   lookup, not a tick per second). The goal is judged where a minute fills the tracks, so both rulers show as
 //   many ticks; at magnification 40 (7.2 points a second) the minute covers a third of the width, and that
 //   ratio, printed too, mostly counts the ticks the longer take has on screen.
+// - the ruler row's paint (1,200 × 24 points, its marks from the tracks layout's store) at magnification 40
+//   scrolled half-way, as a share of a 60 Hz frame (goal below 3%), magnification 1 printed beside it.
 // Usage: TrackGeometryBench [rounds, default 5]: the best round of each counts.
 
 #include <EditorFeature/UI/TrackViews/TrackFrame.h>
 #include <EditorFeature/UI/TrackViews/TrackMarksViewModelMapper.h>
 #include <EditorFeature/UI/TracksLayout/TracksLayoutViewModelMapper.h>
+
+#include <EditorFeature/Domain/UseCase/GetEditorLayoutUseCase.h>
+#include <EditorFeature/Domain/UseCase/KeepEditorLayoutUseCase.h>
+#include <EditorFeature/UI/Log/EditorLogging.h>
+#include <EditorFeature/UI/Tracks/TrackMarkLayers.h>
+
+#include <StoreKit/Store.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -76,8 +89,31 @@ volatile std::size_t sink;
 
 } // namespace
 
+// One paint of the ruler row laid at that magnification, best of the rounds.
+double rulerPaint(int rounds, const TrackFrame& frame)
+{
+    StoreKit::Store<TracksLayoutReducer> store(
+        TracksLayoutReducer::State::make(FoundationKit::Uuid::random()), TracksLayoutReducer{},
+        [](StoreKit::DependencyValues& values) {
+            values.set(EditorLogging{[](const std::string&) {}, [](const std::string&) {}});
+            values.set(GetEditorLayoutUseCase{[]() -> AsyncKit::Task<EditorLayout> { co_return EditorLayout{}; }});
+            values.set(KeepEditorLayoutUseCase{[](EditorLayout) -> AsyncKit::Task<void> { co_return; }});
+        });
+    store.send(TracksLayoutReducer::Internal{TracksLayoutReducer::Laid{frame}});
+    TrackRulerView view(store.view());
+    view.resize(int(width), 24);
+    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    return best(rounds, 200, [&] {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        view.render(&painter);
+    });
+}
+
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const TrackFrameMapper frames;
     const TrackMarksViewModelMapper marks;
@@ -129,5 +165,13 @@ int main(int argc, char** argv)
     };
     compare(zoomed.drawn.pointsPerSecond(), false);
     compare((width - 2 * TimeScale::inset) / 60, true);
+
+    const double plainPaint = rulerPaint(rounds, frames.map(takeInput(1)));
+    const double zoomedPaint = rulerPaint(rounds, zoomed);
+    const double paintShare = zoomedPaint / frameBudget;
+    met = met && paintShare < 0.03;
+    std::printf("ruler row paint at magnification 40: %.1f us = %.3f%% of a 60 Hz frame (goal below 3%%; at 1: "
+                "%.3f%%) %s\n",
+                zoomedPaint * 1e6, paintShare * 100, plainPaint / frameBudget * 100, paintShare < 0.03 ? "met" : "MISSED");
     return met ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 // run of each, minutes apart, says more about the load than about the code.
 // Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]
 
+#include "BenchScratch.h"
+
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/Splicer.h>
@@ -78,7 +80,8 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    char pattern[] = "/tmp/write-again-bench.XXXXXX";
+    std::string patternText = BenchScratch::pattern("write-again-bench");
+    char* pattern = patternText.data();
     if (!mkdtemp(pattern)) return 1;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mp4";

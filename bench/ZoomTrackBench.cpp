@@ -1,6 +1,7 @@
 // The zoom row on a two-hour take with 200 zooms (100 on clicks, 100 placed), tracks 1,200 points wide:
 // - the row's view model per call as a share of a 60 Hz frame (goal below 1%: it is remade on every lay-out);
-// - one paint of the whole row as a share of a 60 Hz frame (goal below 5%);
+// - one paint of the whole row as a share of a 60 Hz frame (goal below 5%), warm and the first right after a
+//   scroll (magnified 4 times, each scroll 37.3 points on, so blocks land between pixels, the row laid anew and painted once);
 // - a lay-out that only makes the band stand paints the row nothing (paints counted; goal 0);
 // - one step of a placed block's drag end to end, in the timeline's own store with a stand-in engine that answers
 //   every move at once: the mouse event, the change, the answer, the parts, the relay, the models and the row's
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 using namespace EditorFeature;
@@ -35,7 +37,7 @@ namespace {
 constexpr double twoHours = 7200;
 constexpr double frameBudget = 1.0 / 60;
 
-TrackFrameInput takeInput(bool bandStands = false)
+TrackFrameInput takeInput(bool bandStands = false, double magnified = 1, double offset = 0)
 {
     TrackFrameInput input;
     input.reel = ReelMap{{{0, twoHours}}};
@@ -43,6 +45,8 @@ TrackFrameInput takeInput(bool bandStands = false)
     input.fps = 60;
     input.width = 1200;
     input.bandStands = bandStands;
+    input.magnified = magnified;
+    input.offset = offset;
     return input;
 }
 
@@ -162,6 +166,34 @@ int main(int argc, char** argv)
     met = met && paintShare < 0.05;
     std::printf("row paint: %.1f us = %.3f%% of a 60 Hz frame (goal below 5%%) %s\n", paintSeconds * 1e6,
                 paintShare * 100, paintShare < 0.05 ? "met" : "MISSED");
+
+    // The first paint after each scroll: only that paint is timed, the lay-out before it is not.
+    std::vector<TrackFrame> scrolled;
+    for (int i = 0; i < 40; ++i) scrolled.push_back(TrackFrameMapper().map(takeInput(false, 4, 1000 + i * 37.3)));
+    double scrolledSeconds = 1e9, firstRound = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double total = 0;
+        for (const TrackFrame& at : scrolled) {
+            store.send(ZoomsReducer::Internal{ZoomsReducer::Laid{part, at}});
+            canvas.fill(Qt::transparent);
+            const auto start = std::chrono::steady_clock::now();
+            {
+                QPainter painter(&canvas);
+                view.render(&painter);
+            }
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        scrolledSeconds = std::min(scrolledSeconds, total / double(scrolled.size()));
+        if (r == 0) firstRound = total / double(scrolled.size());
+    }
+    // Judged on the first round: later rounds find the looks the first one kept.
+    const double scrolledShare = firstRound / frameBudget;
+    met = met && scrolledShare < 0.05;
+    std::printf("row paint right after a scroll, first round: %.1f us = %.3f%% of a 60 Hz frame (goal below 5%%; "
+                "best round %.3f%%) %s\n",
+                firstRound * 1e6, scrolledShare * 100, scrolledSeconds / frameBudget * 100,
+                scrolledShare < 0.05 ? "met" : "MISSED");
+    store.send(ZoomsReducer::Internal{ZoomsReducer::Laid{part, frame}});
 
     view.show();
     QApplication::processEvents();

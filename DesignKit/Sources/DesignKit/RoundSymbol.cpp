@@ -25,6 +25,8 @@ RoundSymbol::RoundSymbol(const QString& name, AppControlHeight size, bool active
 
 void RoundSymbol::setName(const QString& name)
 {
+    // Callers hand the same name with every report (the play button, 30 times a second while playing).
+    if (name == name_) return;
     name_ = name;
     update();
 }

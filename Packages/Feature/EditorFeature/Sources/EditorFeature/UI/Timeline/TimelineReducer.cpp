@@ -216,9 +216,20 @@ auto TimelineReducer::recording(State& state, const TimelineParts& parts) const 
 
 auto TimelineReducer::relaid(State& state) const -> Effect
 {
-    const auto input = TimelineRelay::frameInput(state);
+    auto input = TimelineRelay::frameInput(state);
     if (!input) return {};
-    state.frame = frameMapper_.map(*input);
+    // The last frame made and what it was made from: most re-lays change nothing the frame reads, and making it
+    // anew costs more than all the rest of a re-lay. The mapper is pure, so the input alone decides.
+    struct MadeFrame {
+        TrackFrameInput input;
+        TrackFrame frame;
+    };
+    thread_local std::optional<MadeFrame> last;
+    if (!last || last->input != *input) {
+        TrackFrame frame = frameMapper_.map(*input);
+        last = MadeFrame{std::move(*input), std::move(frame)};
+    }
+    if (state.frame != last->frame) state.frame = last->frame;
     auto actions = TimelineRelay::actions(state);
     std::vector<Effect> sends;
     sends.reserve(actions.size());

@@ -86,9 +86,12 @@ std::vector<timelineRelayAction> TimelineRelay::actions(const timelineRelayState
     if (state.layout.frame != frame)
         sent.push_back(TR::child<TracksLayoutReducer>(TracksLayoutReducer::Internal{TracksLayoutReducer::Laid{frame}}));
 
-    PlayheadInputs inputs{frame, parts.playhead, parts.zoomAim.aimable(state.selection)};
-    if (state.playback.inputs != inputs)
-        sent.push_back(TR::child<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::Laid{std::move(inputs)}}));
+    // Compared in place before the frame is copied into new inputs: this runs on every re-lay.
+    auto aimable = parts.zoomAim.aimable(state.selection);
+    const auto& shown = state.playback.inputs;
+    if (!shown || shown->frame != frame || shown->part != parts.playhead || shown->aimable != aimable)
+        sent.push_back(TR::child<PlaybackReducer>(
+            PlaybackReducer::Internal{PlaybackReducer::Laid{PlayheadInputs{frame, parts.playhead, std::move(aimable)}}}));
 
     if (differs(state.pieces.part, state.pieces.frame, parts.pieces, frame))
         sent.push_back(TR::child<PiecesReducer>(PiecesReducer::Internal{PiecesReducer::Laid{parts.pieces, frame}}));
