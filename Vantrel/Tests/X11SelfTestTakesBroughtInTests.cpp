@@ -169,12 +169,12 @@ TEST(SelfTestImport, EachSectionPassesOnlyOnWhatRecordingsMustBe)
     auto shorter = picture;
     RodeDid::Cut sliver;
     sliver.start = 2;
-    sliver.end = 2.0011;
+    sliver.end = 2.001;
     shorter.made.cuts = std::vector<RodeDid::Cut>{sliver};
     auto otherScreen = picture;
     otherScreen.screenAtEight = 0;
     for (const auto& [name, measures] :
-         std::vector<std::pair<std::string, SelfTest::PictureMeasures>>{{"0.0011 s short", shorter},
+         std::vector<std::pair<std::string, SelfTest::PictureMeasures>>{{"0.001 s short", shorter},
                                                                         {"no picture at 8 s", otherScreen}}) {
         EXPECT_EQ(measures.made.kept().upper, 4) << name;
         EXPECT_FALSE(SelfTest::judgePicture(measures).passed) << name;
@@ -370,7 +370,7 @@ TEST(SelfTestImport, PuttingInExportingAndTheWindowPassOnlyOnWhatTheyMustShow)
     withPieces.made.cuts = std::vector<RodeDid::Cut>{in, out};
     EXPECT_TRUE(SelfTest::judgeTwin(withPieces).passed) << withPieces.made.reel().pieces().size();
     auto offByATenth = withPieces;
-    offByATenth.made.duration = 8.1001;  // 8.1 - 6 - 2 is just below 0.1 in doubles
+    offByATenth.made.duration = 8.1;
     EXPECT_FALSE(SelfTest::judgeTwin(offByATenth).passed) << "0.1 s off";
     auto pointerGone = withPieces;
     pointerGone.absentWhile = true;

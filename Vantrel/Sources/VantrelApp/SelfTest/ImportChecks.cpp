@@ -238,9 +238,10 @@ Finding judgePicture(const PictureMeasures& m)
 {
     const RodeDid::Take& take = m.made;
     const auto kept = take.kept();
+    // A length off by the limit exactly is off, though its difference may come out a hair below it.
     const bool passed = take.source.origin == RodeDid::Take::Source::Origin::picture && take.name == "screen one" &&
                         std::abs(take.duration - 10) <= 0.01 && std::abs(m.videoDuration - 10) <= 0.1 &&
-                        kept.lower == 0 && kept.upper == 4 && std::abs(take.length() - 4) < 0.001 &&
+                        kept.lower == 0 && kept.upper == 4 && std::abs(take.length() - 4) < 0.001 - 1e-9 &&
                         take.source.pixelWidth >= 2 && take.source.pixelHeight >= 2 &&
                         take.source.pixelWidth == 1600 && take.source.pixelHeight == 1000 &&
                         m.screenAtEight == 1 && !take.sound;
@@ -306,7 +307,7 @@ Finding judgeTwin(const TwinMeasures& m)
     for (const auto& look : m.looks)
         looks.push_back(fixed("%.1f", look.t) + " " + std::string(RodeDid::toString(look.kind)));
     const bool passed = m.absentAtOne && !m.absentWhile && m.absentAfter &&
-                        std::abs(m.made.duration - m.sourceDuration - 2) < 0.1 && m.made.reel().pieces().size() == 3;
+                        std::abs(m.made.duration - m.sourceDuration - 2) < 0.1 - 1e-9 && m.made.reel().pieces().size() == 3;
     return {passed, "looks " + plainList(looks)};
 }
 
