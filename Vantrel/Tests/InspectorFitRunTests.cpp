@@ -1,4 +1,5 @@
 #include "TakeRunSupport.h"
+#include <TestTools.h>
 
 #include <DesignKit/SegmentedPill.h>
 #include <EditorFeature/UI/Looks/LookTileButton.h>
