@@ -26,4 +26,9 @@ Frame signalPicture(const AVFrame* frame);
 // or frame.
 bool toYuv420(const Frame& picture, AVFrame* out);
 
+// An 8-bit BT.709 picture of the same size into BT.2020 narrow-range 10-bit 4:2:0 planes in HLG (hlg true) or
+// PQ: its code values as display light by the 2.4 power, white at 203 nits. False, with nothing written, for
+// any other picture or frame.
+bool toHdr420(const Frame& picture, bool hlg, AVFrame* out);
+
 } // namespace MediaKit::detail

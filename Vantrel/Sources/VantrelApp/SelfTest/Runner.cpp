@@ -2,6 +2,7 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
@@ -165,6 +166,18 @@ Checks builtChecks()
                           RodeDid::Take take = co_await makeRunnersTake(folder);
                           co_await checkPlayer(take);
                       }}};
+    for (auto& step : checks.chain)
+        if (step.name == "hdr pixels")
+            step.run = [](RodeDid::Take, Checks::Folder) -> AsyncKit::Task<void> {
+                checkHDRPixels();
+                co_return;
+            };
+    for (auto& known : checks.groups)
+        if (known.name == "hdr-pixels")
+            known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
+                checkHDRPixels();
+                co_return;
+            };
     return checks;
 }
 

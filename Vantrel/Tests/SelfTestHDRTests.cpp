@@ -1,0 +1,250 @@
+#include "VantrelApp/SelfTest/HDRMeasure.h"
+#include "VantrelApp/SelfTest/HDRMedia.h"
+#include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/Runner.h"
+
+#include <MediaKit/Importer.h>
+#include <TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+
+namespace SelfTest = VantrelApp::SelfTest;
+namespace fs = std::filesystem;
+using Colours = MediaKit::MediaWriter::Video::Colours;
+
+namespace {
+
+// ffprobe's key=value lines of the first video stream (or of what `entries` asks).
+std::map<std::string, std::string> probed(const fs::path& file, const QString& entries)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries", entries, "-of", "default=nw=1",
+                              QString::fromStdString(file.string())});
+    ffprobe.waitForFinished(120000);
+    std::map<std::string, std::string> values;
+    for (const QString& line : QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const auto at = line.indexOf('=');
+        if (at > 0) values[line.left(at).toStdString()] = line.mid(at + 1).toStdString();
+    }
+    return values;
+}
+
+std::string writingReason(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const MediaKit::Importer::Failure& failure) {
+        return failure.kind() == MediaKit::Importer::Failure::Kind::writing ? failure.reason() : "not writing";
+    }
+    return "no failure";
+}
+
+std::array<int, 3> pixel(const MediaKit::Frame& frame, int x, int y)
+{
+    const uint8_t* p = frame.row(y) + x * 4;
+    return {p[2], p[1], p[0]};
+}
+
+} // namespace
+
+TEST(SelfTestHDRMedia, TheRampRisesFromBlackToFullWithGreyAboveRed)
+{
+    const MediaKit::Frame ramp = SelfTest::rampPicture(QSize(1920, 5));
+    ASSERT_EQ(ramp.width(), 1920);
+    struct Case {
+        int x, level;
+    };
+    for (const Case c : {Case{0, 0}, Case{959, 127}, Case{1919, 255}})
+        for (int y = 0; y < 5; ++y) {
+            const std::array<int, 3> want = y < 2 ? std::array<int, 3>{c.level, c.level, c.level}
+                                                  : std::array<int, 3>{c.level, 0, 0};
+            EXPECT_EQ(pixel(ramp, c.x, y), want) << "column " << c.x << " row " << y;
+        }
+    EXPECT_EQ(ramp.row(4)[1919 * 4 + 3], 255);
+    EXPECT_EQ(ramp.tags, MediaKit::ColorTags::bt709Rgb());
+    for (QSize size : {QSize(1, 10), QSize(0, 10), QSize(10, 0), QSize(-4, 3)})
+        EXPECT_EQ(writingReason([&] { SelfTest::rampPicture(size); }), "no room for the picture")
+            << size.width() << "×" << size.height();
+}
+
+// ffprobe as the outside witness of what the ramp videos hold.
+TEST(SelfTestHDRMedia, RampVideosCarryTheirColoursTurnPicturesAndSound)
+{
+    const fs::path folder = TestSupport::makeTempFolder();
+    struct Case {
+        const char* name;
+        SelfTest::Ramp ramp;
+        std::map<std::string, std::string> video;
+        bool sound;
+    };
+    const QString entries = "stream=codec_name,profile,pix_fmt,color_transfer,color_space,color_primaries,"
+                            "nb_read_frames,width,height,sample_rate,channels:stream_side_data=rotation";
+    const Case cases[] = {
+        {"hlg.mov", {Colours::hlg, QSize(1920, 1080), true, false, 30, 2},
+         {{"profile", "Main 10"}, {"color_transfer", "arib-std-b67"}, {"color_space", "bt2020nc"},
+          {"color_primaries", "bt2020"}, {"nb_read_frames", "60"}, {"width", "1920"}, {"pix_fmt", "yuv420p10le"}},
+         true},
+        {"pq.mov", {Colours::pq, QSize(320, 180), false, false, 30, 1},
+         {{"color_transfer", "smpte2084"}, {"color_primaries", "bt2020"}, {"nb_read_frames", "30"}}, false},
+        {"turned.mov", {Colours::bt709, QSize(320, 180), false, true, 30, 2.01},
+         {{"rotation", "-90"}, {"width", "320"}, {"height", "180"}, {"color_transfer", "bt709"},
+          {"nb_read_frames", "60"}},
+         false},
+        {"unsaid.mov", {Colours::unsaid, QSize(320, 180), false, false, 30, 1},
+         {{"color_transfer", "unknown"}, {"color_primaries", "unknown"}, {"color_space", "unknown"}}, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder / c.name;
+        EXPECT_EQ(SelfTest::writeRampVideo(file, c.ramp), file);
+        const auto values = probed(file, entries);
+        for (const auto& [key, want] : c.video) {
+            const auto found = values.find(key);
+            EXPECT_EQ(found == values.end() ? std::string("(none)") : found->second, want) << c.name << " " << key;
+        }
+        const bool turned = values.count("rotation") > 0;
+        EXPECT_EQ(turned, c.ramp.turned) << c.name;
+        EXPECT_EQ(values.count("sample_rate") > 0, c.sound) << c.name;
+        if (c.sound) {
+            EXPECT_EQ(values.at("sample_rate"), "44100");
+            EXPECT_EQ(values.at("channels"), "2");
+        }
+    }
+}
+
+TEST(SelfTestHDRMedia, ABadRateOrLengthFailsBeforeWritingAndAFailedWriteLeavesNoFile)
+{
+    const fs::path folder = TestSupport::makeTempFolder();
+    const fs::path old = folder / "old.mov";
+    struct Case {
+        int rate;
+        double seconds;
+    };
+    for (const Case c : {Case{0, 2}, Case{-30, 2}, Case{30, std::numeric_limits<double>::infinity()},
+                         Case{30, std::nan("")}}) {
+        std::ofstream(old) << "kept";
+        SelfTest::Ramp ramp{Colours::hlg, QSize(320, 180), true, false, c.rate, c.seconds};
+        EXPECT_NE(writingReason([&] { SelfTest::writeRampVideo(old, ramp); }), "no failure") << c.rate;
+        EXPECT_EQ(fs::file_size(old), 4u) << "rate " << c.rate << " seconds " << c.seconds;
+    }
+    // Too small for the encoder: the writer refuses, and nothing is left where the file was to be.
+    SelfTest::Ramp tiny{Colours::hlg, QSize(8, 8), false, false, 30, 1};
+    EXPECT_NE(writingReason([&] { SelfTest::writeRampVideo(old, tiny); }), "no failure");
+    EXPECT_FALSE(fs::exists(old));
+    // No picture at all: the writer decides, and says so as a failure to write.
+    SelfTest::Ramp none{Colours::bt709, QSize(320, 180), false, false, 30, 0.01};
+    EXPECT_NE(writingReason([&] { SelfTest::writeRampVideo(old, none); }), "no failure");
+    EXPECT_FALSE(fs::exists(old));
+}
+
+TEST(SelfTestHDRPixels, VerdictsOfTheHdrLines)
+{
+    const std::vector<std::array<int, 3>> curve{{10, 10, 10}, {50, 50, 50}, {100, 100, 100}, {200, 200, 200},
+                                                {150, 20, 20}};
+    auto off = [&](int by) {
+        std::vector<SelfTest::Drawn> drawn(curve.begin(), curve.end());
+        (*drawn[4])[1] += by;
+        return drawn;
+    };
+    struct Case {
+        int by, tolerance;
+        bool ok;
+    };
+    for (const Case c : {Case{0, 3, true}, Case{3, 3, true}, Case{4, 3, false}, Case{5, 6, true}, Case{7, 6, false}})
+        EXPECT_EQ(SelfTest::hdrLine(off(c.by), curve, c.tolerance).ok, c.ok) << c.by << " off at " << c.tolerance;
+    std::vector<SelfTest::Drawn> failed(curve.begin(), curve.end());
+    failed[2] = std::nullopt;
+    const SelfTest::Line line = SelfTest::hdrLine(failed, curve, 254);
+    EXPECT_FALSE(line.ok);
+    EXPECT_EQ(line.detail, "drawn [\"10/10/10\", \"50/50/50\", \"nothing\", \"200/200/200\", \"150/20/20\"], the curve "
+                           "[\"10/10/10\", \"50/50/50\", \"100/100/100\", \"200/200/200\", \"150/20/20\"]");
+    EXPECT_TRUE(SelfTest::hdrLine(failed, curve, 255).ok);
+}
+
+TEST(SelfTestHDRPixels, VerdictsOfTheUsualColoursLine)
+{
+    using D = SelfTest::Drawn;
+    const D usual = std::array<int, 3>{128, 64, 191}, black = std::array<int, 3>{0, 0, 0};
+    const D big = std::array<int, 3>{180, 180, 180};
+    struct Case {
+        D usual, nothing, small;
+        bool ok;
+    };
+    const Case cases[] = {
+        {usual, black, std::array<int, 3>{182, 180, 180}, true},
+        {usual, black, std::array<int, 3>{183, 180, 180}, false},
+        {usual, std::array<int, 3>{1, 0, 0}, big, false},
+        {usual, std::nullopt, big, false},
+        {std::array<int, 3>{127, 64, 191}, black, big, true},
+        {std::array<int, 3>{129, 65, 190}, black, big, true},
+        {std::array<int, 3>{126, 64, 191}, black, big, false},
+        {usual, black, std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelfTest::usualLine(c.usual, c.nothing, c.small, big).ok, c.ok)
+            << SelfTest::usualLine(c.usual, c.nothing, c.small, big).detail;
+    EXPECT_EQ(SelfTest::usualLine(usual, black, std::nullopt, big).detail,
+              "the usual 128/64/191 against 128/64/191; nothing 0/0/0; a quarter the size nothing against 180/180/180");
+}
+
+TEST(SelfTestHDRPixels, TheUsualLookDrawsAsTheCurveHasIt)
+{
+    std::vector<std::string> lines;
+    SelfTest::setPrinter([&](const std::string& line) { lines.push_back(line); });
+    SelfTest::checkHDRPixels();
+    SelfTest::setPrinter({});
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("ok    look: ", 0), 0u) << line;
+}
+
+TEST(SelfTestHDRMeasure, TheRampReadsItsLevelsInBothHalves)
+{
+    const QImage picture = SelfTest::image(SelfTest::rampPicture(QSize(1920, 1080)));
+    const std::vector<int> values = SelfTest::ramp(picture);
+    const std::vector<int> about{63, 127, 191, 247, 63, 127, 191, 247};
+    ASSERT_EQ(values.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(values[i], about[i], 1) << i;
+    EXPECT_TRUE(SelfTest::ramp(QImage()).empty());
+    const fs::path folder = TestSupport::makeTempFolder();
+    std::ofstream(folder / "broken.mov") << "not a movie";
+    EXPECT_TRUE(SelfTest::ramp(folder / "broken.mov", 0).empty());
+    EXPECT_TRUE(SelfTest::uprightRamp(folder / "missing.mov", 0).empty());
+}
+
+TEST(SelfTestHDRMeasure, HowFarApartMeasuresAndPicturesAre)
+{
+    EXPECT_EQ(SelfTest::mostApart({10, 20}, {12, 15, 99}), 5);
+    EXPECT_EQ(SelfTest::mostApart({}, {1}), std::nullopt);
+    EXPECT_EQ(SelfTest::mostApart({1}, {}), std::nullopt);
+    const QImage picture = SelfTest::image(SelfTest::rampPicture(QSize(400, 200)));
+    EXPECT_EQ(SelfTest::picturesApart(picture, picture), 0);
+    QImage white(40, 20, QImage::Format_ARGB32);
+    white.fill(QColor(200, 200, 200));
+    EXPECT_EQ(SelfTest::picturesApart(QImage(), white), 201);
+    EXPECT_EQ(SelfTest::picturesApart(QImage(), QImage()), 0);
+}
+
+// The HLG ramp written by our writer reads back through the usual look as the BT.709 one does below the knee;
+// read as stored it is the HLG signal, not the usual levels.
+TEST(SelfTestHDRMeasure, AnHlgRampShownInTheUsualColoursMatchesTheUsualRamp)
+{
+    const fs::path folder = TestSupport::makeTempFolder();
+    const fs::path hlg = SelfTest::writeRampVideo(folder / "hlg.mov", {Colours::hlg, QSize(640, 360), false, false, 30, 0.5});
+    const fs::path usual =
+        SelfTest::writeRampVideo(folder / "usual.mov", {Colours::bt709, QSize(640, 360), false, false, 30, 0.5});
+    const std::vector<int> shown = SelfTest::uprightRamp(hlg, 0.2), plain = SelfTest::ramp(usual, 0.2);
+    const std::vector<int> stored = SelfTest::ramp(hlg, 0.2);
+    ASSERT_EQ(shown.size(), 8u);
+    ASSERT_EQ(plain.size(), 8u);
+    ASSERT_EQ(stored.size(), 8u);
+    for (std::size_t i : {0u, 1u, 2u}) EXPECT_NEAR(shown[i], plain[i], 4) << "grey " << i;
+    for (std::size_t i : {4u, 5u, 6u}) EXPECT_NEAR(shown[i], plain[i], 24) << "red " << i;
+    EXPECT_GT(*SelfTest::mostApart(stored, plain), 30);
+}
