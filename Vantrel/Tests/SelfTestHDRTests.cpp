@@ -23,11 +23,11 @@ using Colours = MediaKit::MediaWriter::Video::Colours;
 namespace {
 
 // ffprobe's key=value lines of the first video stream (or of what `entries` asks).
-std::map<std::string, std::string> probed(const fs::path& file, const QString& entries)
+std::map<std::string, std::string> probed(const fs::path& file, const QString& entries, const QString& stream = "v:0")
 {
     QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries", entries, "-of", "default=nw=1",
-                              QString::fromStdString(file.string())});
+    ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", stream, "-show_entries", entries, "-of",
+                              "default=nw=1", QString::fromStdString(file.string())});
     ffprobe.waitForFinished(120000);
     std::map<std::string, std::string> values;
     for (const QString& line : QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
@@ -86,7 +86,7 @@ TEST(SelfTestHDRMedia, RampVideosCarryTheirColoursTurnPicturesAndSound)
         bool sound;
     };
     const QString entries = "stream=codec_name,profile,pix_fmt,color_transfer,color_space,color_primaries,"
-                            "nb_read_frames,width,height,sample_rate,channels:stream_side_data=rotation";
+                            "nb_read_frames,width,height:stream_side_data=rotation";
     const Case cases[] = {
         {"hlg.mov", {Colours::hlg, QSize(1920, 1080), true, false, 30, 2},
          {{"profile", "Main 10"}, {"color_transfer", "arib-std-b67"}, {"color_space", "bt2020nc"},
@@ -111,10 +111,12 @@ TEST(SelfTestHDRMedia, RampVideosCarryTheirColoursTurnPicturesAndSound)
         }
         const bool turned = values.count("rotation") > 0;
         EXPECT_EQ(turned, c.ramp.turned) << c.name;
-        EXPECT_EQ(values.count("sample_rate") > 0, c.sound) << c.name;
+        const auto sound = probed(file, "stream=codec_name,sample_rate,channels,bit_rate", "a:0");
+        EXPECT_EQ(sound.count("sample_rate") > 0, c.sound) << c.name;
         if (c.sound) {
-            EXPECT_EQ(values.at("sample_rate"), "44100");
-            EXPECT_EQ(values.at("channels"), "2");
+            EXPECT_EQ(sound.at("codec_name"), "aac");
+            EXPECT_EQ(sound.at("sample_rate"), "44100");
+            EXPECT_EQ(sound.at("channels"), "2");
         }
     }
 }
@@ -132,7 +134,7 @@ TEST(SelfTestHDRMedia, ABadRateOrLengthFailsBeforeWritingAndAFailedWriteLeavesNo
         std::ofstream(old) << "kept";
         SelfTest::Ramp ramp{Colours::hlg, QSize(320, 180), true, false, c.rate, c.seconds};
         EXPECT_NE(writingReason([&] { SelfTest::writeRampVideo(old, ramp); }), "no failure") << c.rate;
-        EXPECT_EQ(fs::file_size(old), 4u) << "rate " << c.rate << " seconds " << c.seconds;
+        EXPECT_TRUE(fs::exists(old) && fs::file_size(old) == 4u) << "the old file is gone: rate " << c.rate << " seconds " << c.seconds;
     }
     // Too small for the encoder: the writer refuses, and nothing is left where the file was to be.
     SelfTest::Ramp tiny{Colours::hlg, QSize(8, 8), false, false, 30, 1};
