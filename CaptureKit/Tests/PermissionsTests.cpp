@@ -88,7 +88,8 @@ TEST(Permissions, AskingForTheScreenTwiceOpensTheSettingsTheSecondTimeAndRemembe
         EXPECT_TRUE(rig.launched.empty());
         permissions.requestScreen();
         ASSERT_EQ(rig.launched.size(), 1u);
-        EXPECT_EQ(rig.launched[0].second, QStringList{"privacy"});
+        // The desktop's settings have no page for screen capture: they open at their start.
+        EXPECT_EQ(rig.launched[0].second, QStringList{});
     }
     EXPECT_EQ(rig.defaults.boolValue(Permissions::askedKey), std::optional<bool>(true));
     Permissions again(rig.environment());  // as after a relaunch

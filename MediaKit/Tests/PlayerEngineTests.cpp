@@ -211,6 +211,37 @@ TEST(PlayerEngine, TolerantSeeksLandOnAKeyFrameInTheWindowOrOnTheTime)
     EXPECT_EQ(rig.settledIndex(), 121);
 }
 
+// A screen that stood still: pictures only at 0, 1, 2.5 and 4 s, each a key frame or not.
+std::filesystem::path sparseMovie()
+{
+    static const std::filesystem::path file = [] {
+        const auto path = TestSupport::makeTempFolder("sparse") / "sparse.mov";
+        EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=1:duration=4", "-vf",
+                            "settb=1/600,setpts='if(eq(N,0),0,if(eq(N,1),600,if(eq(N,2),1500,2400)))'",
+                            "-fps_mode", "passthrough", "-enc_time_base", "1/600", "-c:v", "libx264", "-bf", "0",
+                            "-pix_fmt", "yuv420p", "-video_track_timescale", "600", QString::fromStdString(path.string())}));
+        return path;
+    }();
+    return file;
+}
+
+// A tolerant seek that lands on a key frame still standing at the time asked keeps the clock at that time, and
+// playing goes on from there, not from where the picture began.
+TEST(PlayerEngine, ATolerantSeekIntoAPictureThatStandsKeepsItsTime)
+{
+    Rig rig(sparseMovie());
+    ASSERT_TRUE(rig.opened());
+    rig.player.setWaitsForMedia(false);
+    rig.seekTo(2.0, 1, 1);
+    const auto shown = rig.player.frameAt(rig.clock.now());
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, 1.0, 1e-6);  // the picture from 1 s stands until 2.5 s
+    EXPECT_NEAR(rig.player.currentTime(), 2.0, 1e-6);
+    rig.player.play();
+    rig.clock.advance(0.3);
+    EXPECT_NEAR(rig.player.currentTime(), 2.3, 1e-6);
+}
+
 TEST(PlayerEngine, ForwardSeeksWithinAnIntervalDecodeOnWithoutSeeking)
 {
     Rig rig(codedMovie());

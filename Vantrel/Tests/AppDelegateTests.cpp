@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace VantrelApp;
 
 namespace {
@@ -128,6 +130,38 @@ TEST(QuitSequence, TakesThatCouldNotBeSavedAreNamedAndTheQuitCanBeCancelled)
     probe.recordingOpen.finish();
     probe.editorOpen.finish();
     ASSERT_TRUE(settled([&] { return probe.journal->back() == "end"; }));
+}
+
+TEST(QuitSequence, ARelaunchStartsTheNewInstanceOnlyOnceTheQuitHasEnded)
+{
+    // Finished: started once, after the recording and the editor, just before the end.
+    {
+        QuitProbe probe;
+        AppDelegate delegate(makeApp(), probe.quitting());
+        delegate.requestRelaunch([journal = probe.journal] { journal->push_back("started again"); });
+        ASSERT_TRUE(settled([&] { return probe.journal->size() >= 3; }));
+        EXPECT_EQ(std::count(probe.journal->begin(), probe.journal->end(), "started again"), 0);
+        probe.recordingOpen.finish();
+        probe.editorOpen.finish();
+        ASSERT_TRUE(settled([&] { return probe.journal->back() == "end"; }));
+        EXPECT_EQ(*probe.journal, (std::vector<std::string>{"save", "recording begins", "editor begins", "recording ends",
+                                                            "editor ends", "started again", "end"}));
+    }
+    // Stopped by the person: nothing starts, then or at a later plain quit.
+    {
+        QuitProbe probe;
+        probe.unsaved = {"Recording 3"};
+        AppDelegate delegate(makeApp(), probe.quitting());
+        delegate.requestRelaunch([journal = probe.journal] { journal->push_back("started again"); });
+        probe.pendingAnswer(false);
+        EXPECT_FALSE(delegate.isQuitting());
+        probe.unsaved.clear();
+        delegate.requestQuit();
+        probe.recordingOpen.finish();
+        probe.editorOpen.finish();
+        ASSERT_TRUE(settled([&] { return probe.journal->back() == "end"; }));
+        EXPECT_EQ(std::count(probe.journal->begin(), probe.journal->end(), "started again"), 0);
+    }
 }
 
 TEST(QuitSequence, AFinishThatNeverReturnsIsToldAndTheUserMayQuitAnyway)

@@ -2,6 +2,7 @@
 #include <TestTools.h>
 
 #include <CaptureKit/StopButton.h>
+#include <DesignKit/WrappedText.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
@@ -1258,6 +1259,83 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     EXPECT_NEAR(exported->x(), onStage->x(), 0.03);
     EXPECT_NEAR(exported->y(), onStage->y(), 0.03);
     EXPECT_NEAR(exported->width(), onStage->width(), 0.2 * onStage->width());
+}
+
+} // namespace editor_run_tests
+
+namespace editor_run_tests {
+
+// take.json's bytes, for a comparison that an undo gives back exactly.
+std::string takeBytes(const fs::path& folder)
+{
+    QFile file(QString::fromStdString((folder / "take.json").string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+// A take cut at 3 s, the playhead put at 2.8 s on the ruler, Ctrl+T: take.json gains a 0.5 s dissolve on that
+// cut, a click on the cut's mark shows its options with the dissolve's note, and Ctrl+Z gives take.json back.
+TEST(X11_EditorRun, CtrlTPutsADissolveOnTheCutNearThePlayheadAndCtrlZTakesItOff)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    constexpr int seconds = 10;
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, seconds);
+    {
+        auto take = RodeDid::TakeLibrary::read(folder);
+        ASSERT_TRUE(take);
+        RodeDid::Cut cut;
+        cut.start = 3;
+        cut.end = 3;
+        take->cuts = std::vector<RodeDid::Cut>{cut};
+        RodeDid::TakeLibrary::save(*take);
+    }
+    const std::string before = takeBytes(folder);
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") != nullptr; }, 30000)) << log();
+    QWidget* content = shownNamed("trackContent");
+    QWidget* row = shownNamed("piecesTrack");
+    ASSERT_NE(content, nullptr);
+    // The whole take fits the lanes, 14 points in from each end; the row's x is the content's.
+    const auto xOf = [&](double time) { return int(std::lround(14 + time * (content->width() - 28.0) / seconds)); };
+    pause(600);
+
+    // 1. The playhead to 2.8 s by a click on the ruler, then Ctrl+T.
+    movePointer(content->mapToGlobal(QPoint(xOf(2.8), 12)));
+    runAlong("xdotool", {"click", "1"});
+    pause(300);
+    press("ctrl+t");
+    const auto dissolve = [&] {
+        const auto cuts = savedCuts(folder);
+        return cuts.size() == 1 && cuts.front().transition &&
+               cuts.front().transition->kind == RodeDid::Transition::Kind::dissolve &&
+               cuts.front().transition->duration == 0.5;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(dissolve, 5000)) << takeBytes(folder) << "\n" << log();
+    EXPECT_EQ(savedCuts(folder).front().start, 3);
+    pause(400);
+    grabScreen(pictures, "transition-put");
+
+    // 2. A click on the cut's mark, at the row's top: its options say it has a transition now.
+    movePointer(row->mapToGlobal(QPoint(xOf(3), 11)));
+    runAlong("xdotool", {"click", "1"});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("transitionNote") != nullptr; }, 5000)) << log();
+    auto* note = qobject_cast<DesignKit::WrappedText*>(shownNamed("transitionNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith("It has a transition on it")) << note->text().toStdString();
+    pause(400);
+    grabScreen(pictures, "transition-options");
+    press("Escape");
+    pause(300);
+
+    // 3. Ctrl+Z: take.json as it was before Ctrl+T.
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return takeBytes(folder) == before; }, 5000))
+        << takeBytes(folder) << "\n" << log();
+    stopKeepingLog();
 }
 
 } // namespace editor_run_tests

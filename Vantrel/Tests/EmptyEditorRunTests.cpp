@@ -82,14 +82,23 @@ TEST(X11_EmptyEditorRun, ItsButtonsOpenTheNewRecordingAndTheChooserAndTheChosenV
     EXPECT_NE(shownNamed("emptyEditorTracks"), nullptr);
     grabScreen(emptyEditorPictures, "1-empty");
 
-    // "Record the screen": the new recording's form; "Back to the editor" gives it up and the empty editor
-    // comes back.
+    // "Record the screen": the new recording's form; Escape gives it up and the empty editor comes back, then
+    // again by "Back to the editor".
     click(shownNamed("emptyEditorRecord"));
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("startRecording") != nullptr; }, 20000)) << log();
     EXPECT_EQ(shownNamed("emptyEditorStage"), nullptr);
     grabScreen(emptyEditorPictures, "2-new-recording");
-    ASSERT_TRUE(TestSupport::waitUntil([] { return buttonTitled("Back to the editor") != nullptr; }, 20000));
-    click(buttonTitled("Back to the editor"));
+    press("Escape");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorAddVideos") != nullptr; }, 10000))
+        << "Escape after the click left the new recording open";
+    if (!shownNamed("emptyEditorAddVideos")) {
+        ASSERT_TRUE(TestSupport::waitUntil([] { return buttonTitled("Back to the editor") != nullptr; }, 20000));
+        click(buttonTitled("Back to the editor"));
+    } else {
+        click(shownNamed("emptyEditorRecord"));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return buttonTitled("Back to the editor") != nullptr; }, 20000));
+        click(buttonTitled("Back to the editor"));
+    }
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("emptyEditorAddVideos") != nullptr; }, 20000)) << log();
 
     // "Add videos": the chooser, the file's path typed into it.

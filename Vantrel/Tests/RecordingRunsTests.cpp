@@ -3,6 +3,7 @@
 
 #include <CaptureKit/RegionPicker.h>
 #include <DesignKit/DotText.h>
+#include <DesignKit/WrappedText.h>
 #include <RecordingFeature/UI/Sources/KindTileView.h>
 #include <RecordingFeature/UI/Sources/SourceCardView.h>
 
@@ -11,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <fstream>
 
 using namespace TakeRun;
 using RecordingFeature::KindTileView;
@@ -196,6 +199,52 @@ TEST(X11_ScreenDenied, CtrlNShowsTheWelcomePageAndRecordCameraOnlyBringsTheFormW
     EXPECT_NE(shownNamed("startRecording"), nullptr);
     pause(500);
     grabScreen(pictures, "2-the-form-with-the-camera");
+    unsetenv("VANTREL_PRETEND_DENIED");
+    stopKeepingLog();
+}
+
+TEST(X11_ScreenDenied, AllowThenOpenSettingsStartsTheDesktopsSettingsWithoutAPanel)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
+    const std::string pictures = "screen-denied-settings";
+
+    freshUser();
+    // A stand-in for the desktop's settings, found first on the path; it writes down what it was asked to open.
+    const auto tools = TestSupport::makeTempFolder("settings-program");
+    const auto said = tools / "said";
+    {
+        std::ofstream script(tools / "gnome-control-center");
+        script << "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'no panel' > '" << said.string() << "'; else echo \"panel $*\" > '"
+               << said.string() << "'; fi\n";
+    }
+    fs::permissions(tools / "gnome-control-center", fs::perms::owner_all);
+    const std::string path = tools.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    setenv("PATH", path.c_str(), 1);
+    setenv("VANTREL_PRETEND_DENIED", "1", 1);
+    keepLog();
+    auto running = launchShown();
+    press("ctrl+n");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("screenAccess") != nullptr; }, 20000)) << log();
+    const auto stepReads = [](const QString& text) {
+        return findShown<DesignKit::WrappedText>([&](DesignKit::WrappedText* step) { return step->text() == text; }) != nullptr;
+    };
+    EXPECT_TRUE(stepReads("Press Allow. The system shows a message: choose Open Settings in it."));
+
+    click(buttonTitled("Allow screen recording"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stepReads("Press Open Settings. It opens on Privacy, in Settings."); }, 10000))
+        << log();
+    ASSERT_NE(buttonTitled("Open Settings"), nullptr);
+    EXPECT_FALSE(fs::exists(said));
+    pause(500);
+    grabScreen(pictures, "1-asked-once");
+
+    click(buttonTitled("Open Settings"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(said) && fs::file_size(said) > 0; }, 10000)) << log();
+    std::ifstream told(said);
+    std::string line;
+    std::getline(told, line);
+    EXPECT_EQ(line, "no panel");
     unsetenv("VANTREL_PRETEND_DENIED");
     stopKeepingLog();
 }

@@ -138,7 +138,7 @@ TEST(X11_ScreenRun, ANewUserSeesThePlayheadCrossTheTracksAndRecordStillOpensAfte
     // 4. The gear shows what settings are for now; Record, clicked once, opens the new-recording screen and
     // leaves no help text of the gear behind.
     click(shownNamed("settingsButton"));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsStandIn") != nullptr; }, 5000));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsView") != nullptr; }, 5000));
     grabScreen(screenRunPictures, "6-settings");
     auto* recordButton = window->findChild<QAbstractButton*>("recordButton");
     click(recordButton);

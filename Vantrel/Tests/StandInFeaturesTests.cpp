@@ -84,6 +84,8 @@ protected:
         // The start-up order: settings, editor, import, recording, library.
         SettingsFeatureIntegration::Environment settings;
         settings.permissions = permissions.maker();
+        // As an ordinary launch: no folder of copies, copies off.
+        settings.copiesSwitchedAtLaunch = false;
         SettingsFeatureIntegration::configure(settings);
         SettingsFeatureIntegration::prepareModule();
         EditorFeatureIntegration::Environment editor;

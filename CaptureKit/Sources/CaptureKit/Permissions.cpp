@@ -47,12 +47,12 @@ std::optional<QString> desktopSettingsProgram()
     return std::nullopt;
 }
 
-// The GNOME settings panels nearest to each privacy page; other desktops open their settings' start page.
+// The GNOME settings panels nearest to each privacy page; other pages, and other desktops, open the settings'
+// start page. Debian 12's GNOME settings have no privacy panel, so screen capture has none.
 QStringList panelArguments(const QString& program, const QString& anchor)
 {
     if (!program.endsWith("gnome-control-center")) return {};
-    static const std::map<QString, QString> panels = {
-        {"Privacy_ScreenCapture", "privacy"}, {"Privacy_Microphone", "microphone"}, {"Privacy_Camera", "camera"}};
+    static const std::map<QString, QString> panels = {{"Privacy_Microphone", "microphone"}, {"Privacy_Camera", "camera"}};
     auto found = panels.find(anchor);
     return found == panels.end() ? QStringList{} : QStringList{found->second};
 }
@@ -209,11 +209,16 @@ void Permissions::openSettings(const QString& anchor)
 
 void Permissions::relaunch()
 {
+    startAgain();
+    environment_.quit();
+}
+
+void Permissions::startAgain()
+{
     // The program itself with its own arguments, never through a shell.
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     environment_.launch(QCoreApplication::applicationFilePath(), arguments);
-    environment_.quit();
 }
 
 } // namespace CaptureKit

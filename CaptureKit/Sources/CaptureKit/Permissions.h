@@ -66,6 +66,8 @@ public:
     // settings, when it has a settings program; else nothing.
     void openSettings(const QString& anchor);
     void relaunch();
+    // Starts the program again with its own arguments, without quitting this instance.
+    void startAgain();
 
     static constexpr const char* askedKey = "askedScreenRecording";
 

@@ -391,7 +391,11 @@ void DecodingPlayer::Core::run()
             }
             if (asked.reanchor) {
                 const bool exact = asked.before == 0 && asked.after == 0;
-                anchor = exact || !landed ? asked.time : landed->time;
+                // A picture that still stands at the time asked is right for it: the clock stays there. Only a
+                // key frame away from it moves the clock to its own time.
+                const bool standsThere = landed && landed->time <= asked.time + slack
+                                      && asked.time < landed->time + landed->duration - slack;
+                anchor = exact || !landed || standsThere ? asked.time : landed->time;
                 anchorHost = clock.now();
             }
             if (asked.id) post([id = asked.id](Core& core) {

@@ -1,5 +1,7 @@
 #include "VantrelApp/AppDelegate.h"
 
+#include <utility>
+
 #include <AsyncKit/AsyncKit.h>
 #include <FoundationKit/Log.h>
 
@@ -47,10 +49,18 @@ void AppDelegate::requestQuit()
         if (!quit) {
             qCInfo(log(), "quit: cancelled");
             self->quitting_ = false;
+            self->startAgain_ = nullptr;
             return;
         }
         self->finishThenEnd();
     });
+}
+
+void AppDelegate::requestRelaunch(std::function<void()> startAgain)
+{
+    qCInfo(log(), "quit: to start again");
+    startAgain_ = std::move(startAgain);
+    requestQuit();
 }
 
 void AppDelegate::finishThenEnd()
@@ -99,6 +109,10 @@ void AppDelegate::end()
     if (ended_) return;
     ended_ = true;
     qCInfo(log(), "quit: ending");
+    if (auto startAgain = std::exchange(startAgain_, nullptr)) {
+        qCInfo(log(), "quit: starting again");
+        startAgain();
+    }
     if (steps_.end) steps_.end();
 }
 

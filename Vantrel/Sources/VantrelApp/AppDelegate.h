@@ -43,6 +43,10 @@ public:
     bool isQuitting() const { return quitting_; }
 
     void requestQuit();
+    // Quits as requestQuit() does and, once that quit has ended in order (takes saved, recording and editor
+    // finished), runs `startAgain` just before the end: two instances never write one library at once. A quit
+    // the person stops starts nothing.
+    void requestRelaunch(std::function<void()> startAgain);
     // The application came to the front: permissions and the library folder are read again.
     void becameActive(const std::function<void()>& refreshPermissions, const std::function<void()>& reread);
 
@@ -53,6 +57,7 @@ private:
     std::shared_ptr<AppCoordinator> app_;
     Quitting steps_;
     bool quitting_ = false;
+    std::function<void()> startAgain_;
     bool ended_ = false;
 };
 

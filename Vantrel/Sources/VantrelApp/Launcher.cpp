@@ -3,6 +3,7 @@
 
 #include "VantrelApp/LibraryClaim.h"
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SettingsEnvironment.h"
 #include "VantrelApp/QuitSignals.h"
 #include "VantrelApp/ScriptedVariables.h"
 #include "VantrelApp/VantrelApp.h"
@@ -149,6 +150,10 @@ std::unique_ptr<Launcher::Running> Launcher::launch()
     running->vantrel = std::make_unique<VantrelApp>(std::move(delegate));
     auto* vantrel = running->vantrel.get();
     running->window = &vantrel->window();
+    // The settings' Relaunch: the orderly quit first, the new instance only once it has ended.
+    SettingsEnvironment::routeRelaunch([weak = QPointer<VantrelApp>(vantrel)] {
+        if (weak) weak->delegate().requestRelaunch([] { CaptureKit::Permissions::shared().startAgain(); });
+    });
 
     // The session ending asks to quit like the Quit command does.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, vantrel,

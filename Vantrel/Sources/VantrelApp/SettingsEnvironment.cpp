@@ -4,6 +4,7 @@
 
 #include <AsyncKit/AsyncKit.h>
 #include <CaptureKit/Permissions.h>
+#include <FoundationKit/Log.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/NumberText.h>
 #include <IntegrationKit/Observations.h>
@@ -83,7 +84,18 @@ AsyncKit::Task<void> askForPermission(Permissions* permissions, SettingsPermissi
     }
 }
 
+std::function<void()>& relaunchRoute()
+{
+    static std::function<void()> route;
+    return route;
+}
+
 } // namespace
+
+void SettingsEnvironment::routeRelaunch(std::function<void()> relaunch)
+{
+    relaunchRoute() = std::move(relaunch);
+}
 
 SettingsFeatureIntegration::Environment SettingsEnvironment::make(const std::shared_ptr<IntegrationKit::NoticeRelay>& notices,
                                                                   const Variables& environment,
@@ -111,7 +123,10 @@ SettingsFeatureIntegration::Environment SettingsEnvironment::make(const std::sha
     made.askForPermission = [permissions](SettingsPermission permission) {
         return VantrelApp::askForPermission(permissions, permission);
     };
-    made.relaunch = [permissions] { permissions->relaunch(); };
+    made.relaunch = [] {
+        if (auto& relaunch = relaunchRoute()) relaunch();
+        else qCWarning(FoundationKit::logCategory("app"), "relaunch: no application to quit yet");
+    };
     made.showNotice = notices->showNotice(IntegrationKit::NoticeRelay::Source::settings);
     return made;
 }

@@ -5,6 +5,7 @@
 #include <SettingsFeatureIntegration/SettingsFeatureIntegration.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ public:
                                                         const Variables& environment,
                                                         std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper,
                                                         CaptureKit::Permissions* permissions = nullptr);
+
+    // Where the settings' Relaunch goes once the application's delegate exists (an orderly quit, then the new
+    // instance); none until then, when Relaunch does nothing.
+    static void routeRelaunch(std::function<void()> relaunch);
 
     static SettingsFeatureInterface::SettingsCloudDrive cloudDrive(const Variables& environment, bool offersCopies);
     // None leaves the stored setting as it is.

@@ -169,13 +169,14 @@ struct EditorReducerTest : testing::Test {
         store.receive(rootTimelineChild<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}));
         store.receive(
             rootTimelineChild<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}));
-        // The carrying's children end their own work; how is the carrying's tests' to check.
+        // The carrying's children and the transitions' carry end their own work; how is their tests' to check.
         for (const auto& action : store.pending()) {
             using StoreKit::match;
             using TA = TimelineReducer::Action;
             using CA = CarryingReducer::Action;
             EXPECT_TRUE((match<TA, CA, DropReducer::Action>(action) || match<TA, CA, RoomReducer::Action>(action) ||
-                         match<TA, CA, PictureDropReducer::Action>(action)))
+                         match<TA, CA, PictureDropReducer::Action>(action) ||
+                         match<TA, TransitionsReducer::Action, TransitionCarryReducer::Action>(action)))
                 << StoreKit::Testing::describe(action);
         }
         store.skipReceived();

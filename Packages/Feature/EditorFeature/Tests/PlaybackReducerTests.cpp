@@ -442,7 +442,7 @@ TEST_F(PlaybackReducerTest, AScriptedOpeningReachesTheTimelineAndThePlayer)
         auto& timeline = root.timeline;
         EXPECT_EQ(timeline.layout.zoom.magnified, c.magnified);
         EXPECT_EQ(timeline.layout.zoom.offset, c.offset);
-        EXPECT_EQ(timeline.transitions.scriptedCarry, c.carry);
+        EXPECT_EQ(timeline.transitions.carry.scriptedCarry, c.carry);
 
         // The recording's parts arrive first: the pick is made then, once.
         TimelineParts parts;

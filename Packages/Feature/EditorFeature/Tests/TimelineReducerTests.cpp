@@ -150,7 +150,7 @@ TEST_F(TimelineTest, ANewVideoWaitsForTheSwapWithTheReplacementOfWhereItLanded)
     landed->receive(TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::Arrived{longer, replacement}}),
                     [&](TL::State& s) { s.swap.pending = PendingVideo{longer, false, true, std::nullopt}; });
     landed->send(internal(TL::SceneFinished{}));
-    EXPECT_EQ(withoutCarryingsOwn(landed->pending()).size(), 7u);
+    EXPECT_EQ(withoutCarryingsOwn(landed->pending()).size(), 8u);
     landed->skipReceived();
     landed->clock().advance(2);
     EXPECT_EQ(fakes.replacements.back(), replacement);
@@ -317,8 +317,9 @@ TEST_F(TimelineTest, AJoinedVideoPicksThePieceThatArrivedAndTellsTheCarrying)
                    });
     // The arrival is told after the re-lay's own sends (the layout's zoom hears of its frame after both).
     const auto pending = withoutCarryingsOwn(store->pending());
-    // 16: the pieces tell their ends, and the aim, the clips and the angles their drags, of the new frame last.
-    ASSERT_EQ(pending.size(), 16u) << testing::PrintToString(relayedNames(pending));
+    // 18: the pieces tell their ends, the transitions their carry and blocks, and the aim, the clips and the angles
+    // their drags, of the new frame last.
+    ASSERT_EQ(pending.size(), 18u) << testing::PrintToString(relayedNames(pending));
     EXPECT_EQ(pending[10], TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::Arrive{}}));
     receiveAllApplied(*store);
     EXPECT_EQ(fakes.dragLines, std::vector<std::string>{"editor shows 95ABCDEF joined.mov, handed it open"});
@@ -371,9 +372,9 @@ TEST_F(TimelineTest, APickBecomesTheSelectionAndOpensItsTabAfterTheRelay)
         for (const auto& action : pending) {
             if (std::holds_alternative<TL::Delegate>(action)) {
                 ASSERT_TRUE(c.tab);
-                // Before the layout's zoom, the pieces' word to their ends and the aim's, the clips' and the angles'
-                // to their drags.
-                EXPECT_EQ(action, relayed[relayed.size() - 6]);
+                // Before the layout's zoom, the pieces' word to their ends, the transitions' two to their carry and
+                // blocks, and the aim's, the clips' and the angles' to their drags.
+                EXPECT_EQ(action, relayed[relayed.size() - 8]);
                 store->receive(TL::Delegate{TL::TabOpened{*c.tab}});
             } else {
                 receiveApplied(*store, action);
@@ -554,12 +555,15 @@ TEST_F(TimelineTest, TheScenesEndReachesTheSevenChildrenThatKeepWorkInOrder)
         TL::child<AddMenuReducer>(AddMenuReducer::Internal{AddMenuReducer::SceneFinished{}}),
         TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::SceneFinished{}}),
         TL::child<VideoSwapReducer>(VideoSwapReducer::Internal{VideoSwapReducer::SceneFinished{}}),
+        // The transitions stop their carry's scripted steps.
+        TL::child<TransitionsReducer>(
+            TransitionCarryReducer::Action{TransitionCarryReducer::Internal{TransitionCarryReducer::SceneFinished{}}}),
     };
     EXPECT_EQ(withoutCarryingsOwn(store->pending()), told);
     store->skipReceived();
 
     store->send(view(TL::OnAppear{}));
-    EXPECT_EQ(withoutCarryingsOwn(store->pending()).size(), 5u);
+    EXPECT_EQ(withoutCarryingsOwn(store->pending()).size(), 6u);
     store->skipReceived();
 }
 
@@ -569,7 +573,8 @@ TEST_F(TimelineTest, AChildsActionReachesOnlyThatChildThenTheOwnStep)
     store->send(TL::child<TransitionsReducer>(TransitionsReducer::View{TransitionsReducer::MenuTapped{}}),
                 [](TL::State& s) {
                     s.transitions.showsMenu = true;
-                    s.transitions.view.showsMenu = true;
+                    s.transitions.view = TransitionsViewModelMapper{}.map(
+                        {s.transitions.part, s.transitions.frame, std::nullopt, std::nullopt, std::nullopt, true, false});
                 });
     // The own step after the child: the carrying's change lays the tracks again, which for nothing changed is
     // nothing sent.

@@ -28,7 +28,7 @@ TEST(TimelineState, StartsFromTheLayoutAndTheScriptAsHandedOrTheDefaults)
     EXPECT_EQ(plain.layout.zoom.offset, 0.0);
     EXPECT_FALSE(plain.playback.seekOnOpen);
     EXPECT_FALSE(plain.playback.playsOnOpen);
-    EXPECT_FALSE(plain.transitions.scriptedCarry);
+    EXPECT_FALSE(plain.transitions.carry.scriptedCarry);
     EXPECT_FALSE(plain.picksFirstZoom);
     EXPECT_EQ(plain.playback.view.playSymbol, "play.fill");
     EXPECT_EQ(plain.playback.view.playHelp, "Play (Space)");
@@ -53,7 +53,7 @@ TEST(TimelineState, StartsFromTheLayoutAndTheScriptAsHandedOrTheDefaults)
     EXPECT_EQ(scripted.layout.zoom.offset, 30);
     EXPECT_EQ(scripted.playback.seekOnOpen, 4);
     EXPECT_TRUE(scripted.playback.playsOnOpen);
-    EXPECT_EQ(scripted.transitions.scriptedCarry, opening.carry);
+    EXPECT_EQ(scripted.transitions.carry.scriptedCarry, opening.carry);
     EXPECT_TRUE(scripted.picksFirstZoom);
 
     // An offset alone keeps the whole recording in view.

@@ -146,6 +146,8 @@ std::vector<std::string> relayedNames(const std::vector<TL::Action>& actions)
             !StoreKit::match<ZoomAimReducer::Action, ZoomAimDragReducer::Action, ZoomAimDragReducer::Internal>(action) &&
             !StoreKit::match<ClipsReducer::Action, ClipDragReducer::Action, ClipDragReducer::Internal>(action) &&
             !StoreKit::match<AnglesReducer::Action, AnglePieceDragReducer::Action, AnglePieceDragReducer::Internal>(action) &&
+            !StoreKit::match<TransitionsReducer::Action, TransitionCarryReducer::Action, TransitionCarryReducer::Internal>(action) &&
+            !StoreKit::match<TransitionsReducer::Action, TransitionBlockReducer::Action, TransitionBlockReducer::Internal>(action) &&
             !isCarryingsOwn(action))
             names.push_back(relayedName(action));
     return names;
@@ -177,6 +179,16 @@ void timelineLaid(TL::State& state)
     if (state.pieces.frame)
         (void)reducer.reduce(state, TL::child<PiecesReducer>(PieceEndsReducer::Action{PieceEndsReducer::Internal{
                                         PieceEndsReducer::Laid{state.pieces.part.isCut, *state.pieces.frame}}}));
+    // What the transitions pass on to their carry and their blocks.
+    if (state.transitions.frame) {
+        const auto& transitions = state.transitions;
+        (void)reducer.reduce(state, TL::child<TransitionsReducer>(TransitionCarryReducer::Action{
+                                        TransitionCarryReducer::Internal{TransitionCarryReducer::Laid{
+                                            transitions.part, *transitions.frame}}}));
+        (void)reducer.reduce(state, TL::child<TransitionsReducer>(TransitionBlockReducer::Action{
+                                        TransitionBlockReducer::Internal{TransitionBlockReducer::Laid{
+                                            transitions.part, *transitions.frame}}}));
+    }
     // And what the clips pass on to their drag.
     if (state.clips.frame)
         (void)reducer.reduce(state, TL::child<ClipsReducer>(ClipDragReducer::Action{ClipDragReducer::Internal{

@@ -273,7 +273,7 @@ TEST(LibraryListMapper, CarriesIncomingRowsTheFootAndTheProjectsModel)
     EXPECT_EQ((*list.incoming)[0].id, id(201));
     EXPECT_EQ((*list.incoming)[1].id, id(200));
     ASSERT_TRUE(list.foot);
-    EXPECT_EQ(list.foot->compactLine, "iCloud \u00B7 3 going up");
+    EXPECT_EQ(list.foot->compactLine, "Cloud \u00B7 3 going up");
     EXPECT_EQ(*list.projects, ProjectsViewModelMapper{}.map(shelf));
 }
 

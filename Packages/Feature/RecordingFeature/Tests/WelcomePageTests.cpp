@@ -46,7 +46,7 @@ TEST_P(WelcomePage, StepOneAndTheAllowButtonFollowWhetherAccessWasAskedBefore)
     const auto asked = mapper.map(screenRefused(true)).access;
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->steps.at(0).text,
-              "Press Open Settings. It opens on Screen & System Audio Recording, under Privacy & Security.");
+              "Press Open Settings. It opens on Privacy, in Settings.");
     EXPECT_EQ(asked->allowTitle, "Open Settings");
     // Only step 1 and the button change.
     auto expected = *never;

@@ -1,6 +1,7 @@
 #include "EditorFeature/EditorStrings.h"
 
 #include "EditorFeature/Domain/Model/ExportValues.h"
+#include "EditorFeature/UI/Transitions/TransitionKindTable.h"
 
 #include <FoundationKit/NumberText.h>
 
@@ -38,16 +39,8 @@ struct TransitionWords {
 
 TransitionWords words(TransitionKind kind)
 {
-    switch (kind) {
-    case TransitionKind::dissolve: return {"Dissolve", "The piece before fades smoothly into the next one."};
-    case TransitionKind::blurDissolve: return {"Blur", "Softly blurs while dissolving from one piece into the next."};
-    case TransitionKind::fade: return {"Fade", "Dips smoothly to black and comes back on the next piece."};
-    case TransitionKind::fadeWhite: return {"White", "Dips smoothly to white and comes back on the next piece."};
-    case TransitionKind::slide: return {"Slide", "The next piece slides in and pushes the one before out."};
-    case TransitionKind::wipe: return {"Wipe", "A clean directional wipe reveals the next piece underneath."};
-    case TransitionKind::zoom: return {"Zoom", "The piece before scales out while the next settles into frame."};
-    }
-    return {};
+    const TransitionKindEntry& entry = TransitionKindTable::of(kind);
+    return {entry.title, entry.note};
 }
 
 } // namespace

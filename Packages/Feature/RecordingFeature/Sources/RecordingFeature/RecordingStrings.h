@@ -41,8 +41,7 @@ inline constexpr std::string_view welcomeMessage =
     "export a video. Before the first recording, the system has to let it see the screen. It takes a minute, "
     "and only once.";
 inline constexpr std::string_view stepAllow = "Press Allow. The system shows a message: choose Open Settings in it.";
-inline constexpr std::string_view stepOpenSettings =
-    "Press Open Settings. It opens on Screen & System Audio Recording, under Privacy & Security.";
+inline constexpr std::string_view stepOpenSettings = "Press Open Settings. It opens on Privacy, in Settings.";
 // "In the list that opens, switch on " and the name, with a full stop.
 std::string stepSwitchOn(bool isBundled);
 inline constexpr std::string_view stepRelaunch =

@@ -1,58 +1,138 @@
 #include "SettingsFeature/SettingsModule.h"
 
-#include "SettingsFeature/StandInSettingsCoordinator.h"
+#include "SettingsFeature/Data/LocalDataSource/PermissionsLocalDataSource.h"
+#include "SettingsFeature/Data/Mapper/CloudCopiesStatusMapper.h"
+#include "SettingsFeature/Data/Repository/CloudCopiesRepository.h"
+#include "SettingsFeature/SettingsStrings.h"
+#include "SettingsFeature/UI/Window/SettingsCoordinator.h"
+
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskGroup.h>
+#include <DesignKit/SizeText.h>
+#include <MappingKit/StreamMapping.h>
+
+#include <QCoreApplication>
 
 namespace SettingsFeature {
 
 using namespace SettingsFeatureInterface;
+using AsyncKit::AsyncStream;
+using AsyncKit::Task;
 
 namespace {
 
-template <class T>
-AsyncKit::Task<AsyncKit::AsyncStream<T>> ready(AsyncKit::AsyncStream<T> stream)
+// Each notice's text is made on the pool and shown on the GUI thread, in the order the keeper found them.
+Task<void> tellNotices(AsyncStream<NoRoomNotice> notices, std::function<void(std::string)> showNotice)
 {
-    co_return std::move(stream);
+    while (auto notice = co_await notices.next()) {
+        co_await AsyncKit::onPool();
+        std::string text = SettingsModule::noticeText(*notice);
+        co_await AsyncKit::onMain();
+        if (showNotice) showNotice(std::move(text));
+    }
 }
 
-// Screen recording counts as missing only when the first standing read says it is not allowed.
-AsyncKit::Task<AsyncKit::AsyncStream<bool>> missingPermission(std::function<AsyncKit::AsyncStream<SettingsPermissions>()> permissions,
-                                                              std::shared_ptr<AsyncKit::Fanout<bool>> missing)
+Task<void> runKeeper(std::shared_ptr<CloudCopiesRepositoring> repository)
 {
-    bool isMissing = false;
-    if (permissions) {
-        auto standings = permissions();
-        if (auto first = co_await standings.next()) isMissing = !first->isScreenRecordingAllowed;
-    }
-    co_return missing->stream(AsyncKit::BufferingPolicy::unbounded(), isMissing);
+    co_await repository->run();
+}
+
+// Listens before the keeper starts, so the first pass's findings are already heard.
+Task<void> tend(std::shared_ptr<CloudCopiesRepositoring> repository, std::function<void(std::string)> showNotice)
+{
+    auto notices = co_await repository->notices();
+    AsyncKit::TaskGroup<void> group;
+    group.add(runKeeper(repository));
+    group.add(tellNotices(std::move(notices), std::move(showNotice)));
+    co_await group.waitForAll();
+}
+
+Task<void> stopKeeper(std::shared_ptr<CloudCopiesRepositoring> repository)
+{
+    co_await repository->stop();
+}
+
+Task<AsyncStream<SettingsCloudCopiesStatus>> statusStream(StreamCloudCopiesUseCase streamCloudCopies)
+{
+    auto copies = co_await streamCloudCopies.execute();
+    auto statuses = MappingKit::mapped(std::move(copies), AsyncKit::BufferingPolicy::newest(1),
+                                       [](const CloudCopies& standing) { return CloudCopiesStatusMapper::map(standing); });
+    co_return MappingKit::removingRepeats(std::move(statuses));
+}
+
+Task<AsyncStream<bool>> missingStream(StreamPermissionsUseCase streamPermissions)
+{
+    auto missing = MappingKit::mapped(streamPermissions.execute(), AsyncKit::BufferingPolicy::newest(1),
+                                      [](const PermissionsStanding& standing) { return !standing.screenAllowed; });
+    co_return MappingKit::removingRepeats(std::move(missing));
+}
+
+SettingsUseCases liveUseCases(const std::shared_ptr<CloudCopiesRepositoring>& repository, const SettingsDependencies& dependencies)
+{
+    auto permissions = std::make_shared<const PermissionsLocalDataSource>(dependencies.permissions(), dependencies.askForPermission(),
+                                                                          dependencies.relaunch());
+    return SettingsUseCases::live(repository, std::move(permissions));
 }
 
 } // namespace
 
 SettingsModule::SettingsModule(std::shared_ptr<const SettingsDependencies> dependencies)
-    : dependencies_(std::move(dependencies)),
-      status_(std::make_shared<AsyncKit::Fanout<SettingsCloudCopiesStatus>>()),
-      missing_(std::make_shared<AsyncKit::Fanout<bool>>())
+    : SettingsModule(
+          [&] {
+              std::shared_ptr<CloudCopiesRepositoring> repository = CloudCopiesRepository::buildDefault(*dependencies);
+              return std::pair{liveUseCases(repository, *dependencies), repository};
+          }(),
+          dependencies->showNotice())
 {
 }
 
-std::shared_ptr<SettingsCommandingCoordinator>
-SettingsModule::getSettingsCoordinator(std::shared_ptr<CoordinatorsKit::PresentationSlot> slot, SettingsSection)
+SettingsModule::SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<CloudCopiesRepositoring>> made,
+                               std::function<void(std::string)> showNotice)
+    : SettingsModule(std::move(made.first), std::move(made.second), std::move(showNotice))
 {
-    return std::make_shared<StandInSettingsCoordinator>(std::move(slot));
+}
+
+SettingsModule::SettingsModule(SettingsUseCases useCases, std::shared_ptr<CloudCopiesRepositoring> repository,
+                               std::function<void(std::string)> showNotice)
+    : useCases_(std::move(useCases)),
+      tending_(AsyncKit::spawn(AsyncKit::mainExecutor(), tend(repository, std::move(showNotice))))
+{
+    // The copy in flight stops within one block, before the launcher waits for the pools.
+    if (auto* application = QCoreApplication::instance())
+        quitting_ = QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                                     [repository] { AsyncKit::spawn(AsyncKit::mainExecutor(), stopKeeper(repository)); });
+}
+
+SettingsModule::~SettingsModule()
+{
+    QObject::disconnect(quitting_);
+    tending_.cancel();
+}
+
+std::shared_ptr<SettingsCommandingCoordinator>
+SettingsModule::getSettingsCoordinator(std::shared_ptr<CoordinatorsKit::PresentationSlot> slot, SettingsSection section)
+{
+    AsyncKit::expectMainThread("SettingsModule::getSettingsCoordinator");
+    return SettingsCoordinator::make(std::move(slot), section, useCases_, SettingsWorkspace::live());
 }
 
 StreamCloudCopiesStatusUseCase SettingsModule::getStreamCloudCopiesStatusUseCase()
 {
-    return [status = status_] {
-        return ready(status->stream(AsyncKit::BufferingPolicy::unbounded(), SettingsCloudCopiesStatus{}));
-    };
+    return [useCase = useCases_.streamCloudCopies] { return statusStream(useCase); };
 }
 
 StreamMissingPermissionUseCase SettingsModule::getStreamMissingPermissionUseCase()
 {
-    return [permissions = dependencies_->permissions(), missing = missing_] {
-        return missingPermission(permissions, missing);
-    };
+    return [useCase = useCases_.streamPermissions] { return missingStream(useCase); };
+}
+
+std::string SettingsModule::noticeText(const NoRoomNotice& notice)
+{
+    namespace C = SettingsStrings::Cloud;
+    const auto size = notice.roomLeft ? std::optional(DesignKit::sizeText(*notice.roomLeft).toStdString()) : std::nullopt;
+    const std::string room = C::noticeRoom(size);
+    if (notice.names.size() == 1) return C::noticeForOne(notice.names.front(), room);
+    return C::noticeForMany(std::int64_t(notice.names.size()), room);
 }
 
 } // namespace SettingsFeature

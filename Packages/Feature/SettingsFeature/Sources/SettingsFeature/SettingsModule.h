@@ -1,19 +1,33 @@
 #pragma once
 
-#include <AsyncKit/Fanout.h>
+#include "SettingsFeature/Domain/NoRoomNotice.h"
+#include "SettingsFeature/Domain/UseCase/SettingsUseCases.h"
+
 #include <SettingsFeatureInterface/SettingsDependencies.h>
 #include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 
+#include <AsyncKit/TaskHandle.h>
+
+#include <QMetaObject>
+
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace SettingsFeature {
 
-// Stands in for the settings feature until it is built, keeping the window's contracts: the settings screen
-// is a labelled placeholder, copies are off, and the missing permission is read once from the dependencies'
-// permissions; those streams stay open while the module lives.
+class CloudCopiesRepositoring;
+
+// The settings feature's root: the one copy keeper, the permission source and the use cases every settings
+// window shares. From its making until it goes away it tends the keeper (runs it and shows each notice of want
+// of room in the main window); at quit it stops the keeper's copy in flight. GUI thread.
 class SettingsModule : public SettingsFeatureInterface::SettingsFeatureProtocol {
 public:
     explicit SettingsModule(std::shared_ptr<const SettingsFeatureInterface::SettingsDependencies> dependencies);
+    SettingsModule(SettingsUseCases useCases, std::shared_ptr<CloudCopiesRepositoring> repository,
+                   std::function<void(std::string)> showNotice);
+    ~SettingsModule() override;
 
     std::shared_ptr<SettingsFeatureInterface::SettingsCommandingCoordinator>
     getSettingsCoordinator(std::shared_ptr<CoordinatorsKit::PresentationSlot> slot,
@@ -21,11 +35,18 @@ public:
     SettingsFeatureInterface::StreamCloudCopiesStatusUseCase getStreamCloudCopiesStatusUseCase() override;
     SettingsFeatureInterface::StreamMissingPermissionUseCase getStreamMissingPermissionUseCase() override;
 
+    // The notice shown for one finding: "No copy of talk.mp4 was made in the cloud folder: …".
+    static std::string noticeText(const NoRoomNotice& notice);
+    // The tending task, for tests that watch it end.
+    const AsyncKit::TaskHandle<void>& tending() const { return tending_; }
+
 private:
-    std::shared_ptr<const SettingsFeatureInterface::SettingsDependencies> dependencies_;
-    // Never sent on: they keep their readers open.
-    std::shared_ptr<AsyncKit::Fanout<SettingsFeatureInterface::SettingsCloudCopiesStatus>> status_;
-    std::shared_ptr<AsyncKit::Fanout<bool>> missing_;
+    SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<CloudCopiesRepositoring>> made,
+                   std::function<void(std::string)> showNotice);
+
+    SettingsUseCases useCases_;
+    AsyncKit::TaskHandle<void> tending_;
+    QMetaObject::Connection quitting_;
 };
 
 } // namespace SettingsFeature

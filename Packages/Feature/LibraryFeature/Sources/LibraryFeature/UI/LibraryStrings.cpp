@@ -1,5 +1,7 @@
 #include "LibraryStrings.h"
 
+#include <SettingsFeatureInterface/CloudWords.h>
+
 #include <FoundationKit/NumberText.h>
 
 namespace LibraryFeature::LibraryStrings {
@@ -84,16 +86,28 @@ const QString giveUpHelp = QStringLiteral("Stops bringing this in");
 } // namespace Incoming
 
 namespace Copies {
-const QString stuckHelp = QStringLiteral("Its copy is in the iCloud Drive folder but has not gone up: ");
-const QString failedHelp = QStringLiteral("No copy in iCloud: ");
-const QString onItsWayHelp = QStringLiteral("The copy of its file is on its way up to iCloud.");
-const QString keptHelp = QStringLiteral("A copy of its file is in iCloud Drive, in the Vantrel folder.");
-const QString noRoomHelp = QStringLiteral(
-    "No copy in iCloud: there is not enough room left there for it. It is copied by itself once there is.");
-const QString goneHelp = QStringLiteral("Its copy is no longer in the Vantrel folder of iCloud Drive. "
-                                        "Switching iCloud copies off and on makes another.");
+
+namespace {
+
+QString cloudWord(std::string_view word)
+{
+    return QString::fromUtf8(word.data(), qsizetype(word.size()));
+}
+
+} // namespace
+
+using namespace SettingsFeatureInterface;
+
+const QString stuckHelp = "Its copy is in " + cloudWord(CloudWords::cloudFolder) + " but has not gone up: ";
+const QString failedHelp = "No copy in " + cloudWord(CloudWords::cloudFolder) + ": ";
+const QString onItsWayHelp = "The copy of its file is on its way up to " + cloudWord(CloudWords::cloudFolder) + ".";
+const QString keptHelp = "A copy of its file is in " + cloudWord(CloudWords::cloudFolder) + ".";
+const QString noRoomHelp = "No copy in " + cloudWord(CloudWords::cloudFolder) +
+                           ": there is not enough room left there for it. It is copied by itself once there is.";
+const QString goneHelp = "Its copy is no longer in " + cloudWord(CloudWords::cloudFolder) + ". Switching " +
+                         cloudWord(CloudWords::cloudCopiesInSentence) + " off and on makes another.";
 const QString refused = QStringLiteral("the system keeps it out");
-const QString noCloudDrive = QStringLiteral("iCloud Drive is off");
+const QString noCloudDrive = cloudWord(CloudWords::noCloudFolder);
 
 QString noRoomFor(const QString& count)
 {
@@ -109,7 +123,7 @@ QString goingUp(const QString& count)
 }
 QString roomInCloud(const QString& size)
 {
-    return size + QStringLiteral(" in iCloud");
+    return size + " in " + cloudWord(CloudWords::cloudFolder);
 }
 QString roomLeft(const QString& size)
 {
@@ -120,11 +134,12 @@ const QString on = QStringLiteral("On");
 
 QString compactLine(const QString& line)
 {
-    return QStringLiteral("iCloud") + separator + line;
+    return cloudWord(CloudWords::compactPrefix) + line;
 }
 
-const QString footHelp = QStringLiteral("A copy of every video and picture you bring in is being kept in iCloud, "
-                                        "while there is room for it. Click for more: it is switched off in Settings.");
+const QString footHelp = "A copy of every video and picture you bring in is being kept in " +
+                         cloudWord(CloudWords::cloudFolder) +
+                         ", while there is room for it. Click for more: it is switched off in Settings.";
 } // namespace Copies
 
 namespace Trash {

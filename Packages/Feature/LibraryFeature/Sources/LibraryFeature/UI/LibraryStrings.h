@@ -14,7 +14,7 @@ namespace LibraryFeature::LibraryStrings {
 // | "macOS keeps it out"                   | "the system keeps it out"              |
 // | "Show in Finder"                       | "Show in Files"                        |
 //
-// The iCloud words stay as they are until the copies settle on a place of their own here.
+// The copies' words are the settings feature's (SettingsFeatureInterface/CloudWords.h).
 
 // Between the parts of a line: a space, a middle dot and a space.
 extern const QString separator;

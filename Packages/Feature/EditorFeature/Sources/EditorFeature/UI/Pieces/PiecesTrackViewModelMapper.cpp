@@ -1,5 +1,7 @@
 #include "EditorFeature/UI/Pieces/PiecesTrackViewModelMapper.h"
 
+#include "EditorFeature/UI/Transitions/TransitionKindTable.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -20,15 +22,12 @@ constexpr double cutMarkWidth = 17;
 
 const std::vector<QuickTransitionViewModel>& quickTransitionChoices()
 {
-    static const std::vector<QuickTransitionViewModel> all{
-        {TransitionKind::dissolve, "Dissolve", "circle.lefthalf.filled"},
-        {TransitionKind::blurDissolve, "Blur", "aqi.medium"},
-        {TransitionKind::fade, "Fade", "moon.fill"},
-        {TransitionKind::fadeWhite, "White", "sun.max.fill"},
-        {TransitionKind::slide, "Slide", "arrow.right.to.line"},
-        {TransitionKind::wipe, "Wipe", "rectangle.lefthalf.inset.filled.arrow.left"},
-        {TransitionKind::zoom, "Zoom", "arrow.up.left.and.arrow.down.right"},
-    };
+    static const std::vector<QuickTransitionViewModel> all = [] {
+        std::vector<QuickTransitionViewModel> choices;
+        for (const TransitionKindEntry& entry : TransitionKindTable::all)
+            choices.push_back({entry.kind, std::string(entry.title), std::string(entry.symbol)});
+        return choices;
+    }();
     return all;
 }
 

@@ -12,6 +12,7 @@
 #include <DesignKit/Hairline.h>
 #include <DesignKit/WrappedText.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -128,6 +129,9 @@ void NewRecordingView::showPage(const Page& page)
 void NewRecordingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The button that brought it here may be hidden with the screen it was on, leaving the focus outside, and the
+    // screen's Escape unheard.
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
     // Listened to only while shown; the store ignores appearances after the first.
     if (!activation_) {
         activation_ = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -1,0 +1,2 @@
+add_executable(TransitionsCarryBench ${CMAKE_CURRENT_LIST_DIR}/TransitionsCarryBench.cpp)
+target_link_libraries(TransitionsCarryBench PRIVATE EditorFeature)

@@ -1,0 +1,2 @@
+add_executable(TransitionsMapBench ${CMAKE_CURRENT_LIST_DIR}/TransitionsMapBench.cpp)
+target_link_libraries(TransitionsMapBench PRIVATE EditorFeature)
