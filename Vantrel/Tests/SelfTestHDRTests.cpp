@@ -1,3 +1,5 @@
+#include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/HDRKinds.h"
 #include "VantrelApp/SelfTest/HDRMeasure.h"
 #include "VantrelApp/SelfTest/HDRMedia.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
@@ -249,4 +251,30 @@ TEST(SelfTestHDRMeasure, AnHlgRampShownInTheUsualColoursMatchesTheUsualRamp)
     for (std::size_t i : {0u, 1u, 2u}) EXPECT_NEAR(shown[i], plain[i], 4) << "grey " << i;
     for (std::size_t i : {4u, 5u, 6u}) EXPECT_NEAR(shown[i], plain[i], 24) << "red " << i;
     EXPECT_GT(*SelfTest::mostApart(stored, plain), 30);
+}
+
+TEST(SelfTestHDRMeasure, ColourKindsSayWhatTheDescriptionsSay)
+{
+    const fs::path folder = TestSupport::makeTempFolder();
+    struct Case {
+        Colours colours;
+        bool usual;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Colours::hlg, false, "1 kinds of picture in its track, [\"ITU_R_2100_HLG\"]"},
+        {Colours::pq, false, "1 kinds of picture in its track, [\"SMPTE_ST_2084_PQ\"]"},
+        {Colours::bt709, true, "1 kinds of picture in its track, [\"ITU_R_709_2\"]"},
+        {Colours::unsaid, true, "1 kinds of picture in its track, [\"nothing said\"]"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = SelfTest::writeRampVideo(folder / "kind.mov", {c.colours, QSize(64, 32), false, false, 30, 0.2});
+        const SelfTest::ColourKinds kinds = SelfTest::colourKinds(file);
+        EXPECT_EQ(kinds.usual, c.usual) << c.said;
+        EXPECT_EQ(kinds.said, c.said);
+    }
+    SelfTest::toneFile(folder / "tone.wav", 0.2, 440);
+    const SelfTest::ColourKinds none = SelfTest::colourKinds(folder / "tone.wav");
+    EXPECT_FALSE(none.usual);
+    EXPECT_EQ(none.said, "0 kinds of picture in its track, []");
 }
