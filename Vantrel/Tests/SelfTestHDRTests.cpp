@@ -3,6 +3,7 @@
 #include "VantrelApp/SelfTest/HDRMeasure.h"
 #include "VantrelApp/SelfTest/HDRMedia.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/Runner.h"
 
 #include <MediaKit/Importer.h>
@@ -277,4 +278,38 @@ TEST(SelfTestHDRMeasure, ColourKindsSayWhatTheDescriptionsSay)
     const SelfTest::ColourKinds none = SelfTest::colourKinds(folder / "tone.wav");
     EXPECT_FALSE(none.usual);
     EXPECT_EQ(none.said, "0 kinds of picture in its track, []");
+}
+
+TEST(SelfTestHDRRead, TheUsualTest)
+{
+    const std::vector<int> usual{62, 126, 190, 246, 63, 126, 190, 245};
+    auto with = [&](std::size_t at, int value) {
+        std::vector<int> measure = usual;
+        measure[at] = value;
+        return measure;
+    };
+    struct Case {
+        std::vector<int> measure;
+        bool ok;
+        const char* what;
+    };
+    const Case cases[] = {
+        {usual, true, "itself"},
+        {with(1, 130), true, "grey 4 apart"},
+        {with(1, 131), false, "grey 5 apart"},
+        {with(5, 150), true, "red 24 apart"},
+        {with(5, 151), false, "red 25 apart"},
+        {with(3, 236), true, "grey at the floor"},
+        {with(3, 235), false, "grey below the floor"},
+        {with(7, 220), true, "red at the floor"},
+        {with(7, 219), false, "red below the floor"},
+        {std::vector<int>(usual.begin(), usual.begin() + 7), false, "seven values"},
+        {{}, false, "nothing read"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SelfTest::usualRamp(c.measure, usual), c.ok) << c.what;
+    std::vector<int> longer = usual;
+    longer.push_back(1);
+    EXPECT_FALSE(SelfTest::usualRamp(longer, usual));
+    EXPECT_EQ(SelfTest::listed({}), "[]");
+    EXPECT_EQ(SelfTest::listed({1, -1}), "[1, -1]");
 }

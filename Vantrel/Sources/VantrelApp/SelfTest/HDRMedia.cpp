@@ -97,14 +97,31 @@ AsyncKit::Task<std::filesystem::path> rampVideo(std::filesystem::path at, MediaK
     co_return at;
 }
 
-AsyncKit::Task<std::filesystem::path> exportTake(RodeDid::Take take, std::filesystem::path as)
+namespace {
+
+MediaKit::Exporter::Settings fixedSettings()
 {
-    // The exporter moves its file over an old one only once complete, so a failed export keeps what was there.
     MediaKit::Exporter::Settings settings;
     settings.fps = 30;
     settings.codec = MediaKit::Exporter::Settings::Codec::h264;
     settings.height = std::nullopt;
     settings.sound = true;
+    return settings;
+}
+
+} // namespace
+
+std::filesystem::path writeExport(const RodeDid::Take& take, const std::filesystem::path& as)
+{
+    MediaKit::Exporter exporter;
+    exporter.exportTake(take, RodeDid::CursorStyle{}, fixedSettings(), as, [](double) {});
+    return as;
+}
+
+AsyncKit::Task<std::filesystem::path> exportTake(RodeDid::Take take, std::filesystem::path as)
+{
+    // The exporter moves its file over an old one only once complete, so a failed export keeps what was there.
+    const MediaKit::Exporter::Settings settings = fixedSettings();
     auto exporter = std::make_shared<MediaKit::Exporter>();
     const RodeDid::CursorStyle style;
     const MediaKit::Exporter::Progress ignoring = [](double) {};

@@ -35,6 +35,7 @@ AsyncKit::Task<std::filesystem::path> rampVideo(std::filesystem::path at, MediaK
 
 // The take exported by our exporter to `as` (replacing it): 30 pictures a second, H.264, its own size, with its
 // sound, the default pointer style. Throws what the exporter throws.
+std::filesystem::path writeExport(const RodeDid::Take& take, const std::filesystem::path& as);
 AsyncKit::Task<std::filesystem::path> exportTake(RodeDid::Take take, std::filesystem::path as);
 
 } // namespace VantrelApp::SelfTest

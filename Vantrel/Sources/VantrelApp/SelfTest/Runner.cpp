@@ -3,6 +3,7 @@
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
@@ -172,6 +173,11 @@ Checks builtChecks()
                 checkHDRPixels();
                 co_return;
             };
+    for (auto& step : checks.chain)
+        if (step.name == "hdr read")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& known : checks.groups)
+        if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& known : checks.groups)
         if (known.name == "hdr-pixels")
             known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
