@@ -6,7 +6,16 @@
 #include <DesignKit/SwitchRow.h>
 #include <DesignKit/WrappedText.h>
 
+#include <IntegrationKit/ModuleRegistry.h>
+#include <LibraryFeature/UI/List/LibraryRecordingsView.h>
+#include <SettingsFeature/SettingsModule.h>
+#include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 #include <TestSupport.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <fstream>
 
@@ -43,6 +52,20 @@ QString standingOf(const char* row)
     return word ? word->text() : QString();
 }
 
+// The tooltip as a person reads it: its words, whatever markup carries them.
+QString shownTip()
+{
+    return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+}
+
+// Readers of the copy keeper's standing, as the program's settings module has it.
+std::size_t keeperReaders()
+{
+    auto module = std::dynamic_pointer_cast<SettingsFeature::SettingsModule>(
+        IntegrationKit::ModuleRegistry::resolve<SettingsFeatureInterface::SettingsFeatureProtocol>());
+    return module && module->keeperReaders() ? *module->keeperReaders() : 0;
+}
+
 std::string firstLine(const fs::path& file)
 {
     std::ifstream in(file);
@@ -62,6 +85,9 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     const auto said = standInSettingsProgram();
     keepLog();
     auto running = launchShown();
+    // The library's foot reads the keeper before any window does.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return keeperReaders() >= 1; }, 10000)) << log();
+    const std::size_t readersBefore = keeperReaders();
 
     // 1. Ctrl+, opens the copies, as an ordinary launch has them: no folder, copies off.
     press("ctrl+comma");
@@ -77,6 +103,7 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->mapToGlobal(QPoint(0, 0)).y(), gear->mapToGlobal(QPoint(0, gear->height())).y());
     EXPECT_EQ(view->width(), 400);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return keeperReaders() == readersBefore + 1; }, 10000)) << keeperReaders();
     pause(300);
     grabScreen(pictures, "1-copies-ordinary-launch");
 
@@ -92,12 +119,13 @@ TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDe
     ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(said) && fs::file_size(said) > 0; }, 10000)) << log();
     EXPECT_EQ(firstLine(said), "no panel");
 
-    // 3. A click outside closes it and empties the slot.
+    // 3. A click outside closes it and empties the slot; the keeper keeps no reader for it.
     ASSERT_TRUE(backOnScreen(running->window));
     const QPoint outside = running->window->mapToGlobal(QPoint(running->window->width() / 2, running->window->height() - 60));
     movePointer(outside);
     runAlong("xdotool", {"click", "1"});
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("settingsView") == nullptr; }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return keeperReaders() == readersBefore; }, 10000)) << keeperReaders();
     pause(300);
     grabScreen(pictures, "3-closed");
     stopKeepingLog();
@@ -170,6 +198,33 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     };
     EXPECT_EQ(bytes(copy), bytes(original));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return readTake(take.folder)["cloudCopy"].toString() == "talk.mp4"; }, 20000)) << log();
+
+    // The row's kept mark tells what it means to a pointer resting on it.
+    auto* list = dynamic_cast<LibraryFeature::LibraryRecordingsView*>(running->window->findChild<QWidget*>("libraryRecordings"));
+    ASSERT_NE(list, nullptr);
+    QRectF mark;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto ids = list->rowIdsInView();
+        if (ids.size() != 1) return false;
+        mark = list->rowParts(ids.front()).mark;
+        return !mark.isEmpty();
+    }, 20000)) << log();
+    ASSERT_TRUE(backOnScreen(running->window));
+    const QString kept = "A copy of its file is in the cloud folder.";
+    const QPoint onMark = list->viewport()->mapToGlobal(mark.center().toPoint());
+    const QPoint offMark = onMark - QPoint(0, int(mark.height()) * 2);
+    // From elsewhere: a pointer left on this spot by an earlier run would bring no move and no tip.
+    movePointer(offMark);
+    movePointer(onMark);
+    // A help shown for the mark before the copy was held is stale: leave the mark and come back.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        if (!QToolTip::isVisible()) return false;
+        if (shownTip() == kept) return true;
+        movePointer(offMark);
+        movePointer(onMark);
+        return false;
+    }, 20000)) << QToolTip::text().toStdString();
+    EXPECT_EQ(shownTip(), kept);
     pause(300);
     grabScreen(pictures, "1-copied");
     unsetenv("VANTREL_CLOUD");
@@ -219,4 +274,150 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     unsetenv("VANTREL_COPIES");
     unsetenv("VANTREL_QUOTA");
     stopKeepingLog();
+}
+
+namespace {
+
+// The program itself, started as a person starts it, in this run's user with copies on into `cloud`.
+struct Program {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString pid;
+    QString window;
+    QString said; // its log, as read so far
+
+    QString windowNamed(const QString& name) const
+    {
+        return run("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", name}).section('\n', 0, 0);
+    }
+    const QString& log()
+    {
+        said += QString::fromUtf8(process->readAllStandardError());
+        return said;
+    }
+};
+
+bool start(Program& program, const fs::path& cloud, bool holdCopy)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("VANTREL_ANSWER");
+    environment.insert("VANTREL_CLOUD", QString::fromStdString(cloud.string()));
+    environment.insert("VANTREL_COPIES", "on");
+    if (holdCopy) environment.insert("VANTREL_HOLD_COPY", "1");
+    program.process->setProcessEnvironment(environment);
+    program.process->setWorkingDirectory(QString::fromUtf8(std::getenv("HOME")));
+    program.process->start(VANTREL_PROGRAM, {});
+    if (!program.process->waitForStarted(20000)) return false;
+    program.pid = QString::number(program.process->processId());
+    return TestSupport::waitUntil([&] { return !(program.window = program.windowNamed("^Vantrel$")).isEmpty(); }, 60000);
+}
+
+// Ctrl+I, the video's name typed into the chooser, Return.
+bool bringIn(const Program& program, const QString& name)
+{
+    run("xdotool", {"windowactivate", "--sync", program.window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
+    QString chooser;
+    if (!TestSupport::waitUntil([&] { return !(chooser = program.windowNamed("Choose videos or pictures")).isEmpty(); }, 20000))
+        return false;
+    run("xdotool", {"windowactivate", "--sync", chooser});
+    run("xdotool", {"type", "--delay", "30", name});
+    run("xdotool", {"key", "--clearmodifiers", "Return"});
+    return true;
+}
+
+void quit(Program& program)
+{
+    run("xdotool", {"windowactivate", "--sync", program.window});
+    run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The library's takes that note a copy named `copy`.
+int notingCopy(const fs::path& library, const QString& copy)
+{
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(library))
+        if (fs::exists(entry.path() / "take.json") && readTake(entry.path()).contains("cloudCopy"))
+            found += readTake(entry.path())["cloudCopy"].toString() == copy ? 1 : 100;
+    return found;
+}
+
+fs::path videoAtHome(const char* name)
+{
+    const auto video = fs::path(std::getenv("HOME")) / name;
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
+    return video;
+}
+
+} // namespace
+
+TEST(X11_CopiesProgram, AVideoBroughtInWithCtrlIIsCopiedByteForByteUnderItsOwnNameAndTheTakeNotesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    // The chooser opens in the home folder, where the video is.
+    const auto original = videoAtHome("talk.mp4");
+    ASSERT_TRUE(fs::exists(original));
+    Program program;
+    ASSERT_TRUE(start(program, cloud, false)) << program.log().toStdString();
+    ASSERT_TRUE(bringIn(program, "talk.mp4"));
+
+    const auto copy = cloud / "talk.mp4";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000))
+        << program.log().toStdString();
+    EXPECT_EQ(bytesOf(copy), bytesOf(original));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return notingCopy(library, "talk.mp4") == 1; }, 20000)) << program.log().toStdString();
+    grabScreen("copies-program", "1-brought-in");
+    quit(program);
+    if (!program.process->waitForFinished(10000)) program.process->kill();
+}
+
+TEST(X11_CopiesProgram, CtrlQWhileACopyIsHeldQuitsAtOnceLeavingNothingAndTheNextStartCopiesIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const auto library = freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud");
+    const auto original = videoAtHome("talk.mp4");
+    ASSERT_TRUE(fs::exists(original));
+    {
+        Program program;
+        ASSERT_TRUE(start(program, cloud, true)) << program.log().toStdString();
+        ASSERT_TRUE(bringIn(program, "talk.mp4"));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return program.log().contains("the copy is held after its first block"); }, 60000))
+            << program.log().toStdString();
+        // What the person brought in is written before the quit is tried.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            for (const auto& entry : fs::directory_iterator(library))
+                if (fs::exists(entry.path() / "take.json")) return true;
+            return false;
+        }, 20000));
+        grabScreen("copies-program-quit", "1-held");
+        QElapsedTimer quitting;
+        quitting.start();
+        quit(program);
+        ASSERT_TRUE(program.process->waitForFinished(10000)) << program.log().toStdString();
+        EXPECT_LT(quitting.elapsed(), 1000) << program.log().toStdString();
+        EXPECT_TRUE(fs::is_empty(cloud));
+        EXPECT_EQ(notingCopy(library, "talk.mp4"), 0);
+    }
+    Program again;
+    ASSERT_TRUE(start(again, cloud, false)) << again.log().toStdString();
+    const auto copy = cloud / "talk.mp4";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(original); }, 60000))
+        << again.log().toStdString();
+    EXPECT_EQ(bytesOf(copy), bytesOf(original));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return notingCopy(library, "talk.mp4") == 1; }, 20000)) << again.log().toStdString();
+    grabScreen("copies-program-quit", "2-copied-on-the-next-start");
+    quit(again);
+    if (!again.process->waitForFinished(10000)) again.process->kill();
 }

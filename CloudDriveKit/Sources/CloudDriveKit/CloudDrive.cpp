@@ -2,6 +2,7 @@
 
 #include <FoundationKit/FileCopy.h>
 #include <FoundationKit/FileName.h>
+#include <FoundationKit/Log.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <atomic>
+#include <condition_variable>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +30,7 @@ using Outcome = CloudDrive::CopyOutcome;
 namespace fs = std::filesystem;
 
 std::mutex hookMutex;
+std::atomic<bool> holdAfterFirstBlock{false};
 std::function<void(const fs::path&)>& beforeTakingHook()
 {
     static std::function<void(const fs::path&)> hook;
@@ -239,6 +243,11 @@ CloudDrive::CopyOutcome CloudDrive::writeFailure(int code, std::int64_t bytes)
     return Outcome::failed(errorText(code));
 }
 
+void CloudDrive::setHoldAfterFirstBlock(bool hold)
+{
+    holdAfterFirstBlock = hold;
+}
+
 void CloudDrive::setBeforeTakingName(std::function<void(const fs::path&)> hook)
 {
     std::lock_guard lock(hookMutex);
@@ -248,7 +257,18 @@ void CloudDrive::setBeforeTakingName(std::function<void(const fs::path&)> hook)
 CloudDrive::CopyOutcome CloudDrive::copy(const fs::path& file, const std::string& named, const fs::path& folder,
                                          std::optional<std::int64_t> room, std::stop_token stop)
 {
-    return copy(file, named, folder, room, [stop] { return stop.stop_requested(); });
+    if (!holdAfterFirstBlock) return copy(file, named, folder, room, [stop] { return stop.stop_requested(); });
+    // The third ask is the first after a block: one comes before the name is looked at, one before the first block.
+    return copy(file, named, folder, room, [stop, asked = 0]() mutable {
+        if (++asked == 3) {
+            qCInfo(FoundationKit::logCategory("cloud"), "the copy is held after its first block");
+            std::mutex mutex;
+            std::condition_variable_any stopped;
+            std::unique_lock lock(mutex);
+            stopped.wait(lock, stop, [] { return false; });
+        }
+        return stop.stop_requested();
+    });
 }
 
 CloudDrive::CopyOutcome CloudDrive::copy(const fs::path& file, const std::string& named, const fs::path& folder,

@@ -131,6 +131,9 @@ public:
 
     // For tests only: runs right before a proven copy takes the free name it found, with that path.
     static void setBeforeTakingName(std::function<void(const std::filesystem::path&)> hook);
+    // For test runs of the program: a copy through a stop token, once its first block is written, waits for
+    // the stop before going on (so a quit can be tried in the middle of a copy).
+    static void setHoldAfterFirstBlock(bool hold);
 };
 
 } // namespace CloudDriveKit

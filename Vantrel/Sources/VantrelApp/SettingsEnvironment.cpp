@@ -4,6 +4,7 @@
 
 #include <AsyncKit/AsyncKit.h>
 #include <CaptureKit/Permissions.h>
+#include <CloudDriveKit/CloudDrive.h>
 #include <FoundationKit/Log.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/NumberText.h>
@@ -128,6 +129,8 @@ SettingsFeatureIntegration::Environment SettingsEnvironment::make(const std::sha
         else qCWarning(FoundationKit::logCategory("app"), "relaunch: no application to quit yet");
     };
     made.showNotice = notices->showNotice(IntegrationKit::NoticeRelay::Source::settings);
+    if (has(environment, "VANTREL_HOLD_COPY") && has(environment, "VANTREL_LIBRARY"))
+        CloudDriveKit::CloudDrive::setHoldAfterFirstBlock(true);
     return made;
 }
 

@@ -1,6 +1,8 @@
 #include <SettingsFeatureIntegration/SettingsFeatureIntegration.h>
 
 #include <IntegrationKit/ModuleRegistry.h>
+#include <SettingsFeature/SettingsModule.h>
+#include <TestSupport.h>
 #include <SettingsFeatureInterface/SettingsFeatureProtocol.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,18 @@ TEST(SettingsFeatureIntegration, PreparingTwiceRegistersOneModuleBuiltOnce)
     prepareModule();
     EXPECT_EQ(ModuleRegistry::resolve<SettingsFeatureProtocol>(), first);
     ModuleRegistry::reset();
+}
+
+TEST(SettingsFeatureIntegration, PreparingTwiceStartsOneTendingTask)
+{
+    ModuleRegistry::reset();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return SettingsFeature::SettingsModule::tendingTasks() == 0; }));
+    configure(Environment{});
+    prepareModule();
+    prepareModule();
+    EXPECT_EQ(SettingsFeature::SettingsModule::tendingTasks(), 1u);
+    ModuleRegistry::reset();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return SettingsFeature::SettingsModule::tendingTasks() == 0; }));
 }
 
 TEST(SettingsFeatureIntegrationDeathTest, PreparingBeforeConfiguringStopsTheProgram)

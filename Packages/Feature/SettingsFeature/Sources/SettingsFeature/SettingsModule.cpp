@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+
 namespace SettingsFeature {
 
 using namespace SettingsFeatureInterface;
@@ -37,8 +39,19 @@ Task<void> runKeeper(std::shared_ptr<CloudCopiesRepositoring> repository)
     co_await repository->run();
 }
 
+std::atomic<std::size_t> tendingCount{0};
+
+// Counts one tending task for as long as the task's frame lives.
+struct TendingMark {
+    TendingMark() { ++tendingCount; }
+    ~TendingMark() { --tendingCount; }
+    TendingMark(const TendingMark&) = delete;
+    TendingMark& operator=(const TendingMark&) = delete;
+};
+
 // Listens before the keeper starts, so the first pass's findings are already heard.
-Task<void> tend(std::shared_ptr<CloudCopiesRepositoring> repository, std::function<void(std::string)> showNotice)
+Task<void> tend(std::shared_ptr<CloudCopiesRepositoring> repository, std::function<void(std::string)> showNotice,
+                std::shared_ptr<TendingMark> mark)
 {
     auto notices = co_await repository->notices();
     AsyncKit::TaskGroup<void> group;
@@ -95,7 +108,9 @@ SettingsModule::SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<Cloud
 SettingsModule::SettingsModule(SettingsUseCases useCases, std::shared_ptr<CloudCopiesRepositoring> repository,
                                std::function<void(std::string)> showNotice)
     : useCases_(std::move(useCases)),
-      tending_(AsyncKit::spawn(AsyncKit::mainExecutor(), tend(repository, std::move(showNotice))))
+      repository_(repository),
+      tending_(AsyncKit::spawn(AsyncKit::mainExecutor(),
+                               tend(repository, std::move(showNotice), std::make_shared<TendingMark>())))
 {
     // The copy in flight stops within one block, before the launcher waits for the pools.
     if (auto* application = QCoreApplication::instance())
@@ -124,6 +139,17 @@ StreamCloudCopiesStatusUseCase SettingsModule::getStreamCloudCopiesStatusUseCase
 StreamMissingPermissionUseCase SettingsModule::getStreamMissingPermissionUseCase()
 {
     return [useCase = useCases_.streamPermissions] { return missingStream(useCase); };
+}
+
+std::size_t SettingsModule::tendingTasks()
+{
+    return tendingCount.load();
+}
+
+std::optional<std::size_t> SettingsModule::keeperReaders() const
+{
+    if (auto keeper = std::dynamic_pointer_cast<CloudCopiesRepository>(repository_)) return keeper->readerCount();
+    return std::nullopt;
 }
 
 std::string SettingsModule::noticeText(const NoRoomNotice& notice)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,12 +40,17 @@ public:
     static std::string noticeText(const NoRoomNotice& notice);
     // The tending task, for tests that watch it end.
     const AsyncKit::TaskHandle<void>& tending() const { return tending_; }
+    // How many tending tasks the program holds (started and not yet ended); the program wants one.
+    static std::size_t tendingTasks();
+    // How many readers the keeper's standing has now; none when the keeper is not the program's own.
+    std::optional<std::size_t> keeperReaders() const;
 
 private:
     SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<CloudCopiesRepositoring>> made,
                    std::function<void(std::string)> showNotice);
 
     SettingsUseCases useCases_;
+    std::shared_ptr<CloudCopiesRepositoring> repository_;
     AsyncKit::TaskHandle<void> tending_;
     QMetaObject::Connection quitting_;
 };

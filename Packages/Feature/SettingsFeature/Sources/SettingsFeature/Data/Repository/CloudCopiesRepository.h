@@ -60,6 +60,8 @@ public:
     AsyncKit::Task<void> stop() override;
     // Answers once no pass runs (for callers that must see a pass's end, such as tests).
     AsyncKit::Task<void> passDone();
+    // How many readers the standing has now (any thread).
+    std::size_t readerCount() const { return updates_.readerCount(); }
 
     // A room answer this many seconds old is still good.
     static constexpr double roomKeptFor = 30;
