@@ -3,10 +3,16 @@
 #include "VantrelApp/SelfTest/HDRMeasure.h"
 #include "VantrelApp/SelfTest/HDRMedia.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRPlayed.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/Runner.h"
 
+#include <AsyncKit/Executor.h>
+#include <AsyncKit/TaskHandle.h>
+#include <AsyncKit/TestClock.h>
+#include <MediaKit/EngineItem.h>
 #include <MediaKit/Importer.h>
+#include <MediaKit/ScriptedPlayer.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -312,4 +318,52 @@ TEST(SelfTestHDRRead, TheUsualTest)
     EXPECT_FALSE(SelfTest::usualRamp(longer, usual));
     EXPECT_EQ(SelfTest::listed({}), "[]");
     EXPECT_EQ(SelfTest::listed({1, -1}), "[1, -1]");
+}
+
+TEST(SelfTestHDRPlayed, APlayerWithoutItemOrTimeGivesNothing)
+{
+    AsyncKit::TestClock clock;
+    MediaKit::ScriptedPlayer player(clock);
+    auto played = AsyncKit::spawn(AsyncKit::mainExecutor(), SelfTest::playedRamp(player, clock, 1));
+    auto paced = AsyncKit::spawn(AsyncKit::mainExecutor(), SelfTest::picturesASecond(player, clock, 2.5));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return played.isFinished() && paced.isFinished(); }));
+    EXPECT_TRUE(played.result().empty());
+    EXPECT_EQ(paced.result(), 0);
+
+    player.replaceItem(std::make_shared<MediaKit::EngineItem>("ramp.mov"));
+    player.settleItem(MediaKit::EngineItem::Status::ready, 2);
+    auto none = AsyncKit::spawn(AsyncKit::mainExecutor(), SelfTest::picturesASecond(player, clock, 0));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return none.isFinished(); }));
+    EXPECT_EQ(none.result(), 0);
+    EXPECT_EQ(player.rate(), 0);
+}
+
+// The measure is of a new picture: the one still on screen after the seek is not measured.
+TEST(SelfTestHDRPlayed, ThePlayedRampIsThatOfTheNewPictureAfterTheSeek)
+{
+    AsyncKit::TestClock clock;
+    MediaKit::ScriptedPlayer player(clock);
+    player.replaceItem(std::make_shared<MediaKit::EngineItem>("ramp.mov"));
+    player.settleItem(MediaKit::EngineItem::Status::ready, 2);
+    MediaKit::Frame black(320, 180);
+    black.fill(0, 0, 0);
+    player.show(MediaKit::EnginePlayer::Shown{black, 0, 1});
+    auto played = AsyncKit::spawn(AsyncKit::mainExecutor(), SelfTest::playedRamp(player, clock, 1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player.pendingSeeks() == 1; }));
+    player.landSeek();
+    for (int i = 0; i < 5; ++i) {
+        clock.advance(0.01);
+        TestSupport::waitUntil([&] { return played.isFinished(); }, 5);
+    }
+    player.show(MediaKit::EnginePlayer::Shown{SelfTest::rampPicture(QSize(320, 180)), 1, 1});
+    for (int i = 0; i < 400 && !played.isFinished(); ++i) {
+        clock.advance(0.01);
+        TestSupport::waitUntil([&] { return played.isFinished(); }, 5);
+    }
+    ASSERT_TRUE(played.isFinished());
+    const std::vector<int> values = played.result();
+    ASSERT_EQ(values.size(), 8u);
+    EXPECT_NEAR(values[1], 127, 2);
+    EXPECT_NEAR(values[5], 127, 2);
+    EXPECT_EQ(player.rate(), 0);
 }
