@@ -1,5 +1,6 @@
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/SelfTest/Runner.h"
+#include "VantrelApp/SelfTest/Snapshot.h"
 
 #include "VantrelApp/LibraryClaim.h"
 #include "VantrelApp/ModulesConfigurator.h"
@@ -234,7 +235,7 @@ int Launcher::main(int argc, char** argv)
         ModulesConfigurator::bootstrap();
         if (mode == Mode::angles) return notBuiltYet("The angles mode");
         if (mode == Mode::selfTest) SelfTest::run(std::filesystem::path(environment.at("VANTREL_SELFTEST")));
-        return notBuiltYet("The snapshot mode");
+        SelfTest::picture(std::filesystem::absolute(environment.at("VANTREL_SNAPSHOT")), environment);
     }
     auto claimed = LibraryClaim::claim(RodeDid::TakeLibrary::root());
     if (std::holds_alternative<LibraryClaim::HandedOver>(claimed)) {

@@ -1,6 +1,8 @@
 #include "VantrelApp/VantrelApp.h"
 
 #include "VantrelApp/MainWindowView.h"
+#include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SelfTest/Drive.h"
 
 #include <DesignKit/FileReveal.h>
 
@@ -92,6 +94,8 @@ void VantrelApp::launch()
 {
     window_->placeOnScreen();
     window_->show();
+    // A drive records the screen by itself: the window stays where it is, not in front.
+    if (SelfTest::drive(ModulesConfigurator::processEnvironment(), *delegate_->app()->mainWindow())) return;
     window_->raise();
     window_->activateWindow();
 }
