@@ -258,6 +258,10 @@ TEST(SelfTestHDRMeasure, AnHlgRampShownInTheUsualColoursMatchesTheUsualRamp)
     for (std::size_t i : {0u, 1u, 2u}) EXPECT_NEAR(shown[i], plain[i], 4) << "grey " << i;
     for (std::size_t i : {4u, 5u, 6u}) EXPECT_NEAR(shown[i], plain[i], 24) << "red " << i;
     EXPECT_GT(*SelfTest::mostApart(stored, plain), 30);
+    const std::vector<int> relabelled = SelfTest::relabelled(hlg, 0.2);
+    ASSERT_EQ(relabelled.size(), 8u);
+    EXPECT_GT(*SelfTest::mostApart(relabelled, plain), 30);
+    EXPECT_TRUE(SelfTest::relabelled(folder / "missing.mov", 0).empty());
 }
 
 TEST(SelfTestHDRMeasure, ColourKindsSayWhatTheDescriptionsSay)

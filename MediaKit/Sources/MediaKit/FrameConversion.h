@@ -18,6 +18,9 @@ Frame decodedPicture(const AVFrame* frame);
 // without a 16-bit picture in between where it can; any other frame goes through decodedPicture.
 Frame usualPicture(const AVFrame* frame);
 
+// 8-bit BGRA decoded as if the frame were BT.709 (its matrix, transfer and primaries), its range kept.
+Frame relabelledPicture(const AVFrame* frame);
+
 // Always the 16-bit signal picture.
 Frame signalPicture(const AVFrame* frame);
 

@@ -69,6 +69,21 @@ std::vector<int> ramp(const std::filesystem::path& ofPictureIn, double at)
     }
 }
 
+std::vector<int> relabelled(const std::filesystem::path& ofPictureIn, double at)
+{
+    try {
+        MediaKit::VideoReader::Options options;
+        options.upright = false;
+        options.relabelled = true;
+        MediaKit::VideoReader reader(ofPictureIn, options);
+        const auto sample = reader.frame(at);
+        if (!sample) return {};
+        return rampOf(sample->frame);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::vector<int> uprightRamp(const std::filesystem::path& ofPictureIn, double at)
 {
     try {

@@ -17,6 +17,8 @@ namespace VantrelApp::SelfTest {
 std::vector<int> ramp(const QImage& picture);
 // The file's picture at the time as stored: no turn, no usual look (HDR by its signal). Empty on failure.
 std::vector<int> ramp(const std::filesystem::path& ofPictureIn, double at);
+// Decoded as if it were BT.709 (its matrix, no transfer or gamut conversion), as stored. Empty on failure.
+std::vector<int> relabelled(const std::filesystem::path& ofPictureIn, double at);
 // As the application shows it: upright and in the usual colours. Empty on failure.
 std::vector<int> uprightRamp(const std::filesystem::path& ofPictureIn, double at);
 

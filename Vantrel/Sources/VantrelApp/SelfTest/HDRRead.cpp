@@ -104,8 +104,7 @@ void readCheck(const fs::path& folder)
     const fs::path usualFile = writeRampVideo(work / "usual.mov", {Colours::bt709, QSize(1920, 1080), false, false, 30, 2});
     const std::vector<int> usual = ramp(usualFile, 1);
     const fs::path hlg = writeRampVideo(work / "hlg.mov", {Colours::hlg, QSize(1920, 1080), true, false, 30, 2});
-    // The HLG signal read as if it were the usual colours.
-    const std::vector<int> relabelled = ramp(hlg, 1);
+    const std::vector<int> relabelledMeasure = relabelled(hlg, 1);
     const fs::path pq = writeRampVideo(work / "pq.mov", {Colours::pq, QSize(1920, 1080), true, false, 30, 2});
 
     struct Entry {
@@ -140,12 +139,12 @@ void readCheck(const fs::path& folder)
         const std::vector<int> againMeasure = ramp(again.videoURL(), 1);
         const int againBits = againShape ? againShape->bits : 0;
         const std::string transfer = againShape && againShape->transfer ? *againShape->transfer : "nothing said";
-        const auto relabelledGap = gap(relabelled, usual);
+        const auto relabelledGap = gap(relabelledMeasure, usual);
         check("import: an " + entry.name + " video written again is brought to the usual colours, not only called them",
               againShape && againShape->bits == 8 && againShape->transfer == std::string(MediaKit::VideoShape::bt709) &&
                   usualRamp(againMeasure, usual) && (!relabelledGap || *relabelledGap > 30),
               std::to_string(againBits) + "-bit, " + transfer + "; " + listed(againMeasure) + " against the usual " +
-                  listed(usual) + "; HLG only called the usual colours, as before: " + listed(relabelled) + "; in " +
+                  listed(usual) + "; HLG only called the usual colours, as before: " + listed(relabelledMeasure) + "; in " +
                   seconds2(againTime) + " s");
 
         const fs::path keptExport = writeExport(kept, work / (entry.name + "-kept.mp4"));
