@@ -3,6 +3,7 @@
 
 #include <CaptureKit/StopButton.h>
 #include <DesignKit/WrappedText.h>
+#include <EditorFeature/UI/AddMenu/AnglePickerView.h>
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
@@ -1259,6 +1260,158 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     EXPECT_NEAR(exported->x(), onStage->x(), 0.03);
     EXPECT_NEAR(exported->y(), onStage->y(), 0.03);
     EXPECT_NEAR(exported->width(), onStage->width(), 0.2 * onStage->width());
+}
+
+namespace editor_run_add {
+
+constexpr double openSeconds = 8;
+constexpr double secondFrom = 1.5;
+
+// A test picture with one seeded noise as its sound, as ffmpeg writes it.
+bool noiseMovie(const fs::path& file, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30", "-f",
+                            "lavfi", "-i", "anoisesrc=seed=11:sample_rate=48000:amplitude=0.5:color=pink", "-t",
+                            QString::number(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac",
+                            "1", QString::fromStdString(file.string())});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
+}
+
+// A take of the library around a movie already written into its folder, `minutesAgo` old.
+FoundationKit::Uuid addMenuTake(const RodeDid::TakeLibrary::NewFolder& made, const std::string& name, double seconds,
+                                int minutesAgo, bool sound, bool picture)
+{
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= int(seconds * 30); ++i) {
+        track.t.push_back(i / 30.0);
+        track.x.push_back(0.5);
+        track.y.push_back(0.5);
+    }
+    track.looks.push_back({0, RodeDid::CursorKind::arrow, std::nullopt});
+    track.write(made.url / "cursor.json");
+    RodeDid::Take take;
+    take.name = name;
+    take.folder = made.url;
+    take.created = FoundationKit::Date{FoundationKit::Date::now().secondsSince1970 - 60.0 * minutesAgo};
+    take.duration = seconds;
+    take.fps = 30;
+    take.source.width = 640;
+    take.source.height = 360;
+    take.source.pixelWidth = 640;
+    take.source.pixelHeight = 360;
+    if (picture) take.source.origin = RodeDid::Take::Source::Origin::picture;
+    if (sound) take.sound = RodeDid::Sound{true, false};
+    RodeDid::TakeLibrary::save(take);
+    return take.id;
+}
+
+// The picker's row of a recording, once shown.
+EditorFeature::AngleCandidateRowView* pickerRow(const std::string& name)
+{
+    return findShown<EditorFeature::AngleCandidateRowView>(
+        [&](EditorFeature::AngleCandidateRowView* row) { return row->row().name == name; });
+}
+
+// The timeline bar's Add (the library's add button has the same name).
+QWidget* timelineAdd()
+{
+    return findShown<QWidget>([](QWidget* widget) {
+        return widget->objectName() == "addButton" && widget->parentWidget() &&
+               widget->parentWidget()->objectName() == "addMenu";
+    });
+}
+
+// Add, then the item of that kind, with the pointer.
+void chooseFromAdd(const QString& item)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([] { return timelineAdd() != nullptr; }, 20000));
+    click(timelineAdd());
+    const bool opened = TestSupport::waitUntil([] { return shownNamed("addMenuContent") != nullptr; }, 10000);
+    grabScreen(pictures, "add-menu-" + item.toStdString());
+    ASSERT_TRUE(opened) << item.toStdString();
+    // An angle still being added dims the angle item until its work is over.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shownNamed(item) && shownNamed(item)->isEnabled(); }, 10000))
+        << item.toStdString();
+    click(shownNamed(item));
+}
+
+} // namespace editor_run_add
+
+// Three takes: the one that opens, 8 s of a seeded noise; a second camera of its 1.5 s to 5.5 s; a picture. The
+// user adds a zoom at the playhead from the Add menu, then the second take as an angle, which lines up by its
+// sound; the picture is refused, and the second take, once an angle, says which video track it is.
+TEST(Sound_EditorRun, TheAddMenuPlacesAZoomAndAddsTheSecondCameraAsAnAngleLinedUpBySound)
+{
+    using namespace editor_run_add;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const fs::path library = freshUser();
+    const auto picture = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    ASSERT_TRUE(noiseMovie(picture.url / "screen.mov", 2));
+    addMenuTake(picture, "Still", 2, 20, false, true);
+    const auto second = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const auto open = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    ASSERT_TRUE(noiseMovie(open.url / "screen.mov", openSeconds));
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
+                   QString::fromStdString((open.url / "screen.mov").string()), "-c:v", "libx264", "-pix_fmt",
+                   "yuv420p", "-c:a", "aac", QString::fromStdString((second.url / "screen.mov").string())});
+    ASSERT_TRUE(fs::exists(second.url / "screen.mov"));
+    addMenuTake(second, "Second camera", 4, 10, true, false);
+    addMenuTake(open, "Talk", openSeconds, 0, true, false);
+
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") != nullptr; }, 30000)) << log();
+
+    // 1. The playhead to 3 s on the ruler, then Add, "Zoom": a placed zoom from there.
+    QWidget* content = shownNamed("trackContent");
+    ASSERT_NE(content, nullptr);
+    pause(600);
+    const int x = int(std::lround(14 + 3.0 * (content->width() - 28.0) / openSeconds));
+    movePointer(content->mapToGlobal(QPoint(x, 12)));
+    runAlong("xdotool", {"click", "1"});
+    pause(300);
+    chooseFromAdd("addItem.zoom");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return savedZooms(open.url).size() == 1; }, 10000)) << log();
+    const auto zoom = savedZooms(open.url).front();
+    EXPECT_LE(zoom.start, 3.05);
+    EXPECT_GE(zoom.end, 2.95);
+    grabScreen(pictures, "add-zoom-placed");
+
+    // 2. Add, "Angle": the second take can be taken, the picture cannot.
+    chooseFromAdd("addItem.angle");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return pickerRow("Second camera") && pickerRow("Still"); }, 10000))
+        << log();
+    EXPECT_TRUE(pickerRow("Second camera")->isEnabled());
+    EXPECT_FALSE(pickerRow("Still")->isEnabled());
+    EXPECT_EQ(pickerRow("Still")->row().detail, "A picture cannot be a video track");
+    EXPECT_EQ(pickerRow("Talk"), nullptr) << "the open take is no candidate";
+    grabScreen(pictures, "add-angle-picker");
+
+    // 3. The second take clicked: an angle of its own copied file, lined up by sound at 1.5 s.
+    click(pickerRow("Second camera"));
+    const auto angles = [&] { return readTake(open.url)["angles"].toArray(); };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return angles().size() == 1; }, 60000)) << log();
+    const QJsonObject angle = angles()[0].toObject();
+    const QString file = angle["file"].toString();
+    EXPECT_TRUE(QRegularExpression("^angle-[0-9a-f]{8}\\.mov$").match(file).hasMatch()) << file.toStdString();
+    EXPECT_TRUE(fs::exists(open.url / file.toStdString()));
+    const auto saved = RodeDid::TakeLibrary::read(open.url);
+    ASSERT_TRUE(saved && saved->angleList().size() == 1);
+    EXPECT_NEAR(saved->angleList()[0].offset(), secondFrom, 0.001) << FoundationKit::readFile(open.url / "take.json");
+    EXPECT_TRUE(angle["matched"].toBool()) << FoundationKit::readFile(open.url / "take.json");
+
+    // 4. The picker again: the second take is video track 2 now.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addMenuContent") == nullptr; }, 10000));
+    chooseFromAdd("addItem.angle");
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        auto* row = pickerRow("Second camera");
+        return row && row->row().detail == "Already video track 2";
+    }, 10000)) << log();
+    EXPECT_FALSE(pickerRow("Second camera")->isEnabled());
+    grabScreen(pictures, "add-angle-picker-again");
+    press("Escape");
 }
 
 } // namespace editor_run_tests

@@ -1,5 +1,7 @@
 #include "EditorRootFakes.h"
 
+#include <EditorFeature/Domain/UseCase/StreamAngleCandidatesUseCase.h>
+
 namespace EditorRootTests {
 
 // Out of line: its coroutines are compiled once, not in every file that includes the fakes.
@@ -32,6 +34,13 @@ void EditorRootFakes::inject(StoreKit::DependencyValues& values)
         co_return carriedGuests.make();
     }});
     values.set(StreamReleasedUseCase{[this]() -> Task<AsyncKit::AsyncStream<Released>> { co_return releases.make(); }});
+    // No other recordings to offer the add menu as angles.
+    values.set(StreamAngleCandidatesUseCase{[](Uuid) -> Task<AsyncKit::AsyncStream<std::vector<AngleCandidate>>> {
+        auto [stream, continuation] =
+            AsyncKit::AsyncStream<std::vector<AngleCandidate>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
     values.set(StreamEditWorkUseCase{[this]() -> Task<AsyncKit::AsyncStream<EditWork>> { co_return works.make(); }});
     values.set(StreamExportStandingUseCase{
         [this]() -> Task<AsyncKit::AsyncStream<ExportStanding>> { co_return standings.make(); }});

@@ -13,16 +13,16 @@ using StoreKit::DependencyValues;
 using StoreKit::TestStore;
 using Files = FilesOverReducer;
 using K = Carried::FileKind;
-using Paths = std::vector<std::filesystem::path>;
+using FilePaths = std::vector<std::filesystem::path>;
 
 namespace files_over_reducer_tests {
 
 const Point here{120, 80};
 const Point there{300, 90};
-const Paths three{"/home/me/take.mov", "/home/me/still.png", "/home/me/song.mp3"};
-const Paths two{"/home/me/a.mov", "/home/me/b.mov"};
+const FilePaths three{"/home/me/take.mov", "/home/me/still.png", "/home/me/song.mp3"};
+const FilePaths two{"/home/me/a.mov", "/home/me/b.mov"};
 
-Files::Action over(Point point, Paths urls, int fileCount, bool hasRecording = false)
+Files::Action over(Point point, FilePaths urls, int fileCount, bool hasRecording = false)
 {
     return Files::Internal{Files::Over{point, std::move(urls), fileCount, hasRecording}};
 }
@@ -50,7 +50,7 @@ struct FilesOverReducerTest : testing::Test {
     }
 
     // Files with their addresses arrive over the tracks.
-    void arrive(TestStore<Files>& store, const Paths& urls)
+    void arrive(TestStore<Files>& store, const FilePaths& urls)
     {
         store.send(over(here, urls, int(urls.size())), [&](auto& state) {
             state.isWatchingFiles = true;
@@ -74,7 +74,7 @@ TEST_F(FilesOverReducerTest, FilesArrivingWithTheirAddressesAreToldByTheirNames)
 {
     struct Case {
         const char* name;
-        Paths urls;
+        FilePaths urls;
         std::vector<K> kinds;
     };
     const Case cases[] = {
@@ -209,7 +209,7 @@ TEST_F(FilesOverReducerTest, TheButtonUpJustAfterLeavingLetsTheLastFilesGo)
         *down = false;
         store->clock().advance(0.05);
         store->receive(Files::Internal{Files::MouseUp{}}, [](auto& state) { state.isWatchingFiles = false; });
-        store->receive(Files::Delegate{Files::MouseLetGo{c.stillKnown ? three : Paths{}}});
+        store->receive(Files::Delegate{Files::MouseLetGo{c.stillKnown ? three : FilePaths{}}});
         if (c.stillKnown) {
             store->clock().advance(0.6);
             store->receive(Files::Internal{Files::LastFilesStale{}}, [](auto& state) {

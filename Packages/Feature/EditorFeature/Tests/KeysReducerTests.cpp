@@ -9,9 +9,9 @@ using StoreKit::TestStore;
 
 namespace keys_reducer_tests {
 
-using K = KeysReducer;
+using KR = KeysReducer;
 
-K::Action keys(K::Internal action)
+KR::Action keys(KR::Internal action)
 {
     return action;
 }
@@ -19,9 +19,9 @@ K::Action keys(K::Internal action)
 struct KeysTest : testing::Test {
     TimelineFakes fakes;
 
-    std::unique_ptr<TestStore<K>> makeStore()
+    std::unique_ptr<TestStore<KR>> makeStore()
     {
-        auto store = std::make_unique<TestStore<K>>(K::State{timelineID}, K{},
+        auto store = std::make_unique<TestStore<KR>>(KR::State{timelineID}, KR{},
                                                     [this](StoreKit::DependencyValues& values) { fakes.inject(values); });
         fakes.clock = &store->clock();
         return store;
@@ -54,9 +54,9 @@ TEST_F(KeysTest, CutSplitsThePickOrTheRecordingAtThePlayheadReadWhenTheChangeIsM
         fakes.changes.clear();
         fakes.playhead = 3;
         auto store = makeStore();
-        store->send(keys(K::Cut{c.selection}));
+        store->send(keys(KR::Cut{c.selection}));
         fakes.playhead = 12.5; // moved after the key, before the effect ran
-        store->receive(keys(K::CutAnswered{ChangeOutcome::done()}));
+        store->receive(keys(KR::CutAnswered{ChangeOutcome::done()}));
         ASSERT_EQ(fakes.changes.size(), 1u);
         EXPECT_EQ(std::get<0>(fakes.changes[0]), c.change);
         EXPECT_EQ(std::get<1>(fakes.changes[0]), timelineID);
@@ -88,10 +88,10 @@ TEST_F(KeysTest, ADeleteDoneSeeksThenClearsThePickExceptAClicksZoom)
         fakes.seeks.clear();
         fakes.answer = c.answer;
         auto store = makeStore();
-        store->send(keys(K::Delete{c.selection}));
-        store->receive(keys(K::DeleteAnswered{c.answer, c.clears}));
+        store->send(keys(KR::Delete{c.selection}));
+        store->receive(keys(KR::DeleteAnswered{c.answer, c.clears}));
         if (c.clears) {
-            store->receive(K::Delegate{K::PickingCleared{}});
+            store->receive(KR::Delegate{KR::PickingCleared{}});
             EXPECT_EQ(fakes.seeks, c.seeks); // the seek ended first
         }
         store->finish();
@@ -109,10 +109,10 @@ TEST_F(KeysTest, ARefusalBeepsUnlessToldAndKeepsThePick)
         fakes.refusals = 0;
         fakes.answer = ChangeOutcome::refused(c.refusal);
         auto store = makeStore();
-        store->send(keys(K::Delete{EditorSelection::piece(0)}));
-        store->receive(keys(K::DeleteAnswered{fakes.answer, true}));
-        store->send(keys(K::Cut{std::nullopt}));
-        store->receive(keys(K::CutAnswered{fakes.answer}));
+        store->send(keys(KR::Delete{EditorSelection::piece(0)}));
+        store->receive(keys(KR::DeleteAnswered{fakes.answer, true}));
+        store->send(keys(KR::Cut{std::nullopt}));
+        store->receive(keys(KR::CutAnswered{fakes.answer}));
         store->finish();
         EXPECT_EQ(fakes.refusals, 2 * c.beeps);
         EXPECT_TRUE(fakes.seeks.empty());
@@ -123,11 +123,11 @@ TEST_F(KeysTest, TwoDeletesInQuickSuccessionAreTwoSingleChanges)
 {
     fakes.answers = {ChangeOutcome::done(), ChangeOutcome::refused(ChangeRefusal::nothingThere)};
     auto store = makeStore();
-    store->send(keys(K::Delete{EditorSelection::piece(0)}));
-    store->send(keys(K::Delete{EditorSelection::piece(0)}));
-    store->receive(keys(K::DeleteAnswered{ChangeOutcome::done(), true}));
-    store->receive(K::Delegate{K::PickingCleared{}});
-    store->receive(keys(K::DeleteAnswered{ChangeOutcome::refused(ChangeRefusal::nothingThere), true}));
+    store->send(keys(KR::Delete{EditorSelection::piece(0)}));
+    store->send(keys(KR::Delete{EditorSelection::piece(0)}));
+    store->receive(keys(KR::DeleteAnswered{ChangeOutcome::done(), true}));
+    store->receive(KR::Delegate{KR::PickingCleared{}});
+    store->receive(keys(KR::DeleteAnswered{ChangeOutcome::refused(ChangeRefusal::nothingThere), true}));
     store->finish();
     ASSERT_EQ(fakes.changes.size(), 2u);
     for (const auto& change : fakes.changes) EXPECT_EQ(std::get<2>(change), EditStep::single());

@@ -1,5 +1,7 @@
 #include "TimelineTestSupport.h"
 
+#include <EditorFeature/Domain/UseCase/StreamAngleCandidatesUseCase.h>
+
 #include <EditorFeature/UI/Timeline/TimelineRelay.h>
 
 namespace timeline_support {
@@ -64,6 +66,13 @@ void TimelineFakes::inject(StoreKit::DependencyValues& values)
     }});
     values.set(StreamReleasedUseCase{[]() -> Task<AsyncKit::AsyncStream<Released>> {
         auto [stream, continuation] = AsyncKit::AsyncStream<Released>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+        continuation.finish();
+        co_return std::move(stream);
+    }});
+    // No other recordings to offer the add menu as angles.
+    values.set(StreamAngleCandidatesUseCase{[](Uuid) -> Task<AsyncKit::AsyncStream<std::vector<AngleCandidate>>> {
+        auto [stream, continuation] =
+            AsyncKit::AsyncStream<std::vector<AngleCandidate>>::makeStream(AsyncKit::BufferingPolicy::unbounded());
         continuation.finish();
         co_return std::move(stream);
     }});

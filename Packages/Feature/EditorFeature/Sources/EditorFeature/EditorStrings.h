@@ -46,6 +46,31 @@ enum class ExportSize;
 
 namespace EditorFeature::EditorStrings {
 
+namespace AddMenu {
+inline constexpr std::string_view addTitle = "Add";
+inline constexpr std::string_view addHelp = "Add an angle, a sound, a zoom, or a video or picture to this recording";
+inline constexpr std::string_view angleTitle = "Angle";
+inline constexpr std::string_view angleDetail = "Another camera's video of the same moment, on a track of its own.";
+inline constexpr std::string_view anglesFullDetail = "This recording has all the angles it can have.";
+inline constexpr std::string_view anglingDetail = "An angle is being added.";
+inline constexpr std::string_view soundTitle = "Sound";
+inline constexpr std::string_view soundDetail = "Music or a voice, starting where the playhead is.";
+inline constexpr std::string_view zoomTitle = "Zoom";
+inline constexpr std::string_view zoomDetail = "Closes the picture in where the playhead is (Z).";
+inline constexpr std::string_view mediaTitle = "Video or picture";
+inline constexpr std::string_view mediaDetail = "Goes in between two pieces, at the join nearest the playhead.";
+inline constexpr std::string_view pickerTitle = "Add an angle";
+inline constexpr std::string_view pickerIntro =
+    "Another video of the same moment, shot from somewhere else. It is lined up with this one by what both heard, "
+    "so both need their sound. Then you choose, along its track, where each one shows.";
+inline constexpr std::string_view fileTitle = "Choose a video file…";
+inline constexpr std::string_view fileHelp =
+    "A video from elsewhere: it is brought in as a recording first, and listed with the others";
+// Between the parts of a candidate's line of facts.
+inline constexpr std::string_view separator = " · ";
+inline constexpr std::string_view noSound = " · no sound";
+} // namespace AddMenu
+
 namespace Angles {
 // The note in an angle's options: lined up by sound, or how to line it up by hand (pressing `number`).
 std::string optionsNote(int number, bool matched);

@@ -12,8 +12,8 @@ namespace EditorFeature {
 using namespace DesignKit;
 
 FlagPopover::FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed,
-                         CoordinatorsKit::ArrowEdge edge)
-    : anchor_(anchor), content_(std::move(content)), dismissed_(std::move(dismissed)), edge_(edge)
+                         CoordinatorsKit::ArrowEdge edge, int inset)
+    : anchor_(anchor), content_(std::move(content)), dismissed_(std::move(dismissed)), edge_(edge), inset_(inset)
 {
 }
 
@@ -39,7 +39,7 @@ void FlagPopover::follow(bool shown)
         popover_->setPalette(ground);
         popover_->setFrameStyle(QFrame::Box | QFrame::Plain);
         popover_->setLineWidth(1);
-        const int margin = int(rawValue(AppSpacing::xxl)) - 1;
+        const int margin = inset_ - 1;
         popover_->layout()->setContentsMargins(margin, margin, margin, margin);
         popover_->setContent(content_());
         // Hidden by anything but the state: the state hears that it closed, once.

@@ -14,9 +14,10 @@ namespace EditorFeature {
 // button, so a click on the button while it is open only closes it.
 class FlagPopover {
 public:
-    // `content` is made at the first showing; `dismissed` is called when it closes from outside.
+    // `content` is made at the first showing; `dismissed` is called when it closes from outside. `inset`: points
+    // between the popover's edge (its line included) and the content.
     FlagPopover(QWidget& anchor, std::function<QWidget*()> content, std::function<void()> dismissed,
-                CoordinatorsKit::ArrowEdge edge = CoordinatorsKit::ArrowEdge::bottom);
+                CoordinatorsKit::ArrowEdge edge = CoordinatorsKit::ArrowEdge::bottom, int inset = 18);
     ~FlagPopover();
     FlagPopover(const FlagPopover&) = delete;
     FlagPopover& operator=(const FlagPopover&) = delete;
@@ -30,6 +31,7 @@ private:
     std::function<QWidget*()> content_;
     std::function<void()> dismissed_;
     CoordinatorsKit::ArrowEdge edge_;
+    int inset_;
     QPointer<CoordinatorsKit::Popover> popover_;
     bool shown_ = false;
 };
