@@ -96,6 +96,14 @@ Frame decodedPicture(const AVFrame* frame)
     return convert(frame, UsualLook::kind(tags) ? Frame::Format::rgba16 : Frame::Format::bgra8, tags);
 }
 
+Frame relabelledPicture(const AVFrame* frame)
+{
+    // The stored code values taken for BT.709 ones: its matrix and range kept, nothing else converted.
+    ColorTags tags;
+    tags.range = tagsOfFrame(frame).range;
+    return convert(frame, Frame::Format::bgra8, tags);
+}
+
 Frame usualPicture(const AVFrame* frame)
 {
     const ColorTags tags = tagsOfFrame(frame);

@@ -18,6 +18,9 @@ Frame decodedPicture(const AVFrame* frame);
 // without a 16-bit picture in between where it can; any other frame goes through decodedPicture.
 Frame usualPicture(const AVFrame* frame);
 
+// 8-bit BGRA decoded as if the frame were BT.709 (its matrix, transfer and primaries), its range kept.
+Frame relabelledPicture(const AVFrame* frame);
+
 // Always the 16-bit signal picture.
 Frame signalPicture(const AVFrame* frame);
 
@@ -25,5 +28,10 @@ Frame signalPicture(const AVFrame* frame);
 // the mean of its 2 × 2 pixels), in bands across the cores. False, with nothing written, for any other picture
 // or frame.
 bool toYuv420(const Frame& picture, AVFrame* out);
+
+// An 8-bit BT.709 picture of the same size into BT.2020 narrow-range 10-bit 4:2:0 planes in HLG (hlg true) or
+// PQ: its code values as display light by the 2.4 power, white at 203 nits. False, with nothing written, for
+// any other picture or frame.
+bool toHdr420(const Frame& picture, bool hlg, AVFrame* out);
 
 } // namespace MediaKit::detail

@@ -40,6 +40,59 @@ double pqNits(double code)
     return 10000 * std::pow(std::max(p - c1, 0.0) / (c2 - c3 * p), 6.277394636015326);
 }
 
+const Matrix& bt709ToBT2020()
+{
+    // BT.2087's matrix, taken as the exact inverse of ours the other way, so a colour written and read back
+    // comes back to itself (rounding four-digit tables both ways leaves near-black channels a few levels off).
+    static const Matrix m = [] {
+        const Matrix& a = toBT709(Gamut::bt2020);
+        const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        Matrix inverse;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+                inverse[r][c] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
+            }
+        return inverse;
+    }();
+    return m;
+}
+
+Triple signal(const Triple& light, Transfer transfer)
+{
+    Triple e{std::max(light[0], 0.0), std::max(light[1], 0.0), std::max(light[2], 0.0)};
+    switch (transfer) {
+    case Transfer::sdr:
+        for (double& v : e) v = encoded(clamp01(v));
+        return e;
+    case Transfer::pq:
+        for (double& v : e) {
+            constexpr double m1 = 0.1593017578125, m2 = 78.84375;
+            constexpr double c1 = 0.8359375, c2 = 18.8515625, c3 = 18.6875;
+            const double y = std::pow(std::min(v * referenceWhite / 10000, 1.0), m1);
+            v = clamp01(std::pow((c1 + c2 * y) / (1 + c3 * y), m2));
+        }
+        return e;
+    case Transfer::hlg: {
+        // Display light back to scene light (γ 1.2 on luminance), then the OETF.
+        for (double& v : e) v = v * referenceWhite / peak;
+        const Triple w = weights(Gamut::bt2020);
+        const double yd = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
+        const double scale = yd > 0 ? std::pow(yd, -0.2 / 1.2) : 0;
+        for (double& v : e) {
+            constexpr double a = 0.17883277, b = 0.28466892, c = 0.55991073;
+            const double scene = std::min(v * scale, 1.0);
+            v = scene <= 1.0 / 12 ? std::sqrt(3 * scene) : a * std::log(12 * scene - b) + c;
+            v = clamp01(v);
+        }
+        return e;
+    }
+    }
+    return e;
+}
+
 Triple light(const Triple& signal, Transfer transfer, Gamut gamut)
 {
     Triple e{clamp01(signal[0]), clamp01(signal[1]), clamp01(signal[2])};

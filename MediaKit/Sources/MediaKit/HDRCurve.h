@@ -33,6 +33,12 @@ double brought(double light);
 double encoded(double value);
 double pqNits(double code);
 
+// BT.709 linear light into BT.2020 primaries (BT.2087), as matrix × column.
+const Matrix& bt709ToBT2020();
+// The HDR signal of BT.2020 linear light (1 = 203 nits): the inverse of `light` (HLG for a 1000-nit display),
+// each channel clamped to 0 ... 1. SDR gives the 1/2.4 power.
+Triple signal(const Triple& light, Transfer transfer);
+
 // dimension³ entries of four native floats (red, green, blue, alpha = 1), red varying fastest, holding `lit`
 // of the lattice signals. dimension must be at least 2.
 std::vector<uint8_t> cube(Transfer transfer, Gamut gamut, int dimension);

@@ -178,6 +178,7 @@ struct MediaWriter::Impl {
         if (cutter.joinable()) cutter.join();
     }
     void encodeVideo(VideoJob& job);
+    void encodeHdr(VideoJob& job);
     void sendHeld(int64_t nextPts);
     void encodeSound(SoundJob& job);
     void followTimes(SoundLane& lane, int64_t lag);
@@ -236,7 +237,8 @@ void MediaWriter::Impl::open()
 
     AVDictionary* options = nullptr;
     // A copied track says of its colours just what its source said: no 'colr' box the source did not have.
-    std::string flags = copiedStream ? "" : "+write_colr";
+    const bool unsaid = settings.video && settings.video->colours == Video::Colours::unsaid;
+    std::string flags = copiedStream || unsaid ? "" : "+write_colr";
     if (settings.fragmentInterval > 0) {
         // Left to itself the muxer drops the edit list of fragmented movies and moves the first sample to 0, so
         // a first frame after the session start would lose its time. With the index held back until the first
@@ -275,22 +277,40 @@ void MediaWriter::Impl::openVideo(const Video& v)
     const int fps = std::max(1, v.expectedFrameRate);
     c->width = width;
     c->height = height;
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    const bool hdr = v.colours == Video::Colours::hlg || v.colours == Video::Colours::pq;
+    if (hdr && !hevc) throw WriterError(WriterError::Kind::videoSetUp, "HLG and PQ are written as HEVC only");
+    c->pix_fmt = hdr ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
     c->time_base = {static_cast<int>(v.timeBase.value), v.timeBase.timescale};
     c->framerate = {fps, 1};
     c->bit_rate = v.bitRate;
     c->gop_size = std::max(1, static_cast<int>(std::lround(v.maxKeyFrameInterval * fps)));
-    c->color_primaries = AVCOL_PRI_BT709;
-    c->color_trc = AVCOL_TRC_BT709;
-    c->colorspace = AVCOL_SPC_BT709;
-    c->color_range = AVCOL_RANGE_MPEG;
+    switch (v.colours) {
+    case Video::Colours::bt709:
+        c->color_primaries = AVCOL_PRI_BT709;
+        c->color_trc = AVCOL_TRC_BT709;
+        c->colorspace = AVCOL_SPC_BT709;
+        break;
+    case Video::Colours::hlg:
+    case Video::Colours::pq:
+        c->color_primaries = AVCOL_PRI_BT2020;
+        c->color_trc = v.colours == Video::Colours::hlg ? AVCOL_TRC_ARIB_STD_B67 : AVCOL_TRC_SMPTE2084;
+        c->colorspace = AVCOL_SPC_BT2020_NCL;
+        break;
+    case Video::Colours::unsaid:
+        c->color_primaries = AVCOL_PRI_UNSPECIFIED;
+        c->color_trc = AVCOL_TRC_UNSPECIFIED;
+        c->colorspace = AVCOL_SPC_UNSPECIFIED;
+        break;
+    }
+    c->color_range = v.colours == Video::Colours::unsaid ? AVCOL_RANGE_UNSPECIFIED : AVCOL_RANGE_MPEG;
     c->sample_aspect_ratio = {1, 1};
     if (settings.threads > 0) c->thread_count = settings.threads;
     if (!v.allowFrameReordering) c->max_b_frames = 0;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", v.realTime ? "ultrafast" : "veryfast", 0);
+    av_dict_set(&options, "preset", v.realTime || v.fastest ? "ultrafast" : "veryfast", 0);
+    if (hdr) av_dict_set(&options, "profile", "main10", 0);
     // A live recording's encoder hands each picture back at once: one that held a few frames back would keep
     // seconds of a screen that changes rarely out of the file a crash leaves.
     if (v.realTime) av_dict_set(&options, "tune", "zerolatency", 0);
@@ -314,6 +334,11 @@ void MediaWriter::Impl::openVideo(const Video& v)
     avcodec_parameters_from_context(videoStream->codecpar, c);
     videoStream->time_base = c->time_base;
     if (hevc) videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    if (v.displayMatrix) {
+        uint8_t* matrix = av_stream_new_side_data(videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t));
+        if (!matrix) throw WriterError(WriterError::Kind::videoSetUp, "no room for the display matrix");
+        std::memcpy(matrix, v.displayMatrix->data(), 9 * sizeof(int32_t));
+    }
     if (v.constantFrameRate) {
         videoStream->avg_frame_rate = {fps, 1};
         videoStream->r_frame_rate = {fps, 1};
@@ -524,6 +549,11 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
     AVCodecContext* c = video.get();
     const Frame& frame = job.frame;
     // 8-bit pictures of the encoder's size take the quicker converter of our own.
+    const bool hdr = c->pix_fmt == AV_PIX_FMT_YUV420P10LE;
+    if (hdr) {
+        encodeHdr(job);
+        return;
+    }
     const bool direct = frame.format() == Frame::Format::bgra8 && c->pix_fmt == AV_PIX_FMT_YUV420P &&
                         frame.width() == c->width && frame.height() == c->height;
     if (!direct && (!scaler || scalerWidth != frame.width() || scalerHeight != frame.height() ||
@@ -570,6 +600,34 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
         const int status = sws_scale_frame(scaler, converted.get(), source.get());
         if (status < 0) throw WriterError(WriterError::Kind::cannotWrite, errorText(status));
     }
+    converted->pts = job.pts;
+    held = std::move(converted);
+    heldArrived = job.arrived;
+}
+
+// HLG or PQ from a BT.709 picture: our own mapping, the picture first brought to 8 bits at the encoder's size.
+void MediaWriter::Impl::encodeHdr(VideoJob& job)
+{
+    AVCodecContext* c = video.get();
+    Frame picture = job.frame;
+    if (picture.format() != Frame::Format::bgra8 || picture.width() != c->width || picture.height() != c->height) {
+        QImage image = picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (image.width() != c->width || image.height() != c->height)
+            image = image.scaled(c->width, c->height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = Frame::fromImage(std::move(image));
+    }
+    FramePtr converted(av_frame_alloc());
+    converted->format = c->pix_fmt;
+    converted->width = c->width;
+    converted->height = c->height;
+    converted->color_primaries = c->color_primaries;
+    converted->color_trc = c->color_trc;
+    converted->colorspace = c->colorspace;
+    converted->color_range = AVCOL_RANGE_MPEG;
+    if (av_frame_get_buffer(converted.get(), 0) < 0)
+        throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+    if (!detail::toHdr420(picture, c->color_trc == AVCOL_TRC_ARIB_STD_B67, converted.get()))
+        throw WriterError(WriterError::Kind::cannotWrite, "the frame could not be converted");
     converted->pts = job.pts;
     held = std::move(converted);
     heldArrived = job.arrived;

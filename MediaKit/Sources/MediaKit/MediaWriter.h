@@ -68,6 +68,14 @@ public:
         // Live capture: the fastest presets, and a frame that finds the encoder busy is refused, not queued (see
         // isReadyForVideo for pictures that come at real time).
         bool realTime = false;
+        // How the track's colours are tagged. BT.709 pictures are written as they are for bt709 and unsaid (no
+        // colour tags at all), and brought into HLG or PQ (HEVC Main 10, BT.2020, 10-bit) for those two.
+        enum class Colours { bt709, hlg, pq, unsaid };
+        Colours colours = Colours::bt709;
+        // The encoder's fastest preset, for files where speed matters more than size.
+        bool fastest = false;
+        // The track's display matrix (as CopiedVideo's); none: upright.
+        std::optional<std::array<int32_t, 9>> displayMatrix;
         bool operator==(const Video&) const = default;
     };
 

@@ -150,7 +150,7 @@ struct VideoReader::Impl {
     {
         if (options.upright && plan.shape != Upright::Plan::Shape::none)
             return {Upright::apply(plan, usualPicture(frame)), time, duration};
-        Frame picture = decodedPicture(frame);
+        Frame picture = !options.upright && options.relabelled ? relabelledPicture(frame) : decodedPicture(frame);
         if (options.upright) picture = Upright::apply(plan, picture);
         return {std::move(picture), time, duration};
     }

@@ -23,6 +23,9 @@ public:
         std::optional<FoundationKit::Size> fitting;
         // Decoding threads; 0 lets the decoder choose (about one a core, each holding pictures of its own).
         int threads = 0;
+        // With upright false: every picture decoded as if it were BT.709 (its matrix, no transfer or gamut
+        // conversion), 8-bit: a picture only labelled the usual colours.
+        bool relabelled = false;
     };
 
     struct Sample {

@@ -123,6 +123,11 @@ std::string floatText(float value)
 
 } // namespace
 
+std::optional<std::string> VideoShape::transferNameOf(uint64_t code)
+{
+    return transferName(code);
+}
+
 std::optional<VideoShape> VideoShape::of(const std::filesystem::path& file)
 {
     const MediaReader reader(file);

@@ -76,6 +76,8 @@ struct VideoShape {
     // The profile indication of an "avcC" box's content, or none.
     static std::optional<int> avc(std::span<const uint8_t> box);
     // (Named apart from the fields of the same names.)
+    // The transfer's name of an ITU-T H.273 code as a "colr" box carries it; none for 2 (unspecified).
+    static std::optional<std::string> transferNameOf(uint64_t code);
     // Quarter turns (0 to 3) of a transform's a, b, c, d; none for a mirror, another angle or a scale.
     static std::optional<int> turnsOf(double a, double b, double c, double d);
     // One plain edit: exactly one segment, not empty, starting at 0, neither waiting nor changing speed.

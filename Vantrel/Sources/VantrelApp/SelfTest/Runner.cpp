@@ -2,6 +2,8 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
@@ -169,6 +171,23 @@ Checks builtChecks()
                           RodeDid::Take take = co_await makeRunnersTake(folder);
                           co_await checkPlayer(take);
                       }}};
+    for (auto& step : checks.chain)
+        if (step.name == "hdr pixels")
+            step.run = [](RodeDid::Take, Checks::Folder) -> AsyncKit::Task<void> {
+                checkHDRPixels();
+                co_return;
+            };
+    for (auto& step : checks.chain)
+        if (step.name == "hdr read")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& known : checks.groups)
+        if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& known : checks.groups)
+        if (known.name == "hdr-pixels")
+            known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
+                checkHDRPixels();
+                co_return;
+            };
     return checks;
 }
 
