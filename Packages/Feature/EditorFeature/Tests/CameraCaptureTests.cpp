@@ -660,7 +660,9 @@ protected:
         });
         store.receive(Capture::Internal{Capture::CaptureStarted{moment}}, [&](auto& s) { s.recordingStartMoment = moment; });
         ASSERT_TRUE(slot->recorder);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return slot->recorder->framesWritten() >= frames; }, longWait));
+        // A busy machine's live writer gives up a frame for a newer one: counted as dropped, not written.
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return slot->recorder->framesWritten() + slot->recorder->framesDropped() >= frames; }, longWait));
         store.send(Capture::View{Capture::StopTapped{}}, [](auto& s) { s.isStopping = s.view.isStopping = true; });
     }
     template <class Store>
