@@ -6,6 +6,7 @@
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/KeepingChecks.h"
+#include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
@@ -192,6 +193,9 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "keeping")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+    for (auto& step : checks.chain)
+        if (step.name == "upright")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
     return checks;
 }
 
@@ -204,6 +208,7 @@ Checks groupChecks()
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+        if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
