@@ -32,14 +32,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixed(const char* format, double value)
+std::string keptFixed(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string quotedList(std::vector<std::string> items)
+std::string keptList(std::vector<std::string> items)
 {
     std::sort(items.begin(), items.end());
     std::string text = "[";
@@ -47,7 +47,7 @@ std::string quotedList(std::vector<std::string> items)
     return text + "]";
 }
 
-std::string joined(const std::vector<std::string>& items)
+std::string keptJoined(const std::vector<std::string>& items)
 {
     std::string text;
     for (const auto& item : items) text += (text.empty() ? "" : " ") + item;
@@ -57,20 +57,20 @@ std::string joined(const std::vector<std::string>& items)
 bool sameSize(const RodeDid::Take& a, const RodeDid::Take& b) { return a.pixelSize() == b.pixelSize(); }
 bool sameDuration(const RodeDid::Take& a, const RodeDid::Take& b) { return std::abs(a.duration - b.duration) < 0.05; }
 
-void removeQuietly(const fs::path& path)
+void removeKept(const fs::path& path)
 {
     std::error_code ignored;
     fs::remove_all(path, ignored);
 }
 
-std::set<std::string> names(const fs::path& folder)
+std::set<std::string> keptNames(const fs::path& folder)
 {
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) found.insert(entry.path().filename().string());
     return found;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+double keptSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -123,7 +123,7 @@ double meanApart(const std::vector<std::uint8_t>& first, const std::vector<std::
 
 void turnedCopy(const std::filesystem::path& of, const std::filesystem::path& to)
 {
-    removeQuietly(to);
+    removeKept(to);
     MediaKit::detail::quietLibraries();
     AVFormatContext* opened = nullptr;
     AVDictionary* options = nullptr;
@@ -202,7 +202,7 @@ void turnedCopy(const std::filesystem::path& of, const std::filesystem::path& to
     try {
         keepEditsOf(of, video->id, to);
     } catch (...) {
-        removeQuietly(to);
+        removeKept(to);
         throw;
     }
 }
@@ -258,8 +258,8 @@ Finding judgeKeptPicture(const KeepingMeasures& m)
                         m.kept.source.origin == RodeDid::Take::Source::Origin::video && sameSize(m.kept, m.drawn) &&
                         sameDuration(m.kept, m.drawn);
     return {passed, std::to_string(m.keptStamps.size()) + " pictures the same; kept in " +
-                        fixed("%.2f", m.keptSeconds) + " s, written again (a proof made to fail first) in " +
-                        fixed("%.2f", m.rewriteSeconds) + " s"};
+                        keptFixed("%.2f", m.keptSeconds) + " s, written again (a proof made to fail first) in " +
+                        keptFixed("%.2f", m.rewriteSeconds) + " s"};
 }
 
 Finding judgeKeptSound(const KeepingMeasures& m)
@@ -269,9 +269,9 @@ Finding judgeKeptSound(const KeepingMeasures& m)
                         m.kept.sound->system && m.level > 0.01;
     const int keptRate = m.sound ? m.sound->sampleRate : 0;
     const int channels = m.sound ? m.sound->channels : 0;
-    return {passed, std::to_string(m.soundTracks) + " sound track, " + fixed("%.0f", m.sourceRate) + " Hz brought to " +
+    return {passed, std::to_string(m.soundTracks) + " sound track, " + keptFixed("%.0f", m.sourceRate) + " Hz brought to " +
                         std::to_string(keptRate) + " Hz, " + std::to_string(channels) + " channels, level " +
-                        fixed("%.3f", m.level)};
+                        keptFixed("%.3f", m.level)};
 }
 
 Finding judgeRewritten(const KeepingMeasures& m)
@@ -283,12 +283,12 @@ Finding judgeRewritten(const KeepingMeasures& m)
                         !m.rewrittenStamps.empty() &&
                         !MediaKit::Importer::Stamp::same(m.sourceStamps, m.rewrittenStamps) &&
                         sameDuration(m.rewritten, m.kept) && sameSize(m.rewritten, m.kept);
-    return {passed, quotedList(m.newEntries) + " made, holding " + quotedList(m.rewrittenFiles)};
+    return {passed, keptList(m.newEntries) + " made, holding " + keptList(m.rewrittenFiles)};
 }
 
 Finding judgeExportsAlike(const KeepingMeasures& m)
 {
-    return {m.allGood && m.worst < 3.0, joined(m.readings) + ", " + fixed("%.2f", m.worst) + " apart on average at the most"};
+    return {m.allGood && m.worst < 3.0, keptJoined(m.readings) + ", " + keptFixed("%.2f", m.worst) + " apart on average at the most"};
 }
 
 Finding judgeKeptH264(const KeptH264Measures& m)
@@ -296,7 +296,7 @@ Finding judgeKeptH264(const KeptH264Measures& m)
     const bool passed = m.described && MediaKit::Importer::Stamp::same(m.sourceStamps, m.keptStamps) && m.avc1 &&
                         sameSize(m.kept, m.drawn) && m.allGood && sameDuration(m.kept, m.drawn);
     return {passed, std::to_string(m.keptStamps.size()) + " pictures the same, kept in " +
-                        fixed("%.2f", m.keptSeconds) + " s; " + joined(m.readings)};
+                        keptFixed("%.2f", m.keptSeconds) + " s; " + keptJoined(m.readings)};
 }
 
 namespace {
@@ -311,9 +311,9 @@ RodeDid::Take drawnKept(const fs::path& folder, const std::string& name, MediaKi
 // Copies the drawn take's screen movie to `to` and removes the drawn take's folder.
 void copyOut(const RodeDid::Take& drawn, const fs::path& to)
 {
-    removeQuietly(to);
+    removeKept(to);
     fs::copy_file(drawn.videoURL(), to);
-    removeQuietly(drawn.folder);
+    removeKept(drawn.folder);
 }
 
 int screenAt(const fs::path& file, double at)
@@ -325,7 +325,7 @@ int screenAt(const fs::path& file, double at)
 fs::path exported(const RodeDid::Take& take, const fs::path& folder, const std::string& name)
 {
     const fs::path to = folder / name;
-    removeQuietly(to);
+    removeKept(to);
     MediaKit::Exporter::Settings settings;
     settings.fps = 30;
     settings.codec = MediaKit::Exporter::Settings::Codec::h264;
@@ -350,14 +350,14 @@ void keepingCheck(const fs::path& folder)
     copyOut(m.drawn, source);
     auto started = std::chrono::steady_clock::now();
     m.kept = MediaKit::Importer::take(source, nothing, {}, folder);
-    m.keptSeconds = secondsSince(started);
+    m.keptSeconds = keptSince(started);
     m.sourceStamps = MediaKit::Importer::storedStamps(source);
     m.keptStamps = MediaKit::Importer::storedStamps(m.kept.videoURL());
-    const auto before = names(folder);
+    const auto before = keptNames(folder);
     started = std::chrono::steady_clock::now();
     m.rewritten = MediaKit::Importer::take(source, nothing, failing, folder);
-    m.rewriteSeconds = secondsSince(started);
-    for (const auto& name : names(folder))
+    m.rewriteSeconds = keptSince(started);
+    for (const auto& name : keptNames(folder))
         if (!before.count(name)) m.newEntries.push_back(name);
     m.rewrittenStamps = MediaKit::Importer::storedStamps(m.rewritten.videoURL());
     const Finding kept = judgeKeptPicture(m);
@@ -403,7 +403,7 @@ void keepingCheck(const fs::path& folder)
     const Finding alike = judgeExportsAlike(m);
     check("import: a video kept as it was exports as one written again does", alike.passed, alike.detail);
     for (const fs::path& made : {m.kept.folder, m.rewritten.folder, source, keptExport, rewrittenExport})
-        removeQuietly(made);
+        removeKept(made);
 
     // H.264: kept.
     KeptH264Measures h;
@@ -412,7 +412,7 @@ void keepingCheck(const fs::path& folder)
     copyOut(h.drawn, h264Source);
     started = std::chrono::steady_clock::now();
     h.kept = MediaKit::Importer::take(h264Source, nothing, {}, folder);
-    h.keptSeconds = secondsSince(started);
+    h.keptSeconds = keptSince(started);
     h.sourceStamps = MediaKit::Importer::storedStamps(h264Source);
     h.keptStamps = MediaKit::Importer::storedStamps(h.kept.videoURL());
     {
@@ -430,8 +430,8 @@ void keepingCheck(const fs::path& folder)
     }
     const Finding h264 = judgeKeptH264(h);
     check("import: an H.264 video is kept as it was", h264.passed, h264.detail);
-    removeQuietly(h.kept.folder);
-    removeQuietly(h264Source);
+    removeKept(h.kept.folder);
+    removeKept(h264Source);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
+#include "VantrelApp/SelfTest/HDRStills.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/KeepingChecks.h"
 #include "VantrelApp/SelfTest/UprightChecks.h"
@@ -193,6 +195,16 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "keeping")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "hdr stills")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (step.name == "hdr play")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
+    for (auto& known : checks.groups) {
+        if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
     for (auto& step : checks.chain)
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };

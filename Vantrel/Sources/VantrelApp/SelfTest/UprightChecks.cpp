@@ -20,14 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using MediaKit::Importer;
 
-std::string sizeText(FoundationKit::Size size)
+std::string uprightSize(FoundationKit::Size size)
 {
     return std::to_string(std::llround(size.width)) + "×" + std::to_string(std::llround(size.height));
 }
 
-std::string turnsText(const std::optional<int>& turns) { return turns ? std::to_string(*turns) : "no"; }
+std::string uprightTurns(const std::optional<int>& turns) { return turns ? std::to_string(*turns) : "no"; }
 
-void removeQuietly(const fs::path& path)
+void removeUpright(const fs::path& path)
 {
     std::error_code ignored;
     fs::remove_all(path, ignored);
@@ -41,16 +41,16 @@ Finding judgeKeptUpright(const UprightMeasures& m)
                         m.brought.pixelSize() == m.upright && m.small && m.small->width() < m.small->height();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", m.importSeconds);
-    const std::string small = m.small ? sizeText({double(m.small->width()), double(m.small->height())}) : "none";
-    return {passed, std::to_string(m.broughtStamps.size()) + " pictures the same, " + turnsText(m.broughtTurns) +
-                        " quarter turn kept; seen at " + sizeText(m.brought.pixelSize()) + ", its small picture " +
+    const std::string small = m.small ? uprightSize({double(m.small->width()), double(m.small->height())}) : "none";
+    return {passed, std::to_string(m.broughtStamps.size()) + " pictures the same, " + uprightTurns(m.broughtTurns) +
+                        " quarter turn kept; seen at " + uprightSize(m.brought.pixelSize()) + ", its small picture " +
                         small + "; kept in " + seconds + " s"};
 }
 
 Finding judgeExportedUpright(const UprightMeasures& m)
 {
     const bool passed = m.exportApart < 25 && m.exportTurns == 0 && m.exportSize == m.upright;
-    return {passed, sizeText(m.exportSize) + ", " + turnsText(m.exportTurns) + " quarter turn; " +
+    return {passed, uprightSize(m.exportSize) + ", " + uprightTurns(m.exportTurns) + " quarter turn; " +
                         std::to_string(m.exportApart) + " apart from the picture it was seen as, at the most"};
 }
 
@@ -60,8 +60,8 @@ Finding judgeSplicedUpright(const UprightMeasures& m)
                         Importer::Stamp::same(m.hostBefore, m.hostAfter) && m.firstApart < 25 && m.secondTurns == 0 &&
                         m.secondSize == m.upright && Importer::Stamp::same(m.broughtBefore, m.broughtAfter) &&
                         m.secondApart < 25 && m.leftOver == 0;
-    return {passed, "into a recording: " + sizeText(m.firstSize) + ", " + std::to_string(m.firstApart) +
-                        " apart; a recording into it: " + sizeText(m.secondSize) + ", " +
+    return {passed, "into a recording: " + uprightSize(m.firstSize) + ", " + std::to_string(m.firstApart) +
+                        " apart; a recording into it: " + uprightSize(m.secondSize) + ", " +
                         std::to_string(m.secondApart) + " apart; " + std::to_string(m.leftOver) + " left over"};
 }
 
@@ -99,7 +99,7 @@ void uprightCheck(const fs::path& folder)
     const RodeDid::Take drawing = drawnRecording(folder, "Drawn upright");
     const fs::path held = folder / "held-upright.mov";
     turnedCopy(drawing.videoURL(), held);
-    removeQuietly(drawing.folder);
+    removeUpright(drawing.folder);
     m.upright = {drawing.pixelSize().height, drawing.pixelSize().width};
     const auto started = std::chrono::steady_clock::now();
     m.brought = Importer::take(held, [](double) {}, {}, folder);
@@ -116,7 +116,7 @@ void uprightCheck(const fs::path& folder)
 
     // B. Export.
     const fs::path exported = folder / "held-upright-export.mp4";
-    removeQuietly(exported);
+    removeUpright(exported);
     writeExport(m.brought, exported);
     m.exportSize = size(exported);
     m.exportTurns = turns(exported);
@@ -155,7 +155,7 @@ void uprightCheck(const fs::path& folder)
     angle.show(0, angled.duration);
     angled.angles = std::vector<RodeDid::Angle>{angle};
     const fs::path angledExport = folder / "angled-export.mp4";
-    removeQuietly(angledExport);
+    removeUpright(angledExport);
     writeExport(angled, angledExport);
     const auto angledFrame = angled.pixelSize();
     m.angleApart = apart(angledExport, 2, held, 2,
@@ -165,7 +165,7 @@ void uprightCheck(const fs::path& folder)
 
     // E. Clean-up.
     for (const fs::path& made : {m.brought.folder, host.folder, guest.folder, angled.folder, held, exported, angledExport})
-        removeQuietly(made);
+        removeUpright(made);
 }
 
 } // namespace
