@@ -228,3 +228,43 @@ TEST(UsualLook, RowsOfAnyWidthFollowTheReferenceChainOnEveryPath)
         }
     }
 }
+
+TEST(UsualLook, APictureDrawnTurnedIsThePictureDrawnThenTurned)
+{
+    // Not a whole number of tiles either way; a colour ramp so every pixel differs from its neighbours.
+    UsualLook::Planes planes = UsualLook::handMadePlanes({0.5, 0.4, 0.3}, ColorTags::Transfer::hlg,
+                                                         ColorTags::Primaries::bt2020, 150, 70);
+    for (int y = 0; y < planes.height; ++y)
+        for (int x = 0; x < planes.width; ++x) planes.luma[std::size_t(y) * planes.width + x] = uint16_t(64 + x * 5 + y);
+    for (std::size_t i = 0; i < planes.cb.size(); ++i) {
+        planes.cb[i] = uint16_t(300 + i % 400);
+        planes.cr[i] = uint16_t(700 - i % 300);
+    }
+    Frame straight = Frame::unfilled(150, 70);
+    ASSERT_TRUE(UsualLook::draw(planes, 0, straight));
+    for (int turns : {1, 2, 3}) {
+        SCOPED_TRACE(turns);
+        const bool across = turns % 2 != 0;
+        Frame turned = Frame::unfilled(across ? 70 : 150, across ? 150 : 70);
+        ASSERT_TRUE(UsualLook::draw(planes, turns, turned));
+        const Frame expected = ImageKernels::turned(straight, turns);
+        for (int y = 0; y < turned.height(); ++y)
+            ASSERT_EQ(std::memcmp(turned.row(y), expected.row(y), std::size_t(turned.width()) * 4), 0) << "row " << y;
+        EXPECT_EQ(turned.tags, ColorTags::bt709Rgb());
+    }
+    // The grey of the middle against the reference chain.
+    const auto flat = UsualLook::handMadePlanes({0.5, 0.5, 0.5}, ColorTags::Transfer::hlg, ColorTags::Primaries::bt2020,
+                                                64, 32);
+    Frame grey = Frame::unfilled(32, 64);
+    ASSERT_TRUE(UsualLook::draw(flat, 1, grey));
+    const auto reference = HDRCurve::display({0.5, 0.5, 0.5}, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020);
+    EXPECT_NEAR(UsualLook::middle(grey)[1], reference[1] * 255, 1.5);
+
+    Frame wrong = Frame::unfilled(150, 70);
+    EXPECT_FALSE(UsualLook::draw(planes, 1, wrong));  // not the turned size
+    Frame empty;
+    EXPECT_FALSE(UsualLook::draw(planes, 0, empty));
+    const auto usual = UsualLook::handMadePlanes({0.5, 0.5, 0.5}, ColorTags::Transfer::bt709, ColorTags::Primaries::bt709,
+                                                 150, 70);
+    EXPECT_FALSE(UsualLook::draw(usual, 0, straight));  // nothing to bring into the usual look
+}
