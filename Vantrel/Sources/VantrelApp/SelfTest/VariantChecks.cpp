@@ -16,7 +16,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,17 +53,6 @@ std::string readingText(const Reading& reading)
     std::string text = "[";
     for (std::size_t i = 0; i < reading.size(); ++i) text += (i ? ", " : "") + std::to_string(reading[i]);
     return text + "]";
-}
-
-// The frame rate as written: shortest single-precision text, a whole rate keeping ".0".
-std::string rateText(float rate)
-{
-    // Until the number texts have a single-precision form.
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, rate);
-    std::string written(text, error == std::errc() ? end : text);
-    if (std::isfinite(rate) && written.find_first_of(".e") == std::string::npos) written += ".0";
-    return written;
 }
 
 RodeDid::CursorStyle baseStyle()
@@ -367,7 +355,7 @@ Finding judgeFile(const FileFacts& f, const MediaKit::Exporter::Settings& settin
     const int width = int(f.width), height = int(f.height);
     finding.passed = within(f.duration, outputLength, 0.05) && within(f.frameRate, settings.fps, 0.5) &&
                      fitted.width == width && fitted.height == height;
-    finding.detail = format("%.2f", f.duration) + " s, " + rateText(f.frameRate) + " fps, " + std::to_string(width) +
+    finding.detail = format("%.2f", f.duration) + " s, " + FoundationKit::decimalText(f.frameRate) + " fps, " + std::to_string(width) +
                      "×" + std::to_string(height) + ", took " + format("%.1f", took) + " s";
     return finding;
 }
