@@ -183,7 +183,9 @@ Checks builtChecks()
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& step : checks.chain)
         if (step.name == "exports")
-            step.run = [](RodeDid::Take take, Checks::Folder folder) { return exports(std::move(take), std::move(folder)); };
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return exports(std::move(take), std::move(folder));
+            };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& known : checks.groups)

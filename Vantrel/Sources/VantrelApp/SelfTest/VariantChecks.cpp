@@ -94,8 +94,9 @@ RodeDid::Mix systemMix(double volume, bool muted)
     return mix;
 }
 
-MediaKit::Exporter::Settings smaller(bool sound = true,
-                                     MediaKit::Exporter::Settings::Codec codec = MediaKit::Exporter::Settings::Codec::h264)
+using Codec = MediaKit::Exporter::Settings::Codec;
+
+MediaKit::Exporter::Settings smaller(bool sound = true, Codec codec = Codec::h264)
 {
     MediaKit::Exporter::Settings settings;
     settings.fps = 30;
@@ -195,7 +196,7 @@ std::vector<Variant> table(const RodeDid::Mix::Clip& clip)
     row("ring", ring, plain);
     row("system", system, plain);
     row("black-idle", blackIdle, plain);
-    row("small", base, smaller(false, MediaKit::Exporter::Settings::Codec::hevc));
+    row("small", base, smaller(false, Codec::hevc));
     row("trimmed", base, plain)->kept = {0.5, 3.0};
     row("zoomed", base, plain)->zoom = zoomOn;
     row("framed", base, plain)->backdrop = white;
@@ -355,8 +356,8 @@ Finding judgeFile(const FileFacts& f, const MediaKit::Exporter::Settings& settin
     const int width = int(f.width), height = int(f.height);
     finding.passed = within(f.duration, outputLength, 0.05) && within(f.frameRate, settings.fps, 0.5) &&
                      fitted.width == width && fitted.height == height;
-    finding.detail = format("%.2f", f.duration) + " s, " + FoundationKit::decimalText(f.frameRate) + " fps, " + std::to_string(width) +
-                     "×" + std::to_string(height) + ", took " + format("%.1f", took) + " s";
+    finding.detail = format("%.2f", f.duration) + " s, " + FoundationKit::decimalText(f.frameRate) + " fps, " +
+                     std::to_string(width) + "×" + std::to_string(height) + ", took " + format("%.1f", took) + " s";
     return finding;
 }
 
@@ -603,8 +604,8 @@ QImage cutOut(const QImage& picture, QPointF centre)
     const QRectF wanted = QRectF(centre.x() - 150, centre.y() - 110, 300, 220) & QRectF(picture.rect());
     if (wanted.isEmpty()) return {};
     const int left = int(std::floor(wanted.left())), top = int(std::floor(wanted.top()));
-    const QRect rounded = QRect(left, top, int(std::ceil(wanted.right())) - left, int(std::ceil(wanted.bottom())) - top) &
-                          picture.rect();
+    const int right = int(std::ceil(wanted.right())), bottom = int(std::ceil(wanted.bottom()));
+    const QRect rounded = QRect(left, top, right - left, bottom - top) & picture.rect();
     if (rounded.isEmpty()) return {};
     return picture.copy(rounded);
 }
