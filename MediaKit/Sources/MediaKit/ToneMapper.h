@@ -43,9 +43,9 @@ public:
         std::ptrdiff_t lumaStride = 0, chromaStride = 0;
         int width = 0, height = 0;
     };
-    // The picture turned by quarter turns clockwise into B, G, R, 255 rows of the turned size. Tiles of 64 × 64
-    // are mapped into a small buffer and written turned from there, so no second pass over the picture is made;
-    // bands of tiles share the work on the helper threads.
+    // The picture turned by quarter turns clockwise into B, G, R, 255 rows of the turned size. Tiles are mapped
+    // into a small buffer and written turned from there (blocks of 8 × 8 in registers on the wide path), so no
+    // second pass over the picture is made; bands of tiles share the work on the helper threads.
     void mapYCbCrPicture(const Planes& in, int turns, uint8_t* out, std::ptrdiff_t outStride) const;
 
     bool isWide() const { return wide_; }
@@ -57,11 +57,10 @@ public:
         float matrix[3][3];    // linear light of the gamut to BT.709
         // Lattice units per code step of the YCbCr matrix: luma, Cr to red, Cb to blue, Cr and Cb to green.
         float luma, redCr, blueCb, greenCr, greenCb;
-        // The chain step by step, as HDRCurve has it, for the wide path: the transfer of each channel (entry i
-        // for the signal i / steps), HLG's gain of the scene luminance (entry i for the luminance (i / steps)²),
-        // the shoulder on the largest channel, then the matrix and the 1/2.4 power as above.
+        // The chain step by step, as HDRCurve has it, for the wide path: the transfer of each channel (HLG's by
+        // polynomial, the others by this table, entry i for the signal i / steps), HLG's gain of the scene
+        // luminance, the shoulder on the largest channel, then the matrix and the 1/2.4 power (by polynomials).
         const float* transfer;  // steps + 1 entries
-        const float* gain;      // steps + 1 entries; HLG only
         bool hlg, shoulder;
         float weights[3];  // the gamut's luminance weights
     };

@@ -37,7 +37,7 @@ const std::vector<uint8_t>& encodeTable()
 
 // The separable chain's tables of a kind, made once per process and kept.
 struct SeparableTables {
-    std::vector<float> transfer, gain;
+    std::vector<float> transfer;
 };
 
 const SeparableTables& separableTables(UsualLook::Kind kind)
@@ -51,11 +51,9 @@ const SeparableTables& separableTables(UsualLook::Kind kind)
         constexpr int steps = detail::ToneMapper::steps;
         SeparableTables t;
         t.transfer.resize(steps + 1);
-        t.gain.resize(steps + 1);
         for (int i = 0; i <= steps; ++i) {
             const double at = double(i) / steps;
             t.transfer[i] = float(HDRCurve::linear(at, kind.transfer));
-            t.gain[i] = float(HDRCurve::hlgGain(at * at));
         }
         found = made.emplace(key, std::move(t)).first;
     }
@@ -358,16 +356,94 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     return _mm256_i32gather_ps(table, at, 4);
 }
 
+// log2 and exp2 in registers, by polynomials fitted near minimax: table gathers are slow on some processors,
+// and a call into the maths library would leave the loop. The precise forms carry light (their errors are
+// about 2·10⁻⁶ and 10⁻⁷); the short ones only the 8-bit codes of the 1/2.4 power (10⁻⁴ each, a thirtieth of a
+// code).
+struct PolynomialLog2 {
+    static constexpr float precise[] = {1.442552994311793f, -0.7182798283449198f, 0.45826125637518733f,
+                                        -0.27951900266942925f, 0.12343404321481155f, -0.02645152827885705f};
+    static constexpr float quick[] = {1.4390115179636918f, -0.6799249984815605f, 0.3255628614875755f,
+                                      -0.08475155718826391f};
+};
+struct PolynomialExp2 {
+    static constexpr float precise[] = {0.6931472148519843f, 0.2402223454801925f, 0.0555030850766781f,
+                                        0.009671878567419669f, 0.0013407205479240038f};
+    static constexpr float quick[] = {0.6931125605601107f, 0.24222563973675412f, 0.05597670743232326f};
+};
+
+// f · (c₀ + c₁f + …), by Horner.
+template <std::size_t N>
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 timesPolynomial(__m256 f, const float (&c)[N])
+{
+    __m256 y = _mm256_set1_ps(c[N - 1]);
+    for (std::size_t i = N - 1; i-- > 0;) y = _mm256_fmadd_ps(y, f, _mm256_set1_ps(c[i]));
+    return _mm256_mul_ps(y, f);
+}
+
+// x = m · 2^e with m in [1, 2). x ≤ 0 reads as the smallest exponent, which every caller masks or maps to zero.
+template <std::size_t N>
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 log2Of(__m256 x, const float (&c)[N])
+{
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256 e = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127)));
+    const __m256 m = _mm256_castsi256_ps(
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
+    return _mm256_add_ps(timesPolynomial(_mm256_sub_ps(m, _mm256_set1_ps(1.f)), c), e);
+}
+
+// x is clamped to ±126 so the exponent stays a normal float's.
+template <std::size_t N>
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 exp2Of(__m256 x, const float (&c)[N])
+{
+    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_set1_ps(-126.f)), _mm256_set1_ps(126.f));
+    const __m256 n = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 y = _mm256_add_ps(timesPolynomial(_mm256_sub_ps(x, n), c), _mm256_set1_ps(1.f));
+    const __m256i scale = _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23);
+    return _mm256_mul_ps(y, _mm256_castsi256_ps(scale));
+}
+
+// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it.
+[[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
+{
+    constexpr float a = 0.17883277f, b = 0.28466892f, c = 0.55991073f;
+    e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
+    const __m256 high = _mm256_mul_ps(
+        _mm256_add_ps(exp2Of(_mm256_mul_ps(_mm256_sub_ps(e, _mm256_set1_ps(c)), _mm256_set1_ps(1.44269504089f / a)),
+                             PolynomialExp2::precise),
+                      _mm256_set1_ps(b)),
+        _mm256_set1_ps(1.f / 12));
+    return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
+}
+
+// A BT.709 channel (clamped to 0 ... 1) to its 8-bit code of the 1/2.4 power.
+[[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
+{
+    // max(NaN, 0) is 0; 0 comes out of the power as about 10⁻¹⁶, code 0.
+    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    const __m256 p = exp2Of(_mm256_mul_ps(log2Of(w, PolynomialLog2::quick), _mm256_set1_ps(float(1 / 2.4))),
+                                  PolynomialExp2::quick);
+    return _mm256_cvttps_epi32(_mm256_fmadd_ps(p, _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
+}
+
+// Each channel's code to light by the transfer alone.
+[[gnu::target("avx2,fma")]] inline __m256 transferred(const Tables& t, __m256 code)
+{
+    return t.hlg ? hlgScene(code) : tableAt(t.transfer, code);
+}
+
+// HLG's gain and the shoulder, on light in r, g, b.
 [[gnu::target("avx2,fma")]] inline void separableLight(const Tables& t, __m256& r, __m256& g, __m256& b)
 {
-    r = tableAt(t.transfer, r);
-    g = tableAt(t.transfer, g);
-    b = tableAt(t.transfer, b);
     if (t.hlg) {
         const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
                                           _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
                                                           _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
-        const __m256 gain = tableAt(t.gain, _mm256_sqrt_ps(_mm256_max_ps(ys, _mm256_setzero_ps())));
+        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0.
+        const __m256 gain = _mm256_and_ps(
+            _mm256_mul_ps(exp2Of(_mm256_mul_ps(log2Of(ys, PolynomialLog2::precise), _mm256_set1_ps(0.2f)), PolynomialExp2::precise), _mm256_set1_ps(float(1000.0 / 203))),
+            _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
         r = _mm256_mul_ps(r, gain);
         g = _mm256_mul_ps(g, gain);
         b = _mm256_mul_ps(b, gain);
@@ -393,22 +469,19 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     }
 }
 
-[[gnu::target("avx2,fma")]] void yCbCrRowSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                                   const uint16_t* cr, int width, uint8_t* out)
+// A run of n pixels (n a whole number of steps of eight, at most a run's length), in passes: each pass is a
+// short loop whose steps do not wait on one another, so the processor overlaps many of them; one long chain of
+// polynomials per step would leave it waiting on each.
+[[gnu::target("avx2,fma")]] void yCbCrRunSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
+                                                  const uint16_t* cr, int n, uint8_t* out, usualLookRun& run)
 {
-    const auto& m = t.matrix;
-    const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
-    const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
-    const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
-    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
     // Signal units per code step (the lattice's divided out again).
     const float unit = 1.f / float(detail::ToneMapper::dimension - 1);
     const __m256 kLuma = _mm256_set1_ps(t.luma * unit), kRedCr = _mm256_set1_ps(t.redCr * unit),
                  kBlueCb = _mm256_set1_ps(t.blueCb * unit), kGreenCr = _mm256_set1_ps(t.greenCr * unit),
                  kGreenCb = _mm256_set1_ps(t.greenCb * unit);
     const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
+    for (int x = 0; x < n; x += 8) {
         const __m256 yy = _mm256_mul_ps(
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)))),
                           _mm256_set1_ps(64.f)),
@@ -422,28 +495,70 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
                           _mm256_set1_ps(512.f)),
             pairs);
-        __m256 r = _mm256_fmadd_ps(kRedCr, v, yy);
-        __m256 g = _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, yy));
-        __m256 b = _mm256_fmadd_ps(kBlueCb, u, yy);
+        _mm256_store_ps(run.r + x, transferred(t, _mm256_fmadd_ps(kRedCr, v, yy)));
+        _mm256_store_ps(run.g + x, transferred(t, _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, yy))));
+        _mm256_store_ps(run.b + x, transferred(t, _mm256_fmadd_ps(kBlueCb, u, yy)));
+    }
+    const auto& m = t.matrix;
+    const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
+    const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
+    const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
+    for (int x = 0; x < n; x += 8) {
+        __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
         separableLight(t, r, g, b);
-        const __m256 red = _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r)));
-        const __m256 green = _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r)));
-        const __m256 blue = _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r)));
-        __m256i pixels = _mm256_or_si256(codeOf(t.code, codeIndex(blue)),
-                                         _mm256_slli_epi32(codeOf(t.code, codeIndex(green)), 8));
-        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(codeOf(t.code, codeIndex(red)), 16));
+        _mm256_store_ps(run.r + x, _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r))));
+        _mm256_store_ps(run.g + x, _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r))));
+        _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
+    }
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    for (int x = 0; x < n; x += 8) {
+        __m256i pixels = _mm256_or_si256(encodedCode(_mm256_load_ps(run.b + x)),
+                                         _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.g + x)), 8));
+        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.r + x)), 16));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(pixels, opaque));
     }
-    if (x == width) return;
+}
+
+[[gnu::target("avx2,fma")]] void yCbCrRowSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
+                                                   const uint16_t* cr, int width, uint8_t* out)
+{
+    usualLookRun run;
+    const int whole = width / 8 * 8;
+    for (int x0 = 0; x0 < whole; x0 += usualLookRunLength) {
+        const int n = std::min(usualLookRunLength, whole - x0);
+        yCbCrRunSeparable(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, out + 4 * x0, run);
+    }
+    if (whole == width) return;
     // The last few pixels through the same steps, from copies padded to a whole step.
     alignas(32) uint16_t lastLuma[8] = {}, lastCb[4] = {}, lastCr[4] = {};
     alignas(32) uint8_t lastOut[32];
-    const int n = width - x;
+    const int x = whole, n = width - x;
     std::memcpy(lastLuma, luma + x, std::size_t(n) * 2);
     std::memcpy(lastCb, cb + x / 2, std::size_t((n + 1) / 2) * 2);
     std::memcpy(lastCr, cr + x / 2, std::size_t((n + 1) / 2) * 2);
-    yCbCrRowSeparable(t, lastLuma, lastCb, lastCr, 8, lastOut);
+    yCbCrRunSeparable(t, lastLuma, lastCb, lastCr, 8, lastOut, run);
     std::memcpy(out + 4 * x, lastOut, std::size_t(n) * 4);
+}
+
+// Eight rows of eight pixels (each `from` apart, in pixels) written as eight rows of eight (each `to` apart, in
+// bytes): row i holds the pixels i of the rows read, in the order read.
+[[gnu::target("avx2,fma")]] void turnedBlock(const uint32_t* in, std::ptrdiff_t from, uint8_t* out, std::ptrdiff_t to)
+{
+    __m256 r[8];
+    for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(reinterpret_cast<const float*>(in + j * from));
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 s0 = _mm256_shuffle_ps(t0, t2, 0x44), s1 = _mm256_shuffle_ps(t0, t2, 0xee);
+    const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xee);
+    const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xee);
+    const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xee);
+    const __m256 o[8] = {_mm256_permute2f128_ps(s0, s4, 0x20), _mm256_permute2f128_ps(s1, s5, 0x20),
+                         _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
+                         _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
+                         _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
+    for (int i = 0; i < 8; ++i) _mm256_storeu_ps(reinterpret_cast<float*>(out + i * to), o[i]);
 }
 
 bool hasWide()
@@ -483,7 +598,6 @@ detail::ToneMapper::ToneMapper(UsualLook::Kind kind, YCbCr matrix, Path path)
     tables_.greenCb = float(-kb * cbToB / kg * lattice / 896);
     const SeparableTables& separable = separableTables(kind);
     tables_.transfer = separable.transfer.data();
-    tables_.gain = separable.gain.data();
     tables_.hlg = kind.transfer == HDRCurve::Transfer::hlg;
     tables_.shoulder = kind.transfer != HDRCurve::Transfer::sdr;
     const auto w = HDRCurve::weights(kind.gamut);
@@ -505,18 +619,34 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
         });
         return;
     }
-    constexpr int tile = 64;
+    // Tiles of 32 rows of 256: runs that long keep the chain's passes busy, and the buffer fits the first cache.
+    constexpr int tile = 32, wide = 256;
     const int bands = (h + tile - 1) / tile;
     ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
-        alignas(64) uint32_t buffer[tile][tile];
+        alignas(64) uint32_t buffer[tile][wide];
         for (int band = b0; band < b1; ++band) {
             const int y0 = band * tile, ny = std::min(tile, h - y0);
-            for (int x0 = 0; x0 < w; x0 += tile) {
-                const int nx = std::min(tile, w - x0);
+            for (int x0 = 0; x0 < w; x0 += wide) {
+                const int nx = std::min(wide, w - x0);
                 for (int ty = 0; ty < ny; ++ty) source(y0 + ty, x0, nx, reinterpret_cast<uint8_t*>(buffer[ty]));
                 // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
                 // (y, w − 1 − x) for three.
-                for (int tx = 0; tx < nx; ++tx) {
+                int done = 0;
+#ifdef VANTREL_WIDE_TONE_MAP
+                // Whole blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
+                if (wide_ && (turns & 1) && ny % 8 == 0) {
+                    done = nx / 8 * 8;
+                    for (int tx = 0; tx < done; tx += 8)
+                        for (int ty = 0; ty < ny; ty += 8) {
+                            const int x = x0 + tx, y = y0 + ty;
+                            if (turns == 1)
+                                turnedBlock(&buffer[ty + 7][tx], -wide, out + x * outStride + (h - 8 - y) * 4, outStride);
+                            else
+                                turnedBlock(&buffer[ty][tx], wide, out + (w - 1 - x) * outStride + y * 4, -outStride);
+                        }
+                }
+#endif
+                for (int tx = done; tx < nx; ++tx) {
                     const int x = x0 + tx;
                     if (turns == 1) {
                         auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
