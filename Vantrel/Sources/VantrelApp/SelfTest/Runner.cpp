@@ -4,6 +4,7 @@
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
+#include "VantrelApp/SelfTest/WebcamChecks.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
@@ -188,6 +189,9 @@ Checks builtChecks()
                 checkHDRPixels();
                 co_return;
             };
+    for (auto& step : checks.chain)
+        if (step.name == "camera")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) { return checkWebcam(std::move(take), std::move(folder)); };
     return checks;
 }
 
@@ -199,6 +203,11 @@ Checks groupChecks()
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "camera")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await checkWebcam(take, folder);
+            };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
