@@ -130,3 +130,147 @@ TEST(SelfTestWebcam, TheMadeUpCameraFileStartsWithTheLastPictureBeforeTheTakeAnd
     EXPECT_FALSE(SelfTest::judgeMadeUp(unread).passed);
     EXPECT_EQ(SelfTest::judgeMadeUp(unread).detail.substr(0, 8), "0.00 s; ");
 }
+
+TEST(SelfTestWebcam, RectanglesAreNearWithinOnePointAndFlipAboutTheFirstScreen)
+{
+    const QRectF spot(100, 200, 300, 300);
+    EXPECT_TRUE(SelfTest::near(spot, QRectF(101, 199, 301, 299)));
+    EXPECT_FALSE(SelfTest::near(spot, QRectF(101.01, 200, 300, 300)));
+    EXPECT_FALSE(SelfTest::near(spot, QRectF(100, 200, 300, 301.01)));
+    EXPECT_EQ(SelfTest::text(QRectF(1532.9, 42.2, 346.5, 346)), "1532,42 346×346");
+
+    struct Case {
+        const char* where;
+        QRectF qt, flipped;
+    };
+    for (const Case& c : {
+             // On a 1080-high first screen: its bottom row is y 0.
+             Case{"on the first screen", {10, 1000, 40, 80}, {10, 0, 40, 80}},
+             Case{"at its top", {10, 0, 40, 80}, {10, 1000, 40, 80}},
+             // A second screen above the first has negative y in Qt's coordinates, above 1080 here.
+             Case{"on a screen above", {10, -900, 40, 80}, {10, 1900, 40, 80}},
+         }) {
+        EXPECT_EQ(SelfTest::bottomLeft(c.qt, 1080), c.flipped) << c.where;
+        EXPECT_EQ(SelfTest::bottomLeft(SelfTest::bottomLeft(c.qt, 1080), 1080), c.qt) << c.where << ", and back";
+    }
+}
+
+// A display of 1920 × 1080 on the first screen, and where the looks put the bubble on it.
+TEST(SelfTestWebcam, TheBubbleIsExpectedWhereTheLookPlacesItOnTheDisplay)
+{
+    const QRectF display(0, 0, 1920, 1080);
+    RodeDid::WebcamLook topLeft;
+    topLeft.x = topLeft.y = 0;
+    const QRectF atTopLeft = SelfTest::expectedSpot(topLeft, display, 1080);
+    const auto placed = topLeft.place({1920, 1080}).frame;
+    EXPECT_EQ(atTopLeft, QRectF(placed.x(), 1080 - placed.y() - placed.size.height, placed.size.width, placed.size.height));
+    EXPECT_GT(atTopLeft.x(), 0);
+    EXPECT_LT(atTopLeft.y() + atTopLeft.height(), 1080) << "inside the display's top";
+    const QRectF atBottomRight = SelfTest::expectedSpot(RodeDid::WebcamLook{}, display, 1080);
+    EXPECT_LT(atBottomRight.x() + atBottomRight.width(), 1920);
+    EXPECT_GT(atBottomRight.y(), 0);
+    EXPECT_NEAR(atBottomRight.width(), 0.18 * 1920, 1);
+    // A display beside the first screen, lower down: moved by its own place.
+    const QRectF beside = SelfTest::expectedSpot(RodeDid::WebcamLook{}, QRectF(1920, 100, 1920, 1080), 1080);
+    EXPECT_EQ(beside, atBottomRight.translated(1920, -100));
+}
+
+namespace {
+
+// The readings of a sound carry on a 1920 × 1080 display: the bubble stands where each look puts it.
+SelfTest::WebcamCarryMeasures soundCarry()
+{
+    SelfTest::WebcamCarryMeasures m;
+    m.display = QRectF(0, 0, 1920, 1080);
+    m.firstScreenHeight = 1080;
+    m.look1.x = m.look1.y = 0;
+    m.spot1 = SelfTest::expectedSpot(m.look1, m.display, 1080);
+    // The middle carried by (0.4, 0.3) of the display; the look that puts it there.
+    const QPointF middle = m.spot1.center() + QPointF(0.4 * 1920, -0.3 * 1080);
+    m.look2 = m.look1.moved({middle.x(), 1080 - middle.y()}, {1920, 1080});
+    m.spot2 = SelfTest::expectedSpot(m.look2, m.display, 1080);
+    RodeDid::WebcamLook grown = m.look2;
+    grown.size = 0.27;
+    m.grownSize = 0.27;
+    m.grown = SelfTest::expectedSpot(grown, m.display, 1080);
+    m.largest = 0.5;
+    m.smallest = 0.08;
+    m.look3 = m.look2;
+    m.look3.size = 0.08;
+    m.look3.x = m.look3.y = 1;
+    m.spot3 = SelfTest::expectedSpot(m.look3, m.display, 1080);
+    m.hasWindow = true;
+    m.windowVisible = false;
+    return m;
+}
+
+} // namespace
+
+TEST(SelfTestWebcam, TheCarryFailsWhereTheBubbleLeavesItsPlaceOrTheRecording)
+{
+    const auto good = SelfTest::judgeWebcamCarry(soundCarry());
+    EXPECT_TRUE(good.passed) << good.detail;
+    struct Case {
+        const char* what;
+        std::function<void(SelfTest::WebcamCarryMeasures&)> change;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the top left look not at 0", [](auto& m) { m.look1.x = 0.001; }},
+             {"the bottom right look not at 1", [](auto& m) { m.look3.y = 0.999; }},
+             {"spot 1 past the display's left edge", [](auto& m) { m.spot1.moveLeft(0); }},
+             {"the middle 1.6 off", [](auto& m) { m.spot2.translate(1.6, 0); }},
+             {"the middle 1.5 off but not its place", [](auto& m) { m.spot2.translate(0, 1.5); }},
+             {"grown to 0.2702", [](auto& m) { m.grownSize = 0.2702; }},
+             {"sizes stop short", [](auto& m) { m.largest = 0.4999; }},
+             {"sizes stop short below", [](auto& m) { m.smallest = 0.0801; }},
+             {"spot 3 at the display's right edge", [](auto& m) { m.spot3.moveRight(1920); }},
+             {"the window still visible after hide", [](auto& m) { m.windowVisible = true; }},
+             {"no window", [](auto& m) { m.hasWindow = false; }},
+         }) {
+        auto measures = soundCarry();
+        c.change(measures);
+        EXPECT_FALSE(SelfTest::judgeWebcamCarry(measures).passed) << c.what;
+    }
+    EXPECT_NE(good.detail.find("sizes 0.5 to 0.08"), std::string::npos) << good.detail;
+}
+
+TEST(SelfTestWebcam, ThePlayerFailsWithoutACameraPlayerOrOneNotAtRest)
+{
+    SelfTest::WebcamPlayerMeasures good;
+    good.hasCamera = good.seesAtTwo = true;
+    good.still = 4.01;
+    good.playhead = 2.18;
+    good.playing = 2.19;
+    good.rolling = true;
+    good.resting = good.time = 2.18;
+    good.restingRate = 0;
+    const auto found = SelfTest::judgeWebcamPlayer(good);
+    EXPECT_TRUE(found.passed) << found.detail;
+    EXPECT_EQ(found.detail, "at 4.01 for 4.00; playing, 2.19 beside 2.18; at rest 2.18 for 2.18");
+
+    SelfTest::WebcamPlayerMeasures none = good;
+    none.hasCamera = false;
+    none.still = none.playing = none.resting = none.restingRate = -1;
+    none.rolling = false;
+    EXPECT_FALSE(SelfTest::judgeWebcamPlayer(none).passed) << "no camera player";
+    for (double rate : {0.001, 1.0, -1.0}) {
+        SelfTest::WebcamPlayerMeasures moving = good;
+        moving.restingRate = rate;
+        EXPECT_FALSE(SelfTest::judgeWebcamPlayer(moving).passed) << "at rest at rate " << rate;
+    }
+}
+
+TEST(SelfTestWebcam, TheBubbleOnTheScreenFailsWhenItShowsAnythingButTheMirroredPicture)
+{
+    SelfTest::WebcamOnScreenMeasures good;
+    good.shown = good.windowVisible = good.lookOn = true;
+    good.display = QRectF(0, 0, 1920, 1080);
+    good.expected = good.spot = SelfTest::expectedSpot(RodeDid::WebcamLook{}, good.display, 1080);
+    good.classes = "white|green|other|other";
+    EXPECT_TRUE(SelfTest::judgeWebcamOnScreen(good).passed) << SelfTest::judgeWebcamOnScreen(good).detail;
+    for (const char* classes : {"green|white|other|other", "no picture of it", "white|green|white|other"}) {
+        auto seen = good;
+        seen.classes = classes;
+        EXPECT_FALSE(SelfTest::judgeWebcamOnScreen(seen).passed) << classes;
+    }
+}

@@ -8,6 +8,8 @@
 #include <RodeDid/Take.h>
 #include <RodeDid/WebcamLook.h>
 
+#include <QRectF>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,8 +61,53 @@ Finding judgeWebcamJoins(const WebcamJoinMeasures& measures);
 AsyncKit::Task<std::vector<std::string>> looked(RodeDid::Take take, std::filesystem::path folder, std::string name,
                                                 std::vector<double> times);
 
+// Rectangles in the checks' own screen coordinates: origin at the bottom left of the first screen, y upward.
+// Near: smallest x, smallest y, width and height each at most 1 apart.
+bool near(const QRectF& a, const QRectF& b);
+// "x,y w×h", each with its fraction dropped.
+std::string text(const QRectF& rect);
+// A rectangle flipped about a first screen that high (Qt's top-left coordinates and back); the first screen's
+// own height without one given.
+QRectF bottomLeft(const QRectF& rect, double firstScreenHeight);
+QRectF bottomLeft(const QRectF& rect);
+// Where the bubble must stand for a look: placed in the display's size, moved onto the display (Qt's
+// coordinates, top left), in the checks' coordinates.
+QRectF expectedSpot(const RodeDid::WebcamLook& look, const QRectF& display, double firstScreenHeight);
+
+struct WebcamPlayerMeasures {
+    bool hasCamera = false;
+    bool seesAtTwo = false, seesAtNine = false;
+    double still = -1;    // the camera player's time, paused at 4 s
+    double playhead = 0;  // 1.2 s after playing from 1 s
+    double playing = -1;  // the camera player's time then
+    bool rolling = false;
+    double resting = -1;  // 0.4 s after pausing again
+    double time = 0;      // the player's time, read last
+    double restingRate = -1;
+};
+Finding judgeWebcamPlayer(const WebcamPlayerMeasures& measures);
+
+struct WebcamOnScreenMeasures {
+    bool shown = false, windowVisible = false, lookOn = false;
+    QRectF spot, expected;  // the checks' coordinates
+    QRectF display;         // Qt's coordinates
+    std::string classes = "no picture of it";
+};
+Finding judgeWebcamOnScreen(const WebcamOnScreenMeasures& measures);
+
+struct WebcamCarryMeasures {
+    QRectF display;  // Qt's coordinates
+    double firstScreenHeight = 0;
+    RodeDid::WebcamLook look1, look2, look3;
+    QRectF spot1, spot2, spot3, grown;  // the checks' coordinates
+    double grownSize = 0, largest = 0, smallest = 0;
+    bool hasWindow = false, windowVisible = true;
+};
+Finding judgeWebcamCarry(const WebcamCarryMeasures& measures);
+
 // The camera checks: a made-up camera file on the take's clock, then the camera in exports, in a cut take and
-// in put-together takes. Throws when a copy, an export, a read or a splice fails.
+// in put-together takes; then the camera in the editor's player, and the camera bubble on the screen, carried
+// and resized. Throws when a copy, an export, a read or a splice fails.
 AsyncKit::Task<void> checkWebcam(RodeDid::Take take, std::filesystem::path folder);
 
 } // namespace VantrelApp::SelfTest
