@@ -29,6 +29,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace VantrelApp::SelfTest {
 
@@ -208,17 +209,28 @@ AsyncKit::Task<MadeUpMeasures> madeUpCamera(fs::path file)
     auto recorder = std::make_shared<CaptureKit::WebcamRecorder>();
     recorder->prepare(file);
     const auto feed = [&](WebcamRgb colour, double at) {
-        if (auto made = picture(colour.red, colour.green, colour.blue)) recorder->feed(std::move(*made), at);
+        auto made = picture(colour.red, colour.green, colour.blue);
+        if (made) recorder->feed(std::move(*made), at);
+        return made.has_value();
     };
+    const auto settled = [&] { return recorder->framesWritten() + recorder->framesDropped(); };
     // Before the take begins: the last of these is the take's picture at time 0.
     feed(redPicture, 999.7);
     feed(redPicture, 999.8);
     recorder->begin(1000.0);
-    feed(greenPicture, 1000.1);
-    co_await pause(0.004);
-    for (int n = 2; n <= 59; ++n) {
-        const double at = 1000.0 + n / 10.0;
-        feed(n < 30 ? greenPicture : bluePicture, at);
+    for (int waited = 0; waited < 500 && settled() < 1; ++waited) co_await pause(0.004);
+    std::vector<std::pair<WebcamRgb, double>> after{{greenPicture, 1000.1}};
+    for (int n = 2; n <= 59; ++n) after.push_back({n < 30 ? greenPicture : bluePicture, 1000.0 + n / 10.0});
+    // The recorder drops a picture that finds its encoder busy, as it must for a live camera; fed this fast on
+    // a busy machine, pictures went missing. Each is fed again until it is written.
+    for (const auto& [colour, at] : after) {
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::int64_t written = recorder->framesWritten();
+            const std::int64_t before = settled();
+            if (!feed(colour, at)) break;
+            for (int waited = 0; waited < 500 && settled() == before; ++waited) co_await pause(0.004);
+            if (recorder->framesWritten() > written) break;
+        }
         co_await pause(0.004);
     }
     auto finishing = recorder->finish(1006.0);
