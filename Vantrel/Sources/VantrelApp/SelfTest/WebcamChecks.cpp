@@ -222,14 +222,17 @@ AsyncKit::Task<MadeUpMeasures> madeUpCamera(fs::path file)
     std::vector<std::pair<WebcamRgb, double>> after{{greenPicture, 1000.1}};
     for (int n = 2; n <= 59; ++n) after.push_back({n < 30 ? greenPicture : bluePicture, 1000.0 + n / 10.0});
     // The recorder drops a picture that finds its encoder busy, as it must for a live camera; fed this fast on
-    // a busy machine, pictures went missing. Each is fed again until it is written.
+    // a busy machine, pictures went missing. Each is fed again until it is written. A recorder that neither
+    // writes nor drops (its writer failed) is fed on without waiting: the file then tells.
+    bool answering = true;
     for (const auto& [colour, at] : after) {
         for (int tries = 0; tries < 50; ++tries) {
             const std::int64_t written = recorder->framesWritten();
             const std::int64_t before = settled();
-            if (!feed(colour, at)) break;
+            if (!feed(colour, at) || !answering) break;
             for (int waited = 0; waited < 500 && settled() == before; ++waited) co_await pause(0.004);
-            if (recorder->framesWritten() > written) break;
+            answering = settled() != before;
+            if (!answering || recorder->framesWritten() > written) break;
         }
         co_await pause(0.004);
     }
