@@ -6,6 +6,7 @@
 #include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/HDRStills.h"
+#include "VantrelApp/SelfTest/WebcamChecks.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/KeepingChecks.h"
 #include "VantrelApp/SelfTest/UprightChecks.h"
@@ -214,6 +215,10 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
+        if (step.name == "camera")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkWebcam(std::move(take), std::move(folder));
+            };
     return checks;
 }
 
@@ -227,6 +232,11 @@ Checks groupChecks()
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
         if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
+        if (known.name == "camera")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await checkWebcam(take, folder);
+            };
         if (known.name == "exports")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
