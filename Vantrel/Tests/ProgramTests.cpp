@@ -27,7 +27,7 @@ QString runProgram(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-// The icon and the sound match: DeveloperToolsTests.cpp.
+// The icon and the sound match: X11ToolsBeforeStartTests.cpp.
 
 TEST(Program, AScriptedRecordingWithoutALibraryOfItsOwnStopsBeforeAnyWindow)
 {

@@ -224,6 +224,9 @@ RodeDid::Take drawnTake(const std::filesystem::path& folder, const std::string& 
     video.width = size.width();
     video.height = size.height();
     video.bitRate = 12'000'000;
+    // A few pictures seconds apart: reordering gains nothing, and x265 on two cores then gives the first
+    // packet a decode time the muxer refuses.
+    video.allowFrameReordering = false;
     settings.video = video;
     settings.sounds = {MediaKit::MediaWriter::Sound{rate, 2, 192'000}};
     MediaKit::MediaWriter writer(takeFolder / "screen.mov", settings);
