@@ -4,8 +4,12 @@
 #include "VantrelApp/SelfTest/AngleChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
+#include "VantrelApp/SelfTest/HDRStills.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
+#include "VantrelApp/SelfTest/KeepingChecks.h"
+#include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 #include "VantrelApp/SelfTest/VariantChecks.h"
@@ -197,6 +201,22 @@ Checks builtChecks()
                 checkHDRPixels();
                 co_return;
             };
+    for (auto& step : checks.chain)
+        if (step.name == "keeping")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "hdr stills")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (step.name == "hdr play")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
+    for (auto& known : checks.groups) {
+        if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
+    for (auto& step : checks.chain)
+        if (step.name == "upright")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
     return checks;
 }
 
@@ -209,6 +229,8 @@ Checks groupChecks()
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "angles") known.run = [](Checks::Folder folder) { return runAnglesGroup(std::move(folder)); };
+        if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+        if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
         if (known.name == "exports")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
