@@ -1,6 +1,7 @@
 #include "VantrelApp/SelfTest/Runner.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SelfTest/AngleChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRPlay.h"
@@ -170,6 +171,8 @@ Checks builtChecks()
     checks.chain[6].run = [](RodeDid::Take take, Checks::Folder folder) {
         return checkImporting(std::move(take), std::move(folder));
     };
+    for (auto& step : checks.chain)
+        if (step.name == "angles") step.run = [](RodeDid::Take, Checks::Folder folder) { return checkAngle(std::move(folder)); };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
@@ -230,6 +233,7 @@ Checks groupChecks()
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "angles") known.run = [](Checks::Folder folder) { return runAnglesGroup(std::move(folder)); };
         if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
         if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
         if (known.name == "camera")
