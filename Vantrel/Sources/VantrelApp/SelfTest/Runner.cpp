@@ -2,11 +2,14 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/ExportWindowChecks.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
+#include "VantrelApp/SelfTest/PuttingInChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/SpliceChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
@@ -182,6 +185,20 @@ Checks builtChecks()
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "export through the window")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkExport(std::move(take), std::move(folder));
+            };
+        if (step.name == "splice")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkSplice(std::move(take), std::move(folder));
+            };
+        if (step.name == "putting in")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkPuttingIn(std::move(take), std::move(folder));
+            };
+    }
     for (auto& known : checks.groups)
         if (known.name == "hdr-pixels")
             known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
@@ -199,6 +216,11 @@ Checks groupChecks()
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "export-window")
+            known.run = [](Checks::Folder folder) { return runExportWindowGroup(std::move(folder)); };
+        if (known.name == "splice") known.run = [](Checks::Folder folder) { return runSpliceGroup(std::move(folder)); };
+        if (known.name == "putting-in")
+            known.run = [](Checks::Folder folder) { return runPuttingInGroup(std::move(folder)); };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
