@@ -10,6 +10,7 @@
 #include "VantrelApp/SelfTest/PuttingInChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
 #include "VantrelApp/SelfTest/SpliceChecks.h"
+#include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
@@ -183,6 +184,11 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "hdr read")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain)
+        if (step.name == "exports")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return exports(std::move(take), std::move(folder));
+            };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& step : checks.chain) {
@@ -221,6 +227,11 @@ Checks groupChecks()
         if (known.name == "splice") known.run = [](Checks::Folder folder) { return runSpliceGroup(std::move(folder)); };
         if (known.name == "putting-in")
             known.run = [](Checks::Folder folder) { return runPuttingInGroup(std::move(folder)); };
+        if (known.name == "exports")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await exports(take, folder);
+            };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
