@@ -344,6 +344,10 @@ TEST(X11_SelfCheckWindow, TheExportAskedForThroughTheWindowShowsItsSheetUnderExp
     ASSERT_TRUE(TestSupport::waitUntil([&] { return TakeRun::shownNamed("exportSheet") != nullptr || checking.isFinished(); },
                                        20000));
     ASSERT_NE(TakeRun::shownNamed("exportSheet"), nullptr) << (printed.lines.empty() ? "" : printed.lines.back());
+    // The sheet fills in once it knows the recording, and saves at once: pictured while it says how far it is.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TakeRun::shownNamed("exportProgress") != nullptr || checking.isFinished(); },
+                                       20000));
+    ASSERT_NE(TakeRun::shownNamed("exportProgress"), nullptr) << (printed.lines.empty() ? "" : printed.lines.back());
     TakeRun::grabScreen("selfcheck-window", "export");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return checking.isFinished(); }, 150000));
     ASSERT_EQ(printed.lines.size(), 1u);
