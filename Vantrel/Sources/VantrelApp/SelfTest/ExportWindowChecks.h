@@ -46,7 +46,7 @@ Finding judgeExportWindow(const ExportWindowMeasures& measures);
 
 // An export asked for through the window's coordinator, the window's standing and notices watched from outside;
 // the run's window shows the editor and its sheet meanwhile. One line; never throws. Its waits sleep on `clock`
-// (none: the runner's own).
+// (none: one of real time).
 AsyncKit::Task<void> checkExport(RodeDid::Take take, std::filesystem::path folder, AsyncKit::Clock* clock = nullptr);
 
 // The group "export-window": the window's coordinator, the runner's drawn take, then checkExport.
