@@ -232,13 +232,14 @@ Checks builtChecks()
         if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
         if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
     }
-    for (auto& step : checks.chain)
+    for (auto& step : checks.chain) {
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
         if (step.name == "camera")
             step.run = [](RodeDid::Take take, Checks::Folder folder) {
                 return checkWebcam(std::move(take), std::move(folder));
             };
+    }
     return checks;
 }
 
