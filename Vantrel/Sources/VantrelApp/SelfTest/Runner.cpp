@@ -235,7 +235,6 @@ Checks builtChecks()
     for (auto& step : checks.chain) {
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
-    for (auto& step : checks.chain)
         if (step.name == "camera")
             step.run = [](RodeDid::Take take, Checks::Folder folder) {
                 return checkWebcam(std::move(take), std::move(folder));
