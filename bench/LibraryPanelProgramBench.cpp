@@ -437,8 +437,9 @@ int main(int argc, char** argv)
                 bGui, verdict(bGui, 0.25), bLat, verdict(bLat, 1), searchGui.size());
     std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu renames]\n",
                 cGui, verdict(cGui, 0.25), cLat, verdict(cLat, 1), renameGui.size());
-    std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI time in %.2f s]\n", watched, d,
-                verdict(d, 0.3), inflowCpu, inflowWall);
+    std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI "
+                "time in %.2f s]\n",
+                watched, d, verdict(d, 0.3), inflowCpu, inflowWall);
     std::printf("(e) pictures made on the GUI thread: %d (goal 0) %s\n", picturesOnGui.load(),
                 picturesOnGui == 0 ? "ok" : "MISSED");
     std::fflush(stdout);

@@ -95,7 +95,8 @@ bool makeTake(RodeDid::Take& take, const fs::path& library, int seconds)
     fs::create_directories(take.folder / "cursors");
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                            QString("testsrc2=size=1280x720:rate=30:duration=%1").arg(seconds), "-c:v", "libx264", "-preset", "ultrafast",
+                            QString("testsrc2=size=1280x720:rate=30:duration=%1").arg(seconds), "-c:v", "libx264",
+                            "-preset", "ultrafast",
                             "-g", "30", "-pix_fmt", "yuv420p", QString::fromStdString(take.videoURL().string())});
     if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) return false;
     QImage arrow(24, 24, QImage::Format_ARGB32_Premultiplied);

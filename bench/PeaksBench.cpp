@@ -200,7 +200,8 @@ int main(int argc, char** argv)
 
     std::printf("%d s: peaks %.3f s (median), ffmpeg %.3f s (median), resident growth %.0f KiB\n", length, median(ours),
                 median(reference), tenMinutes.growthKiB);
-    std::printf("%d s: peaks %.3f s, resident growth %.0f KiB\n", 6 * length, sixtyMinutes.seconds, sixtyMinutes.growthKiB);
+    std::printf("%d s: peaks %.3f s, resident growth %.0f KiB\n", 6 * length, sixtyMinutes.seconds,
+                sixtyMinutes.growthKiB);
     // The demuxer keeps a table of every packet of the file (tens of bytes each): that part grows with the track.
     if (opened)
         std::printf("opening the file alone: resident growth %.0f KiB (%d s), %.0f KiB (%d s)\n", tenOpened.growthKiB,

@@ -58,7 +58,8 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
         const int height = int(content.displays.front().frame.height()) & ~1;
         const std::string command = "ffmpeg -v error -nostdin -y -f x11grab -framerate 60 -video_size "
             + std::to_string(width) + "x" + std::to_string(height) + " -i '" + std::getenv("DISPLAY")
-            + "' -t " + std::to_string(span) + " -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 120 -b:v "
+            + "' -t " + std::to_string(span)
+            + " -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 120 -b:v "
             + std::to_string(CaptureKit::Recorder::bitRate(width, height, 60))
             + " -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 '"
             + (folder / "ffmpeg.mov").string() + "'";
