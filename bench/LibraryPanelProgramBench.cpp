@@ -5,7 +5,8 @@
 // (a) a library panel placed (a second panel, in a window of its own, over the running program's library)
 //     until its first list is painted: goals 0.25 and 2;
 // (b) a keystroke in the search field until the narrowed list is painted: goals 0.25 and 1 (median);
-// (c) Return in a rename until the new name is painted: goals 0.25 and 1 (median);
+// (c) Return in a rename until the new name is painted: goals 0.25 and 1 (median); beside it the floor, the list
+//     painted once as it stands;
 // (d) the GUI thread's processor time ÷ wall time from the start until 10 s after the rows on screen have their
 //     pictures (only rows in sight get pictures): goal 0.3;
 // (e) pictures made on the GUI thread: goal 0.
@@ -423,10 +424,18 @@ int main(int argc, char** argv)
         }
     }
     qApp->removeEventFilter(&stamp);
+    // The least a rename's Return can cost the GUI thread: the list painted once as it stands.
+    std::vector<double> listPaint;
+    for (int round = 0; round < rounds; ++round) {
+        const double cpu0 = threadCpu();
+        recordings->viewport()->repaint();
+        listPaint.push_back(threadCpu() - cpu0);
+        waitFor([] { return false; }, 50);
+    }
 
     const auto ratio = [](const std::vector<double>& values) { return median(values) / frameSeconds; };
     const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "ok" : "MISSED"; };
-    std::printf("5000 takes, warm picture cache, %d rounds\n", rounds);
+    std::printf("%d takes, warm picture cache, %d rounds\n", takeCount, rounds);
     const double aGui = ratio(placeGui), aLat = ratio(placeLatency);
     const double bGui = ratio(searchGui), bLat = ratio(searchLatency);
     const double cGui = ratio(renameGui), cLat = ratio(renameLatency);
@@ -437,6 +446,7 @@ int main(int argc, char** argv)
                 bGui, verdict(bGui, 0.25), bLat, verdict(bLat, 1), searchGui.size());
     std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu renames]\n",
                 cGui, verdict(cGui, 0.25), cLat, verdict(cLat, 1), renameGui.size());
+    std::printf("    floor, the list painted once as it stands: GUI %.3f\n", ratio(listPaint));
     std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI "
                 "time in %.2f s]\n",
                 watched, d, verdict(d, 0.3), inflowCpu, inflowWall);
