@@ -7,10 +7,11 @@
 // (c) the GUI thread's processor time ÷ wall time while recording: goal ≤ 0.3;
 // (d) the clip's first frame against the player's first shown frame, on the host clock, ÷ 1/30 s: goal ≤ 1.
 // First, as a reference for (b) and (c), the take plays for up to 10 s with nothing recorded.
-// Ends 0 when every goal is met, 1 when one is missed.
+// Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
 //
 //   EditorCameraBench [seconds]   (30 unless given)
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include "VantrelApp/Launcher.h"
@@ -224,7 +225,7 @@ int main(int argc, char** argv)
     const double takeLength = reference + seconds + 4;
     if (!makeTake(root / "library", takeLength)) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     QApplication application(argc, argv);
@@ -233,7 +234,7 @@ int main(int argc, char** argv)
     QWidget* window = running->window;
     if (!waitFor([&] { return window->isVisible(); }, 30000)) {
         std::fprintf(stderr, "the window did not show\n");
-        return 1;
+        return BenchExit::broken;
     }
     window->resize(1500, 1000);
 
@@ -244,7 +245,7 @@ int main(int argc, char** argv)
             return card || findIn<QWidget>(window, [](QWidget* w) { return w->objectName() == "railButton.camera"; });
         }, 60000)) {
         std::fprintf(stderr, "the editor did not open the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     if (!card) QTest::mouseClick(findIn<QWidget>(window, [](QWidget* w) { return w->objectName() == "railButton.camera"; }),
                                  Qt::LeftButton);
@@ -255,12 +256,12 @@ int main(int argc, char** argv)
                    !card->previewBox()->surface()->pictureView()->picture().isNull();
         }, 30000)) {
         std::fprintf(stderr, "the card never showed the synthetic camera live\n");
-        return 1;
+        return BenchExit::broken;
     }
     auto* stage = findIn<EditorFeature::StageView>(window);
     if (!stage) {
         std::fprintf(stderr, "no stage\n");
-        return 1;
+        return BenchExit::broken;
     }
     StageWatch stageWatch;
     stage->frame()->installEventFilter(&stageWatch);
@@ -271,7 +272,7 @@ int main(int argc, char** argv)
     auto* play = findIn<QWidget>(window, [](QWidget* w) { return w->objectName() == "playButton"; });
     if (!play) {
         std::fprintf(stderr, "no play button\n");
-        return 1;
+        return BenchExit::broken;
     }
     const std::size_t referenceFrom = stageWatch.shown.size();
     QTest::mouseClick(play, Qt::LeftButton);
@@ -305,7 +306,7 @@ int main(int argc, char** argv)
             return counted && card->recordActionButton()->text().startsWith("Stop recording");
         }, 30000, 1)) {
         std::fprintf(stderr, "the recording did not start\n");
-        return 1;
+        return BenchExit::broken;
     }
     const double cpuFrom = threadCpu(), wallFrom = hostNow();
     waitFor([&] { return hostNow() >= recordAt + seconds; }, int(seconds * 1000) + 60000, 20);
@@ -322,7 +323,7 @@ int main(int argc, char** argv)
             return take && take->webcam && card->recordActionButton()->text() == "Record again";
         }, 60000, 20)) {
         std::fprintf(stderr, "the clip was not attached\n");
-        return 1;
+        return BenchExit::broken;
     }
     const std::vector<StageWatch::Shown> shown(stageWatch.shown.begin() + long(shownBefore), stageWatch.shown.end());
     running.reset();

@@ -11,6 +11,7 @@
 // refresh (goal ≤ 1.5); GUI-thread CPU ÷ wall (goal ≤ 0.35); resident growth ÷ one 1080p picture (goal ≤ 64);
 // process CPU ÷ the reference's (goal ≤ 2). With fewer than 8 usable cores the figures are printed only.
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/CursorImages.h>
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
     const RodeDid::Take take = makeTake(folder.path().toStdString(), length);
     if (take.folder.empty()) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     AsyncKit::ContinuousClock clock;
 
