@@ -13,6 +13,7 @@
 #include <DesignKit/TextPainting.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -175,7 +176,7 @@ TransitionMarksView::TransitionMarksView(TransitionsStore store, double top, QWi
 TransitionMarksView::~TransitionMarksView()
 {
     letGo();
-    delete presses_;
+    delete presses_.data();
 }
 
 void TransitionMarksView::setTop(double top)
@@ -285,6 +286,7 @@ void TransitionMarksView::step()
 // keeps its mouse through every new model.
 void TransitionMarksView::fitPresses()
 {
+    if (!presses_) return;
     presses_->setGeometry(geometry());
     if (press_) return;
     QRegion area;
@@ -394,13 +396,13 @@ void TransitionMarksView::hoverAt(QPointF at)
             if (block.cut == found->cut) help = marksText(block.help);
     if (help == help_) return;
     help_ = help;
-    presses_->setToolTip(help_);
+    if (presses_) presses_->setToolTip(help_);
 }
 
 // A release that reaches another widget, or a popup that takes the mouse, ends the press.
 bool TransitionMarksView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (press_ && watched != presses_ && watched->isWidgetType()) {
+    if (press_ && watched != presses_.data() && watched->isWidgetType()) {
         const bool releasedElsewhere = event->type() == QEvent::MouseButtonRelease &&
                                        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         const bool popupShown = event->type() == QEvent::Show && static_cast<QWidget*>(watched)->isWindow() &&
@@ -413,7 +415,7 @@ bool TransitionMarksView::eventFilter(QObject* watched, QEvent* event)
 void TransitionMarksView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    presses_->setGeometry(geometry());
+    if (presses_) presses_->setGeometry(geometry());
 }
 
 void TransitionMarksView::resizeEvent(QResizeEvent* event)
@@ -425,14 +427,14 @@ void TransitionMarksView::resizeEvent(QResizeEvent* event)
 void TransitionMarksView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    presses_->show();
+    if (presses_) presses_->show();
     followOptions();
 }
 
 void TransitionMarksView::hideEvent(QHideEvent* event)
 {
     letGo();
-    presses_->hide();
+    if (presses_) presses_->hide();
     shownCut_.reset();
     popover_->follow(false);
     QWidget::hideEvent(event);

@@ -68,6 +68,8 @@ public:
     std::optional<QRectF> badgeRect(const TransitionBlockViewModel& block) const;
     QRectF noteRect() const;
 
+    // What it draws now.
+    const TransitionsViewModel& shown() const { return view_; }
     // The widget that takes the presses, and the region it takes them in.
     QWidget* presses() const { return presses_; }
     QRegion pressArea() const { return area_; }
@@ -120,7 +122,7 @@ private:
     TransitionsStore store_;
     double top_ = 0;
     TransitionsViewModel view_;
-    QWidget* presses_ = nullptr;
+    QPointer<QWidget> presses_;
     QRegion area_;
     QWidget* anchor_ = nullptr;
     std::unique_ptr<FlagPopover> popover_;
