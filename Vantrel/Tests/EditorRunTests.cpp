@@ -1822,7 +1822,7 @@ TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExporte
     click(shownNamed("transitionChip.fade"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return holdsFade(folder, 0.5); }, 10000)) << takeBytes(folder) << log();
     const std::string withFade = takeBytes(folder);
-    auto* marks = findShown<EditorFeature::TransitionMarksView>([](auto*) { return true; });
+    auto* marks = static_cast<EditorFeature::TransitionMarksView*>(shownNamed("transitionMarks"));
     ASSERT_NE(marks, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return marks->shown().blocks.size() == 1; }, 5000));
     movePointer(running->window->mapToGlobal(QPoint(20, running->window->height() - 20)));
@@ -1896,6 +1896,7 @@ TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExporte
         if ((time < 2.4 || time > 3.1) && std::abs(luma - greyLuma) > 0.02 * greyLuma)
             off += QString(" %1 s: %2;").arg(time, 0, 'f', 3).arg(luma, 0, 'f', 1).toStdString();
     }
+    std::printf("mean luma: the grey %.1f, the darkest frame in 2.5-3.0 s %.1f\n", greyLuma, darkest);
     EXPECT_LT(darkest, greyLuma / 4) << "grey " << greyLuma;
     EXPECT_EQ(off, "") << "grey " << greyLuma;
 }

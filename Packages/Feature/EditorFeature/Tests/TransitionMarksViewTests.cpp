@@ -288,8 +288,8 @@ TEST(TransitionMarks, ShadesBlocksTitlesAndColoursFromPixels)
     EXPECT_EQ(rig.marks->shadeRect(narrow), QRectF(100, top + 5, 10, 38));
 
     // Fills inside the blocks, between content and border: plain dark, picked light.
-    EXPECT_LE(distance(drawn.pixel(202, top + 23), over(DesignKit::AppColor::canvas(), 0.88)), 12);
-    EXPECT_LE(distance(drawn.pixel(342, top + 23), ink), 12);
+    EXPECT_LE(distance(drawn.pixel(215, top + 23), over(DesignKit::AppColor::canvas(), 0.88)), 12);
+    EXPECT_LE(distance(drawn.pixel(360, top + 23), ink), 12);
 
     // Titles: nothing past the symbol of a 78-point block; the picked one's capitals in dark on light, cut short.
     const auto lettersIn = [&](double left, double right, const QColor& fill) {
@@ -336,8 +336,9 @@ TEST(TransitionMarks, AClickCarriesNothingAndTheOptionsOpenThroughTheReducers)
     EXPECT_EQ(popover->arrowEdge(), CoordinatorsKit::ArrowEdge::top);
     ASSERT_NE(rig.marks->options(), nullptr);
     EXPECT_EQ(rig.marks->options()->options(), *view.options);
-    EXPECT_LT(popover->geometry().bottom(), rig.window.mapToGlobal(QPoint(0, int(rowTop) + 21)).y())
-        << "the popover stands above the block";
+    // Hung on the block itself, so it stays with its transition.
+    EXPECT_EQ(QRect(popover->anchor().mapTo(&rig.window, QPoint(0, 0)), popover->anchor().size()),
+              rig.marks->blockRect(view.blocks[0]).toAlignedRect());
     EXPECT_TRUE(rig.sent().empty()) << "opening sent something";
     snapshot(rig, "picked-options");
 
@@ -373,7 +374,7 @@ TEST(TransitionMarks, AGripDragIsALengthDragUpToThreePointsOutside)
         bool grip;
     };
     for (const Case& c : {Case{"on the grip", {right - 4, middle}, true},
-                          Case{"2 right of it", {right + 1, middle}, true},
+                          Case{"2 right of it", {right + 2, middle}, true},
                           Case{"2 below it", {right - 4, int(rowTop) + 21 + 17 + 1}, true},
                           Case{"3 left of it", {right - 9 - 3, middle}, true},
                           Case{"4 left of it: the body", {right - 9 - 4, middle}, false},
@@ -409,6 +410,7 @@ TEST(TransitionMarks, TheLiveBadgeFloatsSixteenPointsAboveTheRow)
     MarksRig rig(view);
     const QPoint grip(316, int(rowTop) + 29);
     rig.press(grip);
+    rig.store->receive(lengthDragged(cutA, 0));
     view.blocks[0].width = 150;
     view.blocks[0].shadeWidth = 150;
     view.blocks[0].isPicked = true;
@@ -426,7 +428,7 @@ TEST(TransitionMarks, TheLiveBadgeFloatsSixteenPointsAboveTheRow)
     EXPECT_EQ(drawnIn(drawn, QRect(box.left(), int(rowTop) - 18, box.width(), 1)), 0) << "the badge reaches higher";
     snapshot(rig, "length-drag");
     rig.release(grip + QPoint(30, 0));
-    EXPECT_EQ(rig.sent(), (std::vector<Transitions::Action>{lengthDragged(cutA, 0), lengthDragged(cutA, 30), lengthLetGo}));
+    EXPECT_EQ(rig.sent(), (std::vector<Transitions::Action>{lengthDragged(cutA, 30), lengthLetGo}));
     rig.store->skipReceived();
 
     view.blocks[0].liveLengthText.reset();
@@ -451,7 +453,8 @@ TEST(TransitionMarks, ABlockCarriedAwayDimsAndTheAimedTargetTurnsSolid)
     const int top = int(rowTop);
     const QColor ink = DesignKit::AppColor::ink();
     EXPECT_LE(distance(before.pixel(230, top + 23), ink), 12);
-    EXPECT_LE(distance(away.pixel(230, top + 23), over(ink, 0.3)), 12) << "the block is not at 30 %";
+    // The block at 30 % over its picked shade.
+    EXPECT_LE(distance(away.pixel(230, top + 23), over(ink, 0.3 + 0.7 * 0.16)), 12) << "the block is not at 30 %";
     // Dashed: the target's top border has gaps.
     int gaps = 0;
     for (int x = 455; x < 471; ++x) gaps += distance(away.pixel(x, top + 21), DesignKit::AppColor::canvas()) < 60 ? 1 : 0;

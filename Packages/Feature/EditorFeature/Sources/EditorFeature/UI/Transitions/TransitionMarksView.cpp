@@ -457,8 +457,12 @@ void TransitionMarksView::paintEvent(QPaintEvent* event)
             if (box.right() + 1 < exposed.left() || box.left() - 1 > exposed.right()) continue;
             paintBlock(painter, block);
         }
-        for (const auto& target : view_.targets) paintTarget(painter, target);
-        for (const auto& block : view_.blocks) paintBadge(painter, block);
+        // A long recording has hundreds of cuts; only those in the exposed stretch are drawn.
+        const auto reaches = [&](const QRectF& box) { return box.right() + 1 >= exposed.left() && box.left() - 1 <= exposed.right(); };
+        for (const auto& target : view_.targets)
+            if (reaches(targetRect(target))) paintTarget(painter, target);
+        for (const auto& block : view_.blocks)
+            if (block.liveLengthText && reaches(*badgeRect(block))) paintBadge(painter, block);
     }
     if (noteOpacity_ > 0) paintNote(painter);
 }
@@ -477,7 +481,8 @@ void TransitionMarksView::paintBlock(QPainter& painter, const TransitionBlockVie
                    marksText(block.symbol), marksSymbol, content);
     if (block.showsTitle) {
         const double textLeft = left + marksSymbol + marksGap;
-        const double room = box.right() - textLeft;
+        // The title stops short of the grip laid over the block's right end.
+        const double room = box.right() - gripWidth - textLeft;
         if (room > 0) {
             const FittedLine line = fitLine(marksText(block.title), marksTitleFont(), room, 1);
             painter.setFont(line.font);
@@ -508,9 +513,18 @@ void TransitionMarksView::paintTarget(QPainter& painter, const TransitionTargetV
         marksStrokeInside(painter, box, AppColor::ink(), false);
         painter.restore();
     }
-    Symbols::paint(painter, QRectF(box.center().x() - marksSymbol / 2, box.center().y() - marksSymbol / 2, marksSymbol,
-                                   marksSymbol),
-                   marksText(target.symbol), marksSymbol, marksMix(AppColor::ink(), AppColor::canvas(), aimed));
+    // Two kept pictures crossfaded: a colour of its own at every step of the ease would render the symbol anew.
+    const QRectF symbol(box.center().x() - marksSymbol / 2, box.center().y() - marksSymbol / 2, marksSymbol, marksSymbol);
+    painter.save();
+    if (aimed < 1) {
+        painter.setOpacity(1 - aimed);
+        Symbols::paint(painter, symbol, marksText(target.symbol), marksSymbol, AppColor::ink());
+    }
+    if (aimed > 0) {
+        painter.setOpacity(aimed);
+        Symbols::paint(painter, symbol, marksText(target.symbol), marksSymbol, AppColor::canvas());
+    }
+    painter.restore();
 }
 
 void TransitionMarksView::paintBadge(QPainter& painter, const TransitionBlockViewModel& block) const

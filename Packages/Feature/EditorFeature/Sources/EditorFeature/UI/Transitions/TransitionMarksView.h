@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/UI/Timeline/FlagPopover.h"
+#include "EditorFeature/UI/Transitions/TransitionOptionsView.h"
 #include "EditorFeature/UI/Transitions/TransitionsReducer.h"
 #include "EditorFeature/UI/Transitions/TransitionsViewModel.h"
 
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace EditorFeature {
-
-class TransitionOptionsView;
 
 // The transitions on the video row: each one's shade and block with its length grip, the live length badge, the
 // drop targets while one is carried and the note when there is no cut. It paints them all and takes no presses
