@@ -1,5 +1,5 @@
 // The transitions on the video row, offscreen, on a two-hour take cut into 500 pieces, 250 cuts with a
-// transition, tracks 1,200 points wide showing two minutes. (a) One step of a length drag end to end: the
+// transition, tracks 1,200 points wide at four times the fit, scrolled (as the view model's bench lays it). (a) One step of a length drag end to end: the
 // pointer's move on the grip, the reducers, a stand-in engine that answers at once with the recording changed,
 // the part mapper, the lay, the remap and the paint of the row. (b) One move of a carry: the reducers, the remap
 // and the paint. Each as a share of a 60 Hz frame; goals: (a) below 0.25, (b) below 0.1.
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -97,6 +98,38 @@ void pressOn(QWidget* widget, QPointF at, QEvent::Type type)
     QApplication::sendEvent(widget, &event);
 }
 
+// Counts the view's paints and times the longest: started at the paint event, ended when the filter sees the
+// next event after it.
+class PaintTimer : public QObject {
+public:
+    int count = 0;
+    double longest = 0;
+    double total = 0;
+    void reset()
+    {
+        count = 0;
+        longest = 0;
+        total = 0;
+        area = 0;
+    }
+    double area = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        ++count;
+        const auto from = std::chrono::steady_clock::now();
+        static_cast<QWidget*>(watched)->removeEventFilter(this);
+        QApplication::sendEvent(watched, event);
+        watched->installEventFilter(this);
+        longest = std::max(longest, seconds(from));
+        total += seconds(from);
+        area += double(static_cast<QPaintEvent*>(event)->rect().width()) * static_cast<QPaintEvent*>(event)->rect().height();
+        return true;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,12 +143,14 @@ int main(int argc, char** argv)
     laying.duration = twoHours;
     laying.fps = 60;
     laying.width = 1200;
-    // Two minutes across the row.
-    laying.magnified = twoHours / 120;
-    laying.offset = 0;
+    // As the view model's own bench lays it: four times the fit, scrolled.
+    laying.magnified = 4;
+    laying.offset = 900;
     const TrackFrame frame = TrackFrameMapper().map(laying);
 
-    double bestLength = 1e9, bestCarry = 1e9;
+    double bestLength = 1e9, bestCarry = 1e9, lengthLongest = 0, carryLongest = 0;
+    int lengthPaints = 0, carryPaints = 0;
+    double carryPainting = 0, carryArea = 0;
     std::size_t blocksShown = 0;
     for (int r = 0; r < rounds; ++r) {
         auto recording = std::make_shared<EditedRecording>(start);
@@ -140,17 +175,20 @@ int main(int argc, char** argv)
         // A block in the middle of the row.
         std::size_t middle = 0;
         for (std::size_t i = 0; i < blocks.size(); ++i)
-            if (blocks[i].x > 500) {
+            if (blocks[i].x > 600) {
                 middle = i;
                 break;
             }
-        blocksShown = blocks.size();
+        blocksShown = 0;
+        for (const auto& block : blocks) blocksShown += block.x + block.width >= 0 && block.x <= 1200 ? 1 : 0;
         const TransitionBlockViewModel held = blocks.at(middle);
         const FoundationKit::Uuid cut = held.cut;
-        QImage picture(1200, 140, QImage::Format_ARGB32_Premultiplied);
+        // The paints each step causes, as the window's own: whatever the view asks to be painted again.
+        PaintTimer paints;
+        marks->installEventFilter(&paints);
         const auto paint = [&] {
-            QPainter painter(&picture);
-            marks->render(&painter, {}, {}, QWidget::DrawChildren);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         };
 
         // (a) A length drag: each step the pointer moves one point on the grip.
@@ -158,6 +196,7 @@ int main(int argc, char** argv)
         const QPointF grip = marks->gripRect(held).center();
         pressOn(presses, grip, QEvent::MouseButtonPress);
         QApplication::processEvents();
+        paints.reset();
         auto begun = std::chrono::steady_clock::now();
         for (int i = 1; i <= steps; ++i) {
             // Back and forth across 40 points, so the length stays within its range.
@@ -172,32 +211,53 @@ int main(int argc, char** argv)
             }
             paint();
         }
-        bestLength = std::min(bestLength, seconds(begun) / steps);
+        if (seconds(begun) / steps < bestLength) {
+            bestLength = seconds(begun) / steps;
+            lengthPaints = paints.count;
+            lengthLongest = paints.longest;
+        }
         pressOn(presses, grip + QPointF(2, 0), QEvent::MouseButtonRelease);
         QApplication::processEvents();
         asked->reset();
 
         // (b) A carry across the row, one pointer move at a time.
-        const QPointF body(held.x + 4, rowTop + 21 + 8);
+        // Blocks this close overlap, and every grip lies over the bodies: a spot of the block's own body.
+        QPointF body(held.x + 1, rowTop + 21 + 8);
+        while (body.x() < held.x + held.width &&
+               marks->hit(body) != TransitionMarksView::Hit{TransitionMarksView::Hit::Kind::body, cut})
+            body.rx() += 1;
         pressOn(presses, body, QEvent::MouseButtonPress);
         moveOn(presses, body + QPointF(0, -12), Qt::LeftButton);
         QApplication::processEvents();
+        if (!marks->isHeld() || !store.state().carry.carried)
+            std::printf("the carry did not start: held %d, carried %d\n", int(marks->isHeld()),
+                        int(store.state().carry.carried.has_value()));
+        paints.reset();
         begun = std::chrono::steady_clock::now();
         for (int i = 0; i < steps; ++i) {
             moveOn(presses, QPointF(20 + i * 3.8, rowTop + 10), Qt::LeftButton);
-            QApplication::processEvents();
             paint();
         }
-        bestCarry = std::min(bestCarry, seconds(begun) / steps);
-        if (store.state().view.targets.empty()) std::printf("no targets came up during the carry\n");
+        if (seconds(begun) / steps < bestCarry) {
+            bestCarry = seconds(begun) / steps;
+            carryPaints = paints.count;
+            carryLongest = paints.longest;
+            carryPainting = paints.total / steps;
+            carryArea = paints.area / std::max(1, paints.count);
+        }
+        if (store.state().view.targets.empty())
+            std::printf("no targets came up during the carry: held %d, carried %d, shown %zu\n", int(marks->isHeld()),
+                        int(store.state().carry.carried.has_value()), marks->shown().targets.size());
         pressOn(presses, QPointF(20 + steps * 3.8, rowTop + 10), QEvent::MouseButtonRelease);
         QApplication::processEvents();
-        (void)cut;
     }
-    std::printf("%zu blocks in view\n", blocksShown);
-    std::printf("(a) one length-drag step end to end: %.1f us, %.4f of a 60 Hz frame (goal below 0.25)\n", bestLength * 1e6,
-                bestLength / frameBudget);
-    std::printf("(b) one carry move: %.1f us, %.4f of a 60 Hz frame (goal below 0.1)\n", bestCarry * 1e6,
-                bestCarry / frameBudget);
+    std::printf("%zu blocks on the row's 1,200 points\n", blocksShown);
+    std::printf("(a) one length-drag step end to end: %.1f us, %.4f of a 60 Hz frame (goal below 0.25); %d paints in "
+                "%d steps, the longest %.1f us\n",
+                bestLength * 1e6, bestLength / frameBudget, lengthPaints, steps, lengthLongest * 1e6);
+    std::printf("(b) one carry move: %.1f us, %.4f of a 60 Hz frame (goal below 0.1); %d paints in %d moves, the "
+                "longest %.1f us\n",
+                bestCarry * 1e6, bestCarry / frameBudget, carryPaints, steps, carryLongest * 1e6);
+    std::printf("    of a carry move, painting: %.1f us, %.0f square points a paint\n", carryPainting * 1e6, carryArea);
     return bestLength / frameBudget < 0.25 && bestCarry / frameBudget < 0.1 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <DesignKit/AppFont.h>
 #include <DesignKit/AppSpacing.h>
 #include <DesignKit/AppTextStyle.h>
+#include <DesignKit/KeptPictures.h>
 #include <DesignKit/Painting.h>
 #include <DesignKit/Symbols.h>
 #include <DesignKit/TextPainting.h>
@@ -250,36 +251,82 @@ double TransitionMarksView::aimedness(const FoundationKit::Uuid& cut) const
 
 void TransitionMarksView::draw(const TransitionsViewModel& view)
 {
-    if (view == view_) return;
-    const qint64 now = clock_.elapsed();
-    std::map<FoundationKit::Uuid, Ease> aims;
-    for (const auto& target : view.targets) {
-        const double to = target.isAimed ? 1 : 0;
-        const auto found = aims_.find(target.cut);
-        // A target that comes up shows its look at once; only a change of aim eases.
-        if (found == aims_.end()) aims[target.cut] = {to, to, now};
-        else if (found->second.to != to) aims[target.cut] = {aimedness(target.cut), to, now};
-        else aims[target.cut] = found->second;
+    // The lifted chip and the menu are drawn elsewhere: a carry's move that only moves the chip paints nothing.
+    if (view.blocks == view_.blocks && view.targets == view_.targets && view.showsExplain == view_.showsExplain &&
+        view.isHidden == view_.isHidden && view.options == view_.options) {
+        view_ = view;
+        return;
     }
-    aims_ = std::move(aims);
+    const qint64 now = clock_.elapsed();
+    if (view.targets != view_.targets) {
+        std::map<FoundationKit::Uuid, Ease> aims;
+        for (const auto& target : view.targets) {
+            const double to = target.isAimed ? 1 : 0;
+            const auto found = aims_.find(target.cut);
+            // A target that comes up shows its look at once; only a change of aim eases.
+            if (found == aims_.end()) aims[target.cut] = {to, to, now};
+            else if (found->second.to != to) aims[target.cut] = {aimedness(target.cut), to, now};
+            else aims[target.cut] = found->second;
+        }
+        aims_ = std::move(aims);
+    }
     if (view.showsExplain != view_.showsExplain) note_ = {noteOpacity_, view.showsExplain ? 1.0 : 0.0, now};
+    spoil(view_, view);
     view_ = view;
     if (!easing_.isActive()) easing_.start();
     step();
     fitPresses();
     followOptions();
-    update();
+}
+
+QRect TransitionMarksView::extent(const TransitionBlockViewModel& block) const
+{
+    QRectF area = blockRect(block).united(shadeRect(block));
+    if (const auto badge = badgeRect(block)) area = area.united(*badge);
+    return area.adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+QRect TransitionMarksView::extent(const TransitionTargetViewModel& target) const
+{
+    return targetRect(target).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+// Only what changed is painted again: a length drag on a long recording repaints the one block, not hundreds.
+void TransitionMarksView::spoil(const TransitionsViewModel& before, const TransitionsViewModel& after)
+{
+    if (before.isHidden != after.isHidden || before.blocks.size() != after.blocks.size() ||
+        before.targets.size() != after.targets.size()) {
+        update();
+        return;
+    }
+    QRegion dirty;
+    for (std::size_t i = 0; i < after.blocks.size(); ++i)
+        if (before.blocks[i] != after.blocks[i]) dirty += extent(before.blocks[i]).united(extent(after.blocks[i]));
+    for (std::size_t i = 0; i < after.targets.size(); ++i)
+        if (before.targets[i] != after.targets[i]) dirty += extent(before.targets[i]).united(extent(after.targets[i]));
+    if (before.showsExplain != after.showsExplain) dirty += noteRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    if (!dirty.isEmpty()) update(dirty);
 }
 
 void TransitionMarksView::step()
 {
-    const double t = double(clock_.elapsed() - note_.startedMs) / noteFadeMs;
-    noteOpacity_ = note_.from + (note_.to - note_.from) * std::clamp(t, 0.0, 1.0);
+    const qint64 now = clock_.elapsed();
+    const double t = double(now - note_.startedMs) / noteFadeMs;
+    const double opacity = note_.from + (note_.to - note_.from) * std::clamp(t, 0.0, 1.0);
     bool moving = t < 1;
-    for (const auto& [cut, ease] : aims_)
-        if (clock_.elapsed() - ease.startedMs < aimEaseMs && ease.from != ease.to) moving = true;
+    QRegion dirty;
+    if (opacity != noteOpacity_) dirty += noteRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    noteOpacity_ = opacity;
+    for (const auto& target : view_.targets) {
+        const auto found = aims_.find(target.cut);
+        if (found == aims_.end() || found->second.from == found->second.to || found->second.ended) continue;
+        dirty += extent(target);
+        // Its last look is painted once more when the ease is over.
+        if (now - found->second.startedMs < aimEaseMs) moving = true;
+        else found->second.ended = true;
+    }
     if (!moving) easing_.stop();
-    update();
+    if (!dirty.isEmpty()) update(dirty);
 }
 
 // The twin takes presses only on the blocks and grips; kept as it is while a press is held, so the held press
@@ -467,12 +514,38 @@ void TransitionMarksView::paintEvent(QPaintEvent* event)
     if (noteOpacity_ > 0) paintNote(painter);
 }
 
+namespace {
+
+constexpr std::size_t marksMostKept = 32;
+
+double marksRatio(const QPainter& painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
+
 void TransitionMarksView::paintBlock(QPainter& painter, const TransitionBlockViewModel& block) const
 {
     const QRectF box = blockRect(block);
-    const QColor& content = block.isPicked ? AppColor::canvas() : AppColor::ink();
+    const double ratio = marksRatio(painter);
+    const BlockLook look{block.width, block.isPicked, block.showsTitle, block.title, block.symbol, ratio};
+    const QPixmap& picture = DesignKit::keptPicture<BlockLook>(
+        keptBlocks_, look, QSizeF(std::ceil(block.width), blockHeight), ratio,
+        [&](QPainter& blockPainter) {
+            blockPainter.setRenderHint(QPainter::Antialiasing);
+            drawBlock(blockPainter, block, QRectF(0, 0, block.width, blockHeight));
+        },
+        marksMostKept);
     painter.save();
     painter.setOpacity(block.isAway ? 0.3 : 1);
+    painter.drawPixmap(box.topLeft(), picture);
+    painter.restore();
+}
+
+void TransitionMarksView::drawBlock(QPainter& painter, const TransitionBlockViewModel& block, const QRectF& box) const
+{
+    const QColor& content = block.isPicked ? AppColor::canvas() : AppColor::ink();
     fillRounded(painter, box, radius, block.isPicked ? AppColor::ink() : AppColor::withOpacity(AppColor::canvas(), 0.88));
     marksStrokeInside(painter, box, AppColor::withOpacity(AppColor::ink(), block.isPicked ? 1 : 0.85), false);
     const double left = box.left() + rawValue(AppSpacing::sm);
@@ -491,14 +564,28 @@ void TransitionMarksView::paintBlock(QPainter& painter, const TransitionBlockVie
         }
     }
     const TrackGripLines grip{7, blockHeight, gripReach, content};
-    grip.paint(painter, gripRect(block).center());
-    painter.restore();
+    grip.paint(painter, QPointF(box.right() - gripWidth / 2, box.center().y()));
 }
 
 void TransitionMarksView::paintTarget(QPainter& painter, const TransitionTargetViewModel& target) const
 {
     const QRectF box = targetRect(target);
-    const double aimed = aimedness(target.cut);
+    const int step = int(std::lround(aimedness(target.cut) * aimSteps));
+    const double ratio = marksRatio(painter);
+    const TargetLook look{target.width, step, target.symbol, ratio};
+    const QPixmap& picture = DesignKit::keptPicture<TargetLook>(
+        keptTargets_, look, QSizeF(std::ceil(target.width), blockHeight), ratio,
+        [&](QPainter& targetPainter) {
+            targetPainter.setRenderHint(QPainter::Antialiasing);
+            drawTarget(targetPainter, target, QRectF(0, 0, target.width, blockHeight), double(step) / aimSteps);
+        },
+        marksMostKept);
+    painter.drawPixmap(box.topLeft(), picture);
+}
+
+void TransitionMarksView::drawTarget(QPainter& painter, const TransitionTargetViewModel& target, const QRectF& box,
+                                     double aimed) const
+{
     fillRounded(painter, box, radius, marksMix(AppColor::withOpacity(AppColor::canvas(), 0.7), AppColor::ink(), aimed));
     // The dashes give way to the solid line as the aim turns.
     if (aimed < 1) {
@@ -513,7 +600,6 @@ void TransitionMarksView::paintTarget(QPainter& painter, const TransitionTargetV
         marksStrokeInside(painter, box, AppColor::ink(), false);
         painter.restore();
     }
-    // Two kept pictures crossfaded: a colour of its own at every step of the ease would render the symbol anew.
     const QRectF symbol(box.center().x() - marksSymbol / 2, box.center().y() - marksSymbol / 2, marksSymbol, marksSymbol);
     painter.save();
     if (aimed < 1) {

@@ -13,7 +13,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <map>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <memory>
 #include <optional>
 
@@ -105,15 +109,27 @@ private:
         double from = 0;
         double to = 0;
         qint64 startedMs = 0;
+        bool ended = false;
     };
 
     void draw(const TransitionsViewModel& view);
+    void spoil(const TransitionsViewModel& before, const TransitionsViewModel& after);
+    QRect extent(const TransitionBlockViewModel& block) const;
+    QRect extent(const TransitionTargetViewModel& target) const;
     void fitPresses();
     void followOptions();
     void showOptions();
     void step();
     QPointF inTimeline(QPointF global) const;
+    // A block's look: width, picked, title shown, title, symbol, pixel ratio. A target's: width, steps of 1/24
+    // towards aimed, symbol, pixel ratio.
+    using BlockLook = std::tuple<double, bool, bool, std::string, std::string, double>;
+    using TargetLook = std::tuple<double, int, std::string, double>;
+    static constexpr int aimSteps = 24;
+
     void paintBlock(QPainter& painter, const TransitionBlockViewModel& block) const;
+    void drawBlock(QPainter& painter, const TransitionBlockViewModel& block, const QRectF& box) const;
+    void drawTarget(QPainter& painter, const TransitionTargetViewModel& target, const QRectF& box, double aimed) const;
     void paintTarget(QPainter& painter, const TransitionTargetViewModel& target) const;
     void paintBadge(QPainter& painter, const TransitionBlockViewModel& block) const;
     void paintNote(QPainter& painter) const;
@@ -134,6 +150,9 @@ private:
     Ease note_;
     double noteOpacity_ = 0;
     QElapsedTimer clock_;
+    // Strokes are costly to draw again at every paint: each look is drawn once and kept.
+    mutable std::deque<std::pair<BlockLook, QPixmap>> keptBlocks_;
+    mutable std::deque<std::pair<TargetLook, QPixmap>> keptTargets_;
     QTimer easing_;
 };
 
