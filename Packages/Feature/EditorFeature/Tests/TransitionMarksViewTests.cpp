@@ -46,9 +46,14 @@ struct MarksOnly {
             state.view = **next;
             next->reset();
         }
+        if (StoreKit::match<Block::Action, Block::View>(action) &&
+            std::holds_alternative<Block::OptionsDismissed>(*StoreKit::match<Block::Action, Block::View>(action)))
+            ++*dismissals;
         return StoreKit::Effect<Action>::none();
     }
     std::shared_ptr<std::optional<TransitionsViewModel>> next = std::make_shared<std::optional<TransitionsViewModel>>();
+    // Every dismissal the store takes, also those a view sends while a new model is being drawn.
+    std::shared_ptr<int> dismissals = std::make_shared<int>(0);
 };
 
 TransitionBlockViewModel block(FoundationKit::Uuid cut, double x, double width, double shade = 0)
@@ -347,6 +352,7 @@ TEST(TransitionMarks, AClickCarriesNothingAndTheOptionsOpenThroughTheReducers)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !popover->isVisible(); }, 2000));
     QApplication::processEvents();
     EXPECT_EQ(rig.sent(), (std::vector<Transitions::Action>{dismissed}));
+    EXPECT_EQ(*rig.reducer.dismissals, 1);
     rig.store->skipReceived();
 
     // The state closing it sends nothing.
@@ -359,6 +365,7 @@ TEST(TransitionMarks, AClickCarriesNothingAndTheOptionsOpenThroughTheReducers)
     rig.show(view);
     EXPECT_FALSE(popover->isVisible());
     EXPECT_TRUE(rig.sent().empty());
+    EXPECT_EQ(*rig.reducer.dismissals, 1) << "the state's own closing was sent as a dismissal";
 }
 
 // A drag begun on the grip, or up to 3 points outside it, changes the length only: each change the translation
