@@ -7,6 +7,7 @@
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
@@ -180,6 +181,11 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "hdr read")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain)
+        if (step.name == "exports")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return exports(std::move(take), std::move(folder));
+            };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& known : checks.groups)
@@ -199,6 +205,11 @@ Checks groupChecks()
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "exports")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await exports(take, folder);
+            };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
