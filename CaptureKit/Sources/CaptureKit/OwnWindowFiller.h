@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 class QPainter;
 
@@ -31,6 +32,8 @@ public:
 
 private:
     bool isExcluded(xcb_window_t topLevel);
+    // The window's bounding shape in its own coordinates (its whole area when it has none).
+    std::optional<QRegion> shapeOf(xcb_window_t window);
     void drawPixmapPart(QPainter& painter, xcb_window_t window, const QRect& frame, const QRect& part, int originX,
                         int originY);
 
