@@ -1,6 +1,7 @@
 #include "VantrelApp/SelfTest/Runner.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SelfTest/BarChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
@@ -165,6 +166,7 @@ Checks builtChecks()
         return checkImporting(std::move(take), std::move(folder));
     };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
+    checks.checkBar = [] { return checkBar(); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
                      {"player", [](Checks::Folder folder) -> AsyncKit::Task<void> {
@@ -198,6 +200,7 @@ Checks groupChecks()
                              "upright", "camera", "angles", "real-takes"})
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
+        if (known.name == "bar") known.run = [](Checks::Folder) { return checkBar(); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
