@@ -7,6 +7,7 @@
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
+#include "VantrelApp/SelfTest/RealTakes.h"
 #include "VantrelApp/SelfTest/Shell.h"
 
 #include <AsyncKit/ContinuousClock.h>
@@ -167,6 +168,7 @@ Checks builtChecks()
     };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
     checks.checkBar = [] { return checkBar(); };
+    checks.realTakes = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
                      {"player", [](Checks::Folder folder) -> AsyncKit::Task<void> {
@@ -201,6 +203,8 @@ Checks groupChecks()
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
         if (known.name == "bar") known.run = [](Checks::Folder) { return checkBar(); };
+        if (known.name == "real-takes")
+            known.run = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
