@@ -1,5 +1,6 @@
 #include "CaptureKit/OwnWindowFiller.h"
 
+#include "CaptureKit/HostClock.h"
 #include "CaptureKit/X11Connection.h"
 #include "CaptureKit/XcbReply.h"
 
@@ -10,6 +11,7 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace CaptureKit {
 
@@ -53,7 +55,7 @@ std::optional<QRegion> OwnWindowFiller::shapeOf(xcb_window_t window)
     return shape;
 }
 
-void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
+void OwnWindowFiller::fill(QImage& picture, int originX, int originY, double* heldAt)
 {
     if (picture.isNull()) return;
     if (mode_ == Mode::only) picture.fill(Qt::black);
@@ -82,6 +84,12 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
     if (mode_ == Mode::only) {
         // Shapes and pixels are read as one moment of the screen, not halfway through a window's change.
         xcb_grab_server(connection_.connection());
+        if (heldAt) {
+            // A round trip: once it is answered, the server is ours and the screen stands still.
+            std::free(xcb_get_input_focus_reply(connection_.connection(), xcb_get_input_focus(connection_.connection()),
+                                                nullptr));
+            *heldAt = hostTime();
+        }
         for (const auto& own : stack) {
             if (!own.excluded) continue;
             QRect part = own.frame.intersected(shown);

@@ -33,19 +33,19 @@ HUDScreen screenInfo(const QScreen& screen)
     return HUDScreen{toRect(screen.geometry()), toRect(screen.availableGeometry())};
 }
 
-// Runs `then` once a window just shown has drawn itself on the screen, or after a while when the server
-// never shows it (a window covered whole gets no expose).
+// Runs `then` once a window just shown has drawn itself, or after a while when it never does (a window covered
+// whole is given nothing to draw).
 class AfterDrawn : public QObject {
 public:
-    AfterDrawn(QWindow* window, std::function<void()> then) : then_(std::move(then))
+    AfterDrawn(QWidget* window, std::function<void()> then) : then_(std::move(then))
     {
         window->installEventFilter(this);
         QTimer::singleShot(100, this, [this] { run(); });
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        // The window draws and flushes while it handles the expose: what comes after it sees the pixels.
-        if (event->type() == QEvent::Expose) QTimer::singleShot(0, this, [this] { run(); });
+        // The window's pixels reach the screen when the paint it is part of ends; what is queued now runs after.
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { run(); });
         return false;
     }
 
@@ -190,7 +190,7 @@ void RecordingHUD::fly(Point start, const HUDScreen& screen, bool leaving)
     if (leaving && !panel_->composited()) {
         // Nothing fades: the card goes once the flying bar is drawn, never a moment before.
         QPointer<RecordingHUD> self(this);
-        new AfterDrawn(runway_->windowHandle(), [self, number] {
+        new AfterDrawn(runway_.get(), [self, number] {
             if (self && self->flying_ && self->flight_ == number && self->panel_) self->panel_->hide();
         });
     }
@@ -228,7 +228,12 @@ void RecordingHUD::step(std::int64_t number)
     }
     if (elapsed >= travel) return;
     QPointer<RecordingHUD> self(this);
-    clock_->after(HUDFlight::frameInterval, [self, number] {
+    // Steps keep to the flight's own clock: a step late by the event loop does not push every later one back.
+    const double interval = HUDFlight::frameInterval;
+    double wait = (std::floor(elapsed / interval) + 1) * interval - elapsed;
+    // A step run right on its time may read it a hair early: the next one is still a whole step away.
+    if (wait < interval / 2) wait += interval;
+    clock_->after(wait, [self, number] {
         if (self) self->step(number);
     });
 }
@@ -264,7 +269,7 @@ void RecordingHUD::settle()
     }
     // Without a compositor the runway goes once the panel is drawn: the bar is never missing between.
     QPointer<RecordingHUD> self(this);
-    new AfterDrawn(panel_->windowHandle(), [self, number] {
+    new AfterDrawn(panel_.get(), [self, number] {
         if (!self || self->flying_ || self->flight_ != number || !self->runway_) return;
         self->runway_->hide();
         self->stage_->move(0, 0);
