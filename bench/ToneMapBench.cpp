@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -105,5 +107,49 @@ void ToneMapOneCore(benchmark::State& state)
                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(ToneMapOneCore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A 4K HLG picture as the decoder gives it, held upright (one quarter turn), drawn in the usual look straight
+// into a destination made beforehand (goal: under 8 ms on 4 cores; run pinned, `taskset -c 0-3`). "copy" is
+// the ms of copying the destination's bytes once in the same run, "ratio" the draw against it.
+void ToneMap4KTurned(benchmark::State& state)
+{
+    auto planes = MediaKit::UsualLook::handMadePlanes({0.5, 0.4, 0.3}, MediaKit::ColorTags::Transfer::hlg,
+                                                      MediaKit::ColorTags::Primaries::bt2020, 3840, 2160);
+    // Gradients across the whole code range, as in the 1080p frame.
+    for (int y = 0; y < 2160; ++y)
+        for (int x = 0; x < 3840; ++x) planes.luma[std::size_t(y) * 3840 + x] = uint16_t(64 + (x * 876) / 3840);
+    for (int y = 0; y < 1080; ++y)
+        for (int x = 0; x < 1920; ++x) {
+            planes.cb[std::size_t(y) * 1920 + x] = uint16_t(64 + (y * 896) / 1080);
+            planes.cr[std::size_t(y) * 1920 + x] = uint16_t(64 + (x * 896) / 1920);
+        }
+    MediaKit::Frame out = MediaKit::Frame::unfilled(2160, 3840);
+    if (!MediaKit::UsualLook::draw(planes, 1, out)) {
+        state.SkipWithError("the picture could not be drawn");
+        return;
+    }
+    const std::size_t bytes = std::size_t(out.row(1) - out.row(0)) * out.height();
+    std::vector<uint8_t> copied(bytes);
+    double copy = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(copied.data(), out.row(0), bytes);
+        benchmark::DoNotOptimize(copied.data());
+        copy = std::min(copy, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    double drawn = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        MediaKit::UsualLook::draw(planes, 1, out);
+        benchmark::DoNotOptimize(out.row(0));
+        drawn += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double perDraw = drawn / double(state.iterations());
+    state.counters["copy_ms"] = copy;
+    state.counters["ratio"] = perDraw / copy;
+    state.counters["cores"] = AsyncKit::usableCores();
+    state.SetLabel(perDraw < 8 ? "under 8 ms" : "NOT under 8 ms");
+}
+BENCHMARK(ToneMap4KTurned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

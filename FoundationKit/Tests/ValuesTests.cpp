@@ -123,12 +123,41 @@ TEST_P(NumberTextUnderLocale, IsTheCFormWhateverTheLocale)
     EXPECT_EQ(fixedText(1.005, 2), "1.00"); // 1.005 is slightly below in binary
     EXPECT_EQ(fixedText(12.3456, 1), "12.3");
     EXPECT_EQ(fixedText(-0.04, 1), "-0.0");
+    EXPECT_EQ(decimalText(2.0), "2.0");
+    EXPECT_EQ(decimalText(0.1f), "0.1");
 
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, saved.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumberTextUnderLocale, testing::Values("C", "de_DE.UTF-8", "C.UTF-8"));
+
+TEST(DecimalText, IsTheShortestThatReadsBackWithADecimalInEitherPrecision)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case doubles[] = {
+        {2, "2.0"},       {0, "0.0"},     {-0.0, "-0.0"},   {-0.5, "-0.5"},   {0.1, "0.1"},
+        {1.25, "1.25"},   {60, "60.0"},   {1e300, "1e+300"}, {inf, "inf"},    {-inf, "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"}, {59.94005994005994, "59.94005994005994"},
+    };
+    for (const auto& c : doubles) EXPECT_EQ(decimalText(c.value), c.text) << c.text;
+
+    struct FloatCase {
+        float value;
+        const char* text;
+    };
+    const FloatCase floats[] = {
+        {120.0f, "120.0"}, {0.0f, "0.0"}, {59.94006f, "59.94006"}, {0.1f, "0.1"},
+        {30000.0f / 1001.0f, "29.97003"}, {1e30f, "1e+30"}, {std::numeric_limits<float>::infinity(), "inf"},
+    };
+    for (const auto& c : floats) EXPECT_EQ(decimalText(c.value), c.text) << c.text;
+    // The single-precision form is not the double's: 0.1f widened reads 0.10000000149011612.
+    EXPECT_EQ(decimalText(static_cast<double>(0.1f)), "0.10000000149011612");
+}
 
 TEST(WholePercent, TruncatesAFractionHeldWithinZeroAndOne)
 {

@@ -637,3 +637,47 @@ TEST(ImporterKeep, SoundEncodedAnewIsOneEncodersSampleForSample)
     for (std::size_t i = 0; i < keptSound.size(); ++i) differing += keptSound[i] != oneEncoder[i];
     EXPECT_EQ(differing, 0u) << "of " << keptSound.size() << " samples";
 }
+
+TEST(ImporterKeep, SparsePicturesWithReorderedSamplesKeepTheirStoredLengths)
+{
+    // Pictures 1, 1.5, 1.5 and 2 s long, as a recording of a still screen has them; stored out of order.
+    const auto source = keepFolder() / "sparse.mov";
+    {
+        MediaKit::MediaWriter::Settings settings;
+        MediaKit::MediaWriter::Video video;
+        video.codec = MediaKit::MediaWriter::Codec::hevc;
+        video.width = 160;
+        video.height = 96;
+        video.bitRate = 1'000'000;
+        settings.video = video;
+        settings.sounds.push_back(MediaKit::MediaWriter::Sound{44100, 1, 64000});
+        MediaKit::MediaWriter writer(source, settings);
+        writer.startSession(0.0);
+        const std::vector<std::pair<double, int>> pictures{{0, 40}, {1, 100}, {2.5, 160}, {4, 220}};
+        for (const auto& [at, level] : pictures) {
+            MediaKit::Frame frame(160, 96);
+            for (int y = 0; y < 96; ++y) std::fill(frame.row(y), frame.row(y) + 160 * 4, uint8_t(level));
+            ASSERT_TRUE(writer.appendVideo(frame, at));
+        }
+        const std::vector<float> tone(44100 * 6, 0.25f);
+        ASSERT_TRUE(writer.appendSound(0, tone.data(), int(tone.size() / 1), MediaKit::MediaWriter::SampleFormat::f32, 0));
+        writer.endSession(6.0);
+        writer.finish();
+    }
+    const auto destination = keepFolder() / "sparse-screen.mov";
+    const auto kept = Importer::keep(source, destination, [](const auto& k, const auto& w, const auto& s) {
+        return Importer::proves(k, w, s);
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Importer::Stamp::same(Importer::storedStamps(source), Importer::storedStamps(destination)));
+    // The last picture still shows to the end, as in the source.
+    for (double at : {0.5, 1.8, 3.2, 4.5, 5.5, 5.9}) {
+        const auto a = Importer::pixels(source, at);
+        const auto b = Importer::pixels(destination, at);
+        ASSERT_TRUE(a && b) << at;
+        EXPECT_EQ(a->bytes[0], b->bytes[0]) << at;
+    }
+    const auto last = Importer::pixels(destination, 5.9);
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->bytes[0], 220, 4);
+}

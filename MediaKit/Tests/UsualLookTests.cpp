@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace MediaKit;
@@ -226,5 +227,91 @@ TEST(UsualLook, RowsOfAnyWidthFollowTheReferenceChainOnEveryPath)
                 ASSERT_EQ(fromSignal[i], 0xab) << i;
             }
         }
+    }
+}
+
+TEST(UsualLook, APictureDrawnTurnedIsThePictureDrawnThenTurned)
+{
+    // Not a whole number of tiles either way; a colour ramp so every pixel differs from its neighbours.
+    UsualLook::Planes planes = UsualLook::handMadePlanes({0.5, 0.4, 0.3}, ColorTags::Transfer::hlg,
+                                                         ColorTags::Primaries::bt2020, 150, 70);
+    for (int y = 0; y < planes.height; ++y)
+        for (int x = 0; x < planes.width; ++x) planes.luma[std::size_t(y) * planes.width + x] = uint16_t(64 + x * 5 + y);
+    for (std::size_t i = 0; i < planes.cb.size(); ++i) {
+        planes.cb[i] = uint16_t(300 + i % 400);
+        planes.cr[i] = uint16_t(700 - i % 300);
+    }
+    Frame straight = Frame::unfilled(150, 70);
+    ASSERT_TRUE(UsualLook::draw(planes, 0, straight));
+    for (int turns : {1, 2, 3}) {
+        SCOPED_TRACE(turns);
+        const bool across = turns % 2 != 0;
+        Frame turned = Frame::unfilled(across ? 70 : 150, across ? 150 : 70);
+        ASSERT_TRUE(UsualLook::draw(planes, turns, turned));
+        const Frame expected = ImageKernels::turned(straight, turns);
+        for (int y = 0; y < turned.height(); ++y)
+            ASSERT_EQ(std::memcmp(turned.row(y), expected.row(y), std::size_t(turned.width()) * 4), 0) << "row " << y;
+        EXPECT_EQ(turned.tags, ColorTags::bt709Rgb());
+    }
+    // The grey of the middle against the reference chain.
+    const auto flat = UsualLook::handMadePlanes({0.5, 0.5, 0.5}, ColorTags::Transfer::hlg, ColorTags::Primaries::bt2020,
+                                                64, 32);
+    Frame grey = Frame::unfilled(32, 64);
+    ASSERT_TRUE(UsualLook::draw(flat, 1, grey));
+    const auto reference = HDRCurve::display({0.5, 0.5, 0.5}, HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020);
+    EXPECT_NEAR(UsualLook::middle(grey)[1], reference[1] * 255, 1.5);
+
+    Frame wrong = Frame::unfilled(150, 70);
+    EXPECT_FALSE(UsualLook::draw(planes, 1, wrong));  // not the turned size
+    Frame empty;
+    EXPECT_FALSE(UsualLook::draw(planes, 0, empty));
+    const auto usual = UsualLook::handMadePlanes({0.5, 0.5, 0.5}, ColorTags::Transfer::bt709, ColorTags::Primaries::bt709,
+                                                 150, 70);
+    EXPECT_FALSE(UsualLook::draw(usual, 0, straight));  // nothing to bring into the usual look
+}
+
+TEST(UsualLook, ADecodedPictureIsTurnedAsItIsMapped)
+{
+    // The decoder's rows are padded past the picture; 130 × 66 is no whole number of tiles.
+    detail::FramePtr frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P10LE;
+    frame->width = 130;
+    frame->height = 66;
+    ASSERT_GE(av_frame_get_buffer(frame.get(), 64), 0);
+    for (int y = 0; y < 66; ++y) {
+        auto* luma = reinterpret_cast<uint16_t*>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < 130; ++x) luma[x] = uint16_t(64 + (x * 7 + y * 3) % 876);
+    }
+    for (int y = 0; y < 33; ++y) {
+        auto* u = reinterpret_cast<uint16_t*>(frame->data[1] + y * frame->linesize[1]);
+        auto* v = reinterpret_cast<uint16_t*>(frame->data[2] + y * frame->linesize[2]);
+        for (int x = 0; x < 65; ++x) {
+            u[x] = uint16_t(200 + (x * 11 + y) % 600);
+            v[x] = uint16_t(300 + (y * 13 + x) % 500);
+        }
+    }
+    frame->color_primaries = AVCOL_PRI_BT2020;
+    frame->color_trc = AVCOL_TRC_ARIB_STD_B67;
+    frame->colorspace = AVCOL_SPC_BT2020_NCL;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    const Frame straight = detail::usualPicture(frame.get());
+    // Row by row through the decoder's own strides.
+    const detail::ToneMapper mapper({HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020}, {0.2627, 0.0593});
+    std::vector<uint8_t> row(130 * 4);
+    for (int y = 0; y < 66; ++y) {
+        mapper.mapYCbCrRow(reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]),
+                           reinterpret_cast<const uint16_t*>(frame->data[1] + (y / 2) * frame->linesize[1]),
+                           reinterpret_cast<const uint16_t*>(frame->data[2] + (y / 2) * frame->linesize[2]), 130,
+                           row.data());
+        ASSERT_EQ(std::memcmp(straight.row(y), row.data(), row.size()), 0) << "row " << y;
+    }
+    for (int turns : {1, 2, 3}) {
+        SCOPED_TRACE(turns);
+        const Frame turned = detail::usualPicture(frame.get(), turns);
+        const Frame expected = ImageKernels::turned(straight, turns);
+        ASSERT_EQ(turned.width(), expected.width());
+        ASSERT_EQ(turned.height(), expected.height());
+        for (int y = 0; y < turned.height(); ++y)
+            ASSERT_EQ(std::memcmp(turned.row(y), expected.row(y), std::size_t(turned.width()) * 4), 0) << "row " << y;
     }
 }

@@ -9,6 +9,7 @@
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Panel/PanelNoteView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
+#include <EditorFeature/UI/Stage/StageView.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
 #include <EditorFeature/UI/Transitions/TransitionChipView.h>
 #include <FoundationKit/AtomicFile.h>
@@ -1616,14 +1617,22 @@ bool cardShowsCamera(bool recording)
     return box->surface()->isShowing() && !box->surface()->pictureView()->picture().isNull();
 }
 
-// A live camera picture on the stage, the recorder's.
+// The stage draws the recorder's frames in the camera's place: the red of the camera's colour bars shows on
+// the take's plain teal picture, as a person sees the screen.
 bool stageShowsCamera()
 {
-    auto* card = cameraCard();
-    for (auto* view : findShown<QWidget>([](QWidget* w) { return w->objectName() == "stage"; })->window()
-                          ->findChildren<CaptureKit::LiveCameraFeedView*>()) {
-        if (view->isVisible() && view->hostedView() && !(card && card->isAncestorOf(view))) return true;
-    }
+    auto* stage = findShown<EditorFeature::StageView>([](auto*) { return true; });
+    if (!stage || !stage->showsLiveCamera()) return false;
+    const QWidget* picture = stage->frame();
+    const QPoint at = picture->mapToGlobal(QPoint(0, 0));
+    const QImage seen = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), picture->width(), picture->height())
+                            .toImage();
+    for (int y = 0; y < seen.height(); y += 2)
+        for (int x = 0; x < seen.width(); x += 2) {
+            const QColor colour = seen.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() < 80 && colour.blue() < 80) return true;
+        }
     return false;
 }
 
@@ -1637,8 +1646,7 @@ std::vector<std::string> captureLeftovers()
     return names;
 }
 
-// Off until its Stop click stops the clip: under xdotool the clip ran on to the end of the take.
-TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
+TEST(Sound_EditorRun, AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
@@ -1660,6 +1668,7 @@ TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlay
                card->cameraChips()[0]->text() == "Synthetic camera · External" && cardShowsCamera(false);
     }, 30000)) << "the card never showed the synthetic camera live: " << cardState() << "\n" << log();
     EXPECT_EQ(cameraButtonText(), "Record over video");
+    EXPECT_FALSE(stageShowsCamera()) << "the take has no camera yet: nothing is being recorded";
     grabScreen(shots, "1-ready");
 
     // 2. Record: the player plays, stage and card show the camera, Stop counts; Stop after 3 s.

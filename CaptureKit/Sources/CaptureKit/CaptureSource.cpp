@@ -7,12 +7,7 @@ namespace CaptureKit {
 namespace {
 
 // A number as the rectangle's debug text writes it: always with a fractional part.
-std::string decimal(double value)
-{
-    std::string result = FoundationKit::shortestText(value);
-    if (result.find_first_of(".eEn") == std::string::npos) result += ".0";
-    return result;
-}
+std::string decimal(double value) { return FoundationKit::decimalText(value); }
 
 } // namespace
 

@@ -15,6 +15,23 @@ std::string shortestText(double value)
     return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+template <typename Number> std::string withDecimal(Number value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+} // namespace
+
+std::string decimalText(double value) { return withDecimal(value); }
+
+std::string decimalText(float value) { return withDecimal(value); }
+
 std::string fixedText(double value, int decimals)
 {
     if (decimals < 0) decimals = 0;

@@ -12,6 +12,11 @@ namespace FoundationKit {
 // The shortest text that reads back to the same double ("0.1", "60", "1e+300").
 std::string shortestText(double value);
 
+// The shortest text that reads back to the same number, with a decimal when it has no exponent: "2.0", "0.0",
+// "-0.5", "1e+300"; "nan" and "inf" stay as they are. The float form reads back as the same float ("59.94006").
+std::string decimalText(double value);
+std::string decimalText(float value);
+
 // Fixed decimals with C rounding of the exact binary value: fixedText(2.5, 0) is "2", fixedText(0.125, 2) is "0.12".
 std::string fixedText(double value, int decimals);
 

@@ -279,6 +279,7 @@ void DecodingPlayer::Core::run()
             old.reset();
             std::unique_ptr<ItemVideo> fresh;
             std::optional<std::vector<SoundLanes::Track>> sounds;
+            std::optional<std::string> failure;
             if (target) {
                 try {
                     VideoReader::Options options;
@@ -293,6 +294,7 @@ void DecodingPlayer::Core::run()
                     }
                 } catch (const ReaderError& error) {
                     qCWarning(log(), "Cannot play %s: %s", target->path().filename().c_str(), error.what());
+                    failure = error.message();
                     fresh.reset();
                 }
             }
@@ -303,9 +305,9 @@ void DecodingPlayer::Core::run()
                                            : nullptr;
             const double duration = reader ? reader->duration() : 0;
             limit = reader ? duration : std::numeric_limits<double>::infinity();
-            post([gen = generation, ok = bool(reader), duration](Core& core) {
+            post([gen = generation, ok = bool(reader), duration, failure](Core& core) {
                 if (gen != core.generation || !core.item) return;
-                core.item->settle(ok ? EngineItem::Status::ready : EngineItem::Status::failed, duration);
+                core.item->settle(ok ? EngineItem::Status::ready : EngineItem::Status::failed, duration, failure);
                 if (core.handlers.itemStatus) core.handlers.itemStatus(core.item->status());
                 // The clock may run now unless it waits for the first picture.
                 if (ok && core.status == Status::waiting && !core.waits) {

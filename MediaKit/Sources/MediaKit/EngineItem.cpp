@@ -100,9 +100,10 @@ void EngineItem::changed()
     if (wake) wake();
 }
 
-void EngineItem::settle(Status status, double duration)
+void EngineItem::settle(Status status, double duration, std::optional<std::string> error)
 {
     status_ = status;
+    error_ = status == Status::failed ? std::move(error) : std::nullopt;
     duration_ = status == Status::ready ? std::max(duration, 0.0) : 0;
 }
 

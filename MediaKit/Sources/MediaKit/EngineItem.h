@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,8 +72,11 @@ public:
     // The gains and a number that grows with each change.
     std::pair<std::vector<SoundLanes::Gain>, std::uint64_t> gains() const;
 
+    // Why the file could not be played, once the status is failed.
+    const std::optional<std::string>& error() const { return error_; }
+
     // For the player the item is in: what its decode thread found, and how to wake that thread.
-    void settle(Status status, double duration);
+    void settle(Status status, double duration, std::optional<std::string> error = std::nullopt);
     void setShowsUsualLook(bool shown) { usualLook_ = shown; }
     void setWake(std::function<void()> wake);
 
@@ -82,6 +86,7 @@ private:
     std::filesystem::path path_;
     Status status_ = Status::unknown;
     double duration_ = 0;
+    std::optional<std::string> error_;
     std::optional<double> forwardEnd_;
     bool usualLook_ = false;
     std::vector<SoundLanes::Segment> videoSegments_;

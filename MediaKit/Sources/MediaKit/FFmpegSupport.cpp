@@ -116,4 +116,30 @@ SwrContext* makeResampler(const AVFrame& frame, const AVChannelLayout& layout, A
     return resampler;
 }
 
+StoredLengths::StoredLengths(const AVStream& stream)
+{
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) end_ = stream.duration;
+}
+
+PacketPtr StoredLengths::take(PacketPtr packet)
+{
+    if (firstDts_ == AV_NOPTS_VALUE && packet && packet->dts != AV_NOPTS_VALUE) firstDts_ = packet->dts;
+    PacketPtr before = std::move(held_);
+    if (before && packet && before->dts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE &&
+        packet->dts > before->dts)
+        before->duration = packet->dts - before->dts;
+    held_ = std::move(packet);
+    return before;
+}
+
+PacketPtr StoredLengths::last()
+{
+    PacketPtr final = std::move(held_);
+    // The stream's duration counts from its first decode time.
+    if (final && end_ != AV_NOPTS_VALUE && firstDts_ != AV_NOPTS_VALUE && final->dts != AV_NOPTS_VALUE &&
+        firstDts_ + end_ > final->dts)
+        final->duration = firstDts_ + end_ - final->dts;
+    return final;
+}
+
 } // namespace MediaKit::detail

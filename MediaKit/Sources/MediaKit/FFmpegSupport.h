@@ -51,4 +51,22 @@ int64_t timestampOf(double seconds, AVRational timeBase);
 // The caller frees it with swr_free. Throws ReaderError when it cannot be made.
 SwrContext* makeResampler(const AVFrame& frame, const AVChannelLayout& layout, AVSampleFormat format, int rate);
 
+// Stored samples of one stream in decode order, each handed on with the length its file stores: FFmpeg's
+// demuxer gives every sample of a track with composition offsets one made-up length, and a copy written with it
+// ends its media early (its last picture gone before the track's end). The length is the next sample's decode
+// time less its own; for the last one, the stream's end less its own. Read the file with "ignore_editlist".
+class StoredLengths {
+public:
+    explicit StoredLengths(const AVStream& stream);
+    // Takes the stream's next packet; answers the one before it, its length mended (empty for the first).
+    PacketPtr take(PacketPtr packet);
+    // The last packet taken, its length mended; empty when there is none.
+    PacketPtr last();
+
+private:
+    int64_t end_ = AV_NOPTS_VALUE;
+    int64_t firstDts_ = AV_NOPTS_VALUE;
+    PacketPtr held_;
+};
+
 } // namespace MediaKit::detail

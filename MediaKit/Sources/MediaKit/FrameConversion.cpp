@@ -104,26 +104,45 @@ Frame relabelledPicture(const AVFrame* frame)
     return convert(frame, Frame::Format::bgra8, tags);
 }
 
-Frame usualPicture(const AVFrame* frame)
+Frame usualPicture(const AVFrame* frame, int turns)
 {
+    turns &= 3;
     const ColorTags tags = tagsOfFrame(frame);
     const auto kind = UsualLook::kind(tags);
     if (!kind || frame->format != AV_PIX_FMT_YUV420P10LE || tags.range != ColorTags::Range::limited)
-        return UsualLook::upright(decodedPicture(frame), 0);
+        return UsualLook::upright(decodedPicture(frame), turns);
     detail::ToneMapper::YCbCr matrix;
     if (tags.matrix == ColorTags::Matrix::bt2020) matrix = {0.2627, 0.0593};
     else if (tags.matrix == ColorTags::Matrix::bt601) matrix = {0.299, 0.114};
     const detail::ToneMapper mapper(*kind, matrix);
-    Frame out = Frame::unfilled(frame->width, frame->height);  // every pixel is written below
+    const bool across = (turns & 1) != 0;
+    // Every pixel is written below.
+    Frame out = Frame::unfilled(across ? frame->height : frame->width, across ? frame->width : frame->height);
+    if (out.isNull()) return out;
     out.tags = ColorTags::bt709Rgb();
-    ImageKernels::parallelRows(frame->height, int64_t(frame->width) * 16, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const auto* luma = reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]);
-            const auto* cb = reinterpret_cast<const uint16_t*>(frame->data[1] + (y / 2) * frame->linesize[1]);
-            const auto* cr = reinterpret_cast<const uint16_t*>(frame->data[2] + (y / 2) * frame->linesize[2]);
-            mapper.mapYCbCrRow(luma, cb, cr, frame->width, out.row(y));
-        }
-    });
+    detail::ToneMapper::Planes in;
+    in.luma = reinterpret_cast<const uint16_t*>(frame->data[0]);
+    in.cb = reinterpret_cast<const uint16_t*>(frame->data[1]);
+    in.cr = reinterpret_cast<const uint16_t*>(frame->data[2]);
+    in.lumaStride = frame->linesize[0] / 2;
+    in.chromaStride = frame->linesize[1] / 2;
+    in.width = frame->width;
+    in.height = frame->height;
+    if (frame->linesize[1] != frame->linesize[2]) {
+        // Chroma planes of different strides: row by row, then turned.
+        Frame straight = Frame::unfilled(frame->width, frame->height);
+        straight.tags = out.tags;
+        ImageKernels::parallelRows(frame->height, int64_t(frame->width) * 16, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const auto* luma = reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]);
+                const auto* cb = reinterpret_cast<const uint16_t*>(frame->data[1] + (y / 2) * frame->linesize[1]);
+                const auto* cr = reinterpret_cast<const uint16_t*>(frame->data[2] + (y / 2) * frame->linesize[2]);
+                mapper.mapYCbCrRow(luma, cb, cr, frame->width, straight.row(y));
+            }
+        });
+        return ImageKernels::turned(straight, turns);
+    }
+    mapper.mapYCbCrPicture(in, turns, out.row(0), out.height() > 1 ? out.row(1) - out.row(0) : 0);
     return out;
 }
 

@@ -15,8 +15,9 @@ namespace MediaKit::detail {
 Frame decodedPicture(const AVFrame* frame);
 
 // 8-bit BGRA in the usual look (HDR tone-mapped, wide gamut converted), straight from 10-bit 4:2:0 YCbCr
-// without a 16-bit picture in between where it can; any other frame goes through decodedPicture.
-Frame usualPicture(const AVFrame* frame);
+// without a 16-bit picture in between where it can; any other frame goes through decodedPicture. Turned by
+// quarter turns clockwise as it is written.
+Frame usualPicture(const AVFrame* frame, int turns = 0);
 
 // 8-bit BGRA decoded as if the frame were BT.709 (its matrix, transfer and primaries), its range kept.
 Frame relabelledPicture(const AVFrame* frame);

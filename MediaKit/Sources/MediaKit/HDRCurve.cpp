@@ -15,6 +15,14 @@ double clamp01(double x)
     return std::clamp(x, 0.0, 1.0);
 }
 
+double hlgScene(double e)
+{
+    constexpr double a = 0.17883277, b = 0.28466892, c = 0.55991073;
+    return e <= 0.5 ? e * e / 3 : (std::exp((e - c) / a) + b) / 12;
+}
+
+} // namespace
+
 Triple weights(Gamut gamut)
 {
     switch (gamut) {
@@ -25,13 +33,21 @@ Triple weights(Gamut gamut)
     return {0.2126, 0.7152, 0.0722};
 }
 
-double hlgScene(double e)
+double linear(double code, Transfer transfer)
 {
-    constexpr double a = 0.17883277, b = 0.28466892, c = 0.55991073;
-    return e <= 0.5 ? e * e / 3 : (std::exp((e - c) / a) + b) / 12;
+    const double e = clamp01(code);
+    switch (transfer) {
+    case Transfer::sdr: return std::pow(e, 2.4);
+    case Transfer::pq: return pqNits(e) / 203;
+    case Transfer::hlg: return hlgScene(e);
+    }
+    return e;
 }
 
-} // namespace
+double hlgGain(double ys)
+{
+    return ys > 0 ? 1000 * std::pow(ys, 0.2) / 203 : 0;
+}
 
 double pqNits(double code)
 {
@@ -95,23 +111,11 @@ Triple signal(const Triple& light, Transfer transfer)
 
 Triple light(const Triple& signal, Transfer transfer, Gamut gamut)
 {
-    Triple e{clamp01(signal[0]), clamp01(signal[1]), clamp01(signal[2])};
-    switch (transfer) {
-    case Transfer::sdr:
-        for (double& v : e) v = std::pow(v, 2.4);
-        return e;
-    case Transfer::pq:
-        for (double& v : e) v = pqNits(v) / 203;
-        return e;
-    case Transfer::hlg: {
-        for (double& v : e) v = hlgScene(v);
-        const Triple w = weights(gamut);
-        const double ys = w[0] * e[0] + w[1] * e[1] + w[2] * e[2];
-        const double gain = ys > 0 ? 1000 * std::pow(ys, 0.2) : 0;
-        for (double& v : e) v *= gain / 203;
-        return e;
-    }
-    }
+    Triple e{linear(signal[0], transfer), linear(signal[1], transfer), linear(signal[2], transfer)};
+    if (transfer != Transfer::hlg) return e;
+    const Triple w = weights(gamut);
+    const double gain = hlgGain(w[0] * e[0] + w[1] * e[1] + w[2] * e[2]);
+    for (double& v : e) v *= gain;
     return e;
 }
 

@@ -24,6 +24,12 @@ using Triple = std::array<double, 3>;
 using Matrix = std::array<Triple, 3>;
 
 Triple light(const Triple& signal, Transfer transfer, Gamut gamut);
+// The steps of `light` one at a time: a channel's code (0 ... 1) by the transfer alone (HLG: scene light), and
+// HLG's gain of the scene luminance, by which every channel is multiplied.
+double linear(double code, Transfer transfer);
+double hlgGain(double sceneLuminance);
+// The luminance weights of a gamut's primaries.
+Triple weights(Gamut gamut);
 Triple lit(const Triple& signal, Transfer transfer, Gamut gamut);
 // Linear RGB of the gamut to linear BT.709, applied as matrix × column.
 const Matrix& toBT709(Gamut gamut);

@@ -23,6 +23,7 @@
 #include <limits>
 #include <cmath>
 #include <system_error>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -291,20 +292,30 @@ std::optional<Importer::Kept> Importer::keepSamples(const std::filesystem::path&
     const double tick = av_q2d(video->time_base);
     detail::PacketPtr packet(av_packet_alloc());
     bool appended = false;
+    // Each sample is written once the next is known, with the length the source stores.
+    detail::StoredLengths lengths(*video);
+    auto append = [&](detail::PacketPtr ready) {
+        if (!ready) return;
+        if (!writer.appendPacket(*ready))
+            throw Failure::writing(writer.failure() ? writer.failure()->message() : "a picture was refused");
+        appended = true;
+        // The sound follows the pictures a second behind, so neither waits long for the other.
+        if (sound && ready->pts != AV_NOPTS_VALUE && !sound->pour(writer, 0, ready->pts * tick - 1))
+            throw Failure::writing(writer.failure() ? writer.failure()->message() : "the sound was refused");
+    };
     int read = 0;
     while ((read = av_read_frame(format.get(), packet.get())) >= 0) {
         stopWhenCancelled(cancelled);
         if (packet->stream_index == video->index) {
             if (auto stamp = Stamp::of(*packet, video->time_base.num, video->time_base.den)) stamps.push_back(*stamp);
-            if (!writer.appendPacket(*packet))
-                throw Failure::writing(writer.failure() ? writer.failure()->message() : "a picture was refused");
-            appended = true;
-            // The sound follows the pictures a second behind, so neither waits long for the other.
-            if (sound && packet->pts != AV_NOPTS_VALUE && !sound->pour(writer, 0, packet->pts * tick - 1))
-                throw Failure::writing(writer.failure() ? writer.failure()->message() : "the sound was refused");
+            detail::PacketPtr taken(av_packet_alloc());
+            if (!taken) throw std::bad_alloc();
+            av_packet_move_ref(taken.get(), packet.get());
+            append(lengths.take(std::move(taken)));
         }
         av_packet_unref(packet.get());
     }
+    if (read == AVERROR_EOF) append(lengths.last());
     if (read != AVERROR_EOF || !appended) {
         writer.cancel();
         return forget(destination, "it had no picture to keep");

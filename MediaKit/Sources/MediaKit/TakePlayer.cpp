@@ -270,9 +270,8 @@ TakePlayer::Seen TakePlayer::seen(double at) const
     if (const auto angle = latest_.angle(at)) {
         const auto time = angle->time(at);
         if (time && anglePlayers_.count(angle->file)) {
-            std::string number = FoundationKit::shortestText(*time);
-            if (number.find_first_of(".eEn") == std::string::npos) number += ".0";
-            return {latest_.folder / angle->file, *time, "angle " + angle->file + " " + number};
+            return {latest_.folder / angle->file, *time,
+                    "angle " + angle->file + " " + FoundationKit::decimalText(*time)};
         }
     }
     return {named(latest_, latest_.media, "screen.mov").value_or(latest_.folder / "screen.mov/"), at, {}};
@@ -501,7 +500,8 @@ void TakePlayer::requestScrubSeek(double to)
                 self = weak.lock();
                 if (!self) co_return;
             }
-            self->placeAngles(true, true);
+            // Once the scrub settles every angle is where the playhead puts it, not only the one in view.
+            self->placeAngles(false, true);
         });
 }
 

@@ -27,12 +27,7 @@ const QLoggingCategory& applyLog() { return FoundationKit::logCategory("player")
 constexpr double settling = 0.15;
 
 // The shortest text that reads back as the same number, always with a fractional part or an exponent.
-std::string takePlayerApplyNumber(double value)
-{
-    std::string text = FoundationKit::shortestText(value);
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
-}
+std::string takePlayerApplyNumber(double value) { return FoundationKit::decimalText(value); }
 
 // A file the take names inside its folder, when it is one plain name and there.
 std::optional<std::filesystem::path> present(const RodeDid::Take& take, const std::string& file, const char* what)

@@ -35,6 +35,19 @@ public:
     // One row of 10-bit 4:2:0 YCbCr, each chroma sample under two pixels, to B, G, R, 255.
     void mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out) const;
 
+    // A whole 10-bit 4:2:0 picture (strides in samples; chroma rows under two rows each).
+    struct Planes {
+        const uint16_t* luma = nullptr;
+        const uint16_t* cb = nullptr;
+        const uint16_t* cr = nullptr;
+        std::ptrdiff_t lumaStride = 0, chromaStride = 0;
+        int width = 0, height = 0;
+    };
+    // The picture turned by quarter turns clockwise into B, G, R, 255 rows of the turned size. Tiles of 64 × 64
+    // are mapped into a small buffer and written turned from there, so no second pass over the picture is made;
+    // bands of tiles share the work on the helper threads.
+    void mapYCbCrPicture(const Planes& in, int turns, uint8_t* out, std::ptrdiff_t outStride) const;
+
     bool isWide() const { return wide_; }
 
     // What the stages read; laid out for them.
@@ -44,7 +57,15 @@ public:
         float matrix[3][3];    // linear light of the gamut to BT.709
         // Lattice units per code step of the YCbCr matrix: luma, Cr to red, Cb to blue, Cr and Cb to green.
         float luma, redCr, blueCb, greenCr, greenCb;
+        // The chain step by step, as HDRCurve has it, for the wide path: the transfer of each channel (entry i
+        // for the signal i / steps), HLG's gain of the scene luminance (entry i for the luminance (i / steps)²),
+        // the shoulder on the largest channel, then the matrix and the 1/2.4 power as above.
+        const float* transfer;  // steps + 1 entries
+        const float* gain;      // steps + 1 entries; HLG only
+        bool hlg, shoulder;
+        float weights[3];  // the gamut's luminance weights
     };
+    static constexpr int steps = 4096;
 
 private:
     Tables tables_;

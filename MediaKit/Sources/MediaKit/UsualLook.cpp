@@ -35,6 +35,33 @@ const std::vector<uint8_t>& encodeTable()
     return table;
 }
 
+// The separable chain's tables of a kind, made once per process and kept.
+struct SeparableTables {
+    std::vector<float> transfer, gain;
+};
+
+const SeparableTables& separableTables(UsualLook::Kind kind)
+{
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, SeparableTables> made;
+    std::lock_guard guard(lock);
+    const auto key = std::make_pair(int(kind.transfer), int(kind.gamut));
+    auto found = made.find(key);
+    if (found == made.end()) {
+        constexpr int steps = detail::ToneMapper::steps;
+        SeparableTables t;
+        t.transfer.resize(steps + 1);
+        t.gain.resize(steps + 1);
+        for (int i = 0; i <= steps; ++i) {
+            const double at = double(i) / steps;
+            t.transfer[i] = float(HDRCurve::linear(at, kind.transfer));
+            t.gain[i] = float(HDRCurve::hlgGain(at * at));
+        }
+        found = made.emplace(key, std::move(t)).first;
+    }
+    return found->second;
+}
+
 using Tables = detail::ToneMapper::Tables;
 
 // A run of pixels on its way through the chain. The front ends write the signal in lattice units into r, g,
@@ -320,17 +347,103 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     }
 }
 
-[[gnu::target("avx2,fma")]] void yCbCrRowWide(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                              const uint16_t* cr, int width, uint8_t* out)
+// The chain step by step, eight pixels a step: signal, the transfer of each channel by table, HLG's gain of the
+// scene luminance, the shoulder on the largest channel, the BT.709 matrix, the 1/2.4 power by table.
+[[gnu::target("avx2,fma")]] inline __m256 tableAt(const float* table, __m256 code)
 {
-    usualLookRun run;
-    for (int x0 = 0; x0 < width; x0 += usualLookRunLength) {
-        const int n = std::min(usualLookRunLength, width - x0);
-        frontYCbCr<8>(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, run);
-        lattice<8>(run, n);
-        cubeWide(t, run, n);
-        encodeWide(t, run, n, out + 4 * x0);
+    // max(NaN, 0) is 0, so no garbage indexes outside the table.
+    code = _mm256_min_ps(_mm256_max_ps(code, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    const __m256i at =
+        _mm256_cvttps_epi32(_mm256_fmadd_ps(code, _mm256_set1_ps(float(detail::ToneMapper::steps)), _mm256_set1_ps(0.5f)));
+    return _mm256_i32gather_ps(table, at, 4);
+}
+
+[[gnu::target("avx2,fma")]] inline void separableLight(const Tables& t, __m256& r, __m256& g, __m256& b)
+{
+    r = tableAt(t.transfer, r);
+    g = tableAt(t.transfer, g);
+    b = tableAt(t.transfer, b);
+    if (t.hlg) {
+        const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
+                                          _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
+                                                          _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
+        const __m256 gain = tableAt(t.gain, _mm256_sqrt_ps(_mm256_max_ps(ys, _mm256_setzero_ps())));
+        r = _mm256_mul_ps(r, gain);
+        g = _mm256_mul_ps(g, gain);
+        b = _mm256_mul_ps(b, gain);
     }
+    if (t.shoulder) {
+        // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel.
+        const __m256 m = _mm256_max_ps(r, _mm256_max_ps(g, b));
+        const __m256 knee = _mm256_set1_ps(0.8f);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(m, knee, _CMP_GT_OQ))) {
+            const __m256 tt = _mm256_mul_ps(_mm256_sub_ps(m, knee), _mm256_set1_ps(5.f));
+            const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
+            __m256 pressed = _mm256_fmadd_ps(_mm256_set1_ps(0.2f),
+                                             _mm256_div_ps(_mm256_mul_ps(tt, rise), _mm256_add_ps(tt, _mm256_set1_ps(1.f))),
+                                             knee);
+            pressed = _mm256_blendv_ps(pressed, _mm256_set1_ps(1.f),
+                                       _mm256_cmp_ps(m, _mm256_set1_ps(float(1000.0 / 203)), _CMP_GE_OQ));
+            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_div_ps(pressed, m),
+                                                   _mm256_cmp_ps(m, knee, _CMP_GT_OQ));
+            r = _mm256_mul_ps(r, factor);
+            g = _mm256_mul_ps(g, factor);
+            b = _mm256_mul_ps(b, factor);
+        }
+    }
+}
+
+[[gnu::target("avx2,fma")]] void yCbCrRowSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
+                                                   const uint16_t* cr, int width, uint8_t* out)
+{
+    const auto& m = t.matrix;
+    const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
+    const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
+    const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    // Signal units per code step (the lattice's divided out again).
+    const float unit = 1.f / float(detail::ToneMapper::dimension - 1);
+    const __m256 kLuma = _mm256_set1_ps(t.luma * unit), kRedCr = _mm256_set1_ps(t.redCr * unit),
+                 kBlueCb = _mm256_set1_ps(t.blueCb * unit), kGreenCr = _mm256_set1_ps(t.greenCr * unit),
+                 kGreenCb = _mm256_set1_ps(t.greenCb * unit);
+    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256 yy = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)))),
+                          _mm256_set1_ps(64.f)),
+            kLuma);
+        // Four chroma samples, each under two pixels.
+        const __m256 u = _mm256_permutevar8x32_ps(
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2)))),
+                          _mm256_set1_ps(512.f)),
+            pairs);
+        const __m256 v = _mm256_permutevar8x32_ps(
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
+                          _mm256_set1_ps(512.f)),
+            pairs);
+        __m256 r = _mm256_fmadd_ps(kRedCr, v, yy);
+        __m256 g = _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, yy));
+        __m256 b = _mm256_fmadd_ps(kBlueCb, u, yy);
+        separableLight(t, r, g, b);
+        const __m256 red = _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r)));
+        const __m256 green = _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r)));
+        const __m256 blue = _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r)));
+        __m256i pixels = _mm256_or_si256(codeOf(t.code, codeIndex(blue)),
+                                         _mm256_slli_epi32(codeOf(t.code, codeIndex(green)), 8));
+        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(codeOf(t.code, codeIndex(red)), 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(pixels, opaque));
+    }
+    if (x == width) return;
+    // The last few pixels through the same steps, from copies padded to a whole step.
+    alignas(32) uint16_t lastLuma[8] = {}, lastCb[4] = {}, lastCr[4] = {};
+    alignas(32) uint8_t lastOut[32];
+    const int n = width - x;
+    std::memcpy(lastLuma, luma + x, std::size_t(n) * 2);
+    std::memcpy(lastCb, cb + x / 2, std::size_t((n + 1) / 2) * 2);
+    std::memcpy(lastCr, cr + x / 2, std::size_t((n + 1) / 2) * 2);
+    yCbCrRowSeparable(t, lastLuma, lastCb, lastCr, 8, lastOut);
+    std::memcpy(out + 4 * x, lastOut, std::size_t(n) * 4);
 }
 
 bool hasWide()
@@ -368,6 +481,57 @@ detail::ToneMapper::ToneMapper(UsualLook::Kind kind, YCbCr matrix, Path path)
     tables_.blueCb = float(cbToB * lattice / 896);
     tables_.greenCr = float(-kr * crToR / kg * lattice / 896);
     tables_.greenCb = float(-kb * cbToB / kg * lattice / 896);
+    const SeparableTables& separable = separableTables(kind);
+    tables_.transfer = separable.transfer.data();
+    tables_.gain = separable.gain.data();
+    tables_.hlg = kind.transfer == HDRCurve::Transfer::hlg;
+    tables_.shoulder = kind.transfer != HDRCurve::Transfer::sdr;
+    const auto w = HDRCurve::weights(kind.gamut);
+    for (int c = 0; c < 3; ++c) tables_.weights[c] = float(w[c]);
+}
+
+void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* out, std::ptrdiff_t outStride) const
+{
+    turns &= 3;
+    const int w = in.width, h = in.height;
+    if (w <= 0 || h <= 0) return;
+    auto source = [&](int y, int x0, int n, uint8_t* to) {
+        mapYCbCrRow(in.luma + y * in.lumaStride + x0, in.cb + (y / 2) * in.chromaStride + x0 / 2,
+                    in.cr + (y / 2) * in.chromaStride + x0 / 2, n, to);
+    };
+    if (turns == 0) {
+        ImageKernels::parallelRows(h, int64_t(w) * 16, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) source(y, 0, w, out + y * outStride);
+        });
+        return;
+    }
+    constexpr int tile = 64;
+    const int bands = (h + tile - 1) / tile;
+    ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
+        alignas(64) uint32_t buffer[tile][tile];
+        for (int band = b0; band < b1; ++band) {
+            const int y0 = band * tile, ny = std::min(tile, h - y0);
+            for (int x0 = 0; x0 < w; x0 += tile) {
+                const int nx = std::min(tile, w - x0);
+                for (int ty = 0; ty < ny; ++ty) source(y0 + ty, x0, nx, reinterpret_cast<uint8_t*>(buffer[ty]));
+                // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
+                // (y, w − 1 − x) for three.
+                for (int tx = 0; tx < nx; ++tx) {
+                    const int x = x0 + tx;
+                    if (turns == 1) {
+                        auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
+                        for (int k = 0; k < ny; ++k) row[k] = buffer[ny - 1 - k][tx];
+                    } else if (turns == 3) {
+                        auto* row = reinterpret_cast<uint32_t*>(out + (w - 1 - x) * outStride) + y0;
+                        for (int k = 0; k < ny; ++k) row[k] = buffer[k][tx];
+                    } else {
+                        for (int ty = 0; ty < ny; ++ty)
+                            reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
+                    }
+                }
+            }
+        }
+    });
 }
 
 void detail::ToneMapper::mapSignalRow(const uint16_t* rgba, int width, uint8_t* out) const
@@ -382,7 +546,7 @@ void detail::ToneMapper::mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, c
                                      uint8_t* out) const
 {
 #ifdef VANTREL_WIDE_TONE_MAP
-    if (wide_) return yCbCrRowWide(tables_, luma, cb, cr, width, out);
+    if (wide_) return yCbCrRowSeparable(tables_, luma, cb, cr, width, out);
 #endif
     yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
 }
@@ -507,6 +671,65 @@ Frame UsualLook::draw(const Frame* source, int turns, int width, int height)
         std::memcpy(out.row(dy), picture.row(sy), std::size_t(w) * 4);
     }
     return out;
+}
+
+namespace {
+
+detail::ToneMapper::YCbCr matrixOf(const ColorTags& tags)
+{
+    if (tags.matrix == ColorTags::Matrix::bt2020) return {0.2627, 0.0593};
+    if (tags.matrix == ColorTags::Matrix::bt601) return {0.299, 0.114};
+    return {};
+}
+
+} // namespace
+
+bool UsualLook::draw(const Planes& planes, int turns, Frame& out)
+{
+    const auto look = kind(planes.tags);
+    const bool across = (turns & 1) != 0;
+    const int w = planes.width, h = planes.height;
+    if (!look || w < 2 || h < 2 || out.isNull() || out.format() != Frame::Format::bgra8 ||
+        out.width() != (across ? h : w) || out.height() != (across ? w : h))
+        return false;
+    const std::size_t chromaWidth = std::size_t(w + 1) / 2, chromaRows = std::size_t(h + 1) / 2;
+    if (planes.luma.size() < std::size_t(w) * h || planes.cb.size() < chromaWidth * chromaRows ||
+        planes.cr.size() < chromaWidth * chromaRows)
+        return false;
+    const detail::ToneMapper mapper(*look, matrixOf(planes.tags));
+    detail::ToneMapper::Planes in;
+    in.luma = planes.luma.data();
+    in.cb = planes.cb.data();
+    in.cr = planes.cr.data();
+    in.lumaStride = w;
+    in.chromaStride = std::ptrdiff_t(chromaWidth);
+    in.width = w;
+    in.height = h;
+    mapper.mapYCbCrPicture(in, turns, out.row(0), out.row(1) - out.row(0));
+    out.tags = ColorTags::bt709Rgb();
+    return true;
+}
+
+UsualLook::Planes UsualLook::handMadePlanes(const HDRCurve::Triple& signal, ColorTags::Transfer transfer,
+                                            ColorTags::Primaries primaries, int width, int height)
+{
+    Planes planes;
+    planes.width = std::max(2, width & ~1);
+    planes.height = std::max(2, height & ~1);
+    const bool bt709 = primaries == ColorTags::Primaries::bt709;
+    const double kr = bt709 ? 0.2126 : 0.2627, kg = bt709 ? 0.7152 : 0.678, kb = bt709 ? 0.0722 : 0.0593;
+    const double r = signal[0], g = signal[1], b = signal[2];
+    const double y = kr * r + kg * g + kb * b;
+    auto code = [](double v) { return static_cast<uint16_t>(std::lround(v)); };  // halves away from zero
+    planes.luma.assign(std::size_t(planes.width) * planes.height, code(876 * y + 64));
+    const std::size_t chroma = std::size_t(planes.width / 2) * (planes.height / 2);
+    planes.cb.assign(chroma, code(896 * (b - y) / (2 * (1 - kb)) + 512));
+    planes.cr.assign(chroma, code(896 * (r - y) / (2 * (1 - kr)) + 512));
+    planes.tags.primaries = primaries;
+    planes.tags.transfer = transfer;
+    planes.tags.matrix = bt709 ? ColorTags::Matrix::bt709 : ColorTags::Matrix::bt2020;
+    planes.tags.range = ColorTags::Range::limited;
+    return planes;
 }
 
 Frame UsualLook::handMade(const HDRCurve::Triple& signal, ColorTags::Transfer transfer,

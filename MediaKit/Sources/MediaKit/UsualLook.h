@@ -53,6 +53,19 @@ public:
     // bottom left when it was not scaled), or plain black without a source; tagged BT.709.
     static Frame draw(const Frame* source, int turns, int width, int height);
 
+    // 10-bit 4:2:0 narrow-range YCbCr, as the decoder gives HDR video: rows of `width` luma samples, chroma
+    // rows of half the width under two rows each; its colours in `tags`.
+    struct Planes {
+        int width = 0, height = 0;
+        std::vector<uint16_t> luma, cb, cr;
+        ColorTags tags;
+    };
+    // Draws planes in the usual look straight into `out`, turned by quarter turns clockwise: `out` must be BGRA
+    // of the turned size. Planes in the usual colours, or an `out` of another size or format, are refused (false).
+    static bool draw(const Planes& planes, int turns, Frame& out);
+    // The flat colour of handMade as the decoder gives it.
+    static Planes handMadePlanes(const HDRCurve::Triple& signal, ColorTags::Transfer transfer,
+                                 ColorTags::Primaries primaries, int width, int height);
     // Test pictures: a flat 10-bit narrow-range YCbCr colour (BT.709 weights for BT.709 primaries, BT.2020
     // otherwise) decoded the way the reader decodes video, as a signal picture tagged with the colours.
     static Frame handMade(const HDRCurve::Triple& signal, ColorTags::Transfer transfer, ColorTags::Primaries primaries,

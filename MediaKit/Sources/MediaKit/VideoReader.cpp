@@ -148,6 +148,13 @@ struct VideoReader::Impl {
 
     Sample make(const AVFrame* frame, double time, double duration) const
     {
+        if (options.upright && plan.shape == Upright::Plan::Shape::usualLook && !plan.mirrored) {
+            // Turned as it is mapped, when the render size is the picture's own.
+            const bool across = (plan.turns & 1) != 0;
+            const int width = across ? frame->height : frame->width, height = across ? frame->width : frame->height;
+            if (int(plan.renderSize.width) == width && int(plan.renderSize.height) == height)
+                return {usualPicture(frame, plan.turns), time, duration};
+        }
         if (options.upright && plan.shape != Upright::Plan::Shape::none)
             return {Upright::apply(plan, usualPicture(frame)), time, duration};
         Frame picture = !options.upright && options.relabelled ? relabelledPicture(frame) : decodedPicture(frame);

@@ -2,6 +2,8 @@
 
 #include <MediaKit/MediaReader.h>
 
+#include <FoundationKit/NumberText.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -112,14 +114,7 @@ void readCodec(VideoShape& shape, const MovieBoxes::SampleEntry& entry)
 }
 
 // The shortest text that reads back as the same float, with ".0" when whole: "120.0", "59.94006".
-std::string floatText(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    std::string written(text, result.ptr);
-    if (std::isfinite(value) && written.find_first_of(".e") == std::string::npos) written += ".0";
-    return written;
-}
+std::string floatText(float value) { return FoundationKit::decimalText(value); }
 
 } // namespace
 

@@ -224,6 +224,11 @@ RodeDid::Take drawnTake(const std::filesystem::path& folder, const std::string& 
     video.width = size.width();
     video.height = size.height();
     video.bitRate = 12'000'000;
+    // Pictures kept in their order: with reordering the writer cannot stretch the last one to the session's end,
+    // and the video would stop short of the take's length.
+    // x265 on two cores also gave the first packet of a few pictures seconds apart a decode time the muxer
+    // refuses.
+    video.allowFrameReordering = false;
     settings.video = video;
     settings.sounds = {MediaKit::MediaWriter::Sound{rate, 2, 192'000}};
     MediaKit::MediaWriter writer(takeFolder / "screen.mov", settings);

@@ -133,14 +133,16 @@ std::optional<int> mostApart(const std::vector<int>& first, const std::vector<in
 
 double drawingTime(int width, int height, int turns)
 {
-    const MediaKit::Frame picture = MediaKit::UsualLook::handMade({0.5, 0.4, 0.3}, MediaKit::ColorTags::Transfer::hlg,
-                                                                  MediaKit::ColorTags::Primaries::bt2020, width, height);
-    if (picture.isNull()) return 0;
+    // The picture as the decoder gives it (10-bit 4:2:0), drawn into one destination made beforehand, so the
+    // timed draws allocate nothing.
+    const MediaKit::UsualLook::Planes picture = MediaKit::UsualLook::handMadePlanes(
+        {0.5, 0.4, 0.3}, MediaKit::ColorTags::Transfer::hlg, MediaKit::ColorTags::Primaries::bt2020, width, height);
     const bool across = turns % 2 != 0;
-    const int outWidth = across ? height : width, outHeight = across ? width : height;
-    if (MediaKit::UsualLook::draw(&picture, turns, outWidth, outHeight).isNull()) return 0;
+    MediaKit::Frame out = MediaKit::Frame::unfilled(across ? picture.height : picture.width,
+                                                    across ? picture.width : picture.height);
+    if (!MediaKit::UsualLook::draw(picture, turns, out)) return 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i) (void)MediaKit::UsualLook::draw(&picture, turns, outWidth, outHeight);
+    for (int i = 0; i < 10; ++i) (void)MediaKit::UsualLook::draw(picture, turns, out);
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / 10;
 }

@@ -3,6 +3,7 @@
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/Runner.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include "VantrelApp/MainWindowCoordinator.h"
 #include "VantrelApp/MainWindowNotices.h"
@@ -696,14 +697,8 @@ AsyncKit::Task<void> runImportGroup(std::filesystem::path folder)
     // As a full run has it by now: the drawn take listed and open in the window.
     ModulesConfigurator::keeper()->add(take, false);
     window.handle(MainWindowSceneOutput::recording(take.id));
-    auto exporter = std::make_shared<MediaKit::Exporter>();
-    MediaKit::Exporter::Settings settings;
-    settings.fps = 30;
-    settings.codec = MediaKit::Exporter::Settings::Codec::h264;
-    const std::filesystem::path destination = folder / "system.mp4";
-    const MediaKit::Exporter::Progress nothing = [](double) {};
-    co_await MediaKit::Exporter::run(exporter, take, take.style, settings, destination, nothing);
-    co_await AsyncKit::onMain();
+    // "system.mp4", as the export checks write it in a full run.
+    co_await exportVariant(take, folder, "system");
     co_await checkImporting(take, folder);
 }
 

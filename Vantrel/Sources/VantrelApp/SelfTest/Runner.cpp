@@ -1,14 +1,21 @@
 #include "VantrelApp/SelfTest/Runner.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SelfTest/AngleChecks.h"
 #include "VantrelApp/SelfTest/BarChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
+#include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
+#include "VantrelApp/SelfTest/HDRStills.h"
+#include "VantrelApp/SelfTest/WebcamChecks.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
+#include "VantrelApp/SelfTest/KeepingChecks.h"
+#include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/RealTakes.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
@@ -166,6 +173,8 @@ Checks builtChecks()
     checks.chain[6].run = [](RodeDid::Take take, Checks::Folder folder) {
         return checkImporting(std::move(take), std::move(folder));
     };
+    for (auto& step : checks.chain)
+        if (step.name == "angles") step.run = [](RodeDid::Take, Checks::Folder folder) { return checkAngle(std::move(folder)); };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
     checks.checkBar = [] { return checkBar(); };
     checks.realTakes = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
@@ -184,6 +193,11 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "hdr read")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain)
+        if (step.name == "exports")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return exports(std::move(take), std::move(folder));
+            };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
     for (auto& known : checks.groups)
@@ -191,6 +205,27 @@ Checks builtChecks()
             known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
                 checkHDRPixels();
                 co_return;
+            };
+    for (auto& step : checks.chain)
+        if (step.name == "keeping")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "hdr stills")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (step.name == "hdr play")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
+    for (auto& known : checks.groups) {
+        if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
+        if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
+    }
+    for (auto& step : checks.chain)
+        if (step.name == "upright")
+            step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
+    for (auto& step : checks.chain)
+        if (step.name == "camera")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkWebcam(std::move(take), std::move(folder));
             };
     return checks;
 }
@@ -206,6 +241,19 @@ Checks groupChecks()
         if (known.name == "real-takes")
             known.run = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "angles") known.run = [](Checks::Folder folder) { return runAnglesGroup(std::move(folder)); };
+        if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
+        if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
+        if (known.name == "camera")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await checkWebcam(take, folder);
+            };
+        if (known.name == "exports")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await exports(take, folder);
+            };
         if (known.name == "playing")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);
