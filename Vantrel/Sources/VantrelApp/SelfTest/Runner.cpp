@@ -4,6 +4,7 @@
 #include "VantrelApp/SelfTest/AngleChecks.h"
 #include "VantrelApp/SelfTest/BarChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/ExportWindowChecks.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
@@ -13,8 +14,10 @@
 #include "VantrelApp/SelfTest/KeepingChecks.h"
 #include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
+#include "VantrelApp/SelfTest/PuttingInChecks.h"
 #include "VantrelApp/SelfTest/RealTakes.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/SpliceChecks.h"
 #include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
@@ -200,6 +203,20 @@ Checks builtChecks()
             };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "export through the window")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkExport(std::move(take), std::move(folder));
+            };
+        if (step.name == "splice")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkSplice(std::move(take), std::move(folder));
+            };
+        if (step.name == "putting in")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkPuttingIn(std::move(take), std::move(folder));
+            };
+    }
     for (auto& known : checks.groups)
         if (known.name == "hdr-pixels")
             known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
@@ -219,14 +236,14 @@ Checks builtChecks()
         if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
         if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
     }
-    for (auto& step : checks.chain)
+    for (auto& step : checks.chain) {
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
-    for (auto& step : checks.chain)
         if (step.name == "camera")
             step.run = [](RodeDid::Take take, Checks::Folder folder) {
                 return checkWebcam(std::move(take), std::move(folder));
             };
+    }
     return checks;
 }
 
@@ -241,6 +258,11 @@ Checks groupChecks()
         if (known.name == "real-takes")
             known.run = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "export-window")
+            known.run = [](Checks::Folder folder) { return runExportWindowGroup(std::move(folder)); };
+        if (known.name == "splice") known.run = [](Checks::Folder folder) { return runSpliceGroup(std::move(folder)); };
+        if (known.name == "putting-in")
+            known.run = [](Checks::Folder folder) { return runPuttingInGroup(std::move(folder)); };
         if (known.name == "angles") known.run = [](Checks::Folder folder) { return runAnglesGroup(std::move(folder)); };
         if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
         if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
