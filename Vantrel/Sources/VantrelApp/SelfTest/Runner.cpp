@@ -2,6 +2,7 @@
 
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/AngleChecks.h"
+#include "VantrelApp/SelfTest/BarChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
 #include "VantrelApp/SelfTest/ExportWindowChecks.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
@@ -14,6 +15,7 @@
 #include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
 #include "VantrelApp/SelfTest/PuttingInChecks.h"
+#include "VantrelApp/SelfTest/RealTakes.h"
 #include "VantrelApp/SelfTest/Shell.h"
 #include "VantrelApp/SelfTest/SpliceChecks.h"
 #include "VantrelApp/SelfTest/VariantChecks.h"
@@ -177,6 +179,8 @@ Checks builtChecks()
     for (auto& step : checks.chain)
         if (step.name == "angles") step.run = [](RodeDid::Take, Checks::Folder folder) { return checkAngle(std::move(folder)); };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
+    checks.checkBar = [] { return checkBar(); };
+    checks.realTakes = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
                      {"player", [](Checks::Folder folder) -> AsyncKit::Task<void> {
@@ -250,6 +254,9 @@ Checks groupChecks()
                              "upright", "camera", "angles", "real-takes"})
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
+        if (known.name == "bar") known.run = [](Checks::Folder) { return checkBar(); };
+        if (known.name == "real-takes")
+            known.run = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
         if (known.name == "export-window")
             known.run = [](Checks::Folder folder) { return runExportWindowGroup(std::move(folder)); };
