@@ -6,6 +6,8 @@
 // 3. the GUI thread's busy time over the wall time while the stills arrive: goal below 0.25.
 // Usage: AddMenuBench [candidates, default 5000]. Runs offscreen.
 
+#include "BenchExit.h"
+
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Domain/UseCase/AddAngleUseCase.h>
 #include <EditorFeature/Domain/UseCase/ChooseFileUseCase.h>
@@ -123,7 +125,7 @@ int main(int argc, char** argv)
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) {
         std::perror("mkdtemp");
-        return 1;
+        return BenchExit::broken;
     }
     const std::filesystem::path folder(buffer.data());
     const auto video = folder / "screen.mov";

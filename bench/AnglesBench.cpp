@@ -8,6 +8,7 @@
 //
 //   AnglesBench [seconds]   (20 unless given)
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         !ffmpeg("testsrc2=size=1920x1080:rate=30:duration=" + seconds, folder / "wide.mov") ||
         !ffmpeg("testsrc=size=1920x1080:rate=30:duration=" + seconds, folder / "side.mov")) {
         std::fprintf(stderr, "ffmpeg could not make the files\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     // Ten switches: the angles take turns on screen for a second, with a second of the recording between.

@@ -4,6 +4,9 @@
 //   (b) GUI-thread CPU of an apply that moves a cut (new pointer paths and zoom camera) / 1/60 s (goal <= 1),
 //       with the event-loop turns until the new paths and bed are in, and the same paths built on this thread;
 //   (c) GUI-thread CPU of an apply that changes a volume / 1/60 s (goal <= 0.05).
+// Usage: ApplyBench [take length in seconds, default 600]: a shorter take keeps its 20 cuts, closer together.
+
+#include "BenchExit.h"
 
 #include <MediaKit/DecodingPlayer.h>
 #include <MediaKit/SoundOutput.h>
@@ -22,13 +25,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 using namespace MediaKit;
 
 namespace {
 
-constexpr double length = 600;
+double length = 600;
 
 double threadCpu()
 {
@@ -40,7 +44,7 @@ double threadCpu()
 // A small picture keeps making the movie quick; the bed reads only the track lists.
 bool makeMovie(const std::filesystem::path& file)
 {
-    std::printf("making a 10-minute 60 fps movie with two sounds...\n");
+    std::printf("making a %.0f s 60 fps movie with two sounds...\n", length);
     std::fflush(stdout);
     QProcess p;
     const QString seconds = QString::number(int(length));
@@ -82,7 +86,7 @@ RodeDid::Take busyTake(const std::filesystem::path& folder)
     std::vector<RodeDid::Cut> cuts;
     for (int i = 0; i < 20; ++i) {
         RodeDid::Cut cut;
-        cut.start = 20 + 28.0 * i;
+        cut.start = (20 + 28.0 * i) * length / 600;
         cut.end = cut.start + 1.5;
         if (i % 2) cut.transition = RodeDid::Transition{};
         cuts.push_back(cut);
@@ -121,11 +125,12 @@ double turnUntil(const std::function<bool()>& done, double seconds)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc > 1) length = std::max(60.0, std::atof(argv[1]));
     QTemporaryDir folder;
     const std::filesystem::path base = folder.path().toStdString();
     if (!makeMovie(base / "screen.mov")) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
     const RodeDid::CursorTrack track = busyTrack();
     track.write(base / "cursor.json");
@@ -148,7 +153,7 @@ int main(int argc, char** argv)
     turnUntil([&] { return player->player()->item()->status() != EngineItem::Status::unknown && reelItem(); }, 30);
     if (player->player()->item()->status() != EngineItem::Status::ready || !reelItem()) {
         std::fprintf(stderr, "the player could not open the movie or put the take together\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     // (a) Bursts of quick cut moves, each burst followed by a rest.

@@ -6,6 +6,7 @@
 //
 //   BedPlayBench [seconds]   (30 unless given)
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -87,7 +88,7 @@ Played play(AsyncKit::ContinuousClock& clock, std::shared_ptr<EngineItem> item, 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const double length = argc > 1 ? std::max(10.0, std::atof(argv[1])) : 30;
+    const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 30;
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     std::printf("making a %.0f s 1080p60 take with sound and two clips...\n", length);
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
               "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-keyint_min", "120",
               "-sc_threshold", "0", "-c:a", "aac", QString::fromStdString((folder / "screen.mov").string())})) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     std::filesystem::create_directories(folder / "audio");
     for (const char* name : {"one.m4a", "two.m4a"})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <CaptureKit/CameraHub.h>
@@ -64,7 +65,7 @@ inline std::filesystem::path scratch()
     const char* folder = mkdtemp(pattern.data());
     if (!folder) {
         std::perror("no folder for the run's movies");
-        std::exit(1);
+        std::exit(BenchExit::broken);
     }
     return folder;
 }

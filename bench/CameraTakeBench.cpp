@@ -7,6 +7,7 @@
 //
 //   CameraTakeBench [seconds]   (10 unless given)
 
+#include "BenchExit.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/CameraHub.h>
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
     });
     if (!reference.started) {
         std::fprintf(stderr, "ffmpeg could not be started\n");
-        return 1;
+        return BenchExit::broken;
     }
     const double theirs = reference.cpu;
     const double drawingPerFrame = frames > 0 ? drawing / double(frames) : 0;

@@ -3,6 +3,8 @@
 // ÷ `cmp` of the two (goal at most 1.2). The last copy is left beside its source for `cmp`.
 // Usage: CloudCopyBench [folder to work in, default a new one under TMPDIR] [MiB, default 512]
 
+#include "BenchExit.h"
+
 #include <CloudDriveKit/CloudDrive.h>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ void run(const std::string& command)
 {
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "failed: %s\n", command.c_str());
-        std::exit(1);
+        std::exit(BenchExit::broken);
     }
 }
 
@@ -52,7 +54,7 @@ int main(int argc, char** argv)
     } else {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/cloud-copy-bench.XXXXXX";
-        if (!mkdtemp(pattern.data())) return 1;
+        if (!mkdtemp(pattern.data())) return BenchExit::broken;
         folder = pattern;
     }
     const std::size_t mebibytes = argc > 2 ? std::size_t(std::max(1, std::atoi(argv[2]))) : 512;
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
         copyTimes.push_back(secondsOf([&] {
             const auto outcome = CloudDrive::copy(source, "source.mov", copies, std::nullopt);
             const auto* kept = std::get_if<CloudDriveKit::CopyOutcome::Kept>(&outcome.value);
-            if (!kept || !kept->made) std::exit(1);
+            if (!kept || !kept->made) std::exit(BenchExit::broken);
         }));
     }
     for (int round = 0; round < 3; ++round) {
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
         findTimes.push_back(secondsOf([&] {
             const auto outcome = CloudDrive::copy(source, "source.mov", copies, std::nullopt);
             const auto* kept = std::get_if<CloudDriveKit::CopyOutcome::Kept>(&outcome.value);
-            if (!kept || kept->made || kept->name != "source.mov") std::exit(1);
+            if (!kept || kept->made || kept->name != "source.mov") std::exit(BenchExit::broken);
         }));
     }
     const double cp = median(cpTimes), made = median(copyTimes), cmp = median(cmpTimes), found = median(findTimes);

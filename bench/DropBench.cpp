@@ -7,6 +7,9 @@
 // Then a sound file is carried the same way along a sound row through the timeline's store, with the carrying
 // root and the timeline's relay around the drop: an update end to end (goal below 2% of a 60 Hz frame), and how
 // often the carrying root and the pieces were laid again (goal once each, at the first update, none after).
+// Last a video file is carried along the screen row the same way, between the pieces, where a room opens at the
+// nearest of the 501 places: a move within one place re-lays nothing (goal below 2% of a 60 Hz frame), a move to
+// the next place re-lays the tracks once (goal below 25% of a frame with the drop marks' offscreen repaint).
 // Usage: DropBench [updates, default 2000]. Runs offscreen.
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
@@ -164,10 +167,13 @@ struct CountedTimeline {
     std::shared_ptr<int> carryingLaid = std::make_shared<int>(0);
     std::shared_ptr<int> piecesLaid = std::make_shared<int>(0);
     std::shared_ptr<int> carryingChanged = std::make_shared<int>(0);
+    std::shared_ptr<int> roomsChanged = std::make_shared<int>(0);
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const
     {
         using StoreKit::match;
+        if (match<CarryingReducer::Action, CarryingReducer::Delegate, CarryingReducer::RoomsChanged>(action))
+            ++*roomsChanged;
         if (match<CarryingReducer::Action, CarryingReducer::Internal, CarryingReducer::Laid>(action)) ++*carryingLaid;
         if (match<PiecesReducer::Action, PiecesReducer::Internal, PiecesReducer::Laid>(action)) ++*piecesLaid;
         if (match<CarryingReducer::Action, CarryingReducer::Delegate, CarryingReducer::CarryingChanged>(action))
@@ -192,7 +198,23 @@ struct DropBenchTimelineResult {
     int laidAfterFirst = 0;
 };
 
-DropBenchTimelineResult dropBenchTimelineRun(const TrackFrame& like, int updates)
+struct DropBenchRoomResult {
+    int withinMoves = 0;
+    int placeMoves = 0;
+    double withinSpent = 0;
+    double placeSpent = 0;
+    int relaidWithin = 0;
+    int relaidAtPlaces = 0;
+    int piecesLaid = 0;
+};
+
+// With `rooms`, a video file carried along the screen row instead, between the pieces' places: the moves within
+// one place and those onto the next are told apart by the place the room stands at, the latter timed with the
+// drop marks' offscreen repaint, and the timeline's re-lays for the rooms (their changes, each laying the tracks again)
+// counted for each kind. The tracks' frame takes only the rooms' total width, so a room moved to the next place
+// lays the pieces out as before: they are counted too.
+DropBenchTimelineResult dropBenchTimelineRun(const TrackFrame& like, int updates,
+                                             DropBenchRoomResult* rooms = nullptr)
 {
     CountedTimeline counted;
     auto clock = std::make_shared<AsyncKit::TestClock>();
@@ -226,28 +248,52 @@ DropBenchTimelineResult dropBenchTimelineRun(const TrackFrame& like, int updates
     store.send(TimelineReducer::Internal{TimelineReducer::RecordingUpdated{parts}});
     QApplication::processEvents();
 
-    // The first own sound row.
+    // The first own sound row, or the screen row.
     double y = 0;
+    const auto lane = rooms ? TrackLanes::Lane::screen : TrackLanes::Lane::sound;
     for (const auto& band : store.state().frame->lanes().bands) {
-        if (band.lane != TrackLanes::Lane::sound) continue;
+        if (band.lane != lane) continue;
         y = band.top + band.height / 2;
         break;
     }
     *counted.carryingLaid = *counted.piecesLaid = *counted.carryingChanged = 0;
-    const std::vector<std::filesystem::path> file{"/home/me/Music/song.m4a"};
+    const std::vector<std::filesystem::path> file{rooms ? "/home/me/Videos/other.mov" : "/home/me/Music/song.m4a"};
+    QWidget lanes;
+    lanes.resize(int(like.width), int(like.height));
+    auto* marks = new DropMarksView(&lanes);
+    marks->setGeometry(lanes.rect());
+    if (rooms) {
+        lanes.show();
+        QApplication::processEvents();
+    }
     double spent = 0;
     int laidAfterFirst = 0;
     for (int i = 0; i < updates; ++i) {
         const int leg = i % 2000;
         const double x = 100 + (leg < 1000 ? leg : 2000 - leg);
         const int laidBefore = *counted.carryingLaid + *counted.piecesLaid;
+        const int piecesBefore = *counted.piecesLaid;
+        const int roomsBefore = *counted.roomsChanged;
+        const auto placeBefore = store.state().carrying.room.making;
         const auto start = DropBenchClock::now();
         store.send(TimelineReducer::Action(
             std::in_place_type<CarryingReducer::Action>,
             CarryingReducer::Action(std::in_place_type<DropReducer::Action>,
                                     DropReducer::View{DropReducer::CarriedOver{{x, y}, file, 1}})));
-        spent += std::chrono::duration<double>(DropBenchClock::now() - start).count();
+        const double sent = std::chrono::duration<double>(DropBenchClock::now() - start).count();
+        spent += sent;
+        if (rooms) {
+            marks->setDrop(store.state().carrying.drop.view);
+            marks->repaint();
+        }
+        const double repainted = std::chrono::duration<double>(DropBenchClock::now() - start).count();
         if (i > 0) laidAfterFirst += *counted.carryingLaid + *counted.piecesLaid - laidBefore;
+        if (!rooms || i == 0 || !placeBefore) continue;
+        const bool moved = store.state().carrying.room.making != placeBefore;
+        (moved ? rooms->placeMoves : rooms->withinMoves) += 1;
+        (moved ? rooms->placeSpent : rooms->withinSpent) += moved ? repainted : sent;
+        (moved ? rooms->relaidAtPlaces : rooms->relaidWithin) += *counted.roomsChanged - roomsBefore;
+        rooms->piecesLaid += *counted.piecesLaid - piecesBefore;
     }
     DropBenchTimelineResult result{spent / updates, *counted.carryingLaid, *counted.piecesLaid, *counted.carryingChanged,
                                    laidAfterFirst};
@@ -289,5 +335,19 @@ int main(int argc, char** argv)
                 "time(s) %s\n",
                 timeline.perUpdate * 1e6, timelineShare * 100, timeline.carryingLaid, timeline.piecesLaid,
                 timeline.laidAfterFirst, timeline.carryingChanged, timelineOk ? "met" : "MISSED");
+
+    DropBenchRoomResult warm, rooms;
+    dropBenchTimelineRun(frame, std::min(updates, 200), &warm);
+    dropBenchTimelineRun(frame, updates, &rooms);
+    const double within = rooms.withinMoves ? rooms.withinSpent / rooms.withinMoves / frame60 : -1;
+    const double next = rooms.placeMoves ? rooms.placeSpent / rooms.placeMoves / frame60 : -1;
+    const bool withinOk = rooms.withinMoves > 0 && within < 0.02 && rooms.relaidWithin == 0;
+    const bool nextOk = rooms.placeMoves > 0 && next < 0.25 && rooms.relaidAtPlaces == rooms.placeMoves;
+    met = met && withinOk && nextOk;
+    std::printf("a video file between the pieces: %d moves within a place, %.3f%% of a 60 Hz frame each (goal below "
+                "2%%), re-laid %d times (goal 0) %s; %d moves to the next place, %.3f%% each with the marks' repaint "
+                "(goal below 25%%), re-laid %d times (goal once each) %s; pieces laid again %d times\n",
+                rooms.withinMoves, within * 100, rooms.relaidWithin, withinOk ? "met" : "MISSED", rooms.placeMoves,
+                next * 100, rooms.relaidAtPlaces, nextOk ? "met" : "MISSED", rooms.piecesLaid);
     return met ? 0 : 1;
 }

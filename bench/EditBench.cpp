@@ -7,6 +7,8 @@
 // grows with the pieces: from the fewest to each count, at most as n log n.
 // Usage: EditBench [rounds, default 20] [list readers, default 2] [piece counts, default 500]: the median round of
 // each counts.
+#include "BenchExit.h"
+
 #include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PointerTracksLocalDataSource.h>
@@ -139,7 +141,7 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         std::printf("no scratch folder: %s\n", scratch.errorString().toUtf8().constData());
-        return 2;
+        return BenchExit::broken;
     }
     const fs::path library = fs::path(scratch.path().toStdString()) / "Vantrel";
     fs::create_directories(library);

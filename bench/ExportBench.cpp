@@ -4,6 +4,8 @@
 // (b) export time ÷ bare encoding time. Goals on 8 cores: (a) below 0.5, (b) below 1.3.
 // Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
+#include "BenchExit.h"
+
 #include <AsyncKit/Cores.h>
 #include <MediaKit/Exporter.h>
 #include <MediaKit/MediaWriter.h>
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
         !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=" + d, "-c:v", "libx264", "-preset",
                  "ultrafast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())})) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     RodeDid::CursorTrack track;
     for (int i = 0; i <= int(length * 60); ++i) {
@@ -143,7 +145,7 @@ int main(int argc, char** argv)
         }
         if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
             std::fprintf(stderr, "the export could not be read back\n");
-            return 1;
+            return BenchExit::broken;
         }
         const auto bareBegan = std::chrono::steady_clock::now();
         const double bareCpuBefore = processorSeconds();

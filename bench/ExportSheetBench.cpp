@@ -9,6 +9,8 @@
 // it (on a loaded machine that one also counts the time the thread waited to be scheduled).
 // Usage: ExportSheetBench [seconds, default 20]
 
+#include "BenchExit.h"
+
 #include <EditorFeature/Data/LocalDataSource/EditorDefaultsLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/ExportsLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PickedFilesLocalDataSource.h>
@@ -134,7 +136,7 @@ int main(int argc, char** argv)
                             QString::fromStdString(take.videoURL().string())});
     if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     keeper.add(take, false);
     auto recordings = std::make_shared<RecordingsLocalDataSource>(keeper);
@@ -204,7 +206,7 @@ int main(int argc, char** argv)
                               [&] { return !repository->isExporting(); });
     if (!fs::exists(followedOut) || !fs::exists(aloneOut)) {
         std::fprintf(stderr, "an export did not write its file\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     std::printf("export followed %.2f s, alone %.2f s\n", followed.wall, alone.wall);

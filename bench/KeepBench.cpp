@@ -6,6 +6,7 @@
 // steps, each timed on its own.
 // Usage: KeepBench [seconds of movie, default 120] [a movie made before, used in place of a new one]
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Importer.h>
@@ -40,24 +41,24 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
     std::string patternText = BenchScratch::pattern("keep-bench");
     char* pattern = patternText.data();
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern)) return BenchExit::broken;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mov";
     const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -f lavfi "
                                 "-i sine=r=48000 -t " + std::to_string(seconds) +
                                 " -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac '" + made.string() + "'";
     if (argc > 2) fs::copy_file(argv[2], made);
-    else if (std::system(command.c_str()) != 0) return 1;
+    else if (std::system(command.c_str()) != 0) return BenchExit::broken;
     fs::create_symlink(made, folder / "made.qt");
 
     const fs::path plain = folder / "plain.mov";
     const std::string cp = "cp '" + made.string() + "' '" + plain.string() + "' && sync '" + plain.string() + "'";
     const double reference = secondsOf([&] {
-        if (std::system(cp.c_str()) != 0) std::exit(1);
+        if (std::system(cp.c_str()) != 0) std::exit(BenchExit::broken);
     });
 
     const auto shape = MediaKit::VideoShape::of(made);
-    if (!shape) return 1;
+    if (!shape) return BenchExit::broken;
     MediaKit::Importer::Kept making{shape->upright(), double(seconds), 60, false};
     std::optional<MediaKit::Importer::Kept> whole;
     const double wholeTime = secondsOf([&] { whole = MediaKit::Importer::copy(made, folder / "whole.mov", making, {}); });

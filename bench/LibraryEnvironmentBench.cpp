@@ -6,6 +6,7 @@
 // Medians of the rounds.
 // Usage: LibraryEnvironmentBench [rounds, default 21]
 
+#include "BenchExit.h"
 #include "VantrelApp/ModulesConfigurator.h"
 
 #include <LibraryFeature/LibraryModule.h>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     QTemporaryDir scratch;
-    if (!scratch.isValid()) return 1;
+    if (!scratch.isValid()) return BenchExit::broken;
     const std::filesystem::path library = scratch.path().toStdString();
 
     auto keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
     VantrelApp::ModulesConfigurator::bootstrap(keeper, notices);
     auto module = std::dynamic_pointer_cast<LibraryFeature::LibraryModule>(
         IntegrationKit::ModuleRegistry::resolve<LibraryFeatureInterface::LibraryFeatureProtocol>());
-    if (!module) return 1;
+    if (!module) return BenchExit::broken;
 
     QEventLoop loop;
     std::atomic<int> shelves{0};

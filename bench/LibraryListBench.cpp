@@ -9,6 +9,8 @@
 // Times are the thread's CPU time, medians of the rounds.
 // Usage: LibraryListBench [rounds, default 31]
 
+#include "BenchExit.h"
+
 #include <LibraryFeature/UI/List/LibraryViewModelMapper.h>
 
 #include <QImage>
@@ -134,7 +136,7 @@ int main(int argc, char** argv)
     }
     if (!equal) {
         std::fprintf(stderr, "two equal lists compared unequal\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     const double a = median(byDate) / frameSeconds;

@@ -10,6 +10,8 @@
 // Times are the GUI thread's CPU time, medians of the rounds.
 // Usage: LibraryPanelBench [rounds, default 31]
 
+#include "BenchExit.h"
+
 #include <LibraryFeature/Domain/UseCase/GetLibraryGroupingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/RenameRecordingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/SetLibraryGroupingUseCase.h>
@@ -190,7 +192,7 @@ int main(int argc, char** argv)
     store.send(LibraryReducer::View{LibraryReducer::OnAppear{}});
     if (!waitForList(store)) {
         std::fprintf(stderr, "no first list\n");
-        return 1;
+        return BenchExit::broken;
     }
     const QString group = store.state().list->groups->front().id;
     const Uuid renamed = store.state().list->entries->at(2500).id();
@@ -205,7 +207,7 @@ int main(int argc, char** argv)
         sending.push_back(threadSeconds() - start);
         if (!waitForList(store)) {
             std::fprintf(stderr, "no list after a search\n");
-            return 1;
+            return BenchExit::broken;
         }
         searching.push_back(threadSeconds() - start);
 

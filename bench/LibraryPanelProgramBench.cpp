@@ -5,14 +5,17 @@
 // (a) a library panel placed (a second panel, in a window of its own, over the running program's library)
 //     until its first list is painted: goals 0.25 and 2;
 // (b) a keystroke in the search field until the narrowed list is painted: goals 0.25 and 1 (median);
-// (c) Return in a rename until the new name is painted: goals 0.25 and 1 (median);
+// (c) Return in a rename until the new name is painted: goals 0.25 and 1 (median); beside it the floor, the list
+//     painted once as it stands;
 // (d) the GUI thread's processor time ÷ wall time from the start until 10 s after the rows on screen have their
 //     pictures (only rows in sight get pictures): goal 0.3;
 // (e) pictures made on the GUI thread: goal 0.
-// Usage: LibraryPanelProgramBench [rounds, default 7]
+// Usage: LibraryPanelProgramBench [rounds, default 7] [take folders, default 5000] [seconds of (d) after the
+// pictures, default 10]
 // With LIBRARY_PANEL_BENCH_FOLDER naming a folder, the library and the warm cache are made there once and
 // reused by later runs.
 
+#include "BenchExit.h"
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/AppCoordinator.h"
 #include "VantrelApp/MainWindowCoordinator.h"
@@ -60,7 +63,7 @@ using namespace LibraryFeature;
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60.0;
-constexpr int takeCount = 5000;
+int takeCount = 5000;
 
 double now()
 {
@@ -245,7 +248,7 @@ int main(int argc, char** argv)
     const bool warming = argc > 1 && std::string(argv[1]) == "--warm";
     if (qgetenv("DISPLAY").isEmpty()) {
         std::fprintf(stderr, "LibraryPanelProgramBench needs an X display (run it under Xvfb)\n");
-        return 2;
+        return BenchExit::broken;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     std::unique_ptr<QTemporaryDir> scratch;
@@ -258,7 +261,10 @@ int main(int argc, char** argv)
             scratch = std::make_unique<QTemporaryDir>();
             root = scratch->path().toStdString();
         }
-        const bool made = fs::exists(root / "warm");
+        if (argc > 2) takeCount = std::max(1, std::atoi(argv[2]));
+        // The marker names the count, so a kept folder of another count is made anew.
+        const fs::path warmed = root / ("warm-" + std::to_string(takeCount));
+        const bool made = fs::exists(warmed);
         for (const char* name : {"config", "data", "cache"}) fs::create_directories(root / name);
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root / "config").string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root / "data").string()));
@@ -267,6 +273,8 @@ int main(int argc, char** argv)
         if (!made) {
             std::printf("making %d take folders...\n", takeCount);
             std::fflush(stdout);
+            for (const auto& entry : fs::directory_iterator(root))
+                if (entry.path().filename().string().starts_with("warm")) fs::remove(entry.path());
             fs::remove_all(root / "library");
             makeLibrary(root / "library", root);
             std::printf("warming the picture cache in a first run...\n");
@@ -276,14 +284,15 @@ int main(int argc, char** argv)
             first.start(QString::fromLocal8Bit(argv[0]), {"--warm"});
             if (!first.waitForFinished(900000) || first.exitCode() != 0) {
                 std::fprintf(stderr, "the warming run failed\n");
-                return 1;
+                return BenchExit::broken;
             }
-            FoundationKit::writeFileAtomically(root / "warm", "");
+            FoundationKit::writeFileAtomically(warmed, "");
         }
     }
     QApplication application(argc, argv);
     if (warming) return warm();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const double watched = argc > 3 ? std::max(0.5, std::atof(argv[3])) : 10;
     previousHandler = qInstallMessageHandler(countingHandler);
 
     // (d), (e): the start, until every row has its picture.
@@ -297,10 +306,10 @@ int main(int argc, char** argv)
             return panel && pictured(*panel);
         }, 600000, 50)) {
         std::fprintf(stderr, "the pictures did not all come\n");
-        return 1;
+        return BenchExit::broken;
     }
     // Nothing is asked of the window after that: what it does on its own counts too.
-    waitFor([] { return false; }, 10000, 100);
+    waitFor([] { return false; }, int(watched * 1000), 100);
     const double inflowWall = now() - startWall;
     const double inflowCpu = threadCpu() - startCpu;
 
@@ -415,10 +424,18 @@ int main(int argc, char** argv)
         }
     }
     qApp->removeEventFilter(&stamp);
+    // The least a rename's Return can cost the GUI thread: the list painted once as it stands.
+    std::vector<double> listPaint;
+    for (int round = 0; round < rounds; ++round) {
+        const double cpu0 = threadCpu();
+        recordings->viewport()->repaint();
+        listPaint.push_back(threadCpu() - cpu0);
+        waitFor([] { return false; }, 50);
+    }
 
     const auto ratio = [](const std::vector<double>& values) { return median(values) / frameSeconds; };
     const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "ok" : "MISSED"; };
-    std::printf("5000 takes, warm picture cache, %d rounds\n", rounds);
+    std::printf("%d takes, warm picture cache, %d rounds\n", takeCount, rounds);
     const double aGui = ratio(placeGui), aLat = ratio(placeLatency);
     const double bGui = ratio(searchGui), bLat = ratio(searchLatency);
     const double cGui = ratio(renameGui), cLat = ratio(renameLatency);
@@ -429,8 +446,10 @@ int main(int argc, char** argv)
                 bGui, verdict(bGui, 0.25), bLat, verdict(bLat, 1), searchGui.size());
     std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu renames]\n",
                 cGui, verdict(cGui, 0.25), cLat, verdict(cLat, 1), renameGui.size());
-    std::printf("(d) GUI CPU / wall, to 10 s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI time in %.2f s]\n", d,
-                verdict(d, 0.3), inflowCpu, inflowWall);
+    std::printf("    floor, the list painted once as it stands: GUI %.3f\n", ratio(listPaint));
+    std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI "
+                "time in %.2f s]\n",
+                watched, d, verdict(d, 0.3), inflowCpu, inflowWall);
     std::printf("(e) pictures made on the GUI thread: %d (goal 0) %s\n", picturesOnGui.load(),
                 picturesOnGui == 0 ? "ok" : "MISSED");
     std::fflush(stdout);

@@ -8,6 +8,8 @@
 // Needs the ffmpeg command for (b)'s video.
 // Usage: LibraryRepositoryBench [rounds, default 31] [a: only (a)]
 
+#include "BenchExit.h"
+
 #include <LibraryFeature/Data/LocalDataSource/ThumbnailsLocalDataSource.h>
 #include <LibraryFeature/Data/Repository/LibraryRepository.h>
 
@@ -237,7 +239,7 @@ std::pair<double, double> cachedAgainstMade(const fs::path& folder)
                             "-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(first.string())});
     if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg could not make the video\n");
-        std::exit(1);
+        std::exit(BenchExit::broken);
     }
     std::vector<std::string> videos{first.string()};
     for (int n = 1; n < 100; ++n) {
@@ -285,7 +287,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     QTemporaryDir scratch;
-    if (!scratch.isValid()) return 1;
+    if (!scratch.isValid()) return BenchExit::broken;
 
     // "a" alone measures only the publishing.
     const bool onlyPublishing = argc > 2 && std::string(argv[2]) == "a";

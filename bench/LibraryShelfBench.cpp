@@ -7,6 +7,8 @@
 // Times are the thread's CPU time, medians of the rounds.
 // Usage: LibraryShelfBench [rounds, default 51]
 
+#include "BenchExit.h"
+
 #include <LibraryFeature/Domain/Shelf.h>
 
 #include <QImage>
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
     }
     if (!equal) {
         std::fprintf(stderr, "two shelves of the same inputs were not equal\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     const double a = median(assembly) / frameSeconds;

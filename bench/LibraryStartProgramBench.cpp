@@ -9,10 +9,11 @@
 //     goal <= 5 s; then 20 Page Down one every 30 ms (a held key): from the last until the list is painted
 //     at its last place, goal <= 1 s, with the longest stretch of (b) during the scroll, and until the rows
 //     on screen there have their pictures, goal <= 5 s.
-// Usage: LibraryStartProgramBench
+// Usage: LibraryStartProgramBench [take folders, default 5000] [seconds watched after the list shows, default 10]
 // With LIBRARY_START_BENCH_FOLDER naming a folder, the library is made there once and reused by later runs.
 // `LibraryStartProgramBench --make-library <folder>` only makes the library (for profiling the real program).
 
+#include "BenchExit.h"
 #include "VantrelApp/AppCoordinator.h"
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/MainWindowCoordinator.h"
@@ -55,8 +56,8 @@ using namespace LibraryFeature;
 
 namespace {
 
-constexpr int takeCount = 5000;
-constexpr double afterList = 10;
+int takeCount = 5000;
+double afterList = 10;
 
 double now()
 {
@@ -230,7 +231,7 @@ int child(const std::string& mode)
     }, 120000, 2);
     if (!shown) {
         std::fprintf(stderr, "the list did not show\n");
-        return 1;
+        return BenchExit::broken;
     }
     const double listAt = stamp.at;
     probe.restart();
@@ -289,7 +290,8 @@ std::map<std::string, double> start(const char* program, const std::string& mode
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setReadChannel(QProcess::StandardOutput);
-    process.start(QString::fromLocal8Bit(program), {"--child", QString::fromStdString(mode)});
+    process.start(QString::fromLocal8Bit(program),
+                  {"--child", QString::fromStdString(mode), QString::number(afterList), QString::number(takeCount)});
     std::map<std::string, double> figures;
     if (!process.waitForFinished(300000) || process.exitCode() != 0) {
         std::fprintf(stderr, "the %s start failed: %s\n", mode.c_str(), process.readAllStandardError().constData());
@@ -313,21 +315,26 @@ int main(int argc, char** argv)
 {
     if (qgetenv("DISPLAY").isEmpty()) {
         std::fprintf(stderr, "LibraryStartProgramBench needs an X display (run it under Xvfb)\n");
-        return 2;
+        return BenchExit::broken;
     }
-    if (argc > 2 && std::string(argv[1]) == "--child") {
+    if (argc > 4 && std::string(argv[1]) == "--child") {
+        afterList = std::atof(argv[3]);
+        takeCount = std::atoi(argv[4]);
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication application(argc, argv);
         return child(argv[2]);
     }
     QCoreApplication application(argc, argv);
     if (argc > 2 && std::string(argv[1]) == "--make-library") {
+        if (argc > 3) takeCount = std::max(1, std::atoi(argv[3]));
         const fs::path library = argv[2];
         makeLibrary(library, library.parent_path());
         std::printf("%d take folders in %s\n", takeCount, library.c_str());
         return 0;
     }
 
+    if (argc > 1) takeCount = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) afterList = std::max(0.5, std::atof(argv[2]));
     std::unique_ptr<QTemporaryDir> scratch;
     fs::path root;
     const QByteArray kept = qgetenv("LIBRARY_START_BENCH_FOLDER");
@@ -338,12 +345,16 @@ int main(int argc, char** argv)
         root = scratch->path().toStdString();
     }
     fs::create_directories(root);
-    if (!fs::exists(root / "made")) {
+    // The marker names the count, so a kept folder of another count is made anew.
+    const fs::path made = root / ("made-" + std::to_string(takeCount));
+    if (!fs::exists(made)) {
         std::printf("making %d take folders...\n", takeCount);
         std::fflush(stdout);
+        for (const auto& entry : fs::directory_iterator(root))
+            if (entry.path().filename().string().starts_with("made")) fs::remove(entry.path());
         fs::remove_all(root / "library");
         makeLibrary(root / "library", root);
-        FoundationKit::writeFileAtomically(root / "made", "");
+        FoundationKit::writeFileAtomically(made, "");
     }
     fs::remove_all(root / "empty-library");
     fs::create_directories(root / "empty-library");
@@ -359,13 +370,13 @@ int main(int argc, char** argv)
     std::printf("start over an empty library...\n");
     std::fflush(stdout);
     auto empty = start(argv[0], "empty", root, root / "empty-library", root / "cache-empty");
-    if (cold.empty() || warm.empty() || empty.empty()) return 1;
+    if (cold.empty() || warm.empty() || empty.empty()) return BenchExit::broken;
 
     const double ratio = warm["cpu"] / empty["cpu"];
-    std::printf("5000 takes beside an empty library, %u cores\n", std::thread::hardware_concurrency());
-    std::printf("(a) warm start, process CPU to 10 s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2) %s"
+    std::printf("%d takes beside an empty library, %u cores\n", takeCount, std::thread::hardware_concurrency());
+    std::printf("(a) warm start, process CPU to %.0f s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2) %s"
                 "  [list shown after %.2f s, %.2f s empty]\n",
-                warm["cpu"], empty["cpu"], ratio, verdict(ratio, 2), warm["listShown"], empty["listShown"]);
+                afterList, warm["cpu"], empty["cpu"], ratio, verdict(ratio, 2), warm["listShown"], empty["listShown"]);
     std::printf("(b) longest GUI stretch after the list: warm %.1f ms, cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
                 warm["longestAfterList"] * 1000, cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
                 verdict(std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}), 0.05));

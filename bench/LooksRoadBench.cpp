@@ -4,7 +4,9 @@
 // times, from the slider's report:
 //   - the section's repaint showing the value (goals: mean ≤ 0.1, 99th percentile ≤ 0.25 of 1/60 s);
 //   - the stage's next painted picture (goals, mean: pointer ≤ 0.5, padding ≤ 1 of 1/60 s).
-// Usage: LooksRoadBench [values per slider, default 600]
+// Usage: LooksRoadBench [values per slider, default 600] [take length in seconds, default 600]
+
+#include "BenchExit.h"
 
 #include <EditorFeature/EditorModule.h>
 #include <EditorFeature/UI/Editor/EditorActionPaths.h>
@@ -81,11 +83,11 @@ public:
 };
 
 // Ten minutes of 1280 × 720 at 30 frames a second, with a pointer circling the middle all along.
-bool makeTake(RodeDid::Take& take, const fs::path& library)
+bool makeTake(RodeDid::Take& take, const fs::path& library, int seconds)
 {
     take.name = "Looks bench";
     take.created = FoundationKit::Date{1000};
-    take.duration = 600;
+    take.duration = seconds;
     take.fps = 30;
     take.source.width = take.source.pixelWidth = 1280;
     take.source.height = take.source.pixelHeight = 720;
@@ -93,7 +95,8 @@ bool makeTake(RodeDid::Take& take, const fs::path& library)
     fs::create_directories(take.folder / "cursors");
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                            "testsrc2=size=1280x720:rate=30:duration=600", "-c:v", "libx264", "-preset", "ultrafast",
+                            QString("testsrc2=size=1280x720:rate=30:duration=%1").arg(seconds), "-c:v", "libx264",
+                            "-preset", "ultrafast",
                             "-g", "30", "-pix_fmt", "yuv420p", QString::fromStdString(take.videoURL().string())});
     if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) return false;
     QImage arrow(24, 24, QImage::Format_ARGB32_Premultiplied);
@@ -107,7 +110,7 @@ bool makeTake(RodeDid::Take& take, const fs::path& library)
     }
     arrow.save(QString::fromStdString((take.folder / "cursors" / "arrow.png").string()));
     RodeDid::CursorTrack track;
-    for (int i = 0; i <= 600 * 60; ++i) {
+    for (int i = 0; i <= seconds * 60; ++i) {
         const double t = i / 60.0;
         track.t.push_back(t);
         track.x.push_back(0.5 + 0.2 * std::sin(t));
@@ -246,6 +249,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    const int seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 600;
     std::printf("cores %d\n", AsyncKit::usableCores());
 
     QTemporaryDir dir;
@@ -255,10 +259,10 @@ int main(int argc, char** argv)
         TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", library.string()}}, TakeKeeperKit::TakeKeeper::Now{},
         false, 1.5);
     RodeDid::Take take;
-    std::printf("making a 10-minute take...\n");
-    if (!makeTake(take, library)) {
+    std::printf("making a %d s take...\n", seconds);
+    if (!makeTake(take, library, seconds)) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     keeper->add(take, false);
 
@@ -273,7 +277,7 @@ int main(int argc, char** argv)
         QWidget* editor = place->scene() ? place->scene()->content() : nullptr;
         if (!editor) {
             std::fprintf(stderr, "the editor shows no view\n");
-            return 1;
+            return BenchExit::broken;
         }
         editor->resize(1440, 900);
         editor->show();
@@ -282,7 +286,7 @@ int main(int argc, char** argv)
         auto* stage = editor->findChild<MediaKit::PreviewSurface*>();
         if (!panel || !stage || !turnUntil([&] { return store.state().parts && store.state().parts->hasPointer; }, 30)) {
             std::fprintf(stderr, "the editor did not open the take\n");
-            return 1;
+            return BenchExit::broken;
         }
         turnUntil([] { return false; }, 1);
 
@@ -290,7 +294,7 @@ int main(int argc, char** argv)
         auto* cursor = shown<CursorSectionView>(panel, [](CursorSectionView* view) { return view->sizeSlider(); });
         if (!cursor) {
             std::fprintf(stderr, "no pointer size slider (pointer drawn %d)\n", store.state().looks.part.cursor.isVisible);
-            return 1;
+            return BenchExit::broken;
         }
         const Road pointer = drive(cursor->sizeSlider(), stage, count);
 
@@ -302,7 +306,7 @@ int main(int argc, char** argv)
         }
         if (!backdrop || !backdrop->marginSlider()->isVisible()) {
             std::fprintf(stderr, "no padding slider\n");
-            return 1;
+            return BenchExit::broken;
         }
         const Road padding = drive(backdrop->marginSlider(), stage, count);
 

@@ -4,6 +4,7 @@
 // command; the large media box is made sparse with a resize, so it takes no room on disk.
 // Usage: MovieBoxesBench [rounds, default 20]
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/MediaReader.h>
@@ -56,7 +57,7 @@ double secondsFor(const fs::path& file, int rounds)
     for (int i = 0; i < rounds; ++i) {
         if (!MediaKit::MovieBoxes::edit(sound, file) || !MediaKit::VideoShape::of(file) || !MediaKit::SoundShape::of(file)) {
             std::fprintf(stderr, "%s could not be read\n", file.c_str());
-            std::exit(1);
+            std::exit(BenchExit::broken);
         }
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
@@ -69,15 +70,15 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     std::string patternText = BenchScratch::pattern("movie-boxes-bench");
     char* pattern = patternText.data();
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern)) return BenchExit::broken;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mov";
     const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc=size=320x180:rate=30:duration=2 -f lavfi "
                                 "-i sine=r=48000:d=2 -ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac '" + made.string() + "'";
-    if (std::system(command.c_str()) != 0) return 1;
+    if (std::system(command.c_str()) != 0) return BenchExit::broken;
     const auto movie = bytesOf(made);
     const auto moov = MediaKit::MovieBoxes::movie(made);
-    if (!moov || !moov->last) return 1;
+    if (!moov || !moov->last) return BenchExit::broken;
     const auto moovAt = std::size_t(moov->boxAt);
     withMedia(movie, moovAt, uint64_t(1) << 20, folder / "small.mov");
     withMedia(movie, moovAt, uint64_t(4) << 30, folder / "large.mov");

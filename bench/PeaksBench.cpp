@@ -3,8 +3,9 @@
 // float, goal at most 1.2; (b) the resident growth for the 60-minute track ÷ that for the 10-minute one, goal at
 // most 1.2 (memory stays flat however long the track is).
 // Each measurement runs in a fresh process of its own, so one track's memory is not counted for the other.
-// Usage: PeaksBench [rounds, default 3]
+// Usage: PeaksBench [rounds, default 3] [seconds of the shorter track, default 600; the longer is six times it]
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/MediaReader.h>
@@ -94,7 +95,7 @@ int measure(const char* file, double duration)
     const long highest = statusKiB("VmHWM:");
     if (peaks.size() != std::size_t(peakCount) || *std::max_element(peaks.begin(), peaks.end()) < 0.05f) {
         std::fprintf(stderr, "no peaks found in %s\n", file);
-        return 1;
+        return BenchExit::broken;
     }
     std::printf("%.6f %ld\n", seconds, highest - before);
     return 0;
@@ -110,7 +111,7 @@ int measureOpening(const char* file)
         const MediaKit::MediaReader info(file);
     } catch (const MediaKit::ReaderError& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+        return BenchExit::broken;
     }
     std::printf("%.6f %ld\n", since(start), statusKiB("VmHWM:") - before);
     return 0;
@@ -146,26 +147,27 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return measure(argv[2], std::atof(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return measureOpening(argv[2]);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int length = argc > 2 ? std::max(10, std::atoi(argv[2])) : 600;
 
     std::string patternText = BenchScratch::pattern("vantrel-bench");
     char* pattern = patternText.data();
     if (!mkdtemp(pattern)) {
         std::perror("no scratch folder");
-        return 1;
+        return BenchExit::broken;
     }
     const fs::path scratch = pattern;
     // Nothing here writes the media cache, but a benchmark never touches the user's.
     setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
     const fs::path ten = scratch / "ten.m4a", sixty = scratch / "sixty.m4a";
-    std::printf("making a 10-minute AAC track and a 60-minute one of it...\n");
+    std::printf("making a %d s AAC track and one six times as long of it...\n", length);
     std::fflush(stdout);
-    const bool made = ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=600", "-ac", "2",
-                              "-c:a", "aac", "-b:a", "128k", ten.string()}) &&
+    const std::string tone = "sine=frequency=440:sample_rate=48000:duration=" + std::to_string(length);
+    const bool made = ffmpeg({"-f", "lavfi", "-i", tone, "-ac", "2", "-c:a", "aac", "-b:a", "128k", ten.string()}) &&
                       ffmpeg({"-stream_loop", "5", "-i", ten.string(), "-c", "copy", sixty.string()});
     if (!made) {
         std::fprintf(stderr, "ffmpeg could not make the tracks\n");
         fs::remove_all(scratch);
-        return 1;
+        return BenchExit::broken;
     }
 
     std::vector<double> ours, reference;
@@ -175,37 +177,38 @@ int main(int argc, char** argv)
         if (!ffmpeg({"-i", ten.string(), "-vn", "-ac", "1", "-ar", "8000", "-f", "f32le", "/dev/null"})) {
             std::fprintf(stderr, "ffmpeg could not decode the track\n");
             fs::remove_all(scratch);
-            return 1;
+            return BenchExit::broken;
         }
         reference.push_back(since(start));
-        if (!measureApart(ten, 600, tenMinutes)) {
-            std::fprintf(stderr, "the peaks of the 10-minute track could not be found\n");
+        if (!measureApart(ten, length, tenMinutes)) {
+            std::fprintf(stderr, "the peaks of the shorter track could not be found\n");
             fs::remove_all(scratch);
-            return 1;
+            return BenchExit::broken;
         }
         ours.push_back(tenMinutes.seconds);
         std::printf("round %d: peaks %.3f s, ffmpeg %.3f s, ratio %.3f\n", round + 1, ours.back(), reference.back(),
                     ours.back() / reference.back());
     }
-    if (!measureApart(sixty, 3600, sixtyMinutes)) {
-        std::fprintf(stderr, "the peaks of the 60-minute track could not be found\n");
+    if (!measureApart(sixty, 6.0 * length, sixtyMinutes)) {
+        std::fprintf(stderr, "the peaks of the longer track could not be found\n");
         fs::remove_all(scratch);
-        return 1;
+        return BenchExit::broken;
     }
     Measured tenOpened, sixtyOpened;
     const bool opened = measureApart(ten, std::nullopt, tenOpened) && measureApart(sixty, std::nullopt, sixtyOpened);
     fs::remove_all(scratch);
 
-    std::printf("10 minutes: peaks %.3f s (median), ffmpeg %.3f s (median), resident growth %.0f KiB\n", median(ours),
+    std::printf("%d s: peaks %.3f s (median), ffmpeg %.3f s (median), resident growth %.0f KiB\n", length, median(ours),
                 median(reference), tenMinutes.growthKiB);
-    std::printf("60 minutes: peaks %.3f s, resident growth %.0f KiB\n", sixtyMinutes.seconds, sixtyMinutes.growthKiB);
+    std::printf("%d s: peaks %.3f s, resident growth %.0f KiB\n", 6 * length, sixtyMinutes.seconds,
+                sixtyMinutes.growthKiB);
     // The demuxer keeps a table of every packet of the file (tens of bytes each): that part grows with the track.
     if (opened)
-        std::printf("opening the file alone: resident growth %.0f KiB (10 minutes), %.0f KiB (60 minutes)\n",
-                    tenOpened.growthKiB, sixtyOpened.growthKiB);
-    std::printf("(a) peaks time / ffmpeg decoding time, 10 minutes: %.3f (goal at most 1.2)\n",
+        std::printf("opening the file alone: resident growth %.0f KiB (%d s), %.0f KiB (%d s)\n", tenOpened.growthKiB,
+                    length, sixtyOpened.growthKiB, 6 * length);
+    std::printf("(a) peaks time / ffmpeg decoding time, %d s: %.3f (goal at most 1.2)\n", length,
                 median(ours) / median(reference));
-    std::printf("(b) resident growth, 60 minutes / 10 minutes: %.3f (goal at most 1.2)\n",
+    std::printf("(b) resident growth, %d s / %d s: %.3f (goal at most 1.2)\n", 6 * length, length,
                 sixtyMinutes.growthKiB / std::max(1.0, tenMinutes.growthKiB));
     return 0;
 }

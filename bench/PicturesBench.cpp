@@ -5,6 +5,7 @@
 //   (c) GUI-thread CPU ÷ wall time while the cold work runs: goal at most 0.05.
 // The cache lives in a folder of the run's own. Usage: PicturesBench [minutes, default 10]
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(movie.parent_path());
     if (!makeTake(movie, duration)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
     RodeDid::Take take;
     take.duration = duration;

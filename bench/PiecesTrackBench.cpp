@@ -1,14 +1,18 @@
 // The screen row on a two-hour take: 500 pieces (499 cuts, each leaving 1.4 s out), 240 stills, 2,000 clicks,
 // tracks 1,200 points wide, in the timeline's own store with a stand-in engine that answers every change at once
 // with the moved end:
-// (a) one paint of the whole row as a share of a 60 Hz frame (goal below 10%), and for reference one drawn afresh
-//     as after a zoom or a scroll (the painter a quarter pixel aside of the last paint each time, so nothing of
-//     the row is kept but its small pictures);
+// (a) one paint of the whole row as a share of a 60 Hz frame, kept and drawn afresh as after a zoom or a scroll
+//     (the painter a quarter pixel aside of the last paint each time, so nothing of the row is kept but its small
+//     pictures): goal below 10% for each; beside it the floor, what Qt alone takes to draw as much: the same
+//     stills smooth-scaled into their slots and as many opaque pictures of the grips', outlines', marks' and
+//     dots' sizes, each blitted once on a whole pixel;
 // (b) one step of a grip drag end to end: the mouse event, the change, the engine's answer, the parts, the relay,
 //     the models and the row's paint (goal below 25% of a frame);
 // (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted
 //     once the let-go's own re-lay is drawn: the timeline holds the layout still while an end is dragged).
 // Usage: PiecesTrackBench [rounds, default 5]: the best round of each counts. Runs offscreen.
+
+#include "BenchExit.h"
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -102,6 +106,52 @@ void mouse(QWidget& view, QEvent::Type type, QPointF at)
     QApplication::sendEvent(&view, &event);
 }
 
+// Qt alone drawing what the row draws from nothing: the stills as the row scales them, then one opaque picture
+// of each grip's, outline's, mark's and (one a device pixel) dot's size, blitted on a whole pixel.
+double floorOf(const PiecesTrackViewModel& track, int rounds)
+{
+    QImage canvas(1200, PiecesTrackView::reachAbove + PiecesTrackView::rowHeight, QImage::Format_ARGB32_Premultiplied);
+    const auto opaque = [](int width, int height) {
+        QImage picture(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(40, 40, 48));
+        return picture;
+    };
+    const double band = track.body.height();
+    const QImage grip = opaque(8, int(band)), outline = opaque(4, int(band) + 1);
+    const QImage mark = opaque(18, 18), dot = opaque(7, 7);
+    std::vector<std::pair<QPoint, const QImage*>> pictures;
+    const int top = PiecesTrackView::reachAbove + int(track.body.y());
+    for (const PieceViewModel& piece : track.pieces) {
+        pictures.push_back({QPoint(int(piece.x), top), &outline});
+        pictures.push_back({QPoint(int(piece.start.x), top), &grip});
+        pictures.push_back({QPoint(int(piece.end.x), top), &grip});
+    }
+    int lastDot = -1000;
+    for (const FoundationKit::Rect& each : track.clickDots) {
+        if (int(each.x()) == lastDot) continue;
+        lastDot = int(each.x());
+        pictures.push_back({QPoint(lastDot - 1, PiecesTrackView::reachAbove + int(each.y()) - 1), &dot});
+    }
+    for (const CutMarkViewModel& each : track.cutMarks) pictures.push_back({QPoint(int(each.x), 3), &mark});
+    return best(rounds, 20, [&](int) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0, PiecesTrackView::reachAbove);
+        const QRectF body(track.body.x(), track.body.y(), track.body.width(), track.body.height());
+        for (const StillDrawViewModel& still : track.stills) {
+            const QRectF slot(still.clip.x(), still.clip.y(), still.clip.width(), still.clip.height());
+            painter.setClipRect(slot.intersected(body));
+            painter.drawImage(QRectF(still.draw.x(), still.draw.y(), still.draw.width(), still.draw.height()),
+                              *still.picture.image);
+        }
+        painter.restore();
+        for (const auto& [at, picture] : pictures) painter.drawImage(at, *picture);
+    });
+}
+
 // Whatever is queued runs, timers included.
 void settle()
 {
@@ -153,7 +203,7 @@ int main(int argc, char** argv)
     if (track.pieces.size() != pieceCount || track.stills.empty() || track.clickDots.empty()) {
         std::printf("the row's model is not the take's: %zu pieces, %zu stills, %zu dots\n", track.pieces.size(),
                     track.stills.size(), track.clickDots.size());
-        return 1;
+        return BenchExit::broken;
     }
     std::printf("row: %zu pieces, %zu stills, %zu dots, %zu marks\n", track.pieces.size(), track.stills.size(),
                 track.clickDots.size(), track.cutMarks.size());
@@ -175,7 +225,13 @@ int main(int argc, char** argv)
         painter.translate(0.25 + i % 2 * 0.25, 0);
         view.render(&painter);
     });
-    std::printf("    drawn afresh: %.1f us = %.2f%% of a 60 Hz frame\n", fresh * 1e6, fresh / frameBudget * 100);
+    const double freshShare = fresh / frameBudget;
+    met = met && freshShare < 0.10;
+    std::printf("    drawn afresh: %.1f us = %.2f%% of a 60 Hz frame (goal below 10%%) %s\n", fresh * 1e6,
+                freshShare * 100, freshShare < 0.10 ? "met" : "MISSED");
+    const double least = floorOf(track, rounds);
+    std::printf("    floor, Qt drawing as much alone: %.1f us = %.2f%% of a 60 Hz frame\n", least * 1e6,
+                least / frameBudget * 100);
 
     view.show();
     QApplication::processEvents();

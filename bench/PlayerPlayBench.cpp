@@ -4,6 +4,7 @@
 //
 //   PlayerPlayBench [seconds]   (20 unless given)
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
     if (!PlayerBench::makeMovie(movie, length + 1)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     AsyncKit::ContinuousClock clock;
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     while (!player.frameAt(clock.now())) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (item->status() != EngineItem::Status::ready) {
         std::fprintf(stderr, "the player could not open the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
     const double before = PlayerBench::residentMegabytes();
     double peak = before;

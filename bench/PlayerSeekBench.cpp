@@ -3,8 +3,9 @@
 //     completion, each ÷ the time to decode one 2 s interval (goals: median ≤ 0.6, 95th ≤ 1.0).
 // (b) forward seeks 0.1 s apart across one interval ÷ decoding those frames straight (goal ≤ 1.2).
 //
-//   PlayerSeekBench [seeks]   (200 unless given)
+//   PlayerSeekBench [seeks] [movie length in seconds]   (200 and 30 unless given)
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -91,12 +92,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    constexpr double length = 30, interval = 2;
+    const double length = argc > 2 ? std::max(8.0, std::atof(argv[2])) : 30, interval = 2;
     QTemporaryDir folder;
     const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
     if (!PlayerBench::makeMovie(movie, length)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     // The reference: decoding every frame of whole intervals, each from its key frame, with the decoder alone;
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     };
     if (!measureIntervals()) {
         std::fprintf(stderr, "the reference could not decode the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     AsyncKit::ContinuousClock clock;
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
     while (item->status() == EngineItem::Status::unknown) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (item->status() != EngineItem::Status::ready) {
         std::fprintf(stderr, "the player could not open the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
     timedSeek(player, 0);
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
     const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
 
     // Forward seeks through one interval, against reading the same frames straight.
-    const double from = 10, step = 0.1;
+    const double from = std::min(10.0, length / 2), step = 0.1;
     timedSeek(player, from - 1);
     double forward = 0;
     for (double t = from; t < from + interval - 1e-9; t += step) forward += timedSeek(player, t);

@@ -6,6 +6,8 @@
 //
 //   PreviewPiecesBench [backdrops] [frames]   (30 and 200000 unless given)
 
+#include "BenchExit.h"
+
 #include <MediaKit/BackdropRenderer.h>
 #include <MediaKit/BackdropSurfaceCache.h>
 #include <MediaKit/CursorImages.h>
@@ -181,7 +183,7 @@ int main(int argc, char** argv)
         const Cost each = backdropTime(scale, backdrops, images, ground);
         if (each.wall < 0) {
             std::printf("backdrop at scale %.0f: FAILED to draw\n", scale);
-            return 1;
+            return BenchExit::broken;
         }
         const double ratio = each.wall / refresh;
         const bool goal = scale == 1;

@@ -1,16 +1,21 @@
 // The stage playing a take: a 1920 × 1080 preview surface shows 20 s of a 1080p60 take with a frame counter in its
 // picture, zoom on clicks, a dotted backdrop with margin, rounding and shadow, pointer ripples, a circle camera
-// from a 720p30 file, the movie's sound and a cut crossed by a blur dissolve. Run under an X server with a
+// from a 720p30 file, the movie's sound and a cut crossed by a transition, a blur dissolve unless another kind
+// is named. Run under an X server with a
 // window manager and a sound server (the test command's, or Xvfb, openbox and PulseAudio with a null sink).
 // The same take is first played with nothing drawn, as the reference for the process's CPU.
 //
-//   PreviewPlaybackBench [seconds]   (20 unless given)
+//   PreviewPlaybackBench [seconds] [kind]   (20 and blurDissolve unless given; kinds: dissolve, blurDissolve,
+//                                            fade, fadeWhite, slide, wipe, zoom)
 //
 // Printed: pictures presented a second ÷ 60 (goal ≥ 0.98); source pictures never presented ÷ played (goal
 // ≤ 0.01, none outside the first 0.5 s and the cut); 99th-percentile gap between presented pictures ÷ one
 // refresh (goal ≤ 1.5); GUI-thread CPU ÷ wall (goal ≤ 0.35); resident growth ÷ one 1080p picture (goal ≤ 64);
-// process CPU ÷ the reference's (goal ≤ 2). With fewer than 8 usable cores the figures are printed only.
+// process CPU ÷ the reference's (goal ≤ 2). While crossing the transition (the second around the join): pictures
+// presented ÷ due (goal ≥ 0.98) and the longest paint of the surface ÷ 1/60 s (goal < 0.5). With fewer than 8
+// usable cores the figures are printed only.
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/CursorImages.h>
@@ -32,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -73,7 +79,33 @@ void runFor(double seconds, const std::function<bool()>& until = {}, const std::
     loop.exec();
 }
 
-RodeDid::Take makeTake(const std::filesystem::path& folder, double length)
+// The kind named on the command line, by its stored name.
+std::optional<RodeDid::Transition::Kind> kindNamed(const std::string& name)
+{
+    using Kind = RodeDid::Transition::Kind;
+    for (const auto& [text, kind] : std::initializer_list<std::pair<const char*, Kind>>{
+             {"dissolve", Kind::dissolve}, {"blurDissolve", Kind::blurDissolve}, {"fade", Kind::fade},
+             {"fadeWhite", Kind::fadeWhite}, {"slide", Kind::slide}, {"wipe", Kind::wipe}, {"zoom", Kind::zoom}})
+        if (name == text) return kind;
+    return std::nullopt;
+}
+
+// The surface, its paints timed.
+class TimedSurface : public PreviewSurface {
+public:
+    using PreviewSurface::PreviewSurface;
+    std::function<void(double)> painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const auto from = std::chrono::steady_clock::now();
+        PreviewSurface::paintEvent(event);
+        if (painted) painted(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+    }
+};
+
+RodeDid::Take makeTake(const std::filesystem::path& folder, double length, RodeDid::Transition::Kind kind)
 {
     std::printf("making a %.0f s 1080p60 take with a 720p30 camera...\n", length);
     std::fflush(stdout);
@@ -116,7 +148,7 @@ RodeDid::Take makeTake(const std::filesystem::path& folder, double length)
     cut.start = length / 2;
     cut.end = length / 2 + 0.5;
     RodeDid::Transition blur;
-    blur.kind = RodeDid::Transition::Kind::blurDissolve;
+    blur.kind = kind;
     blur.duration = 0.5;
     cut.transition = blur;
     take.cuts = std::vector<RodeDid::Cut>{cut};
@@ -147,11 +179,18 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 20;
+    const std::string kindName = argc > 2 ? argv[2] : "blurDissolve";
+    const auto kind = kindNamed(kindName);
+    if (!kind) {
+        std::fprintf(stderr, "no transition kind \"%s\": dissolve, blurDissolve, fade, fadeWhite, slide, wipe or zoom\n",
+                     kindName.c_str());
+        return 2;
+    }
     QTemporaryDir folder;
-    const RodeDid::Take take = makeTake(folder.path().toStdString(), length);
+    const RodeDid::Take take = makeTake(folder.path().toStdString(), length, *kind);
     if (take.folder.empty()) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
-        return 1;
+        return BenchExit::broken;
     }
     AsyncKit::ContinuousClock clock;
 
@@ -167,7 +206,7 @@ int main(int argc, char** argv)
     }
 
     auto player = playerOf(take, clock);
-    PreviewSurface surface(player, take, {}, {}, {}, false, {}, {});
+    TimedSurface surface(player, take, {}, {}, {}, false, {}, {});
     surface.resize(1920, 1080);
     surface.show();
     runFor(1);
@@ -176,11 +215,21 @@ int main(int argc, char** argv)
     const RodeDid::Reel reel = take.reel();
     std::vector<double> presented;
     std::set<long> shownIndices;
+    // The second around the join, in output time: the transition's whole stretch lies in it.
+    const double crossFrom = length / 2 - 0.5, crossTo = length / 2 + 0.5;
+    int presentedCrossing = 0;
+    bool crossing = false;
+    double longestCrossingPaint = 0;
+    surface.painted = [&](double seconds) {
+        if (crossing) longestCrossingPaint = std::max(longestCrossingPaint, seconds);
+    };
     QObject::connect(&surface, &PreviewSurface::pictureDrawn, [&] {
         presented.push_back(clock.now());
         // Rolling through the bed, the reel player's pictures carry output times.
         if (surface.drawn() && surface.drawn()->live) {
             const double t = surface.drawn()->liveTime;
+            crossing = t >= crossFrom && t < crossTo;
+            if (crossing) ++presentedCrossing;
             shownIndices.insert(std::lround((player->showsReel() ? reel.source(t) : t) * 60));
         }
     });
@@ -238,6 +287,11 @@ int main(int argc, char** argv)
                 picture, (peak - before) / picture, goals);
     std::printf("(f) process CPU %.2f s / engine alone %.2f s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
                 usedCpu / std::max(referenceCpu, 1e-9), goals);
+    const double dueCrossing = (crossTo - crossFrom) * 60;
+    std::printf("(g) crossing the %s: presented %d / due %.0f = %.3f (goal >= 0.98)%s\n", kindName.c_str(),
+                presentedCrossing, dueCrossing, presentedCrossing / dueCrossing, goals);
+    std::printf("(h) crossing the %s: longest paint %.2f ms / one 60 Hz frame: %.3f (goal < 0.5)%s\n", kindName.c_str(),
+                longestCrossingPaint * 1000, longestCrossingPaint * 60, goals);
     // Where a picture's time goes: the last snapshot drawn again, whole and without some of its layers, with the
     // engine closed so that the process's CPU is the drawing's alone.
     std::optional<PreviewSurface::Snapshot> finalSnapshot = surface.drawn();

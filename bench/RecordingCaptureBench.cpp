@@ -10,6 +10,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/RecordingCaptureBench [seconds] [outline,panel,bubble]
 // The second argument shows only the overlays named, to find what costs.
 
+#include "BenchExit.h"
 #include "BenchSupport.h"
 
 #include <RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h>
@@ -77,7 +78,7 @@ Outcome take(CaptureMachinery& machinery, const std::shared_ptr<CaptureMachinery
     Outcome outcome;
     if (!await(capture.startCamera("synthetic-camera"))) {
         std::printf("the synthetic camera did not start\n");
-        std::exit(1);
+        std::exit(BenchExit::broken);
     }
     if (shown.outline) drawn.showOutline(key);
     if (shown.bubble) drawn.showBubble(RodeDid::WebcamLook{}, key);
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
     }
     if (!std::getenv("DISPLAY")) {
         std::printf("needs an X display of 1920x1080\n");
-        return 1;
+        return BenchExit::broken;
     }
     QApplication app(argc, argv);
     SyntheticCameraHub camera(CaptureKit::CameraMode{CaptureKit::CameraPixelFormat::yuyv, 1920, 1080, 30});
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
     }
     if (machinery->catalog->displays().empty()) {
         std::printf("no display listed\n");
-        return 1;
+        return BenchExit::broken;
     }
     const auto key = CaptureSourceKey::display(machinery->catalog->displays().front().displayID);
     MovingWindow moving;

@@ -6,6 +6,8 @@
 // Goals: b ÷ a below 0.05 (nothing is sent), a and d below 10% of a frame.
 // Usage: RelayBench [rounds, default 5]: the best round of each counts.
 
+#include "BenchExit.h"
+
 #include <EditorFeature/UI/Log/EditorLogging.h>
 #include <EditorFeature/UI/Timeline/TimelineReducer.h>
 
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
         first = std::min(first, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!stores.back()->state().pieces.frame) {
             std::printf("the first recording laid nothing\n");
-            return 1;
+            return BenchExit::broken;
         }
     }
     first /= firstCalls;

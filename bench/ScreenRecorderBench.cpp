@@ -4,6 +4,8 @@
 // same time (goal: at most 1.2). A second
 // measure finds how many pixels a second the live HEVC encoder keeps up with, which sets the recorder's
 // HEVC limit. Needs an X display (run it under the test command's Xvfb, or DISPLAY=... by hand).
+// SCREEN_RECORDER_BENCH_SECONDS sets the recording's length (default 10); the HEVC measure feeds 18 pictures a
+// second of it.
 
 #include "BenchSupport.h"
 
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,12 @@
 #include <thread>
 
 namespace {
+
+double recordingSeconds()
+{
+    const char* given = std::getenv("SCREEN_RECORDER_BENCH_SECONDS");
+    return given && std::atof(given) > 0 ? std::atof(given) : 10;
+}
 
 void RecordDisplayWhileAWindowMoves(benchmark::State& state)
 {
@@ -32,7 +41,7 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
     int argc = 0;
     static QCoreApplication* app = new QCoreApplication(argc, nullptr);
     (void)app;
-    const double span = 10;
+    const double span = recordingSeconds();
     const auto folder = BenchSupport::scratch();
     BenchSupport::MovingWindow moving;
     for (auto _ : state) {
@@ -49,7 +58,8 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
         const int height = int(content.displays.front().frame.height()) & ~1;
         const std::string command = "ffmpeg -v error -nostdin -y -f x11grab -framerate 60 -video_size "
             + std::to_string(width) + "x" + std::to_string(height) + " -i '" + std::getenv("DISPLAY")
-            + "' -t 10 -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 120 -b:v "
+            + "' -t " + std::to_string(span)
+            + " -c:v libx264 -preset ultrafast -tune zerolatency -profile:v high -bf 0 -g 120 -b:v "
             + std::to_string(CaptureKit::Recorder::bitRate(width, height, 60))
             + " -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 '"
             + (folder / "ffmpeg.mov").string() + "'";
@@ -79,7 +89,7 @@ void LiveHevcPixelRate(benchmark::State& state)
         MediaKit::MediaWriter writer(folder / "hevc.mov", settings);
         MediaKit::Frame frame(width, height);
         writer.startSession(0.0);
-        const int frames = 180;
+        const int frames = std::max(2, int(18 * recordingSeconds()));
         auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < frames; ++n) {
             frame.fill(std::uint8_t(n * 3), std::uint8_t(n * 5), std::uint8_t(255 - n), 255);

@@ -3,7 +3,9 @@
 //   (a) fresh pictures a second during the drag / 60: forward (goal ≥ 0.5), back (goal ≥ 0.1);
 //   (b) last scrub to the exact picture, less the 75 ms wait, / one key-frame interval's decode time (goal ≤ 1);
 //   (c) GUI-thread CPU / wall time during the drag (goal ≤ 0.1).
+// Usage: ScrubBench [take length in seconds, default 60]: a shorter take drags a twelfth of it each way.
 
+#include "BenchExit.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -22,7 +24,9 @@ extern "C" {
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <set>
 
@@ -76,14 +80,15 @@ double decodeInterval(const std::filesystem::path& file, double from, double to)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    constexpr double length = 60, drag = 5, rate = 120, interval = 2;
+    const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 60;
+    const double drag = std::min(5.0, length / 12), from = length / 3, rate = 120, interval = std::min(2.0, length / 4);
     QTemporaryDir folder;
     const std::filesystem::path base = folder.path().toStdString();
     if (!PlayerBench::makeMovie(base / "screen.mov", length)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
-    const double reference = decodeInterval(base / "screen.mov", 30, 30 + interval);
+    const double reference = decodeInterval(base / "screen.mov", length / 2, length / 2 + interval);
 
     AsyncKit::ContinuousClock clock;
     RodeDid::Take take;
@@ -97,7 +102,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (main->item()->status() != EngineItem::Status::ready) {
         std::fprintf(stderr, "the player could not open the movie\n");
-        return 1;
+        return BenchExit::broken;
     }
 
     // One drag from `from` by `by` seconds; the distinct pictures that showed during it.
@@ -117,17 +122,17 @@ int main(int argc, char** argv)
         return shown.size();
     };
 
-    player->scrub(20);
+    player->scrub(from);
     const double settle = clock.now() + 0.5;
     while (clock.now() < settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     const double wallBegan = clock.now(), cpuBegan = threadCpu();
-    const auto forward = dragged(20, drag);
-    const auto back = dragged(20 + drag, -drag);
+    const auto forward = dragged(from, drag);
+    const auto back = dragged(from + drag, -drag);
     const double wall = clock.now() - wallBegan, cpu = threadCpu() - cpuBegan;
 
-    // The last scrub was to 20: wait for that exact picture.
-    const double last = clock.now(), target = 20;
+    // The last scrub was to `from`: wait for that exact picture.
+    const double last = clock.now(), target = from;
     double exactAfter = -1;
     while (clock.now() - last < 10) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -9,6 +9,7 @@
 //
 //   SoundInStepBench [seconds]   (600 unless given)
 
+#include "BenchExit.h"
 #include "BenchSupport.h"
 #include "ToneAndFlash.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
     if (!std::getenv("DISPLAY") || !std::getenv("PULSE_SERVER")) {
         std::fprintf(stderr, "needs the test display and sound server (DISPLAY, PULSE_SERVER)\n");
-        return 1;
+        return BenchExit::broken;
     }
     int noArguments = 0;
     QCoreApplication app(noArguments, nullptr);
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
         auto heard = players[track].play(0.3);
         if (!heard) {
             std::fprintf(stderr, "the tone's stream gave no timing\n");
-            return 1;
+            return BenchExit::broken;
         }
         sleepUntil(*heard);
         flash.show(true);

@@ -12,8 +12,10 @@
 //   - matching time ÷ the longer clip's length at most 0.01;
 //   - matching time ÷ the ffmpeg command's decoding time at most 2.
 //
-// Usage: SoundMatchBench [rounds, default 3]   (each time is the median of the rounds)
+// Usage: SoundMatchBench [rounds, default 3] [longest pair in seconds, default 600]   (each time is the median of
+// the rounds; only the pairs up to the longest are made)
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/SoundMatch.h>
@@ -336,11 +338,12 @@ struct Pair {
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const double longest = argc > 2 ? std::max(30.0, std::atof(argv[2])) : 600;
     std::string patternText = BenchScratch::pattern("vantrel-bench");
     char* pattern = patternText.data();
     if (!mkdtemp(pattern)) {
         std::perror("no scratch folder");
-        return 1;
+        return BenchExit::broken;
     }
     const fs::path scratch = pattern;
 
@@ -349,6 +352,7 @@ int main(int argc, char** argv)
     std::vector<Pair> pairs;
     uint32_t seed = 1;
     for (const double seconds : {30.0, 120.0, 600.0}) {
+        if (seconds > longest) continue;
         for (const bool speech : {true, false}) {
             ++seed;
             std::mt19937 random(seed * 7919);
@@ -373,7 +377,7 @@ int main(int argc, char** argv)
             if (!writeAac(pair.a, a, rateA) || !writeAac(pair.b, b, rateB)) {
                 std::fprintf(stderr, "ffmpeg could not write %s\n", pair.name.c_str());
                 fs::remove_all(scratch);
-                return 1;
+                return BenchExit::broken;
             }
             pairs.push_back(pair);
         }
@@ -397,7 +401,7 @@ int main(int argc, char** argv)
             if (!decoded) {
                 std::fprintf(stderr, "ffmpeg could not decode %s\n", pair.name.c_str());
                 fs::remove_all(scratch);
-                return 1;
+                return BenchExit::broken;
             }
         }
         const double frames = wholeFrameOffset(frameLoudness(pair.a), frameLoudness(pair.b));

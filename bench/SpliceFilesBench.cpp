@@ -5,8 +5,10 @@
 //   (b) fitting a 1280 x 720 guest into a 1920 x 1080 host: pictures a second of the refit / of encoding the
 //       same pictures bare with the same HEVC settings (goal >= 0.8).
 // The media are made in a folder of the run's own under TMPDIR (a few minutes at full length) and removed after.
-// Usage: SpliceFilesBench [rounds, default 3] [seconds of each take, default 120]: the median round of each counts.
+// Usage: SpliceFilesBench [rounds, default 3] [seconds of each take, default 120] [seconds of the guest to fit,
+// default 5]: the median round of each counts.
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Frame.h>
@@ -106,10 +108,11 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int length = argc > 2 ? std::max(2, std::atoi(argv[2])) : 120;
     const QString lengthText = QString::number(length);
+    const QString guestLength = QString::number(argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
     std::string pattern = BenchScratch::pattern("vantrel-splice-bench");
     if (!mkdtemp(pattern.data())) {
         std::perror("no scratch folder");
-        return 2;
+        return BenchExit::broken;
     }
     const fs::path root = pattern;
     struct Removed {
@@ -130,9 +133,9 @@ int main(int argc, char** argv)
                        "yuv420p", "-c:a", "aac", "-ac", "2", "-b:a", "192k"}) ||
         !made(camera, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-t", lengthText, "-c:v", "libx264",
                        "-preset", "ultrafast", "-bf", "0", "-g", "60", "-b:v", "3M", "-pix_fmt", "yuv420p"}) ||
-        !made(small, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=60", "-t", "5", "-c:v", "libx264", "-preset",
-                      "ultrafast", "-bf", "0", "-g", "60", "-pix_fmt", "yuv420p"}))
-        return 1;
+        !made(small, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=60", "-t", guestLength, "-c:v", "libx264",
+                      "-preset", "ultrafast", "-bf", "0", "-g", "60", "-pix_fmt", "yuv420p"}))
+        return BenchExit::broken;
 
     const Take host = benchTake(root, "host", screen, camera, length);
     const Take guest = benchTake(root, "guest", screen, camera, length);

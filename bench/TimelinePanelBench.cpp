@@ -7,6 +7,9 @@
 //     (goal: nothing outside the playhead's old and new strips and the clock).
 // Usage: TimelinePanelBench [rounds, default 5]: the best round counts. Runs offscreen.
 
+#include "BenchExit.h"
+
+#include <EditorFeature/Domain/UseCase/StreamAngleCandidatesUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamReleasedUseCase.h>
 #include <EditorFeature/UI/Log/EditorLogging.h>
@@ -139,6 +142,9 @@ int main(int argc, char** argv)
         // Nothing is carried over the panel from a list, and no button is let go.
         values.set(StreamCarriedGuestUseCase{[](FoundationKit::Uuid) { return endedStream<std::optional<CarriedGuest>>(); }});
         values.set(StreamReleasedUseCase{[]() { return endedStream<Released>(); }});
+        // No other recording could become an angle.
+        values.set(StreamAngleCandidatesUseCase{
+            [](FoundationKit::Uuid) { return endedStream<std::vector<AngleCandidate>>(); }});
     });
     store.send(TL::Internal{TL::RecordingUpdated{twoHourParts()}});
 
@@ -153,7 +159,7 @@ int main(int argc, char** argv)
     // The tracks take what the panel leaves them.
     if (!store.state().frame || store.state().layout.view.rows.size() != 9) {
         std::printf("the panel laid out %zu rows\n", store.state().layout.view.rows.size());
-        return 1;
+        return BenchExit::broken;
     }
 
     QImage canvas(QSize(panelWidth, panelHeight) * window.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
@@ -183,7 +189,7 @@ int main(int argc, char** argv)
     const auto& after = store.state();
     if (after.selection == before.selection) {
         std::printf("the pick changed nothing\n");
-        return 1;
+        return BenchExit::broken;
     }
     int unchangedPainted = 0;
     const auto kind = [](const TrackRow& row) -> const char* {
@@ -206,7 +212,7 @@ int main(int argc, char** argv)
     auto* clock = window.findChild<QWidget*>(QStringLiteral("clock"));
     if (!playhead || !clock) {
         std::printf("no playhead or no clock in the panel\n");
-        return 2;
+        return BenchExit::broken;
     }
     const auto report = [&](double time) {
         store.send(TL::child<PlaybackReducer>(PlaybackReducer::Internal{PlaybackReducer::Moved{{time, true}}}));

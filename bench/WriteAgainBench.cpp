@@ -5,6 +5,7 @@
 // run of each, minutes apart, says more about the load than about the code.
 // Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]
 
+#include "BenchExit.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Importer.h>
@@ -82,13 +83,13 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::string patternText = BenchScratch::pattern("write-again-bench");
     char* pattern = patternText.data();
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern)) return BenchExit::broken;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mp4";
     const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -t " +
                                 std::to_string(seconds) + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
                                 made.string() + "'";
-    if (std::system(command.c_str()) != 0) return 1;
+    if (std::system(command.c_str()) != 0) return BenchExit::broken;
     const int frames = seconds * 60;
 
     // A second of decoded pictures, cycled through by the bare encoder.
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
             if (auto sample = reader.next()) pictures.push_back(sample->frame);
             else break;
     }
-    if (pictures.empty()) return 1;
+    if (pictures.empty()) return BenchExit::broken;
     std::vector<double> bares, agains, bareRefits, refits;
     for (int round = 0; round < rounds; ++round) {
         bares.push_back(bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, 1920, 1080)));
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         for (int i = 0; i < 200; ++i) painter.fillRect((i * 97) % 5800, (i * 61) % 3800, 200, 200, QColor::fromHsv(i % 360, 200, 220));
         painter.end();
-        if (!QImageWriter(QString::fromStdString(photo.string())).write(image)) return 1;
+        if (!QImageWriter(QString::fromStdString(photo.string())).write(image)) return BenchExit::broken;
     }
     QImage full;
     std::optional<QImage> still;
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         reads.push_back(secondsOf([&] { still = MediaKit::Importer::readPicture(photo); }));
     }
     const double whole = medianOf(wholes), read = medianOf(reads);
-    if (full.isNull() || !still) return 1;
+    if (full.isNull() || !still) return BenchExit::broken;
     std::printf("full JPEG decode: %.3f s; read for a still (%dx%d): %.3f s, ratio %.2f (goal at most 0.5)\n", whole,
                 still->width(), still->height(), read, read / whole);
     fs::remove_all(folder);

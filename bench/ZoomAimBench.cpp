@@ -5,6 +5,8 @@
 //   lay-out that brings the new spot back, the model) as a share of a 60 Hz frame (goal below 2%).
 // Usage: ZoomAimBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
+#include "BenchExit.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayerPictureUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     if (!store.state().view.aim || !store.state().view.aim->picture) {
         std::printf("the aim picture was not made\n");
-        return 1;
+        return BenchExit::broken;
     }
     const AimFrameViewModel aim = *store.state().view.aim;
 

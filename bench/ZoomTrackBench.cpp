@@ -8,6 +8,8 @@
 //   paint (goal below 25% of a frame).
 // Usage: ZoomTrackBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
+#include "BenchExit.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
@@ -231,7 +233,7 @@ int main(int argc, char** argv)
     const auto& blocks = timeline->state().zooms.track.placedBlocks;
     if (blocks.size() != 100) {
         std::printf("the timeline's zoom row is not the take's: %zu placed blocks\n", blocks.size());
-        return 1;
+        return BenchExit::broken;
     }
     // The middle placed block, held in its middle; each step moves it half a point to a point further.
     const PlacedZoomBlockViewModel& middle = blocks[blocks.size() / 2];

@@ -63,7 +63,7 @@ function(vantrel_tests name)
   string(REPLACE ";" ":" labels "${ARG_LABELS}")
   # Offscreen by default; the x11 and sound tests get the display and server from the test command.
   gtest_discover_tests(${name}
-    TEST_FILTER "-X11_*:Sound_*"
+    TEST_FILTER "-X11_*:Sound_*:AfterGroup_*"
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name}

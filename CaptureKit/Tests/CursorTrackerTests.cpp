@@ -1,5 +1,6 @@
 #include <CaptureKit/CursorPictureHash.h>
 #include <CaptureKit/CursorTracker.h>
+#include <CaptureKit/PostedPress.h>
 #include <CaptureKit/PointerJournal.h>
 #include <CaptureKit/PointerRecord.h>
 #include <CaptureKit/ServerTime.h>
@@ -504,4 +505,33 @@ TEST(CursorTracker, TheJournalReadsBackAsTheTrackUpToItsLastLine)
     EXPECT_EQ(cut->record.times.size(), read->record.times.size());
 
     EXPECT_FALSE(PointerJournal::read(folder / "none.journal"));
+}
+
+TEST(CursorTracker, APressPostedToOurselvesIsAClickUnlessItNamesOneOfOurWindows)
+{
+    TrackerFixture f;
+    f.pointer->at(500, 350);
+    f.tickAt(100.00);
+    // Never shown: it only lends its id, as a window of ours.
+    QWidget panel;
+    panel.resize(8, 8);
+    const auto ours = std::uint32_t(panel.winId());
+
+    auto postAt = [&](double time, bool down, std::uint32_t window) {
+        f.pointer->clock = time;
+        PostedPress::post(0, down, window);
+        QCoreApplication::sendPostedEvents(qApp, PostedPress::kind());
+    };
+    postAt(100.70, true, 0);
+    postAt(100.85, false, 0);
+    postAt(101.20, true, ours);
+    postAt(101.30, false, ours);
+    f.tickAt(101.31);
+
+    auto outcome = f.tracker->finish(100, 3);
+    ASSERT_EQ(outcome.track.clicks.size(), 1u);
+    EXPECT_NEAR(outcome.track.clicks[0].down, 0.70, 1e-9);
+    EXPECT_NEAR(outcome.track.clicks[0].up, 0.85, 1e-9);
+    ASSERT_TRUE(outcome.ownPress.has_value());
+    EXPECT_NEAR(*outcome.ownPress, 1.20, 1e-9);
 }

@@ -1,6 +1,7 @@
 #include "HUDTestSupport.h"
 
 #include <CaptureKit/RecordingHUD.h>
+#include <TestSupport.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,8 +56,10 @@ TEST_F(PanelFlight, FirstBarWithoutCountdownFliesFromTheCentreAndLandsAtTheBarPl
     QWidget* runway = hud.travelling()->window;
     clock->advanceTo(0.63);
     EXPECT_FALSE(hud.travelling());
-    EXPECT_FALSE(runway->isVisible());
     EXPECT_TRUE(hud.window()->isVisible());
+    // The runway goes once the landed panel is drawn, so the bar is never missing between the two.
+    EXPECT_TRUE(runway->isVisible());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !runway->isVisible(); }));
     EXPECT_EQ(panelFrame(), barPlace(RecordingPhase::starting()));
     EXPECT_FALSE(hud.centred());
 }
@@ -84,8 +87,10 @@ TEST_F(PanelFlight, CardHandsOverToTheBar)
     const auto course =
         HUDFlight::course(Point{card.midX(), card.midY()}, visible, sizeOf(RecordingPhase::starting()));
     EXPECT_EQ(rectOf(hud.travelling()->window->geometry()), course.runway);
-    // Nothing blends here (no compositor), so the card goes at once; the 0.19 s step finds it gone.
-    EXPECT_FALSE(hud.window()->isVisible());
+    // Nothing blends here (no compositor), so the card goes at once, though never before the flying bar is
+    // drawn; the 0.19 s step finds it gone.
+    EXPECT_TRUE(hud.window()->isVisible());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !hud.window()->isVisible(); }));
     clock->advanceTo(0.19);
     EXPECT_FALSE(hud.window()->isVisible());
     EXPECT_TRUE(hud.travelling());
@@ -142,7 +147,7 @@ TEST_F(PanelFlight, CentredShowInFlightLandsAtOnceThenCentres)
     clock->advanceTo(0.2);
     hud.show(RecordingPhase::countdown(3), screen, true);
     EXPECT_FALSE(hud.travelling());
-    EXPECT_FALSE(runway->isVisible());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !runway->isVisible(); }));
     EXPECT_TRUE(hud.centred());
     EXPECT_EQ(panelFrame(), centredPlace(RecordingPhase::countdown(3)));
     // The overtaken flight's landing does nothing.

@@ -92,11 +92,17 @@ TEST_F(SoundMatchFiles, TheSignalSumsTracksAveragesChannelsAndKeepsTheTrackTime)
 
     const auto mono = SoundMatch::samples(file("mono.mov"));
     ASSERT_TRUE(mono);
-    // 3 s at 4 kHz, less the filter's reach at the end; a 300 Hz tone keeps its level.
-    EXPECT_NEAR(double(mono->size()), 12000, 20);
+    // 3 s at 4 kHz, to the end; a 300 Hz tone keeps its level.
+    EXPECT_EQ(mono->size(), 12000u);
     float loudest = 0;
     for (std::size_t i = 2000; i < 10000; ++i) loudest = std::max(loudest, std::fabs((*mono)[i]));
     EXPECT_NEAR(loudest, 0.5, 0.01);
+
+    // Compressed, the track ends where its length says, not with the silence its last block is padded with.
+    ASSERT_TRUE(SoundMatchFixtures::writeSound(file("mono-aac.mov"), {{sine, 48000, 1}}, "aac"));
+    const auto compressed = SoundMatch::samples(file("mono-aac.mov"));
+    ASSERT_TRUE(compressed);
+    EXPECT_EQ(compressed->size(), 12000u);
 
     EXPECT_EQ(SoundMatch::samples(file("stereo.mov")), mono);
     EXPECT_EQ(SoundMatch::samples(file("low-and-mono.mov")), mono);

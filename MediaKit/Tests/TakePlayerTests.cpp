@@ -763,7 +763,8 @@ TEST(TakePlayerAngles, AnglesPauseWhenTheTakeDoesNotRunOrTheirSpansEnd)
     EXPECT_EQ(rig.wide().rate(), 0);
 }
 
-TEST(TakePlayerAngles, ScrubbingSeeksOnlyTheVisibleAngle)
+// While scrubbing only the angle in view follows; once it settles every angle is at its own moment.
+TEST(TakePlayerAngles, ScrubbingSeeksTheVisibleAngleAndOnceItSettlesEveryAngle)
 {
     AngleRig rig;
     auto& player = rig.build();
@@ -778,7 +779,7 @@ TEST(TakePlayerAngles, ScrubbingSeeksOnlyTheVisibleAngle)
     rig.advance(0.1);
     rig.landAll();
     EXPECT_EQ(rig.side().calls().back(), "seek 2.5 0 0");
-    EXPECT_EQ(rig.wide().calls(), std::vector<std::string>{"rate 0"});
+    EXPECT_EQ(rig.wide().calls(), (std::vector<std::string>{"rate 0", "seek 3 0 0"}));
 }
 
 TEST(TakePlayerAngles, SeenNamesTheAngleWithAPlayerElseTheMovie)

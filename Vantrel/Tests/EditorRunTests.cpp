@@ -9,8 +9,10 @@
 #include <EditorFeature/UI/Carrying/ArrivingView.h>
 #include <EditorFeature/UI/Panel/PanelNoteView.h>
 #include <EditorFeature/UI/Stage/StageOverlays.h>
+#include <EditorFeature/UI/Stage/StageView.h>
 #include <EditorFeature/UI/Tracks/TrackLanesView.h>
 #include <EditorFeature/UI/Transitions/TransitionChipView.h>
+#include <EditorFeature/UI/Transitions/TransitionMarksView.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Date.h>
 #include <FoundationKit/TemporaryFolder.h>
@@ -1616,14 +1618,22 @@ bool cardShowsCamera(bool recording)
     return box->surface()->isShowing() && !box->surface()->pictureView()->picture().isNull();
 }
 
-// A live camera picture on the stage, the recorder's.
+// The stage draws the recorder's frames in the camera's place: the red of the camera's colour bars shows on
+// the take's plain teal picture, as a person sees the screen.
 bool stageShowsCamera()
 {
-    auto* card = cameraCard();
-    for (auto* view : findShown<QWidget>([](QWidget* w) { return w->objectName() == "stage"; })->window()
-                          ->findChildren<CaptureKit::LiveCameraFeedView*>()) {
-        if (view->isVisible() && view->hostedView() && !(card && card->isAncestorOf(view))) return true;
-    }
+    auto* stage = findShown<EditorFeature::StageView>([](auto*) { return true; });
+    if (!stage || !stage->showsLiveCamera()) return false;
+    const QWidget* picture = stage->frame();
+    const QPoint at = picture->mapToGlobal(QPoint(0, 0));
+    const QImage seen = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), picture->width(), picture->height())
+                            .toImage();
+    for (int y = 0; y < seen.height(); y += 2)
+        for (int x = 0; x < seen.width(); x += 2) {
+            const QColor colour = seen.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() < 80 && colour.blue() < 80) return true;
+        }
     return false;
 }
 
@@ -1637,8 +1647,7 @@ std::vector<std::string> captureLeftovers()
     return names;
 }
 
-// Off until its Stop click stops the clip: under xdotool the clip ran on to the end of the take.
-TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
+TEST(Sound_EditorRun, AUserRecordsTheCameraOverTheRecordingAsItsOverlayThenAsAVideoTrackUntilPlaybackEnds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
@@ -1660,6 +1669,7 @@ TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlay
                card->cameraChips()[0]->text() == "Synthetic camera · External" && cardShowsCamera(false);
     }, 30000)) << "the card never showed the synthetic camera live: " << cardState() << "\n" << log();
     EXPECT_EQ(cameraButtonText(), "Record over video");
+    EXPECT_FALSE(stageShowsCamera()) << "the take has no camera yet: nothing is being recorded";
     grabScreen(shots, "1-ready");
 
     // 2. Record: the player plays, stage and card show the camera, Stop counts; Stop after 3 s.
@@ -1721,6 +1731,183 @@ TEST(Sound_EditorRun, DISABLED_AUserRecordsTheCameraOverTheRecordingAsItsOverlay
     stopKeepingLog();
     running.reset();
     unsetenv("VANTREL_PANEL");
+}
+
+} // namespace editor_run_tests
+
+namespace editor_run_tests {
+
+// Six seconds of flat light grey at 1280 × 720 and 60 fps with both sounds, kept as pieces 0–2.5 s and
+// 3.5–6 s; no pointer is drawn and no backdrop, so every exported frame is the grey or the transition's dip.
+fs::path greyCutTake(const fs::path& library, int grey)
+{
+    const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const QString colour = QString("0x%1%1%1").arg(grey, 2, 16, QChar('0'));
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+                   "color=c=" + colour + ":size=1280x720:rate=60:duration=6", "-f", "lavfi", "-i",
+                   "sine=frequency=440:sample_rate=48000:duration=6", "-f", "lavfi", "-i",
+                   "sine=frequency=660:sample_rate=48000:duration=6", "-map", "0:v", "-map", "1:a", "-map", "2:a",
+                   "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                   QString::fromStdString((made.url / "screen.mov").string())});
+    RodeDid::CursorTrack track;
+    for (int i = 0; i <= 6 * 30; ++i) {
+        track.t.push_back(i / 30.0);
+        track.x.push_back(0.5);
+        track.y.push_back(0.5);
+    }
+    track.looks.push_back({0, RodeDid::CursorKind::arrow, std::nullopt});
+    track.write(made.url / "cursor.json");
+    RodeDid::Take take;
+    take.name = made.name;
+    take.folder = made.url;
+    take.duration = 6;
+    take.fps = 60;
+    take.source.width = take.source.pixelWidth = 1280;
+    take.source.height = take.source.pixelHeight = 720;
+    take.style.isVisible = false;
+    take.backdrop = RodeDid::Backdrop{};
+    take.sound = RodeDid::Sound{true, true};
+    RodeDid::Cut cut;
+    cut.start = 2.5;
+    cut.end = 3.5;
+    take.cuts = std::vector<RodeDid::Cut>{cut};
+    RodeDid::TakeLibrary::save(take);
+    return made.url;
+}
+
+// The one transition take.json holds on its one cut, if any.
+std::optional<RodeDid::Transition> savedTransition(const fs::path& folder)
+{
+    const auto cuts = savedCuts(folder);
+    if (cuts.size() != 1) return std::nullopt;
+    return cuts.front().transition;
+}
+
+bool holdsFade(const fs::path& folder, double seconds)
+{
+    const auto transition = savedTransition(folder);
+    return transition && transition->kind == RodeDid::Transition::Kind::fade &&
+           std::abs(transition->duration - seconds) < 0.011;
+}
+
+// Each frame's time and mean luma, as ffprobe reads them through the lavfi movie source.
+std::vector<std::pair<double, double>> lumaPerFrame(const fs::path& movie)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-f", "lavfi", "-i",
+                              "movie=" + QString::fromStdString(movie.string()) + ",signalstats", "-show_entries",
+                              "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"});
+    EXPECT_TRUE(ffprobe.waitForFinished(120000));
+    std::vector<std::pair<double, double>> frames;
+    for (const QString& line : QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.trimmed().split(',');
+        if (fields.size() >= 2) frames.emplace_back(fields[0].toDouble(), fields[1].toDouble());
+    }
+    return frames;
+}
+
+// A fade put from the bar's menu onto the one cut, made longer by its grip and undone, carried off onto the
+// stage and brought back by Ctrl+Z, then exported through the sheet and the save dialog: the video dips to
+// black over the transition's half second and is the grey everywhere else.
+TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExportedAsADip)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg", "ffprobe");
+    const std::string shots = "editor-run-transition";
+    constexpr int grey = 0xC8;
+    const auto library = freshUser();
+    const auto folder = greyCutTake(library, grey);
+    const fs::path out = TestSupport::makeTempFolder("editor-run-transition") / "out.mp4";
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") && shownNamed("transitions"); }, 30000))
+        << log();
+    pause(600);
+    grabScreen(shots, "0-opened");
+
+    // 1. The bar's transitions, then "Fade": a 0.5 s fade on the cut.
+    click(shownNamed("transitions"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("transitionChip.fade") != nullptr; }, 10000)) << log();
+    click(shownNamed("transitionChip.fade"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return holdsFade(folder, 0.5); }, 10000)) << takeBytes(folder) << log();
+    const std::string withFade = takeBytes(folder);
+    auto* marks = static_cast<EditorFeature::TransitionMarksView*>(shownNamed("transitionMarks"));
+    ASSERT_NE(marks, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return marks->shown().blocks.size() == 1; }, 5000));
+    movePointer(running->window->mapToGlobal(QPoint(20, running->window->height() - 20)));
+    pause(400);
+    grabScreen(shots, "1-fade-put");
+
+    // 2. The grip dragged right by a quarter second of points: 0.75 s; Ctrl+Z: 0.5 s.
+    // The shade spans what the half second covers.
+    const auto block = marks->shown().blocks.front();
+    const double perSecond = block.shadeWidth / 0.5;
+    ASSERT_GT(perSecond, 40) << "the tracks are too narrow to drag a quarter second";
+    const QPoint grip = marks->mapToGlobal(marks->gripRect(block).center().toPoint());
+    dragOnScreen(grip, grip + QPoint(int(std::lround(0.25 * perSecond)), 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return holdsFade(folder, 0.75); }, 10000)) << takeBytes(folder) << log();
+    grabScreen(shots, "2-lengthened");
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return takeBytes(folder) == withFade; }, 10000)) << takeBytes(folder);
+    pause(300);
+    grabScreen(shots, "3-length-undone");
+
+    // 3. The block carried up onto the stage: the fade is off; Ctrl+Z brings it back.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return marks->shown().blocks.size() == 1; }, 5000));
+    const auto again = marks->shown().blocks.front();
+    const QRectF body = marks->blockRect(again);
+    const QPoint from = marks->mapToGlobal(QPointF(body.left() + 8, body.center().y()).toPoint());
+    QWidget* stage = shownNamed("stage");
+    ASSERT_NE(stage, nullptr);
+    dragOnScreen(from, stage->mapToGlobal(stage->rect().center()));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return savedCuts(folder).size() == 1 && !savedTransition(folder); }, 10000))
+        << takeBytes(folder) << log();
+    pause(300);
+    grabScreen(shots, "4-carried-off");
+    press("ctrl+z");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return holdsFade(folder, 0.5); }, 10000)) << takeBytes(folder);
+    pause(300);
+    grabScreen(shots, "5-brought-back");
+
+    // 4. Export in the header, 60 fps, saved as out.mp4 through the save dialog.
+    click(shownNamed("headerExport"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSheet") != nullptr; }, 10000)) << log();
+    choose("60 fps");
+    grabScreen(shots, "6-sheet");
+    saveThroughDialog(shots, "7", "exportSave", out);
+    if (HasFatalFailure()) return;
+    stopKeepingLog();
+    running.reset();
+
+    // 5. H.264 1280 × 720, 300 frames at 60 fps, AAC; dark over the fade, the grey before and after it.
+    const auto probed = probe(out, shots, "out.json");
+    const auto video = streamsOf(probed, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0]["codec_name"].toString(), "h264");
+    EXPECT_EQ(videoSize(probed), QSize(1280, 720));
+    EXPECT_EQ(video[0]["r_frame_rate"].toString(), "60/1");
+    EXPECT_EQ(video[0]["nb_frames"].toString(), "300");
+    const auto audio = streamsOf(probed, "audio");
+    ASSERT_FALSE(audio.empty());
+    EXPECT_EQ(audio[0]["codec_name"].toString(), "aac");
+
+    const auto source = lumaPerFrame(folder / "screen.mov");
+    ASSERT_FALSE(source.empty());
+    double greyLuma = 0;
+    for (const auto& [time, luma] : source) greyLuma += luma;
+    greyLuma /= double(source.size());
+    const auto frames = lumaPerFrame(out);
+    EXPECT_EQ(frames.size(), 300u);
+    double darkest = 1e9;
+    std::string off;
+    for (const auto& [time, luma] : frames) {
+        if (time >= 2.5 && time <= 3.0) darkest = std::min(darkest, luma);
+        if ((time < 2.4 || time > 3.1) && std::abs(luma - greyLuma) > 0.02 * greyLuma)
+            off += QString(" %1 s: %2;").arg(time, 0, 'f', 3).arg(luma, 0, 'f', 1).toStdString();
+    }
+    std::printf("mean luma: the grey %.1f, the darkest frame in 2.5-3.0 s %.1f\n", greyLuma, darkest);
+    EXPECT_LT(darkest, greyLuma / 4) << "grey " << greyLuma;
+    EXPECT_EQ(off, "") << "grey " << greyLuma;
 }
 
 } // namespace editor_run_tests

@@ -27,27 +27,7 @@ QString runProgram(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-TEST(Program, ExportsTheIconWithoutAWindowAndReportsToolsNotBuilt)
-{
-    const auto folder = TestSupport::makeTempFolder("icon");
-    QProcess icon;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VANTREL_EXPORT_ICON", QString::fromStdString((folder / "icon.png").string()));
-    icon.setProcessEnvironment(environment);
-    icon.start(VANTREL_PROGRAM, {});
-    ASSERT_TRUE(icon.waitForFinished(60000));
-    EXPECT_EQ(icon.exitCode(), 0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "icon.png"));
-
-    QProcess tool;
-    environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VANTREL_MATCH", "a.mov,b.mov");
-    tool.setProcessEnvironment(environment);
-    tool.start(VANTREL_PROGRAM, {});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 2);
-    EXPECT_TRUE(tool.readAllStandardError().contains("not built yet"));
-}
+// The icon and the sound match: X11ToolsBeforeStartTests.cpp.
 
 TEST(Program, AScriptedRecordingWithoutALibraryOfItsOwnStopsBeforeAnyWindow)
 {

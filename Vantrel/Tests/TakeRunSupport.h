@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -147,8 +148,11 @@ inline void grabScreen(const std::string& run, const std::string& name)
     EXPECT_TRUE(picture.save(QString::fromStdString((snapshots(run) / (name + ".png")).string()))) << name;
 }
 
+// `--sync` waits for the pointer to leave where it is: sent to where it already is (a second click on the
+// same button), it waits some 15 s before giving up, and the click lands that late.
 inline void movePointer(QPoint to)
 {
+    if (QCursor::pos() == to) return;
     runAlong("xdotool", {"mousemove", "--sync", QString::number(to.x()), QString::number(to.y())});
 }
 

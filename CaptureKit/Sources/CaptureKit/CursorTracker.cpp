@@ -1,10 +1,12 @@
 #include "CaptureKit/CursorTracker.h"
+#include "CaptureKit/PostedPress.h"
 
 #include "CaptureKit/CursorPictureHash.h"
 #include "CaptureKit/ServerTime.h"
 #include "CaptureKit/X11PointerSource.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QMouseEvent>
@@ -25,6 +27,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto type = event->type();
+        if (type == PostedPress::kind()) {
+            const auto* posted = static_cast<const PostedPress*>(event);
+            PointerSource::Event noted;
+            noted.time = tracker_.source_->now();
+            noted.button = posted->button;
+            noted.isPress = posted->down;
+            tracker_.note(noted, posted->windowID != 0 && isOurs(posted->windowID));
+            return false;
+        }
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             auto* window = static_cast<QWindow*>(watched);
@@ -42,6 +53,14 @@ public:
     }
 
 private:
+    // One of this program's top-level windows, shown or not.
+    static bool isOurs(std::uint32_t id)
+    {
+        for (QWindow* window : QGuiApplication::allWindows())
+            if (window->handle() && window->isTopLevel() && std::uint32_t(window->winId()) == id) return true;
+        return false;
+    }
+
     CursorTracker& tracker_;
 };
 

@@ -41,8 +41,9 @@ struct HUDFlight {
     static constexpr double handover = 0.16;
     // Delayed steps run this long after the animation they wait for.
     static constexpr double slack = 0.03;
-    // How often the flying bar moves.
-    static constexpr double frameInterval = 1.0 / 60;
+    // How often the flying bar moves: as often as the fastest screens show a new picture, so none of them sees
+    // the bar held in place while it should have moved on.
+    static constexpr double frameInterval = 1.0 / 120;
 
     static FoundationKit::Rect centredPlace(const FoundationKit::Rect& visible, FoundationKit::Size size);
     static FoundationKit::Rect barPlace(const FoundationKit::Rect& visible, FoundationKit::Size size);

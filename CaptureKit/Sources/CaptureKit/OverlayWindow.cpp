@@ -167,6 +167,16 @@ void OverlayWindow::setShape(const QRegion& shape)
     xcb_flush(connection);
 }
 
+void OverlayWindow::withServerHeld(const std::function<void()>& work)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return work();
+    xcb_grab_server(connection);
+    work();
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+}
+
 void OverlayWindow::setFade(double opacity)
 {
     fade_ = std::clamp(opacity, 0.0, 1.0);

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace CaptureKit {
@@ -69,6 +70,10 @@ public:
     const QRegion& shape() const { return shape_; }
     // The region of `widget`'s pixels drawn with alpha of at least one half, in the widget's coordinates.
     static QRegion drawnRegion(QWidget* widget);
+
+    // Runs `work` with the window server held, so no other program sees the screen halfway through it (a
+    // shape changed but the pixels under it not drawn yet). Just runs it off X11.
+    static void withServerHeld(const std::function<void()>& work);
 
     // Window opacity with a compositor; without one nothing blends, and callers take the window away instead.
     void setFade(double opacity);

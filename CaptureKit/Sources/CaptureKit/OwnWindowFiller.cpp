@@ -1,12 +1,17 @@
 #include "CaptureKit/OwnWindowFiller.h"
 
+#include "CaptureKit/HostClock.h"
 #include "CaptureKit/X11Connection.h"
+#include "CaptureKit/XcbReply.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace CaptureKit {
 
@@ -36,7 +41,21 @@ void OwnWindowFiller::drawPixmapPart(QPainter& painter, xcb_window_t window, con
     if (!pixels.isNull()) painter.drawImage(part.topLeft() - QPoint(originX, originY), pixels);
 }
 
-void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
+std::optional<QRegion> OwnWindowFiller::shapeOf(xcb_window_t window)
+{
+    auto* connection = connection_.connection();
+    XcbReply reply(xcb_shape_get_rectangles_reply(
+        connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    if (!reply) return std::nullopt;
+    QRegion shape;
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply.value);
+    const int count = xcb_shape_get_rectangles_rectangles_length(reply.value);
+    for (int i = 0; i < count; ++i)
+        shape += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+    return shape;
+}
+
+void OwnWindowFiller::fill(QImage& picture, int originX, int originY, double* heldAt)
 {
     if (picture.isNull()) return;
     if (mode_ == Mode::only) picture.fill(Qt::black);
@@ -63,12 +82,27 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY)
 
     QPainter painter(&picture);
     if (mode_ == Mode::only) {
+        // Shapes and pixels are read as one moment of the screen, not halfway through a window's change.
+        xcb_grab_server(connection_.connection());
+        if (heldAt) {
+            // A round trip: once it is answered, the server is ours and the screen stands still.
+            std::free(xcb_get_input_focus_reply(connection_.connection(), xcb_get_input_focus(connection_.connection()),
+                                                nullptr));
+            *heldAt = hostTime();
+        }
         for (const auto& own : stack) {
             if (!own.excluded) continue;
             QRect part = own.frame.intersected(shown);
             if (part.isEmpty()) continue;
+            // A shaped window shows only its shape; its pixels outside it are whatever was drawn there last.
+            const auto shape = shapeOf(own.window);
+            if (shape)
+                painter.setClipRegion(shape->translated(own.frame.topLeft() - QPoint(originX, originY)));
+            else
+                painter.setClipping(false);
             drawPixmapPart(painter, own.window, own.frame, part, originX, originY);
         }
+        xcb_ungrab_server(connection_.connection());
         xcb_flush(connection_.connection());
         return;
     }

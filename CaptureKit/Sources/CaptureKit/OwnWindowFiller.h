@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 class QPainter;
 
@@ -26,11 +27,14 @@ public:
 
     OwnWindowFiller(X11Connection& connection, std::vector<std::int64_t> processes, Mode mode = Mode::keepOut);
 
-    // The picture shows the screen from (originX, originY) on, in root coordinates.
-    void fill(QImage& picture, int originX, int originY);
+    // The picture shows the screen from (originX, originY) on, in root coordinates. In `only` mode, `heldAt` is
+    // told the host time at which the windows were read, all at one moment of the screen.
+    void fill(QImage& picture, int originX, int originY, double* heldAt = nullptr);
 
 private:
     bool isExcluded(xcb_window_t topLevel);
+    // The window's bounding shape in its own coordinates (its whole area when it has none).
+    std::optional<QRegion> shapeOf(xcb_window_t window);
     void drawPixmapPart(QPainter& painter, xcb_window_t window, const QRect& frame, const QRect& part, int originX,
                         int originY);
 

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -30,6 +32,34 @@ HUDScreen screenInfo(const QScreen& screen)
 {
     return HUDScreen{toRect(screen.geometry()), toRect(screen.availableGeometry())};
 }
+
+// Runs `then` once a window just shown has drawn itself, or after a while when it never does (a window covered
+// whole is given nothing to draw).
+class AfterDrawn : public QObject {
+public:
+    AfterDrawn(QWidget* window, std::function<void()> then) : then_(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(100, this, [this] { run(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The window's pixels reach the screen when the paint it is part of ends; what is queued now runs after.
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!then_) return;
+        auto then = std::move(then_);
+        then_ = nullptr;
+        then();
+        deleteLater();
+    }
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -157,11 +187,16 @@ void RecordingHUD::fly(Point start, const HUDScreen& screen, bool leaving)
     leaving_ = leaving;
     step(number);
     runway_->showAtLevel();
+    if (leaving && !panel_->composited()) {
+        // Nothing fades: the card goes once the flying bar is drawn, never a moment before.
+        QPointer<RecordingHUD> self(this);
+        new AfterDrawn(runway_.get(), [self, number] {
+            if (self && self->flying_ && self->flight_ == number && self->panel_) self->panel_->hide();
+        });
+    }
 
     QPointer<RecordingHUD> self(this);
     if (leaving) {
-        // Without a compositor nothing fades: the card goes now; the step at 0.19 s stays for the faded one.
-        if (!panel_->composited()) panel_->hide();
         clock_->after(handover + HUDFlight::slack, [self, number] {
             if (self && self->flying_ && self->flight_ == number && self->panel_) self->panel_->hide();
         });
@@ -176,13 +211,29 @@ void RecordingHUD::step(std::int64_t number)
     if (!flying_ || flight_ != number || !stage_) return;
     const double elapsed = clock_->now() - setOff_;
     const Point at = HUDFlight::riderAt(course_, elapsed);
-    stage_->move(int(std::lround(at.x - course_.rider.x())), int(std::lround(at.y - course_.rider.y())));
+    const QPoint offset(int(std::lround(at.x - course_.rider.x())), int(std::lround(at.y - course_.rider.y())));
     runway_->setFade(HUDFlight::appearing(elapsed));
     if (leaving_ && panel_->composited()) panel_->setFade(1 - HUDFlight::appearing(elapsed));
-    fitRunway();
+    if (runway_->composited() || !runway_->isVisible()) {
+        stage_->move(offset);
+        fitRunway();
+    } else {
+        // The runway's new shape and the bar drawn under it reach the screen together: between the two, the
+        // shape would show what was there before.
+        OverlayWindow::withServerHeld([&] {
+            stage_->move(offset);
+            fitRunway();
+            runway_->repaint();
+        });
+    }
     if (elapsed >= travel) return;
     QPointer<RecordingHUD> self(this);
-    clock_->after(HUDFlight::frameInterval, [self, number] {
+    // Steps keep to the flight's own clock: a step late by the event loop does not push every later one back.
+    const double interval = HUDFlight::frameInterval;
+    double wait = (std::floor(elapsed / interval) + 1) * interval - elapsed;
+    // A step run right on its time may read it a hair early: the next one is still a whole step away.
+    if (wait < interval / 2) wait += interval;
+    clock_->after(wait, [self, number] {
         if (self) self->step(number);
     });
 }
@@ -207,11 +258,22 @@ void RecordingHUD::settle()
 
     const QRect rider = rider_->geometry().translated(runway_->geometry().topLeft());
     place(*panel_, HUDFlight::landing(toRect(rider), size));
+    const bool wasShown = panel_->isVisible();
     panel_->showAtLevel();
     panel_->fitShapeToContent();
-
-    runway_->hide();
-    stage_->move(0, 0);
+    const std::int64_t number = flight_;
+    if (panel_->composited() || wasShown) {
+        runway_->hide();
+        stage_->move(0, 0);
+        return;
+    }
+    // Without a compositor the runway goes once the panel is drawn: the bar is never missing between.
+    QPointer<RecordingHUD> self(this);
+    new AfterDrawn(panel_.get(), [self, number] {
+        if (!self || self->flying_ || self->flight_ != number || !self->runway_) return;
+        self->runway_->hide();
+        self->stage_->move(0, 0);
+    });
 }
 
 void RecordingHUD::hide()

@@ -215,7 +215,11 @@ void X11FrameGrabber::run()
         if (s.isOnly) {
             frame = MediaKit::Frame::unfilled(s.width, s.height);
             QImage picture = frame.image();
-            s.filler->fill(picture, s.area.x(), s.area.y());
+            // The picture's time is the moment it shows, not the start of the walk to it; never closer to the
+            // last than the stream allows.
+            double heldAt = time;
+            s.filler->fill(picture, s.area.x(), s.area.y(), &heldAt);
+            time = std::max(heldAt, lastTime + s.minimumInterval);
         } else if (s.isWindow) {
             QImage pixels = s.x11->windowImage(s.window);
             if (pixels.isNull()) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <numbers>
 
 namespace MediaKit::SoundMatchSteps {
@@ -60,6 +61,7 @@ std::optional<SignalMaker> SignalMaker::make(double rate, double start)
 void SignalMaker::add(const float* samples, std::size_t frames, int channels)
 {
     if (channels < 1) return;
+    added_ += frames;
     const std::size_t at = pending_.size();
     pending_.resize(at + frames);
     float* out = pending_.data() + at;
@@ -90,6 +92,8 @@ void SignalMaker::drain()
 
 std::optional<std::vector<float>> SignalMaker::finish()
 {
+    // The filter reaches half its length past a sample: silence after the last lets the signal reach the end.
+    if (added_ > 0) pending_.insert(pending_.end(), filter_.taps.size() / 2 + std::size_t(filter_.factor), 0.0f);
     drain();
     pending_.clear();
     const std::vector<float>& y = decimated_;
@@ -98,7 +102,8 @@ std::optional<std::vector<float>> SignalMaker::finish()
     const double decimatedRate = rate_ / filter_.factor;
     // The filter delays its output by half its length.
     const double start = start_ + double(filter_.taps.size() - 1) / 2 / rate_;
-    const double length = std::floor((double(count - 1) / decimatedRate + start) * SoundMatch::rate);
+    const double length = std::min(std::floor((double(count - 1) / decimatedRate + start) * SoundMatch::rate),
+                                   std::floor((start_ + double(added_) / rate_) * SoundMatch::rate + 1e-6));
     if (!(length >= 3)) return std::nullopt;
     std::vector<float> signal(std::size_t(length), 0.0f);
     for (std::size_t i = 0; i < signal.size(); ++i) {
@@ -126,13 +131,21 @@ std::optional<std::vector<float>> read(const std::filesystem::path& file, int tr
         reader.setRange(0, readSeconds);
         std::optional<SignalMaker> maker;
         std::vector<float> samples;
+        // The track's own length ends it: the encoder pads its last block with silence beyond that.
+        double ends = std::numeric_limits<double>::infinity();
         while (auto chunk = reader.next()) {
             if (chunk->frames < 1) continue;
-            if (!maker) maker = SignalMaker::make(described.sampleRate, chunk->time);
+            if (!maker) {
+                maker = SignalMaker::make(described.sampleRate, chunk->time);
+                if (described.duration > 0) ends = chunk->time + described.duration;
+            }
             if (!maker) return std::nullopt;
+            const double left = std::round((ends - chunk->time) * described.sampleRate);
+            if (!(left >= 1)) break;
+            const auto frames = std::size_t(std::min(double(chunk->frames), left));
             samples.resize(chunk->bytes.size() / sizeof(float));
             std::memcpy(samples.data(), chunk->bytes.data(), samples.size() * sizeof(float));
-            maker->add(samples.data(), std::size_t(chunk->frames), channels);
+            maker->add(samples.data(), frames, channels);
         }
         if (!maker) return std::nullopt;
         return maker->finish();

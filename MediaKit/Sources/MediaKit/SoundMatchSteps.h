@@ -40,6 +40,7 @@ private:
     LowPass filter_;
     std::vector<float> pending_;
     std::vector<float> decimated_;
+    std::size_t added_ = 0;
 };
 
 // One sound track (the `track`-th among the file's sound tracks) of a file as an analysis signal; none when it

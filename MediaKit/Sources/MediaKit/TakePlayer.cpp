@@ -500,7 +500,8 @@ void TakePlayer::requestScrubSeek(double to)
                 self = weak.lock();
                 if (!self) co_return;
             }
-            self->placeAngles(true, true);
+            // Once the scrub settles every angle is where the playhead puts it, not only the one in view.
+            self->placeAngles(false, true);
         });
 }
 

@@ -1,4 +1,6 @@
 #include "VantrelApp/Launcher.h"
+#include "VantrelApp/CommandLineTools.h"
+#include "VantrelApp/SelfTest/AnglesTool.h"
 #include "VantrelApp/SelfTest/Runner.h"
 #include "VantrelApp/SelfTest/Snapshot.h"
 
@@ -13,7 +15,6 @@
 #include <AsyncKit/PoolExecutor.h>
 #include <CaptureKit/Permissions.h>
 #include <DesignKit/AppIconArtwork.h>
-#include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
 #include <IntegrationKit/ModuleRegistry.h>
@@ -54,30 +55,6 @@ void runOutOfWork()
             return;
     } while (main.pending() > 0 && std::chrono::steady_clock::now() < until);
     main.drain();
-}
-
-// VANTREL_EXPORT_ICON=<path>: writes the application icon there as a PNG and ends, without a window.
-// A picture that cannot be made or written is reported, and the status says so.
-int exportIcon(const std::string& path)
-{
-    auto png = DesignKit::AppIconArtwork::png();
-    if (!png) {
-        std::fprintf(stderr, "vantrel: the icon could not be drawn.\n");
-        return 1;
-    }
-    try {
-        FoundationKit::writeFileAtomically(path, std::string_view(png->constData(), size_t(png->size())));
-    } catch (const FoundationKit::FileError& error) {
-        std::fprintf(stderr, "vantrel: %s\n", error.message().c_str());
-        return 1;
-    }
-    return 0;
-}
-
-int notBuiltYet(const char* what)
-{
-    std::fprintf(stderr, "vantrel: %s is not built yet.\n", what);
-    return 2;
 }
 
 AppDelegate::Quitting liveQuitting(const std::shared_ptr<TakeKeeperKit::TakeKeeper>& keeper,
@@ -191,7 +168,9 @@ Launcher::Mode Launcher::chooseMode(const Environment& environment)
     if (auto icon = environment.find("VANTREL_EXPORT_ICON"); icon != environment.end() && !icon->second.empty()) {
         return Mode::exportIcon;
     }
-    if (has(environment, "VANTREL_MATCH")) return Mode::match;
+    if (auto match = environment.find("VANTREL_MATCH");
+        match != environment.end() && ScriptedVariables::parts(match->second, ',').size() == 2)
+        return Mode::match;
     if (auto angles = environment.find("VANTREL_ANGLES"); angles != environment.end()) {
         if (angleFiles(angles->second).size() >= 2 && has(environment, "VANTREL_LIBRARY")) return Mode::angles;
     }
@@ -214,9 +193,12 @@ int Launcher::main(int argc, char** argv)
 {
     QuitSignals::ignoreFileSizeSignal();
     const Environment environment = ModulesConfigurator::processEnvironment();
+    // The developer tools run before anything is set up, without a display.
+    if (const auto status = CommandLineTools::ranOne(environment)) {
+        std::fflush(stdout);
+        return *status;
+    }
     const Mode mode = chooseMode(environment);
-    if (mode == Mode::exportIcon) return exportIcon(environment.at("VANTREL_EXPORT_ICON"));
-    if (mode == Mode::match) return notBuiltYet("The sound matching tool");
     if (mode == Mode::selfTest && environment.at("VANTREL_SELFTEST").empty()) {
         // An empty value would name the user's own library, where checks remove folders.
         std::fprintf(stderr, "vantrel: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders in it.\n");
@@ -233,7 +215,12 @@ int Launcher::main(int argc, char** argv)
     prepareApplication();
     if (mode != Mode::application) {
         ModulesConfigurator::bootstrap();
-        if (mode == Mode::angles) return notBuiltYet("The angles mode");
+        if (mode == Mode::angles) {
+            std::vector<std::filesystem::path> files;
+            for (const auto& file : angleFiles(environment.at("VANTREL_ANGLES")))
+                files.push_back(std::filesystem::absolute(file));
+            SelfTest::angles(files, environment);
+        }
         if (mode == Mode::selfTest) SelfTest::run(std::filesystem::path(environment.at("VANTREL_SELFTEST")));
         SelfTest::picture(std::filesystem::absolute(environment.at("VANTREL_SNAPSHOT")), environment);
     }

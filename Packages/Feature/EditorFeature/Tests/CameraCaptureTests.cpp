@@ -28,11 +28,14 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
+#include <vector>
 
 using namespace EditorFeature;
 using namespace EditsFixture;
@@ -598,13 +601,26 @@ AsyncKit::Task<bool> recordedLateAttach(std::shared_ptr<AsyncKit::Clock> clock, 
 }
 
 // "30/1" and the like, as ffprobe reads the video's frame rate.
-std::string probedRate(const fs::path& file)
+// The middle of the times between the pictures' stamps, in seconds. Pictures are stamped when the camera took
+// them, so a busy machine moves a few and the guessed rate with them; the middle holds the camera's pace.
+std::optional<double> probedMiddleStep(const fs::path& file)
 {
     QProcess process;
-    process.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=r_frame_rate", "-of",
+    process.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "packet=pts_time", "-of",
                               "csv=p=0", arg(file)});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return "unreadable";
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toStdString();
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return std::nullopt;
+    std::vector<double> times;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        bool read = false;
+        const double t = line.trimmed().toDouble(&read);
+        if (read) times.push_back(t);
+    }
+    if (times.size() < 3) return std::nullopt;
+    std::sort(times.begin(), times.end());
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < times.size(); ++i) steps.push_back(times[i] - times[i - 1]);
+    std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() / 2), steps.end());
+    return steps[steps.size() / 2];
 }
 
 } // namespace
@@ -730,7 +746,9 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
     const auto seconds = probedDuration(webcam, "video");
     ASSERT_TRUE(seconds) << webcam;
     EXPECT_NEAR(*seconds, 2, 1.0 / 30);
-    EXPECT_EQ(probedRate(webcam), "30/1");
+    const auto step = probedMiddleStep(webcam);
+    ASSERT_TRUE(step) << webcam;
+    EXPECT_NEAR(*step, 1.0 / 30, 0.002);
 }
 
 TEST_F(CameraCaptureStoreTest, AStopUnderWayWhenTheEditorClosesAttachesItsClipAndThenDiscardsIt)

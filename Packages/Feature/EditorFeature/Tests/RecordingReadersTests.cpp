@@ -324,17 +324,25 @@ TEST_F(RecordingReaders, CandidatesAreTheOtherRecordingsAndAreSentAgainOnlyWhenT
     EXPECT_TRUE(secondAngle.hasSound);
     EXPECT_FALSE(lists->back()[0].hasSound);
 
-    // A change no candidate shows, then one that changes a candidate.
+    // Changes no candidate shows (the open recording's own edits and name), then one that changes a candidate.
     edits->apply(C{C::TrimStart{2}}, open.id, EditStep::single());
+    edits->rename(open.id, "open again");
     settle();
     EXPECT_EQ(lists->size(), 1u);
     edits->rename(plain.id, "renamed");
     settle();
     ASSERT_EQ(lists->size(), 2u);
     EXPECT_EQ(lists->back()[0].name, "renamed");
-    keeper->trash(open.id);
+    EXPECT_EQ(lists->back()[1].name, "second");
+    // The open recording's angles change what each other recording carries.
+    keeper->change(open.id, [&](Take& take) { take.angles = std::vector<RodeDid::Angle>{angleOf(first)}; });
     settle();
     ASSERT_EQ(lists->size(), 3u);
+    EXPECT_EQ(lists->back()[1].carried.angleKey, std::nullopt);
+    EXPECT_EQ(lists->back()[2].carried.angleKey, 2);
+    keeper->trash(open.id);
+    settle();
+    ASSERT_EQ(lists->size(), 4u);
     EXPECT_TRUE(lists->back().empty()) << "no open recording, no candidates";
     stop(reader);
 }

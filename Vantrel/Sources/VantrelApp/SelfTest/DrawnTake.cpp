@@ -226,6 +226,8 @@ RodeDid::Take drawnTake(const std::filesystem::path& folder, const std::string& 
     video.bitRate = 12'000'000;
     // Pictures kept in their order: with reordering the writer cannot stretch the last one to the session's end,
     // and the video would stop short of the take's length.
+    // x265 on two cores also gave the first packet of a few pictures seconds apart a decode time the muxer
+    // refuses.
     video.allowFrameReordering = false;
     settings.video = video;
     settings.sounds = {MediaKit::MediaWriter::Sound{rate, 2, 192'000}};

@@ -167,12 +167,22 @@ std::string plainList(const std::vector<std::string>& items)
     return text + "]";
 }
 
+} // namespace
+
 AsyncKit::Task<RodeDid::Take> splicedOnPool(RodeDid::Take guest, RodeDid::Take into, double at)
 {
     co_await AsyncKit::onPool();
     const auto nothing = [](double) {};
-    RodeDid::Take made = MediaKit::Splicer::splice(guest, into, at, nothing);
+    // A failed splice is rethrown on the GUI thread too, where its caller goes on.
+    RodeDid::Take made;
+    std::exception_ptr error;
+    try {
+        made = MediaKit::Splicer::splice(guest, into, at, nothing);
+    } catch (...) {
+        error = std::current_exception();
+    }
     co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
     co_return made;
 }
 
@@ -180,13 +190,18 @@ AsyncKit::Task<RodeDid::Take> drawnTwin(std::filesystem::path folder)
 {
     co_await AsyncKit::onPool();
     const std::vector<ScreenAt> screens{{0, 3}};
-    RodeDid::Take take = drawnTake(folder, "Drawn twin", QSize(1600, 1000), 2, screens, {},
-                                   MediaKit::MediaWriter::Codec::hevc, 48000);
+    RodeDid::Take take;
+    std::exception_ptr error;
+    try {
+        take = drawnTake(folder, "Drawn twin", QSize(1600, 1000), 2, screens, {}, MediaKit::MediaWriter::Codec::hevc,
+                         48000);
+    } catch (...) {
+        error = std::current_exception();
+    }
     co_await AsyncKit::onMain();
+    if (error) std::rethrow_exception(error);
     co_return take;
 }
-
-} // namespace
 
 int brightness(const QImage& picture, QPointF at)
 {

@@ -112,6 +112,12 @@ std::string shortest(double value);
 // the left, dark grey on the right, without colour tags. Throws MediaKit::WriterError.
 void writeTurnedVideo(const std::filesystem::path& file);
 
+// `guest` put into `into` at `at` seconds by the splicer, on the pool; back on the GUI thread after.
+AsyncKit::Task<RodeDid::Take> splicedOnPool(RodeDid::Take guest, RodeDid::Take into, double at);
+
+// "Drawn twin" in `folder`: 1600 × 1000, 2 s of screen 3, HEVC, made off the GUI thread.
+AsyncKit::Task<RodeDid::Take> drawnTwin(std::filesystem::path folder);
+
 // The importer as the program runs it: on the pool.
 AsyncKit::Task<RodeDid::Take> bringIn(std::filesystem::path file);
 

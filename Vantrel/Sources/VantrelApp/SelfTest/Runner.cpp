@@ -1,16 +1,23 @@
 #include "VantrelApp/SelfTest/Runner.h"
 
 #include "VantrelApp/ModulesConfigurator.h"
+#include "VantrelApp/SelfTest/AngleChecks.h"
+#include "VantrelApp/SelfTest/BarChecks.h"
 #include "VantrelApp/SelfTest/DrawnTake.h"
+#include "VantrelApp/SelfTest/ExportWindowChecks.h"
 #include "VantrelApp/SelfTest/HDRPixels.h"
 #include "VantrelApp/SelfTest/HDRPlay.h"
 #include "VantrelApp/SelfTest/HDRRead.h"
 #include "VantrelApp/SelfTest/HDRStills.h"
+#include "VantrelApp/SelfTest/WebcamChecks.h"
 #include "VantrelApp/SelfTest/ImportChecks.h"
 #include "VantrelApp/SelfTest/KeepingChecks.h"
 #include "VantrelApp/SelfTest/UprightChecks.h"
 #include "VantrelApp/SelfTest/PlayerChecks.h"
+#include "VantrelApp/SelfTest/PuttingInChecks.h"
+#include "VantrelApp/SelfTest/RealTakes.h"
 #include "VantrelApp/SelfTest/Shell.h"
+#include "VantrelApp/SelfTest/SpliceChecks.h"
 #include "VantrelApp/SelfTest/VariantChecks.h"
 
 #include <AsyncKit/ContinuousClock.h>
@@ -169,7 +176,11 @@ Checks builtChecks()
     checks.chain[6].run = [](RodeDid::Take take, Checks::Folder folder) {
         return checkImporting(std::move(take), std::move(folder));
     };
+    for (auto& step : checks.chain)
+        if (step.name == "angles") step.run = [](RodeDid::Take, Checks::Folder folder) { return checkAngle(std::move(folder)); };
     checks.mayRecordScreen = [] { return CaptureKit::SelfTest::mayRecordScreen(); };
+    checks.checkBar = [] { return checkBar(); };
+    checks.realTakes = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
     checks.shell = [] { (void)SelfTest::shell(); };
     checks.groups = {{"hdr-pixels", {}}, {"hdr-read", {}}, {"hdr-stills", {}}, {"hdr-play", {}},
                      {"player", [](Checks::Folder folder) -> AsyncKit::Task<void> {
@@ -192,6 +203,20 @@ Checks builtChecks()
             };
     for (auto& known : checks.groups)
         if (known.name == "hdr-read") known.run = [](Checks::Folder folder) { return checkHDRRead(std::move(folder)); };
+    for (auto& step : checks.chain) {
+        if (step.name == "export through the window")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkExport(std::move(take), std::move(folder));
+            };
+        if (step.name == "splice")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkSplice(std::move(take), std::move(folder));
+            };
+        if (step.name == "putting in")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkPuttingIn(std::move(take), std::move(folder));
+            };
+    }
     for (auto& known : checks.groups)
         if (known.name == "hdr-pixels")
             known.run = [](Checks::Folder) -> AsyncKit::Task<void> {
@@ -211,9 +236,14 @@ Checks builtChecks()
         if (known.name == "hdr-stills") known.run = [](Checks::Folder folder) { return checkHDRStills(std::move(folder)); };
         if (known.name == "hdr-play") known.run = [](Checks::Folder folder) { return checkHDRPlay(std::move(folder)); };
     }
-    for (auto& step : checks.chain)
+    for (auto& step : checks.chain) {
         if (step.name == "upright")
             step.run = [](RodeDid::Take, Checks::Folder folder) { return checkUpright(std::move(folder)); };
+        if (step.name == "camera")
+            step.run = [](RodeDid::Take take, Checks::Folder folder) {
+                return checkWebcam(std::move(take), std::move(folder));
+            };
+    }
     return checks;
 }
 
@@ -224,9 +254,23 @@ Checks groupChecks()
                              "upright", "camera", "angles", "real-takes"})
         checks.groups.push_back({name, {}});
     for (auto& known : checks.groups) {
+        if (known.name == "bar") known.run = [](Checks::Folder) { return checkBar(); };
+        if (known.name == "real-takes")
+            known.run = [](Checks::Folder folder) { return realTakes(std::move(folder)); };
         if (known.name == "import") known.run = [](Checks::Folder folder) { return runImportGroup(std::move(folder)); };
+        if (known.name == "export-window")
+            known.run = [](Checks::Folder folder) { return runExportWindowGroup(std::move(folder)); };
+        if (known.name == "splice") known.run = [](Checks::Folder folder) { return runSpliceGroup(std::move(folder)); };
+        if (known.name == "putting-in")
+            known.run = [](Checks::Folder folder) { return runPuttingInGroup(std::move(folder)); };
+        if (known.name == "angles") known.run = [](Checks::Folder folder) { return runAnglesGroup(std::move(folder)); };
         if (known.name == "keeping") known.run = [](Checks::Folder folder) { return checkKeeping(std::move(folder)); };
         if (known.name == "upright") known.run = [](Checks::Folder folder) { return checkUpright(std::move(folder)); };
+        if (known.name == "camera")
+            known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
+                RodeDid::Take take = co_await makeRunnersTake(folder);
+                co_await checkWebcam(take, folder);
+            };
         if (known.name == "exports")
             known.run = [](Checks::Folder folder) -> AsyncKit::Task<void> {
                 RodeDid::Take take = co_await makeRunnersTake(folder);

@@ -1,12 +1,17 @@
 #include "VantrelApp/SelfTest/Shell.h"
 
 #include "VantrelApp/AppCoordinator.h"
+#include "VantrelApp/MainWindow.h"
+#include "VantrelApp/MainWindowCoordinator.h"
+#include "VantrelApp/MainWindowView.h"
 #include "VantrelApp/ModulesConfigurator.h"
 
 #include <CaptureKit/CaptureError.h>
 #include <CaptureKit/X11Backend.h>
+#include <DesignKit/FileReveal.h>
 #include <FoundationKit/DefaultsSuite.h>
 
+#include <QStackedWidget>
 #include <QWidget>
 
 namespace VantrelApp::SelfTest {
@@ -34,6 +39,25 @@ MainWindowCoordinator& shell()
         app->start();
     }
     return *app->mainWindow();
+}
+
+MainWindow& window(QSize size)
+{
+    static MainWindow* made = nullptr;
+    if (!made) {
+        MainWindowCoordinator& coordinator = shell();
+        made = new MainWindow;
+        made->setWindowFlag(Qt::WindowStaysOnBottomHint);
+        made->setAttribute(Qt::WA_ShowWithoutActivating);
+        made->setPalette(MainWindowView::darkPalette(made->palette()));
+        auto* pages = new QStackedWidget;
+        pages->addWidget(new MainWindowView(app()->mainWindow(), coordinator.defaults(), DesignKit::revealInFiles));
+        made->setCentralWidget(pages);
+        made->setMinimumSize(MainWindow::leastSize);
+        made->move(60, 60);
+    }
+    made->resize(size.expandedTo(MainWindow::leastSize));
+    return *made;
 }
 
 std::optional<QImage> shot(QWidget* window, const std::optional<CaptureKit::ShareableContent>& among)

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace VantrelApp {
 class AppCoordinator;
+class MainWindow;
 class MainWindowCoordinator;
 }
 
@@ -22,6 +23,11 @@ const std::shared_ptr<AppCoordinator>& app();
 // The main window's coordinator of the run, made as the program makes it (the shared keeper, the program's
 // defaults) but without its window, menus or quit steps. GUI thread.
 MainWindowCoordinator& shell();
+
+// The run's main window over the shell, made once and hidden until shown: the window's view on the first page
+// of its stacked pages, its dark palette, no menus, kept below every other window and shown without being
+// activated, at (60, 60), `size` (at least the window's least size). Later calls resize it. GUI thread.
+MainWindow& window(QSize size = QSize(1280, 820));
 
 // A picture of one of our windows alone, as big as it is, without the pointer, even when covered; none when it
 // is not shareable or cannot be read. GUI thread.

@@ -247,21 +247,12 @@ AsyncKit::Task<void> pictureRun(fs::path path, ScriptedVariables::Variables envi
 {
     co_await pause(0.3);
     MainWindowCoordinator& coordinator = shell();
-    const auto held = app()->mainWindow();
     arrange(coordinator, environment);
 
     const QSize size = snapshotSize(value(environment, "VANTREL_SIZE"));
     const std::string shown = shownContent(environment);
-    auto* window = new MainWindow;
-    window->setWindowFlag(Qt::WindowStaysOnBottomHint);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    window->setPalette(MainWindowView::darkPalette(window->palette()));
-    auto* pages = new QStackedWidget;
-    pages->addWidget(new MainWindowView(held, coordinator.defaults(), DesignKit::revealInFiles));
-    window->setCentralWidget(pages);
-    window->setMinimumSize(MainWindow::leastSize);
-    window->resize(size.expandedTo(MainWindow::leastSize));
-    window->move(60, 60);
+    MainWindow* window = &SelfTest::window(size);
+    auto* pages = static_cast<QStackedWidget*>(window->centralWidget());
     window->show();
 
     QWidget* other = nullptr;

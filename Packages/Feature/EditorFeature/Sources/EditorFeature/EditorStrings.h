@@ -213,6 +213,7 @@ inline constexpr std::string_view menuNote =
 std::string shelfHelp(TransitionKind kind);
 std::string menuHelp(TransitionKind kind);
 std::string blockHelp(TransitionKind kind);
+inline constexpr std::string_view noCutNote = "A transition goes where the recording is cut. Press C to cut it first.";
 } // namespace Transitions
 
 namespace Zooms {

@@ -26,27 +26,30 @@ const QLoggingCategory& dragLog()
     return FoundationKit::logCategory("drag");
 }
 
-// What the guest follower learns: a new carried recording, or a new list of takes.
+using Takes = std::shared_ptr<const TakeKeeperKit::TakeKeeper::SharedTakes>;
+
+// What the guest follower learns: a new carried recording, or a new list of takes. The keeper's list is shared,
+// not copied: it comes again with every change of any take in the library.
 struct Fact {
     struct Carried {
         std::optional<Uuid> id;
     };
     struct Recordings {
-        std::vector<RodeDid::Take> takes;
+        Takes takes;
     };
     std::variant<Carried, Recordings> value;
 };
 
-std::optional<CarriedGuest> guest(const std::optional<Uuid>& carried, const std::vector<RodeDid::Take>& takes,
-                                  const Uuid& open)
+std::optional<CarriedGuest> guest(const std::optional<Uuid>& carried, const Takes& takes, const Uuid& open)
 {
-    if (!carried) return std::nullopt;
-    auto byID = [&](const Uuid& id) {
-        return std::find_if(takes.begin(), takes.end(), [&](const auto& t) { return t.id == id; });
+    if (!carried || !takes) return std::nullopt;
+    auto byID = [&](const Uuid& id) -> const RodeDid::Take* {
+        const auto found = std::find_if(takes->begin(), takes->end(), [&](const auto& t) { return t && t->id == id; });
+        return found == takes->end() ? nullptr : found->get();
     };
-    const auto take = byID(*carried);
-    const auto opened = byID(open);
-    if (take == takes.end() || opened == takes.end()) return std::nullopt;
+    const RodeDid::Take* take = byID(*carried);
+    const RodeDid::Take* opened = byID(open);
+    if (!take || !opened) return std::nullopt;
     return CarriedGuest{take->id, take->name, take->length(), CarriedMapper::map(*take, *opened)};
 }
 
@@ -56,7 +59,7 @@ AsyncKit::Task<void> follow(AsyncKit::AsyncStream<Fact> facts, Uuid open,
                             AsyncKit::AsyncStream<std::optional<CarriedGuest>>::Continuation into)
 {
     std::optional<std::optional<Uuid>> carried;
-    std::optional<std::vector<RodeDid::Take>> takes;
+    std::optional<Takes> takes;
     std::optional<std::optional<CarriedGuest>> yielded;
     while (auto fact = co_await facts.next()) {
         if (auto* c = std::get_if<Fact::Carried>(&fact->value)) carried = c->id;
@@ -152,12 +155,7 @@ AsyncKit::AsyncStream<std::optional<CarriedGuest>> CarryRepository::carriedGuest
                 sourceEnded();
             };
             auto readLists = [&lists, factsOut, sourceEnded]() -> AsyncKit::Task<void> {
-                while (auto takes = co_await lists.next()) {
-                    std::vector<RodeDid::Take> list;
-                    list.reserve((*takes)->size());
-                    for (const auto& take : **takes) list.push_back(*take);
-                    factsOut.yield(Fact{Fact::Recordings{std::move(list)}});
-                }
+                while (auto takes = co_await lists.next()) factsOut.yield(Fact{Fact::Recordings{std::move(*takes)}});
                 sourceEnded();
             };
             auto following = [&factsIn, open, into]() -> AsyncKit::Task<void> {

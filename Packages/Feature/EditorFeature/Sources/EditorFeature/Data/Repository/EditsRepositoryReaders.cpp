@@ -26,6 +26,57 @@ std::vector<AngleCandidate> candidatesIn(const List& takes, const Uuid& open, Ge
     return AngleCandidatesMapper::map(takes, get(*found));
 }
 
+using SharedTakes = TakeKeeperKit::TakeKeeper::SharedTakes;
+
+// A candidate reads of the open recording only its id and which recordings its angles show.
+bool sameForCandidates(const RodeDid::Take& one, const RodeDid::Take& other)
+{
+    if (one.id != other.id) return false;
+    const auto first = one.angleList(), second = other.angleList();
+    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                      [](const auto& a, const auto& b) { return a.recording == b.recording; });
+}
+
+// The candidates of the keeper's next list, given the last one and what it gave; empty when no candidate changed.
+// The keeper shares each take that did not change between its lists, so a take whose pointer stays keeps its
+// candidate: mapping every take of a large library again at each change of one was the GUI thread's largest cost
+// of a rename there.
+std::optional<std::vector<AngleCandidate>> changedCandidates(const SharedTakes& now, const SharedTakes* before,
+                                                             const std::vector<AngleCandidate>& sent, const Uuid& open)
+{
+    const auto opened =
+        std::find_if(now.begin(), now.end(), [&](const auto& take) { return take && take->id == open; });
+    std::vector<AngleCandidate> next;
+    if (opened == now.end()) return sent.empty() ? std::nullopt : std::optional(next);
+    const auto atOnce = [&]() -> std::optional<std::vector<AngleCandidate>> {
+        auto all = AngleCandidatesMapper::map(now, **opened);
+        if (all == sent) return std::nullopt;
+        return all;
+    };
+    const std::size_t at = std::size_t(opened - now.begin());
+    if (!before || before->size() != now.size() || !(*before)[at] || !sameForCandidates(*(*before)[at], **opened))
+        return atOnce();
+    // Walked in step: the same takes stand apart as the open one in both lists.
+    std::vector<std::pair<std::size_t, AngleCandidate>> changed;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const bool isOpen = now[i] && now[i]->id == open;
+        if (isOpen != ((*before)[i] && (*before)[i]->id == open) || !now[i]) return atOnce();
+        if (isOpen) continue;
+        if (k >= sent.size()) return atOnce();
+        if (now[i] != (*before)[i]) {
+            AngleCandidate fresh = AngleCandidatesMapper::candidate(*now[i], **opened);
+            if (!(fresh == sent[k])) changed.emplace_back(k, std::move(fresh));
+        }
+        ++k;
+    }
+    if (k != sent.size()) return atOnce();
+    if (changed.empty()) return std::nullopt;
+    next = sent;
+    for (auto& [index, candidate] : changed) next[index] = std::move(candidate);
+    return next;
+}
+
 AsyncKit::Task<std::optional<double>> cutOf(fs::path movie)
 {
     co_return MediaKit::MediaReader::videoCutAt(movie);
@@ -175,13 +226,15 @@ AsyncKit::AsyncStream<std::vector<AngleCandidate>> EditsRepository::candidates(c
         AsyncKit::mainExecutor(),
         [weak, open, continuation, sent = std::move(sent), lists = recordings->takesStream()]() mutable
         -> AsyncKit::Task<void> {
+            std::shared_ptr<const SharedTakes> last;
             while (auto list = co_await lists.next()) {
                 if (weak.expired()) co_return;
-                auto next = candidatesIn(**list, open, [](const auto& take) -> const RodeDid::Take& { return *take; });
                 // The keeper's list changes far more often than the candidates.
-                if (next == sent) continue;
-                sent = next;
-                continuation.yield(std::move(next));
+                auto next = *list ? changedCandidates(**list, last.get(), sent, open) : std::nullopt;
+                last = *list;
+                if (!next) continue;
+                sent = *next;
+                continuation.yield(std::move(*next));
             }
         });
     continuation.onTermination([feeding] { feeding.cancel(); });

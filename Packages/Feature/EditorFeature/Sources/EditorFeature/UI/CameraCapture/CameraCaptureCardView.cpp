@@ -345,6 +345,11 @@ void CameraCaptureCardView::setLook(CameraShape shape, bool isMirrored, bool has
     draw();
 }
 
+CameraPreviewSlot* CameraCaptureCardView::cameraSlot() const
+{
+    return cameraSlot_;
+}
+
 double CameraCaptureCardView::opacityOf(const QWidget* widget)
 {
     const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());

@@ -132,6 +132,7 @@ public:
     PanelNoteView* tracksFullNote() const { return tracksFull_; }
     DesignKit::SwitchRow* microphoneSwitch() const { return microphone_; }
     CameraRecordButton* recordActionButton() const { return record_; }
+    CameraPreviewSlot* cameraSlot() const;
     // The opacity a part is drawn at.
     static double opacityOf(const QWidget* widget);
 

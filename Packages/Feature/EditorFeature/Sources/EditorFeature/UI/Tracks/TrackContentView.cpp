@@ -7,6 +7,7 @@
 #include "EditorFeature/UI/Tracks/AddAngleRowView.h"
 #include "EditorFeature/UI/Tracks/SelectedRangeLayerView.h"
 #include "EditorFeature/UI/Tracks/TrackMarkLayers.h"
+#include "EditorFeature/UI/Transitions/TransitionMarksView.h"
 #include "EditorFeature/UI/Zooms/ZoomTrackView.h"
 
 #include <DesignKit/AppColor.h>
@@ -67,6 +68,9 @@ TrackContentView::TrackContentView(TimelineStore store, QWidget* parent) : QWidg
 {
     setObjectName(QStringLiteral("trackContent"));
     lines_ = new TrackRowLines(this);
+    // Over the rows and their lines, under the layers that only show.
+    transitions_ = new TransitionMarksView(store_.scope<TransitionsReducer::Action>(&TL::State::transitions),
+                                           store_.state().layout.view.screenTop, *this);
     const auto layoutStore = store_.scope<TracksLayoutReducer::Action>(&TL::State::layout);
     const auto piecesStore = store_.scope<PiecesReducer::Action>(&TL::State::pieces);
     gaps_ = new TrackGapsView(layoutStore, this);
@@ -83,6 +87,8 @@ TrackContentView::TrackContentView(TimelineStore store, QWidget* parent) : QWidg
                        updateGeometry();
                        place();
                    });
+    store_.observe(this, [](const TL::State& state) { return state.layout.view.screenTop; },
+                   [this](double top) { transitions_->setTop(top); });
 }
 
 // The one place that gives each kind of row its view. Rows drawn by other parts of the editor hold their
@@ -181,7 +187,7 @@ void TrackContentView::place()
         y += height;
     }
     const QRect whole(0, 0, width(), int(std::ceil(tracksHeight_)));
-    for (QWidget* layer : std::initializer_list<QWidget*>{lines_, gaps_, range_, snap_, playhead_}) layer->setGeometry(whole);
+    for (QWidget* layer : std::initializer_list<QWidget*>{lines_, transitions_, gaps_, range_, snap_, playhead_}) layer->setGeometry(whole);
 }
 
 QSize TrackContentView::sizeHint() const

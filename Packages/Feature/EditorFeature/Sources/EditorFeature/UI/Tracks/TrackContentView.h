@@ -15,6 +15,7 @@ class PlayheadView;
 class SelectedRangeLayerView;
 class SnapGuideLayerView;
 class TrackGapsView;
+class TransitionMarksView;
 
 // The tracks' content, as wide as the time axis and as tall as all rows: the ground, the rows stacked by the
 // height table, and above them the layers that only show (gaps, selected range, snap guide, the playhead on top).
@@ -40,6 +41,7 @@ public:
     SelectedRangeLayerView* selectedRange() const { return range_; }
     SnapGuideLayerView* snapGuide() const { return snap_; }
     PlayheadView* playhead() const { return playhead_; }
+    TransitionMarksView* transitionMarks() const { return transitions_; }
 
     QSize sizeHint() const override;
 
@@ -58,6 +60,7 @@ private:
     TimelineStore store_;
     std::vector<std::pair<TrackRow, QWidget*>> rows_;
     QWidget* lines_;
+    TransitionMarksView* transitions_;
     TrackGapsView* gaps_;
     SelectedRangeLayerView* range_;
     SnapGuideLayerView* snap_;

@@ -1,0 +1,2 @@
+add_executable(TransitionMarksBench ${CMAKE_CURRENT_LIST_DIR}/TransitionMarksBench.cpp)
+target_link_libraries(TransitionMarksBench PRIVATE EditorFeature)
