@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QScreen>
 #include <QLabel>
@@ -145,9 +146,18 @@ TEST(X11_DamagedWork, EveryRefusedFileIsSaidInTurnAndAVideoCutShortBehindItsInde
     {
         auto running = launchShown();
         press("ctrl+i");
-        ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+        // Typing starts once the dialog has the keyboard and its name line is pressed, as a person looks
+        // first: keys sent before that go elsewhere (the first quote was lost so on a busy machine).
+        ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); },
                                            20000));
-        runAlong("xdotool", {"type", "--delay", "30", "\"Notes.mov\" \"Cut.mp4\" \"List.mp4\""});
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow());
+        auto* nameLine = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(nameLine);
+        click(nameLine);
+        const QString chosen = "\"Notes.mov\" \"Cut.mp4\" \"List.mp4\"";
+        runAlong("xdotool", {"type", "--delay", "30", chosen});
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return nameLine->text() == chosen; }, 10000))
+            << nameLine->text().toStdString();
         grabScreen(damagedRun, "refused-chosen");
         press("Return");
 
