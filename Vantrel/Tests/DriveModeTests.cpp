@@ -84,7 +84,8 @@ TEST(X11_Drive, OneDisplayRecordingShowsItsDotsOnTheScreenAndNoneInTheExport)
     const QString err = QString::fromStdString(run.err);
     for (const char* line : {R"(while recording: recording\(since: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000\), hot key held: true\n)",
                              R"(dots on the screen: 3\d% of the line they are on \(a third when they are\)\n)",
-                             "take: .+ \u00b7 display \u00b7 1920 \u00d7 1080 \u00b7 1\\.\\d\\d s\n",
+                             // 1 s asked, then the dots are read off the screen before the stop: longer when busy.
+                             "take: .+ \u00b7 display \u00b7 1920 \u00d7 1080 \u00b7 [12]\\.\\d\\d s\n",
                              R"(dots in the video: 0% of the same line\n)", R"(export: saved exported\.mp4\n)"})
         EXPECT_TRUE(err.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n" << run.err;
     EXPECT_FALSE(QImage(QString::fromStdString(bar.string())).isNull());
