@@ -56,6 +56,8 @@ public:
     std::atomic<bool> asked = false;
     // Frames after this many are not delivered, so a clip's length does not hang on when its stop lands.
     std::atomic<int> frameLimit = -1;
+    // Whether every frame up to the limit has been given since the last start.
+    std::atomic<bool> spent = false;
 
     void open() { gate_.set_value(); }
     CaptureKit::SyntheticCamera& synthetic() { return *camera_; }
@@ -72,10 +74,14 @@ public:
     void start(const CaptureKit::CameraMode& mode, Deliver deliver, Ended ended) override
     {
         auto delivered = std::make_shared<std::atomic<int>>(0);
+        spent = false;
         camera_->start(
             mode,
             [this, delivered, deliver = std::move(deliver)](const CaptureKit::CameraFrame& frame) {
-                if (frameLimit >= 0 && (*delivered)++ >= frameLimit) return;
+                if (frameLimit >= 0 && (*delivered)++ >= frameLimit) {
+                    spent = true;
+                    return;
+                }
                 deliver(frame);
             },
             std::move(ended));
@@ -676,9 +682,15 @@ protected:
         });
         store.receive(Capture::Internal{Capture::CaptureStarted{moment}}, [&](auto& s) { s.recordingStartMoment = moment; });
         ASSERT_TRUE(slot->recorder);
-        // A busy machine's live writer gives up a frame for a newer one: counted as dropped, not written.
+        // A busy machine's live writer gives up a frame for a newer one: counted as dropped, not written. The
+        // camera's stream keeps only its newest frame for a slow reader, so once the camera has given all it
+        // will, the Stop comes after what the recorder holds.
         ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return slot->recorder->framesWritten() + slot->recorder->framesDropped() >= frames; }, longWait));
+            [&] {
+                return slot->recorder->framesWritten() + slot->recorder->framesDropped() >= frames ||
+                       (camera->frameLimit >= 0 && camera->spent);
+            },
+            longWait));
         store.send(Capture::View{Capture::StopTapped{}}, [](auto& s) { s.isStopping = s.view.isStopping = true; });
     }
     template <class Store>
