@@ -1,15 +1,18 @@
 // The editor as a hand feels it: the whole program on a display of its own (Xvfb with openbox, and a sound
 // server unless one is given) opens a made take of 30 minutes at 1080p60 with 200 pieces, 60 zooms, two angles
 // and three sound lanes, and xdotool drives it: playing, zooming the tracks in, dragging a piece's end for 5 s,
-// scrolling the tracks from end to end, zooming them out, and dragging the pointer size slider. The program logs
-// its input events and painted frames (VANTREL_FRAME_LOG); for each gesture this prints the time from each
-// input event (the X server's stamp) to the next frame painted: the 50th and 99th percentile, the worst, and the
-// inputs answered later than a frame at 60 Hz. Playing, it prints the 60 Hz frames the window and the stage
-// missed. Goals, each gesture: 99th percentile <= 16.7 ms, none over 50 ms; playing: <= 1 % of frames late.
-// Run it pinned (taskset -c 2,3): the display and the sound server it starts share the program's processors.
-// Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
+// scrolling the tracks to their start and then from end to end, zooming them out, and dragging the pointer
+// size slider. The program logs its input events and painted frames (VANTREL_FRAME_LOG); for each gesture this
+// prints the time from each input event (the X server's stamp) to the next frame painted: the 50th and 99th
+// percentile, the worst, and the inputs answered later than a frame at 60 Hz. Playing, it prints the 60 Hz
+// frames the window and the stage missed. Goals, each gesture: 99th percentile <= 16.7 ms, none over 50 ms;
+// playing: <= 1 % of frames late. Run it pinned (taskset -c 2,3): the display and the sound server it starts
+// share the program's processors. Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
+// With EDITOR_FEEL_BENCH_PICTURES naming a folder, a picture of the screen after each gesture and the frame log
+// are kept there.
 //
-//   EditorFeelBench [seconds played] [take minutes]   (20 and 30 unless given)
+//   EditorFeelBench [seconds played] [take minutes] [seconds of a drag]   (20, 30 and 5 unless given; the smallest
+//                                                                          run, to see it work: 1 2 0.5)
 
 #include "BenchExit.h"
 
@@ -414,8 +417,8 @@ struct Gesture {
 };
 
 // The figures of one gesture; true when its goals hold. An input is answered by the first frame begun after it
-// was delivered. One with no frame begun before the next input is delivered (or within 100 ms, the last) asked
-// for none (a move that changed nothing): it is counted apart, not timed.
+// was delivered; one that no frame follows before the gesture ends (a notch past the tracks' end) changed
+// nothing: it is counted apart, not timed. A frame slower than the inputs answers several; each is timed to it.
 bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
 {
     std::vector<const Logged::Input*> inputs;
@@ -431,8 +434,7 @@ bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
         skew.push_back(double(input.delivered - input.at) / 1000);
         const auto next = std::find_if(logged.frames.begin(), logged.frames.end(),
                                        [&](const Logged::Frame& frame) { return frame.began >= input.delivered; });
-        const long long before = n + 1 < inputs.size() ? inputs[n + 1]->delivered : input.delivered + 100000;
-        if (next == logged.frames.end() || next->began > before) {
+        if (next == logged.frames.end() || next->began > gesture.to) {
             ++nothingNew;
             continue;
         }
@@ -486,6 +488,10 @@ int main(int argc, char** argv)
 {
     const double played = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20;
     const double minutes = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 30;
+    const double dragging = argc > 3 ? std::max(0.2, std::atof(argv[3])) : 5;
+    // Zoomed in 30 notches (17 times), the tracks are some 17 windows wide: a shorter drag zooms less, and so
+    // has less to scroll.
+    const QString notches = QString::number(std::clamp(int(std::lround(dragging * 6)), 2, 30));
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadText();
 
@@ -534,12 +540,12 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the editor did not open the take\n");
                 return BenchExit::broken;
             }
-            // A person starts once the editor has settled: no frame painted for a second (or 30 s gone).
+            // A person starts once the editor has settled: no frame painted for a second (or six drags' time gone).
             const auto lastFrame = [&] {
                 const auto logged = readLog(frameLog);
                 return logged.frames.empty() ? 0LL : logged.frames.back().painted;
             };
-            turnUntil([&] { return nowMicroseconds() - lastFrame() > 1000000; }, 30000);
+            turnUntil([&] { return nowMicroseconds() - lastFrame() > 1000000; }, int(dragging * 6000));
 
             auto* stage = shown<EditorFeature::StageView>(window);
             auto* pieces = piecesRow(window);
@@ -582,7 +588,7 @@ int main(int argc, char** argv)
             const QPoint overLanes = middleOf(lanes);
             xdotool(moveTo(overLanes));
             begin("zooming in");
-            driven &= xdotool({"keydown", "ctrl", "click", "--repeat", "30", "--delay", "50", "4", "keyup", "ctrl"});
+            driven &= xdotool({"keydown", "ctrl", "click", "--repeat", notches, "--delay", "50", "4", "keyup", "ctrl"});
             end();
             turnFor(700);
 
@@ -639,8 +645,8 @@ int main(int argc, char** argv)
             begin("dragging a piece's end");
             {
                 QStringList words{"mousedown", "1"};
-                words += steps(*grip, *grip + reach, 2.5);
-                words += steps(*grip + reach, *grip + reach / 4, 2.5);
+                words += steps(*grip, *grip + reach, dragging / 2);
+                words += steps(*grip + reach, *grip + reach / 4, dragging / 2);
                 words += QStringList{"mouseup", "1"};
                 driven &= xdotool(words);
             }
@@ -656,23 +662,30 @@ int main(int argc, char** argv)
             }
             if (cutsAfter == cutsBefore) std::printf("the drag left the cuts as they were\n");
 
-            // Scrolling the tracks to their end, a sideways notch at a time, until a picture of the pieces stays.
+            // Scrolling the tracks to their start, then to their end, a sideways notch at a time, each until a
+            // picture of the pieces stays as it was.
             xdotool(moveTo(overLanes));
             QPointer<QWidget> row = piecesRow(window);
+            const auto scrollAll = [&](const char* button) {
+                for (int round = 0; round < 400; ++round) {
+                    if (!row) row = piecesRow(window);
+                    const QImage before = row ? row->grab().toImage() : QImage();
+                    driven &= xdotool({"click", "--repeat", "25", "--delay", "16", button});
+                    turnFor(100);
+                    if (!row) row = piecesRow(window);
+                    if (row && row->grab().toImage() == before) break;
+                }
+            };
+            begin("scrolling to the start");
+            scrollAll("6");
+            end();
             begin("scrolling end to end");
-            for (int round = 0; round < 60; ++round) {
-                if (!row) row = piecesRow(window);
-                const QImage before = row ? row->grab().toImage() : QImage();
-                driven &= xdotool({"click", "--repeat", "100", "--delay", "16", "7"});
-                turnFor(100);
-                if (!row) row = piecesRow(window);
-                if (row && row->grab().toImage() == before) break;
-            }
+            scrollAll("7");
             end();
 
             // Zooming out.
             begin("zooming out");
-            driven &= xdotool({"keydown", "ctrl", "click", "--repeat", "30", "--delay", "50", "5", "keyup", "ctrl"});
+            driven &= xdotool({"keydown", "ctrl", "click", "--repeat", notches, "--delay", "50", "5", "keyup", "ctrl"});
             end();
 
             // The pointer's size slider, on the pointer tab: its knob to the right end, the left end, the middle.
@@ -698,9 +711,9 @@ int main(int argc, char** argv)
             begin("pointer size slider");
             {
                 QStringList words{"mousedown", "1"};
-                words += steps(knob, right, 1);
-                words += steps(right, left, 2);
-                words += steps(left, knob, 1);
+                words += steps(knob, right, dragging / 5);
+                words += steps(right, left, dragging * 2 / 5);
+                words += steps(left, knob, dragging / 5);
                 words += QStringList{"mouseup", "1"};
                 driven &= xdotool(words);
             }
