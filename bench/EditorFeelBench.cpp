@@ -18,6 +18,8 @@
 
 #include "VantrelApp/Launcher.h"
 
+#include <AsyncKit/Cores.h>
+
 #include <DesignKit/DotSlider.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 #include <EditorFeature/UI/Stage/StageView.h>
@@ -732,7 +734,7 @@ int main(int argc, char** argv)
                 for (const auto& gesture : gestures) windows << gesture.from << " " << gesture.to << " " << gesture.name << "\n";
             }
             std::printf("load %s before, %s now; %d usable processors; %zu inputs and %zu frames logged\n",
-                        loadBefore.c_str(), loadText().c_str(), int(sysconf(_SC_NPROCESSORS_ONLN)),
+                        loadBefore.c_str(), loadText().c_str(), AsyncKit::usableCores(),
                         logged.inputs.size(), logged.frames.size());
             bool met = true, clockOff = false;
             for (const auto& gesture : gestures) met = report(gesture, logged, clockOff) && met;
