@@ -1,3 +1,4 @@
+#include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/MovieBoxes.h>
 #include <MediaKit/UsualLook.h>
@@ -71,6 +72,7 @@ TEST(VideoEdits, EachEditShowsThePictureStandingAtItsStartAndNoLeadIn)
 {
     const auto file = editedMovie("several.mov", severalEdits);
     VideoReader reader(file);
+    EXPECT_NEAR(reader.track().duration, 8.5, 1e-3);
     // Read through, as a player or an export does.
     reader.setRange(0);
     std::vector<int> pictures;
