@@ -127,6 +127,8 @@ TEST(VideoEdits, GapsAndEditsFromInsideTheMediaAreLaidAsTheListSays)
     const std::vector<Case> cases{
         {"the first edit inside the media", {{2, 1.5}, {2, 6}}, {1, 2, 3, 6, 7}, {0, 0.5, 1.5, 2, 3}, 4, -1, 0},
         {"an empty edit between two", {{1, 0}, {1, -1}, {1, 5}}, {0, 5}, {0, 2}, 3, 1.5, 5},
+        {"one edit from inside the media", {{3, 1.5}}, {1, 2, 3, 4}, {0, 0.5, 1.5, 2.5}, 3, -1, 0},
+        {"a gap, then one edit from inside the media", {{0.5, -1}, {3, 1.5}}, {1, 2, 3, 4}, {0.5, 1, 2, 3}, 3.5, -1, 0},
         {"a gap first, then two edits", {{0.5, -1}, {1, 0}, {1, 3}}, {0, 3}, {0.5, 1.5}, 2.5, 0.2, 0},
     };
     int n = 0;

@@ -20,27 +20,18 @@ struct ShownEdit {
     double media = 0;
 };
 
+// Times mapped into an edit carry rounding: a picture this close to an end is on that end.
 constexpr double editSlack = 1e-9;
 
-// The edits the reader lays itself. FFmpeg's demuxer handles no edit list, or one edit after an optional gap (the
-// usual encoder delay), as it should; with several it drops the picture standing where an edit starts between two
-// pictures and shows the rest early. Empty for the lists left to it: those, and any it cannot take (another
-// rate, a movie in fragments, an unreadable list).
+// The edits the reader lays itself: FFmpeg's demuxer drops the picture standing where an edit starts between two
+// pictures (and, with several edits, shows the rest early). Empty for a track without an edit list, and for lists
+// it cannot take (another rate, a movie in fragments, an unreadable list), which are left to the demuxer.
 std::vector<ShownEdit> ownEdits(const std::filesystem::path& path, int trackId)
 {
     const auto boxes = MovieBoxes::track(trackId, path);
     if (!boxes || !boxes->edits || boxes->fragmented) return {};
-    int filled = 0;
-    bool gapAfterMedia = false;
-    for (const auto& entry : *boxes->edits) {
-        if (entry.mediaTime == -1) {
-            gapAfterMedia = gapAfterMedia || filled > 0;
-            continue;
-        }
-        if (entry.rate != 0x10000) return {};
-        ++filled;
-    }
-    if (filled <= 1 && !gapAfterMedia) return {};
+    for (const auto& entry : *boxes->edits)
+        if (entry.mediaTime != -1 && entry.rate != 0x10000) return {};
     const auto parts = boxes->segments();
     if (!parts) return {};
     std::vector<ShownEdit> edits;
@@ -194,6 +185,12 @@ struct VideoReader::Impl {
         decodedUpTo = -std::numeric_limits<double>::infinity();
         latestBefore = AV_NOPTS_VALUE;
         ++seeks;
+        // Without the demuxer's edits the index holds decoding times, which run ahead of the shown ones by the
+        // decoder's reordering delay: a key frame shown after the time would be landed on.
+        if (!edits.empty()) {
+            const double frameDuration = track.minFrameDuration > 0 ? track.minFrameDuration : 1.0 / 30;
+            seconds -= codec->has_b_frames * frameDuration;
+        }
         const int64_t ts = timestampOf(std::max(0.0, seconds), stream->time_base);
         if (av_seek_frame(format, stream->index, ts, AVSEEK_FLAG_BACKWARD) < 0)
             av_seek_frame(format, stream->index, 0, AVSEEK_FLAG_BACKWARD);
@@ -218,10 +215,13 @@ struct VideoReader::Impl {
 
     double lastDuration(double time) const
     {
-        // The media's last picture stands to the end of its edit.
+        // The media's last picture stands to the end of the edit it shows in, as a recording's held last picture
+        // does; an edit that starts past the media's end shows nothing.
         if (edit < edits.size()) {
             const ShownEdit& e = edits[edit];
-            const double end = e.media + (e.end - e.start);
+            const double media = stream->duration > 0 ? stream->duration * av_q2d(stream->time_base)
+                                                      : std::numeric_limits<double>::infinity();
+            const double end = e.media < media ? mediaEndOf(e) : media;
             if (end > time + 1e-6) return end - time;
         }
         const double end = track.duration > 0 ? track.duration : 0;
@@ -372,7 +372,7 @@ void VideoReader::Impl::startEdit(std::size_t index, double from_)
     if (index >= edits.size()) return;
     const ShownEdit& e = edits[index];
     const double at = std::clamp(from_, e.start, e.end);
-    mediaSetRange(e.media + (at - e.start), e.media + (std::min(shownTo, e.end) - e.start));
+    mediaSetRange(e.media + (at - e.start), e.media + (std::min(shownTo, e.end) - e.start) - editSlack);
 }
 
 // A picture of the media placed in the current edit, cut to it; none when it shows nowhere in it.
@@ -423,9 +423,9 @@ std::optional<VideoReader::Sample> VideoReader::Impl::editFrame(double seconds, 
     // A key frame taken near the time must show within the edit: a lead-in before it never shows. Without a
     // frame rate such a frame's length is unknown, so it is not taken.
     const bool near = track.minFrameDuration > 0;
-    const double before = near ? std::clamp(toleranceBefore, 0.0, at - e.start) : 0;
+    const double before = near ? std::clamp(toleranceBefore, 0.0, at - e.start + editSlack) : 0;
     const double after = near ? std::clamp(toleranceAfter, 0.0, std::max(0.0, e.end - at - 1e-6)) : 0;
-    auto sample = shown(mediaFrame(e.media + (at - e.start), before, after, mediaEndOf(e)));
+    auto sample = shown(mediaFrame(e.media + (at - e.start), before, after, mediaEndOf(e) - editSlack));
     if (sample) return sample;
     return editNext();
 }
@@ -435,7 +435,8 @@ bool VideoReader::Impl::editDecodeOnTo(double seconds, double to_)
     if (!std::isfinite(seconds) || edit >= edits.size()) return false;
     const ShownEdit& e = edits[edit];
     if (seconds < e.start || seconds >= e.end) return false;
-    if (!mediaDecodeOnTo(e.media + (seconds - e.start), e.media + (std::min(to_, e.end) - e.start))) return false;
+    if (!mediaDecodeOnTo(e.media + (seconds - e.start), e.media + (std::min(to_, e.end) - e.start) - editSlack))
+        return false;
     shownFrom = seconds;
     shownTo = to_;
     return true;
