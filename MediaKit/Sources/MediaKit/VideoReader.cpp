@@ -73,10 +73,9 @@ struct VideoReader::Impl {
     int64_t latestBefore = AV_NOPTS_VALUE;  // the latest frame read since the seek that starts before skipBefore
     int seeks = 0;
     // With edits of its own the reader works in media time below and maps each picture into the edit it is read
-    // for: `edit` is that edit (edits.size(): none left), `shownFrom`/`shownTo` the range asked for.
+    // for: `edit` is that edit (edits.size(): none left), `shownTo` where the range asked for ends.
     std::vector<ShownEdit> edits;
     std::size_t edit = 0;
-    double shownFrom = 0;
     double shownTo = std::numeric_limits<double>::infinity();
 
     ~Impl() { avformat_close_input(&format); }
@@ -418,7 +417,6 @@ std::optional<VideoReader::Sample> VideoReader::Impl::editFrame(double seconds, 
     }
     const ShownEdit& e = edits[index];
     const double at = std::max(seconds, e.start);
-    shownFrom = at;
     edit = index;
     // A key frame taken near the time must show within the edit: a lead-in before it never shows. Without a
     // frame rate such a frame's length is unknown, so it is not taken.
@@ -437,7 +435,6 @@ bool VideoReader::Impl::editDecodeOnTo(double seconds, double to_)
     if (seconds < e.start || seconds >= e.end) return false;
     if (!mediaDecodeOnTo(e.media + (seconds - e.start), e.media + (std::min(to_, e.end) - e.start) - editSlack))
         return false;
-    shownFrom = seconds;
     shownTo = to_;
     return true;
 }
@@ -483,7 +480,6 @@ void VideoReader::setRange(double from, double to)
 {
     Impl& d = *impl_;
     if (d.edits.empty()) return d.mediaSetRange(from, to);
-    d.shownFrom = from;
     d.shownTo = to;
     const std::size_t index = d.editAt(from);
     if (index < d.edits.size() && d.edits[index].start < to) return d.startEdit(index, from);
