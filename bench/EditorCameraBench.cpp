@@ -25,6 +25,7 @@
 #include <CaptureKit/CameraPreviewSurface.h>
 #include <CaptureKit/SyntheticCamera.h>
 #include <DesignKit/Chip.h>
+#include <IntegrationKit/ModuleRegistry.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/PreviewSurface.h>
 #include <MediaKit/VideoReader.h>
@@ -327,6 +328,9 @@ int main(int argc, char** argv)
     }
     const std::vector<StageWatch::Shown> shown(stageWatch.shown.begin() + long(shownBefore), stageWatch.shown.end());
     running.reset();
+    // The features' modules go while the application and its threads still exist, as the program ends, never
+    // among the static objects after it.
+    IntegrationKit::ModuleRegistry::reset();
 
     // The clip's frames by the times the camera wrote into them.
     MediaKit::VideoReader clip(folder / take->webcam->file);
