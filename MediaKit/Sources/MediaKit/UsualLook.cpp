@@ -35,6 +35,10 @@ const std::vector<uint8_t>& encodeTable()
     return table;
 }
 
+// The 8-bit codes of x^(1/2.4) by x's float bits above powerFloor (2⁻²², whose code is 0) shifted down by
+// powerShift: 2⁹ steps per octave, each code taken at the middle of its step (within a tenth of a code).
+constexpr int32_t powerFloor = (127 - 22) << 23;
+constexpr int powerShift = 14;
 // The separable chain's tables of a kind, made once per process and kept.
 struct SeparableTables {
     std::vector<float> transfer;
@@ -356,81 +360,75 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     return _mm256_i32gather_ps(table, at, 4);
 }
 
-// log2 and exp2 in registers, by polynomials fitted near minimax: table gathers are slow on some processors,
-// and a call into the maths library would leave the loop. The precise forms carry light (their errors are
-// about 2·10⁻⁶ and 10⁻⁷); the short ones only the 8-bit codes of the 1/2.4 power (10⁻⁴ each, a thirtieth of a
-// code).
-struct PolynomialLog2 {
-    static constexpr float precise[] = {1.442552994311793f, -0.7182798283449198f, 0.45826125637518733f,
-                                        -0.27951900266942925f, 0.12343404321481155f, -0.02645152827885705f};
-    static constexpr float quick[] = {1.4390115179636918f, -0.6799249984815605f, 0.3255628614875755f,
-                                      -0.08475155718826391f};
-};
-struct PolynomialExp2 {
-    static constexpr float precise[] = {0.6931472148519843f, 0.2402223454801925f, 0.0555030850766781f,
-                                        0.009671878567419669f, 0.0013407205479240038f};
-    static constexpr float quick[] = {0.6931125605601107f, 0.24222563973675412f, 0.05597670743232326f};
-};
-
-// f · (c₀ + c₁f + …), by Horner.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 timesPolynomial(__m256 f, const float (&c)[N])
-{
-    __m256 y = _mm256_set1_ps(c[N - 1]);
-    for (std::size_t i = N - 1; i-- > 0;) y = _mm256_fmadd_ps(y, f, _mm256_set1_ps(c[i]));
-    return _mm256_mul_ps(y, f);
-}
-
-// x = m · 2^e with m in [1, 2). x ≤ 0 reads as the smallest exponent, which every caller masks or maps to zero.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 log2Of(__m256 x, const float (&c)[N])
-{
-    const __m256i bits = _mm256_castps_si256(x);
-    const __m256 e = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127)));
-    const __m256 m = _mm256_castsi256_ps(
-        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
-    return _mm256_add_ps(timesPolynomial(_mm256_sub_ps(m, _mm256_set1_ps(1.f)), c), e);
-}
-
-// x is clamped to ±126 so the exponent stays a normal float's.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 exp2Of(__m256 x, const float (&c)[N])
-{
-    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_set1_ps(-126.f)), _mm256_set1_ps(126.f));
-    const __m256 n = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256 y = _mm256_add_ps(timesPolynomial(_mm256_sub_ps(x, n), c), _mm256_set1_ps(1.f));
-    const __m256i scale = _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23);
-    return _mm256_mul_ps(y, _mm256_castsi256_ps(scale));
-}
-
-// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it.
+// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
+// polynomial in the code (interpolated at Chebyshev nodes, within 8·10⁻⁶ of it): no range reduction is needed
+// on so short a span.
 [[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
 {
-    constexpr float a = 0.17883277f, b = 0.28466892f, c = 0.55991073f;
+    static constexpr float upper[] = {0.26496184775771925f, 1.3489701652064718f, 3.771962227466752f,
+                                      7.030252183116733f,   9.798615886129458f,  10.972973696357105f,
+                                      10.979823563248848f,  8.637769658254216f};
     e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
     const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
-    const __m256 high = _mm256_mul_ps(
-        _mm256_add_ps(exp2Of(_mm256_mul_ps(_mm256_sub_ps(e, _mm256_set1_ps(c)), _mm256_set1_ps(1.44269504089f / a)),
-                             PolynomialExp2::precise),
-                      _mm256_set1_ps(b)),
-        _mm256_set1_ps(1.f / 12));
+    const __m256 t = _mm256_sub_ps(e, _mm256_set1_ps(0.75f));
+    __m256 high = _mm256_set1_ps(upper[7]);
+    for (int i = 6; i >= 0; --i) high = _mm256_fmadd_ps(high, t, _mm256_set1_ps(upper[i]));
     return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
 }
 
-// A BT.709 channel (clamped to 0 ... 1) to its 8-bit code of the 1/2.4 power.
+// x^p for x = m · 2^e, m in [1, 2), as 2^(p·e) from two eight-entry tables in registers (indexed by e's high and
+// low bits) times m^p by a cubic (interpolated at Chebyshev nodes, within 1.1·10⁻⁴ of it). x must lie in
+// 2⁻⁶³ ... 1 and be no NaN; the callers clamp it.
+struct PowerSteps {
+    float high[8], low[8], cubic[4];
+};
+// 2^(5/12 · e), for the 8-bit codes of the 1/2.4 power.
+constexpr PowerSteps displayPower{{1.2530333e-08f, 1.26297843e-07f, 1.27300249e-06f, 1.2831061e-05f, 0.000129328991f,
+                                   0.00130355455f, 0.0131390065f, 0.132432887f},
+                                  {1.f, 1.33483985f, 1.78179744f, 2.37841423f, 3.1748021f, 4.23785238f, 5.65685425f,
+                                   7.5509945f},
+                                  {1.000106805982706f, 0.41317778709870456f, -0.10211241368966996f,
+                                   0.023732815295512178f}};
+// x^0.2, for HLG's gain (within 8·10⁻⁵).
+constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f,
+                                0.0412346222f, 0.125f, 0.378929142f},
+                               {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
+                               {1.0000814071027515f, 0.19733684510583438f, -0.06507024581484133f, 0.01639851364083599f}};
+
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p)
+{
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256i e = _mm256_srli_epi32(bits, 23);  // the biased exponent: 2^(e − 127)
+    const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(p.high), _mm256_srli_epi32(e, 3)),
+                                       _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
+    const __m256 t = _mm256_sub_ps(
+        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000))),
+        _mm256_set1_ps(1.f));
+    __m256 y = _mm256_fmadd_ps(_mm256_set1_ps(p.cubic[3]), t, _mm256_set1_ps(p.cubic[2]));
+    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[1]));
+    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[0]));
+    return _mm256_mul_ps(y, scale);
+}
+
+// A BT.709 channel to its 8-bit code of the 1/2.4 power.
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
-    // max(NaN, 0) is 0; 0 comes out of the power as about 10⁻¹⁶, code 0.
-    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-    const __m256 p = exp2Of(_mm256_mul_ps(log2Of(w, PolynomialLog2::quick), _mm256_set1_ps(float(1 / 2.4))),
-                                  PolynomialExp2::quick);
-    return _mm256_cvttps_epi32(_mm256_fmadd_ps(p, _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
+    // max(NaN, lo) is lo; below 2⁻²² the code is 0 anyway.
+    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_set1_ps(0x1p-22f)), _mm256_set1_ps(1.f));
+    return _mm256_cvttps_epi32(_mm256_fmadd_ps(powerOf(w, displayPower), _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
 }
 
 // Each channel's code to light by the transfer alone.
 [[gnu::target("avx2,fma")]] inline __m256 transferred(const Tables& t, __m256 code)
 {
     return t.hlg ? hlgScene(code) : tableAt(t.transfer, code);
+}
+
+// 1 / x for x above 0 to about 2·10⁻⁷: the estimate and one Newton step cost less than a division.
+[[gnu::target("avx2,fma")]] inline __m256 reciprocal(__m256 x)
+{
+    const __m256 r = _mm256_rcp_ps(x);
+    return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
 }
 
 // HLG's gain and the shoulder, on light in r, g, b.
@@ -441,9 +439,10 @@ template <std::size_t N>
                                           _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
                                                           _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
         // 1000 / 203 · ys^0.2, and 0 where ys is not above 0.
-        const __m256 gain = _mm256_and_ps(
-            _mm256_mul_ps(exp2Of(_mm256_mul_ps(log2Of(ys, PolynomialLog2::precise), _mm256_set1_ps(0.2f)), PolynomialExp2::precise), _mm256_set1_ps(float(1000.0 / 203))),
-            _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
+        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
+        const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
+        const __m256 gain = _mm256_and_ps(_mm256_mul_ps(powerOf(clampedYs, gainPower), _mm256_set1_ps(float(1000.0 / 203))),
+                                          _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
         r = _mm256_mul_ps(r, gain);
         g = _mm256_mul_ps(g, gain);
         b = _mm256_mul_ps(b, gain);
@@ -456,11 +455,11 @@ template <std::size_t N>
             const __m256 tt = _mm256_mul_ps(_mm256_sub_ps(m, knee), _mm256_set1_ps(5.f));
             const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
             __m256 pressed = _mm256_fmadd_ps(_mm256_set1_ps(0.2f),
-                                             _mm256_div_ps(_mm256_mul_ps(tt, rise), _mm256_add_ps(tt, _mm256_set1_ps(1.f))),
+                                             _mm256_mul_ps(_mm256_mul_ps(tt, rise), reciprocal(_mm256_add_ps(tt, _mm256_set1_ps(1.f)))),
                                              knee);
             pressed = _mm256_blendv_ps(pressed, _mm256_set1_ps(1.f),
                                        _mm256_cmp_ps(m, _mm256_set1_ps(float(1000.0 / 203)), _CMP_GE_OQ));
-            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_div_ps(pressed, m),
+            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_mul_ps(pressed, reciprocal(m)),
                                                    _mm256_cmp_ps(m, knee, _CMP_GT_OQ));
             r = _mm256_mul_ps(r, factor);
             g = _mm256_mul_ps(g, factor);
@@ -541,7 +540,10 @@ template <std::size_t N>
 }
 
 // Eight rows of eight pixels (each `from` apart, in pixels) written as eight rows of eight (each `to` apart, in
-// bytes): row i holds the pixels i of the rows read, in the order read.
+// bytes): row i holds the pixels i of the rows read, in the order read. Streamed, the rows go past the caches
+// (out and to on 32 bytes): the turned picture is written a column at a time, and reading its lines in only to
+// fill them whole would double the traffic.
+template <bool streamed>
 [[gnu::target("avx2,fma")]] void turnedBlock(const uint32_t* in, std::ptrdiff_t from, uint8_t* out, std::ptrdiff_t to)
 {
     __m256 r[8];
@@ -558,7 +560,12 @@ template <std::size_t N>
                          _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
                          _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
                          _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
-    for (int i = 0; i < 8; ++i) _mm256_storeu_ps(reinterpret_cast<float*>(out + i * to), o[i]);
+    for (int i = 0; i < 8; ++i) {
+        if constexpr (streamed)
+            _mm256_stream_ps(reinterpret_cast<float*>(out + i * to), o[i]);
+        else
+            _mm256_storeu_ps(reinterpret_cast<float*>(out + i * to), o[i]);
+    }
 }
 
 bool hasWide()
@@ -619,8 +626,13 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
         });
         return;
     }
-    // Tiles of 32 rows of 256: runs that long keep the chain's passes busy, and the buffer fits the first cache.
-    constexpr int tile = 32, wide = 256;
+    // Tiles of 64 rows: each row of the turned picture is then given whole lines of 256 bytes at a time.
+    constexpr int tile = 64, wide = 128;
+#ifdef VANTREL_WIDE_TONE_MAP
+    // Streamed where every block lands on 32 bytes.
+    const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
+                          (turns == 3 || h % 8 == 0);
+#endif
     const int bands = (h + tile - 1) / tile;
     ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
         alignas(64) uint32_t buffer[tile][wide];
@@ -639,10 +651,11 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
                     for (int tx = 0; tx < done; tx += 8)
                         for (int ty = 0; ty < ny; ty += 8) {
                             const int x = x0 + tx, y = y0 + ty;
+                            const auto block = streamed ? turnedBlock<true> : turnedBlock<false>;
                             if (turns == 1)
-                                turnedBlock(&buffer[ty + 7][tx], -wide, out + x * outStride + (h - 8 - y) * 4, outStride);
+                                block(&buffer[ty + 7][tx], -wide, out + x * outStride + (h - 8 - y) * 4, outStride);
                             else
-                                turnedBlock(&buffer[ty][tx], wide, out + (w - 1 - x) * outStride + y * 4, -outStride);
+                                block(&buffer[ty][tx], wide, out + (w - 1 - x) * outStride + y * 4, -outStride);
                         }
                 }
 #endif
@@ -661,6 +674,10 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
                 }
             }
         }
+#ifdef VANTREL_WIDE_TONE_MAP
+        // Streamed stores are seen by other threads only after a fence.
+        if (streamed) _mm_sfence();
+#endif
     });
 }
 
