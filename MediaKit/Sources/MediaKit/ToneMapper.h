@@ -34,6 +34,9 @@ public:
     void mapSignalRow(const uint16_t* rgba, int width, uint8_t* out) const;
     // One row of 10-bit 4:2:0 YCbCr, each chroma sample under two pixels, to B, G, R, 255.
     void mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out) const;
+    // Two rows on the same chroma row (the first of them even), the chroma weighed once for both.
+    void mapYCbCrRows(const uint16_t* luma, const uint16_t* below, const uint16_t* cb, const uint16_t* cr, int width,
+                      uint8_t* out, uint8_t* outBelow) const;
 
     // A whole 10-bit 4:2:0 picture (strides in samples; chroma rows under two rows each).
     struct Planes {

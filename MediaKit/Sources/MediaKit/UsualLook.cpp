@@ -419,9 +419,13 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
 }
 
 // Each channel's code to light by the transfer alone.
+template <bool hlg>
 [[gnu::target("avx2,fma")]] inline __m256 transferred(const Tables& t, __m256 code)
 {
-    return t.hlg ? hlgScene(code) : tableAt(t.transfer, code);
+    if constexpr (hlg)
+        return hlgScene(code);
+    else
+        return tableAt(t.transfer, code);
 }
 
 // 1 / x for x above 0 to about 2·10⁻⁷: the estimate and one Newton step cost less than a division.
@@ -438,7 +442,6 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
         const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
                                           _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
                                                           _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
-        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0.
         // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
         const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
         const __m256 gain = _mm256_and_ps(_mm256_mul_ps(powerOf(clampedYs, gainPower), _mm256_set1_ps(float(1000.0 / 203))),
@@ -468,11 +471,23 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
     }
 }
 
-// A run of n pixels (n a whole number of steps of eight, at most a run's length), in passes: each pass is a
-// short loop whose steps do not wait on one another, so the processor overlaps many of them; one long chain of
-// polynomials per step would leave it waiting on each.
-[[gnu::target("avx2,fma")]] void yCbCrRunSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                                  const uint16_t* cr, int n, uint8_t* out, usualLookRun& run)
+// Eight luma codes in signal units.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 lumaOf(const uint16_t* p, __m256 unit)
+{
+    return _mm256_mul_ps(
+        _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))),
+                      _mm256_set1_ps(64.f)),
+        unit);
+}
+
+// A run of n pixels (n a whole number of steps of eight), in passes: each pass is a short loop whose steps do not
+// wait on one another, so the processor overlaps many of them; one long chain of polynomials per step would leave
+// it waiting on each. With a second row (the one below, on the same chroma) both are done at once, each chroma
+// sample read and weighed once for its four pixels; n is then at most half a run's length.
+template <bool hlg>
+[[gnu::target("avx2,fma")]] void yCbCrRunSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                  const uint16_t* cb, const uint16_t* cr, int n, uint8_t* out,
+                                                  uint8_t* outBelow, usualLookRun& run)
 {
     // Signal units per code step (the lattice's divided out again).
     const float unit = 1.f / float(detail::ToneMapper::dimension - 1);
@@ -481,10 +496,6 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
                  kGreenCb = _mm256_set1_ps(t.greenCb * unit);
     const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     for (int x = 0; x < n; x += 8) {
-        const __m256 yy = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)))),
-                          _mm256_set1_ps(64.f)),
-            kLuma);
         // Four chroma samples, each under two pixels.
         const __m256 u = _mm256_permutevar8x32_ps(
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2)))),
@@ -494,15 +505,25 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
                           _mm256_set1_ps(512.f)),
             pairs);
-        _mm256_store_ps(run.r + x, transferred(t, _mm256_fmadd_ps(kRedCr, v, yy)));
-        _mm256_store_ps(run.g + x, transferred(t, _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, yy))));
-        _mm256_store_ps(run.b + x, transferred(t, _mm256_fmadd_ps(kBlueCb, u, yy)));
+        const __m256 red = _mm256_mul_ps(kRedCr, v), green = _mm256_fmadd_ps(kGreenCb, u, _mm256_mul_ps(kGreenCr, v)),
+                     blue = _mm256_mul_ps(kBlueCb, u);
+        const __m256 yy = lumaOf(luma + x, kLuma);
+        _mm256_store_ps(run.r + x, transferred<hlg>(t, _mm256_add_ps(yy, red)));
+        _mm256_store_ps(run.g + x, transferred<hlg>(t, _mm256_add_ps(yy, green)));
+        _mm256_store_ps(run.b + x, transferred<hlg>(t, _mm256_add_ps(yy, blue)));
+        if (below) {
+            const __m256 yb = lumaOf(below + x, kLuma);
+            _mm256_store_ps(run.r + n + x, transferred<hlg>(t, _mm256_add_ps(yb, red)));
+            _mm256_store_ps(run.g + n + x, transferred<hlg>(t, _mm256_add_ps(yb, green)));
+            _mm256_store_ps(run.b + n + x, transferred<hlg>(t, _mm256_add_ps(yb, blue)));
+        }
     }
+    const int all = below ? 2 * n : n;
     const auto& m = t.matrix;
     const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
-    for (int x = 0; x < n; x += 8) {
+    for (int x = 0; x < all; x += 8) {
         __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
         separableLight(t, r, g, b);
         _mm256_store_ps(run.r + x, _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r))));
@@ -510,41 +531,56 @@ constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f,
         _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
     }
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
-    for (int x = 0; x < n; x += 8) {
+    for (int x = 0; x < all; x += 8) {
         __m256i pixels = _mm256_or_si256(encodedCode(_mm256_load_ps(run.b + x)),
                                          _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.g + x)), 8));
         pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.r + x)), 16));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(pixels, opaque));
+        uint8_t* to = x < n ? out + 4 * x : outBelow + 4 * (x - n);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(pixels, opaque));
     }
 }
 
-[[gnu::target("avx2,fma")]] void yCbCrRowSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                                   const uint16_t* cr, int width, uint8_t* out)
+// One row, or two on the same chroma (below and outBelow not null).
+template <bool hlg>
+[[gnu::target("avx2,fma")]] void yCbCrRowsSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                    const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out,
+                                                    uint8_t* outBelow)
 {
     usualLookRun run;
-    const int whole = width / 8 * 8;
-    for (int x0 = 0; x0 < whole; x0 += usualLookRunLength) {
-        const int n = std::min(usualLookRunLength, whole - x0);
-        yCbCrRunSeparable(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, out + 4 * x0, run);
+    const int whole = width / 8 * 8, step = below ? usualLookRunLength / 2 : usualLookRunLength;
+    for (int x0 = 0; x0 < whole; x0 += step) {
+        const int n = std::min(step, whole - x0);
+        yCbCrRunSeparable<hlg>(t, luma + x0, below ? below + x0 : nullptr, cb + x0 / 2, cr + x0 / 2, n, out + 4 * x0,
+                               below ? outBelow + 4 * x0 : nullptr, run);
     }
     if (whole == width) return;
     // The last few pixels through the same steps, from copies padded to a whole step.
-    alignas(32) uint16_t lastLuma[8] = {}, lastCb[4] = {}, lastCr[4] = {};
-    alignas(32) uint8_t lastOut[32];
+    alignas(32) uint16_t lastLuma[8] = {}, lastBelow[8] = {}, lastCb[4] = {}, lastCr[4] = {};
+    alignas(32) uint8_t lastOut[32], lastOutBelow[32];
     const int x = whole, n = width - x;
     std::memcpy(lastLuma, luma + x, std::size_t(n) * 2);
+    if (below) std::memcpy(lastBelow, below + x, std::size_t(n) * 2);
     std::memcpy(lastCb, cb + x / 2, std::size_t((n + 1) / 2) * 2);
     std::memcpy(lastCr, cr + x / 2, std::size_t((n + 1) / 2) * 2);
-    yCbCrRunSeparable(t, lastLuma, lastCb, lastCr, 8, lastOut, run);
+    yCbCrRunSeparable<hlg>(t, lastLuma, below ? lastBelow : nullptr, lastCb, lastCr, 8, lastOut, lastOutBelow, run);
     std::memcpy(out + 4 * x, lastOut, std::size_t(n) * 4);
+    if (below) std::memcpy(outBelow + 4 * x, lastOutBelow, std::size_t(n) * 4);
 }
 
-// Eight rows of eight pixels (each `from` apart, in pixels) written as eight rows of eight (each `to` apart, in
-// bytes): row i holds the pixels i of the rows read, in the order read. Streamed, the rows go past the caches
-// (out and to on 32 bytes): the turned picture is written a column at a time, and reading its lines in only to
-// fill them whole would double the traffic.
-template <bool streamed>
-[[gnu::target("avx2,fma")]] void turnedBlock(const uint32_t* in, std::ptrdiff_t from, uint8_t* out, std::ptrdiff_t to)
+[[gnu::target("avx2,fma")]] void yCbCrRowsSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                    const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out,
+                                                    uint8_t* outBelow)
+{
+    if (t.hlg)
+        yCbCrRowsSeparable<true>(t, luma, below, cb, cr, width, out, outBelow);
+    else
+        yCbCrRowsSeparable<false>(t, luma, below, cb, cr, width, out, outBelow);
+}
+
+// Eight rows of eight pixels (each `from` apart, in pixels) turned in registers: o[i] holds the pixels i of the
+// rows read, in the order read.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void transposed(const uint32_t* in, std::ptrdiff_t from,
+                                                                         __m256 (&o)[8])
 {
     __m256 r[8];
     for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(reinterpret_cast<const float*>(in + j * from));
@@ -556,15 +592,36 @@ template <bool streamed>
     const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xee);
     const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xee);
     const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xee);
-    const __m256 o[8] = {_mm256_permute2f128_ps(s0, s4, 0x20), _mm256_permute2f128_ps(s1, s5, 0x20),
-                         _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
-                         _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
-                         _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
+    o[0] = _mm256_permute2f128_ps(s0, s4, 0x20);
+    o[1] = _mm256_permute2f128_ps(s1, s5, 0x20);
+    o[2] = _mm256_permute2f128_ps(s2, s6, 0x20);
+    o[3] = _mm256_permute2f128_ps(s3, s7, 0x20);
+    o[4] = _mm256_permute2f128_ps(s0, s4, 0x31);
+    o[5] = _mm256_permute2f128_ps(s1, s5, 0x31);
+    o[6] = _mm256_permute2f128_ps(s2, s6, 0x31);
+    o[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
+}
+
+// Two blocks of eight by eight turned (see transposed) and written side by side as eight rows of sixteen (each
+// `to` apart, in bytes), `first` on the left. Streamed, each row is one whole line sent past the caches (out and
+// to on 64 bytes): the turned picture is written a column at a time, and reading its lines in only to fill them
+// would double the traffic.
+template <bool streamed>
+[[gnu::target("avx2,fma")]] void turnedBlocks(const uint32_t* first, const uint32_t* second, std::ptrdiff_t from,
+                                             uint8_t* out, std::ptrdiff_t to)
+{
+    __m256 a[8], b[8];
+    transposed(first, from, a);
+    transposed(second, from, b);
     for (int i = 0; i < 8; ++i) {
-        if constexpr (streamed)
-            _mm256_stream_ps(reinterpret_cast<float*>(out + i * to), o[i]);
-        else
-            _mm256_storeu_ps(reinterpret_cast<float*>(out + i * to), o[i]);
+        auto* row = reinterpret_cast<float*>(out + i * to);
+        if constexpr (streamed) {
+            _mm256_stream_ps(row, a[i]);
+            _mm256_stream_ps(row + 8, b[i]);
+        } else {
+            _mm256_storeu_ps(row, a[i]);
+            _mm256_storeu_ps(row + 8, b[i]);
+        }
     }
 }
 
@@ -616,22 +673,33 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     turns &= 3;
     const int w = in.width, h = in.height;
     if (w <= 0 || h <= 0) return;
-    auto source = [&](int y, int x0, int n, uint8_t* to) {
-        mapYCbCrRow(in.luma + y * in.lumaStride + x0, in.cb + (y / 2) * in.chromaStride + x0 / 2,
-                    in.cr + (y / 2) * in.chromaStride + x0 / 2, n, to);
+    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma.
+    auto rows = [&](int y0, int y1, int x0, int n, auto to) {
+        for (int y = y0; y < y1;) {
+            const uint16_t* luma = in.luma + y * in.lumaStride + x0;
+            const uint16_t* cb = in.cb + (y / 2) * in.chromaStride + x0 / 2;
+            const uint16_t* cr = in.cr + (y / 2) * in.chromaStride + x0 / 2;
+            if (y % 2 == 0 && y + 1 < y1) {
+                mapYCbCrRows(luma, luma + in.lumaStride, cb, cr, n, to(y), to(y + 1));
+                y += 2;
+            } else {
+                mapYCbCrRow(luma, cb, cr, n, to(y));
+                ++y;
+            }
+        }
     };
     if (turns == 0) {
         ImageKernels::parallelRows(h, int64_t(w) * 16, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) source(y, 0, w, out + y * outStride);
+            rows(y0, y1, 0, w, [&](int y) { return out + y * outStride; });
         });
         return;
     }
     // Tiles of 64 rows: each row of the turned picture is then given whole lines of 256 bytes at a time.
     constexpr int tile = 64, wide = 128;
 #ifdef VANTREL_WIDE_TONE_MAP
-    // Streamed where every block lands on 32 bytes.
+    // Streamed where every pair of blocks lands on a whole line.
     const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
-                          (turns == 3 || h % 8 == 0);
+                          (turns == 3 || h % 16 == 0);
 #endif
     const int bands = (h + tile - 1) / tile;
     ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
@@ -640,22 +708,24 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
             const int y0 = band * tile, ny = std::min(tile, h - y0);
             for (int x0 = 0; x0 < w; x0 += wide) {
                 const int nx = std::min(wide, w - x0);
-                for (int ty = 0; ty < ny; ++ty) source(y0 + ty, x0, nx, reinterpret_cast<uint8_t*>(buffer[ty]));
+                rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
                 // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
                 // (y, w − 1 − x) for three.
                 int done = 0;
 #ifdef VANTREL_WIDE_TONE_MAP
-                // Whole blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
-                if (wide_ && (turns & 1) && ny % 8 == 0) {
+                // Pairs of blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
+                if (wide_ && (turns & 1) && ny % 16 == 0) {
                     done = nx / 8 * 8;
+                    const auto blocks = streamed ? turnedBlocks<true> : turnedBlocks<false>;
                     for (int tx = 0; tx < done; tx += 8)
-                        for (int ty = 0; ty < ny; ty += 8) {
+                        for (int ty = 0; ty < ny; ty += 16) {
                             const int x = x0 + tx, y = y0 + ty;
-                            const auto block = streamed ? turnedBlock<true> : turnedBlock<false>;
                             if (turns == 1)
-                                block(&buffer[ty + 7][tx], -wide, out + x * outStride + (h - 8 - y) * 4, outStride);
+                                blocks(&buffer[ty + 15][tx], &buffer[ty + 7][tx], -wide,
+                                       out + x * outStride + (h - 16 - y) * 4, outStride);
                             else
-                                block(&buffer[ty][tx], wide, out + (w - 1 - x) * outStride + y * 4, -outStride);
+                                blocks(&buffer[ty][tx], &buffer[ty + 8][tx], wide, out + (w - 1 - x) * outStride + y * 4,
+                                       -outStride);
                         }
                 }
 #endif
@@ -693,9 +763,19 @@ void detail::ToneMapper::mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, c
                                      uint8_t* out) const
 {
 #ifdef VANTREL_WIDE_TONE_MAP
-    if (wide_) return yCbCrRowSeparable(tables_, luma, cb, cr, width, out);
+    if (wide_) return yCbCrRowsSeparable(tables_, luma, nullptr, cb, cr, width, out, nullptr);
 #endif
     yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
+}
+
+void detail::ToneMapper::mapYCbCrRows(const uint16_t* luma, const uint16_t* below, const uint16_t* cb,
+                                      const uint16_t* cr, int width, uint8_t* out, uint8_t* outBelow) const
+{
+#ifdef VANTREL_WIDE_TONE_MAP
+    if (wide_) return yCbCrRowsSeparable(tables_, luma, below, cb, cr, width, out, outBelow);
+#endif
+    yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
+    yCbCrRowGeneric(tables_, below, cb, cr, width, outBelow);
 }
 
 std::optional<UsualLook::Kind> UsualLook::kind(ColorTags::Transfer transfer, ColorTags::Primaries primaries)
