@@ -701,46 +701,45 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
                           (turns == 3 || h % 16 == 0);
 #endif
-    const int bands = (h + tile - 1) / tile;
-    ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
+    // The helpers share out tiles, not bands of them: a 4K picture has too few bands to come out even.
+    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide;
+    ImageKernels::parallelRows(bands * across, int64_t(tile) * wide * 16, [&](int t0, int t1) {
         alignas(64) uint32_t buffer[tile][wide];
-        for (int band = b0; band < b1; ++band) {
-            const int y0 = band * tile, ny = std::min(tile, h - y0);
-            for (int x0 = 0; x0 < w; x0 += wide) {
-                const int nx = std::min(wide, w - x0);
-                rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
-                // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
-                // (y, w − 1 − x) for three.
-                int done = 0;
+        for (int at = t0; at < t1; ++at) {
+            const int y0 = at / across * tile, ny = std::min(tile, h - y0);
+            const int x0 = at % across * wide, nx = std::min(wide, w - x0);
+            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
+            // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
+            // (y, w − 1 − x) for three.
+            int done = 0;
 #ifdef VANTREL_WIDE_TONE_MAP
-                // Pairs of blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
-                if (wide_ && (turns & 1) && ny % 16 == 0) {
-                    done = nx / 8 * 8;
-                    const auto blocks = streamed ? turnedBlocks<true> : turnedBlocks<false>;
-                    for (int tx = 0; tx < done; tx += 8)
-                        for (int ty = 0; ty < ny; ty += 16) {
-                            const int x = x0 + tx, y = y0 + ty;
-                            if (turns == 1)
-                                blocks(&buffer[ty + 15][tx], &buffer[ty + 7][tx], -wide,
-                                       out + x * outStride + (h - 16 - y) * 4, outStride);
-                            else
-                                blocks(&buffer[ty][tx], &buffer[ty + 8][tx], wide, out + (w - 1 - x) * outStride + y * 4,
-                                       -outStride);
-                        }
-                }
-#endif
-                for (int tx = done; tx < nx; ++tx) {
-                    const int x = x0 + tx;
-                    if (turns == 1) {
-                        auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
-                        for (int k = 0; k < ny; ++k) row[k] = buffer[ny - 1 - k][tx];
-                    } else if (turns == 3) {
-                        auto* row = reinterpret_cast<uint32_t*>(out + (w - 1 - x) * outStride) + y0;
-                        for (int k = 0; k < ny; ++k) row[k] = buffer[k][tx];
-                    } else {
-                        for (int ty = 0; ty < ny; ++ty)
-                            reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
+            // Pairs of blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
+            if (wide_ && (turns & 1) && ny % 16 == 0) {
+                done = nx / 8 * 8;
+                const auto blocks = streamed ? turnedBlocks<true> : turnedBlocks<false>;
+                for (int tx = 0; tx < done; tx += 8)
+                    for (int ty = 0; ty < ny; ty += 16) {
+                        const int x = x0 + tx, y = y0 + ty;
+                        if (turns == 1)
+                            blocks(&buffer[ty + 15][tx], &buffer[ty + 7][tx], -wide,
+                                   out + x * outStride + (h - 16 - y) * 4, outStride);
+                        else
+                            blocks(&buffer[ty][tx], &buffer[ty + 8][tx], wide, out + (w - 1 - x) * outStride + y * 4,
+                                   -outStride);
                     }
+            }
+#endif
+            for (int tx = done; tx < nx; ++tx) {
+                const int x = x0 + tx;
+                if (turns == 1) {
+                    auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
+                    for (int k = 0; k < ny; ++k) row[k] = buffer[ny - 1 - k][tx];
+                } else if (turns == 3) {
+                    auto* row = reinterpret_cast<uint32_t*>(out + (w - 1 - x) * outStride) + y0;
+                    for (int k = 0; k < ny; ++k) row[k] = buffer[k][tx];
+                } else {
+                    for (int ty = 0; ty < ny; ++ty)
+                        reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
                 }
             }
         }
