@@ -47,8 +47,9 @@ public:
         int width = 0, height = 0;
     };
     // The picture turned by quarter turns clockwise into B, G, R, 255 rows of the turned size. Tiles are mapped
-    // into a small buffer and written turned from there (blocks of 8 × 8 in registers on the wide path), so no
-    // second pass over the picture is made; bands of tiles share the work on the helper threads.
+    // into a small buffer and written turned from there (blocks of 8 × 8 in registers on the wide path, whole
+    // lines streamed past the caches where they line up), so no second pass over the picture is made; the tiles
+    // are shared out among the helper threads.
     void mapYCbCrPicture(const Planes& in, int turns, uint8_t* out, std::ptrdiff_t outStride) const;
 
     bool isWide() const { return wide_; }
