@@ -387,7 +387,8 @@ TEST(X11_OwnWindows, EachFrameIsTimedByWhenItsPictureCameNotWhenItWasRead)
         const Rect shows(50 + changes[i].right, 40, changes[i].colour.red(), 1);
         while (at < kept.size() && kept[at].box != shows) ++at;
         ASSERT_LT(at, kept.size()) << "no frame shows change " << i;
-        EXPECT_GE(kept[at].time, changes[i].before) << "change " << i;
+        // The server's clock counts whole milliseconds.
+        EXPECT_GE(kept[at].time, changes[i].before - 0.001) << "change " << i;
         EXPECT_LE(kept[at].time, changes[i].after + 0.003)
             << "change " << i << " was on the screen by " << changes[i].after << ", its frame is timed "
             << (kept[at].time - changes[i].after) * 1000 << " ms later";

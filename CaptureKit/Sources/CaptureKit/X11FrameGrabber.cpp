@@ -4,6 +4,7 @@
 #include "CaptureKit/CaptureError.h"
 #include "CaptureKit/HostClock.h"
 #include "CaptureKit/OwnWindowFiller.h"
+#include "CaptureKit/ServerTime.h"
 #include "CaptureKit/X11Connection.h"
 
 #include <FoundationKit/Log.h>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace CaptureKit {
@@ -298,9 +300,24 @@ void X11FrameGrabber::runOnly()
     bool owed = true;
     double changedAt = -1;
 
+    // The last picture's moment: every change still to come was made after it.
+    double lastHeldAt = -1e300;
     auto note = [&](xcb_generic_event_t* event, double at) {
         const std::uint8_t type = event->response_type & 0x7f;
         bool changed = type == s.damageEvent || (s.shapeEvent && type == s.shapeEvent);
+        // The server's clock says when it made the change, however late the event was sent or read; it counts
+        // only where it is plainly the host's own clock (to the millisecond, so the middle of that one).
+        std::optional<std::uint32_t> serverTime;
+        if (type == s.damageEvent) serverTime = reinterpret_cast<xcb_damage_notify_event_t*>(event)->timestamp;
+        if (s.shapeEvent && type == s.shapeEvent)
+            serverTime = reinterpret_cast<xcb_shape_notify_event_t*>(event)->server_time;
+        if (serverTime) {
+            const double now = hostTime();
+            if (auto made = hostTimeOfServerTime(*serverTime, now)) {
+                const double middle = *made + 0.0005;
+                if (middle >= lastHeldAt - 0.001 && middle <= now) at = middle;
+            }
+        }
         xcb_window_t window = XCB_WINDOW_NONE;
         switch (type) {
         case XCB_MAP_NOTIFY: window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window; break;
@@ -319,7 +336,7 @@ void X11FrameGrabber::runOnly()
         if (window != XCB_WINDOW_NONE && (s.watched.count(window) || s.filler->owns(window))) changed = true;
         if (!changed) return;
         owed = true;
-        changedAt = at;
+        changedAt = std::max(changedAt, at);
     };
     // Events the library already holds came with answers it waited for; the rest are read from the socket now,
     // each at the moment it arrives.
@@ -351,6 +368,7 @@ void X11FrameGrabber::runOnly()
             // Spaced from the start of each picture, not its end: the pictures keep close behind the changes
             // instead of drifting onto the next one, which the screen held would make late.
             lastAsked = asked;
+            lastHeldAt = heldAt;
             nextIdle = heldAt + period;
             // A window seen for the first time is watched from now on; what it drew before is in no event, so
             // one more picture is owed as of now.
