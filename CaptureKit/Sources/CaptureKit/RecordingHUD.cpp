@@ -226,9 +226,11 @@ void RecordingHUD::step(std::int64_t number)
         // The runway's new shape and the bar drawn under it reach the screen together: between the two, the
         // shape would show what was there before. The time is read once the server is ours: a busy server
         // would otherwise show the bar where it was due when the wait began.
+        // Only where the bar was and where it is now are drawn again, not the whole way down.
+        const QRect was(stage_->pos() + rider_->pos(), rider_->size());
         OverlayWindow::withServerHeld([&] {
             place();
-            runway_->repaint();
+            runway_->repaint(QRegion(was) | QRect(stage_->pos() + rider_->pos(), rider_->size()));
         });
     }
     if (elapsed >= travel) return;
