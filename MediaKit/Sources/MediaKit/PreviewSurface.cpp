@@ -23,6 +23,8 @@ namespace {
 
 // Paused, a picture asked for by a change (a seek) is looked for this many refreshes after the last one.
 constexpr int pausedWatches = 120;
+// Playing, a crossing's held side is drawn this many output seconds before the crossing begins.
+constexpr double crossingLead = 0.5;
 
 RodeDid::WebcamLook facingOf(const RodeDid::Take& take)
 {
@@ -290,6 +292,8 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     }
     s.bridge = p.bridge();
     s.pointer = {path_, pictures_, take_.style, std::max(take_.source.width, 1.0)};
+    if (playing) prepareCrossing(s);
+    s.prepared = prepared_;
 
     spotShown_ = false;
     if (liveWebcam_) {
@@ -311,6 +315,40 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
         spot_.letGo = facingLetGo_;
     }
     return s;
+}
+
+// The first picture of a crossing would draw its held side too, and take several refreshes: a crossing that
+// begins soon has it drawn on the pool beforehand, beside the pictures, so that its pictures cost alike.
+void PreviewSurface::prepareCrossing(const Snapshot& s)
+{
+    const RodeDid::Reel& reel = composer_->reel;
+    const auto& pieces = reel.pieces();
+    std::optional<PreviewFrame::Held> coming = s.frame.held;
+    if (!coming && pieces.size() > 1) {
+        const double from = reel.output(s.time);
+        auto next = std::upper_bound(pieces.begin(), pieces.end(), from,
+                                     [](double at, const RodeDid::Reel::Piece& piece) { return at < piece.at; });
+        if (next != pieces.end() && next->at <= from + crossingLead && next->after && next->after->transition)
+            coming = composer_->frame(next->from, facingOf(take_), player_->sees(next->from), s.canvas).held;
+    }
+    if (!coming || !coming->image) {
+        prepared_.reset();
+        return;
+    }
+    const QSize size = framedPixels(s).size();
+    if (s.frame.held || preparing_ || (prepared_ && prepared_->isFor(*coming, size, s.pointer))) return;
+    if (!preparingImages_) preparingImages_ = std::make_shared<CursorImages>(take_.folder);
+    preparing_ = true;
+    AsyncKit::spawn(AsyncKit::mainExecutor(),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = preparingImages_,
+                     held = *coming, size, pointer = s.pointer]() -> AsyncKit::Task<void> {
+                        co_await AsyncKit::onPool();
+                        auto side = std::make_shared<const HeldSide>(drawHeld(held, size, pointer, *images));
+                        co_await AsyncKit::onMain();
+                        if (!*alive || !self) co_return;
+                        self->preparing_ = false;
+                        self->prepared_ = std::move(side);
+                    });
 }
 
 // MARK: - Painting

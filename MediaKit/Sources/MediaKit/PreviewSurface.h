@@ -69,6 +69,8 @@ public:
     void setAims(bool aims);
     bool aims() const { return aims_; }
 
+    struct HeldSide;
+
     // What one picture is drawn from. Plain values and shared pictures: any thread may draw it.
     struct Snapshot {
         struct Pointer {
@@ -101,6 +103,19 @@ public:
         bool mirrored = false;
         // The take time drawn.
         double time = 0;
+        // A crossing's held side drawn beforehand, taken when it is the one this picture needs.
+        std::shared_ptr<const HeldSide> prepared;
+    };
+
+    // A crossing's held picture drawn as its side of the frame (the same for all of the crossing's pictures),
+    // with what it was drawn from.
+    struct HeldSide {
+        PreviewFrame::Held held;
+        QSize size;
+        Snapshot::Pointer pointer;
+        Frame drawn;
+
+        bool isFor(const PreviewFrame::Held& held, QSize size, const Snapshot::Pointer& pointer) const;
     };
 
     // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
@@ -121,14 +136,7 @@ public:
         bool mirrored = false;
         QImage face;
         QPoint faceAt;
-        // A crossing's held picture drawn as its side of the frame (the same for all of the crossing's pictures),
-        // with what it was drawn from.
-        struct HeldSide {
-            PreviewFrame::Held held;
-            QSize size;
-            Snapshot::Pointer pointer;
-            Frame drawn;
-        };
+        using HeldSide = PreviewSurface::HeldSide;
         std::optional<HeldSide> held;
         // The rounded corners outside the framed picture, with the frame (device pixels) and radius they are for.
         struct Corners {
@@ -144,6 +152,11 @@ public:
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).
     static QImage draw(const Snapshot& snapshot, CursorImages& images, Kept* kept = nullptr);
+    // The framed picture's rectangle in the snapshot's device pixels.
+    static QRect framedPixels(const Snapshot& snapshot);
+    // Draws a crossing's held side for a framed picture of that size. Any thread; `images` is the caller's own.
+    static HeldSide drawHeld(const PreviewFrame::Held& held, QSize size, const Snapshot::Pointer& pointer,
+                             CursorImages& images);
 
     // The newest drawn picture and the snapshot it was drawn from (none before the first).
     const QImage& picture() const { return picture_; }
@@ -177,6 +190,7 @@ private:
     Snapshot snapshot(bool playing);
     std::optional<EnginePlayer::Shown> pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime);
     void refreshPointer();
+    void prepareCrossing(const Snapshot& s);
     RodeDid::Placement framedPlace() const;
 
     std::shared_ptr<TakePlayer> player_;
@@ -209,6 +223,10 @@ private:
     bool inFlight_ = false;
     std::shared_ptr<CursorImages> renderImages_;
     std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
+    // The held side of the next crossing, drawn on the pool beside the pictures with images of its own.
+    std::shared_ptr<const HeldSide> prepared_;
+    bool preparing_ = false;
+    std::shared_ptr<CursorImages> preparingImages_;
     std::unique_ptr<PreviewComposer> composer_;
     std::shared_ptr<const RodeDid::CursorPath> path_;
     std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures_;
