@@ -344,6 +344,14 @@ void PreviewSurface::prepareCrossing(const Snapshot& s)
                      held = *coming, size, pointer = s.pointer]() -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         auto side = std::make_shared<const HeldSide>(drawHeld(held, size, pointer, *images));
+                        // The crossing's other pictures of this size (its live side, the mix and the blur's
+                        // rows) come from memory let go of here, already touched: fresh memory costs a fault a
+                        // page on the crossing's first picture.
+                        {
+                            const Frame touched[] = {Frame(size.width(), size.height()),
+                                                     Frame(size.width(), size.height()),
+                                                     Frame(size.width(), size.height())};
+                        }
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
                         self->preparing_ = false;

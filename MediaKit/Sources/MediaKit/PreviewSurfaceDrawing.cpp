@@ -225,7 +225,6 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
     QImage out = canvasFor(s.pixelWidth, s.pixelHeight, kept).image();
     if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
     const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
-    const auto& f = s.framed.frame;
     const QRect framed = framedPixels(s);
     const double radius = s.framed.radius * kx;
     const QRectF whole(0, 0, s.pixelWidth, s.pixelHeight);
