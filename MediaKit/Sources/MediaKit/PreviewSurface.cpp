@@ -40,9 +40,9 @@ PreviewSurface::PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take
     : QWidget(parent), player_(std::move(player)), take_(std::move(take)), cameraHelp_(std::move(cameraHelp)),
       facingMoved_(std::move(facingMoved)), facingLetGo_(std::move(facingLetGo)), aims_(aims),
       pictureDragged_(std::move(pictureDragged)), pictureLetGo_(std::move(pictureLetGo)),
-      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_),
-      renderImages_(std::make_shared<CursorImages>(take_.folder))
+      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_)
 {
+    drawers_[0] = {std::make_shared<CursorImages>(take_.folder), std::make_shared<Kept>(), false};
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     clock_.setTimerType(Qt::PreciseTimer);
@@ -174,20 +174,31 @@ void PreviewSurface::watch()
 void PreviewSurface::redraw(bool playing)
 {
     if (width() <= 0 || height() <= 0) return;
-    if (inFlight_) {
+    Drawer* drawer = nullptr;
+    if (playing || inFlight_ == 0)
+        for (Drawer& d : drawers_)
+            if (!d.busy) {
+                drawer = &d;
+                break;
+            }
+    if (!drawer) {
         if (playing) ++skipped_;
         else again_ = true;
         return;
     }
+    if (!drawer->kept) *drawer = {std::make_shared<CursorImages>(take_.folder), std::make_shared<Kept>(), false};
+    const std::size_t index = std::size_t(drawer - drawers_.data());
+    const std::uint64_t job = ++started_;
     again_ = false;
-    inFlight_ = true;
+    drawer->busy = true;
+    ++inFlight_;
     Snapshot taken = snapshot(playing);
     // The backdrop is made (or found in its cache) by the job: a new one takes tens of milliseconds, which a slider
     // dragging the padding would otherwise wait for.
     std::optional<PreviewBackdropView> backdrop;
     if (const RodeDid::Backdrop framing = take_.framing(); framing.isOn)
-        backdrop = PreviewBackdropView{framing, taken.canvas, taken.framed.frame, taken.framed.radius, renderImages_.get(),
-                                       std::max(devicePixelRatioF(), 1.0)};
+        backdrop = PreviewBackdropView{framing, taken.canvas, taken.framed.frame, taken.framed.radius,
+                                       drawer->images.get(), std::max(devicePixelRatioF(), 1.0)};
     drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
     // The main player's first picture of its item, hidden or not, is told to the player once it is on screen.
     std::shared_ptr<EngineItem> firstPicture;
@@ -195,17 +206,19 @@ void PreviewSurface::redraw(bool playing)
                                                 player_->player()->frameAt(player_->clock().now()))
         firstPicture = std::move(item);
     AsyncKit::spawn(AsyncKit::mainExecutor(),
-                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
-                     taken = std::move(taken), backdrop = std::move(backdrop),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = drawer->images,
+                     kept = drawer->kept, index, job, taken = std::move(taken), backdrop = std::move(backdrop),
                      firstPicture]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
-                        self->inFlight_ = false;
+                        self->drawers_[index].busy = false;
+                        --self->inFlight_;
                         ++self->finished_;
-                        if (!drawn.isNull()) {
+                        if (!drawn.isNull() && job > self->shownJob_) {
+                            self->shownJob_ = job;
                             self->picture_ = std::move(drawn);
                             self->drawnSnapshot_ = std::move(taken);
                             self->update();

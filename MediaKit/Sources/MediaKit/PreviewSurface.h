@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,7 +167,7 @@ public:
     int ticks() const { return ticks_; }
     int finished() const { return finished_; }
     int skipped() const { return skipped_; }
-    bool drawing() const { return inFlight_; }
+    bool drawing() const { return inFlight_ > 0; }
     // The refresh interval in seconds (the screen's rate; 0 counts as 60).
     double refresh() const;
 
@@ -220,9 +222,20 @@ private:
     QTimer watch_;
     int watchesLeft_ = 0;
     bool again_ = false;
-    bool inFlight_ = false;
-    std::shared_ptr<CursorImages> renderImages_;
-    std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
+    // What a job draws with: neither has a lock. Playing, a second picture is drawn while the first still is,
+    // so that one costly picture (a crossing's first) comes late instead of leaving out those after it; paused,
+    // one at a time.
+    struct Drawer {
+        std::shared_ptr<CursorImages> images;
+        std::shared_ptr<Kept> kept;
+        bool busy = false;
+    };
+    std::array<Drawer, 2> drawers_;
+    int inFlight_ = 0;
+    // Jobs in the order they were started, and the last one whose picture was shown: an older picture that
+    // finishes after a newer one is not shown.
+    std::uint64_t started_ = 0;
+    std::uint64_t shownJob_ = 0;
     // The held side of the next crossing, drawn on the pool beside the pictures with images of its own.
     std::shared_ptr<const HeldSide> prepared_;
     bool preparing_ = false;
