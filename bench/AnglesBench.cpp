@@ -6,7 +6,7 @@
 //   (c) time to hold 20 transitions' pictures / one reader decoding those 20 frames in turn (goal ≤ 1.3), and the
 //       GUI thread's CPU meanwhile.
 //
-//   AnglesBench [seconds]   (20 unless given)
+//   AnglesBench [seconds]   (20 unless given; the smallest run, to see it work: 2)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -100,7 +100,7 @@ void runFor(double seconds, const std::function<bool()>& until, const std::funct
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const double length = argc > 1 ? std::max(6.0, std::atof(argv[1])) : 20;
+    const double length = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20;
     QTemporaryDir scratch;
     const std::filesystem::path folder = scratch.path().toStdString();
     std::printf("making a %.0f s 1080p60 movie and two 1080p30 angles...\n", length);
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) {
         RodeDid::Cut c;
         c.start = (i + 0.5) * length / 21;
-        c.end = c.start + 0.2;
+        c.end = c.start + 0.2 * std::min(1.0, length / 6);  // a short take keeps its cuts apart
         c.transition = RodeDid::Transition{};
         cuts.push_back(c);
     }

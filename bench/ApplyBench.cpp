@@ -4,7 +4,9 @@
 //   (b) GUI-thread CPU of an apply that moves a cut (new pointer paths and zoom camera) / 1/60 s (goal <= 1),
 //       with the event-loop turns until the new paths and bed are in, and the same paths built on this thread;
 //   (c) GUI-thread CPU of an apply that changes a volume / 1/60 s (goal <= 0.05).
-// Usage: ApplyBench [take length in seconds, default 600]: a shorter take keeps its 20 cuts, closer together.
+// Usage: ApplyBench [take length in seconds] [bursts] [moves]   (600, 3 and 20 unless given; the smallest run, to
+// see it work: 10 1 2). A shorter take keeps its 20 cuts, closer together; moves are the applies timed in (b)
+// and in (c).
 
 #include "BenchExit.h"
 
@@ -87,7 +89,7 @@ RodeDid::Take busyTake(const std::filesystem::path& folder)
     for (int i = 0; i < 20; ++i) {
         RodeDid::Cut cut;
         cut.start = (20 + 28.0 * i) * length / 600;
-        cut.end = cut.start + 1.5;
+        cut.end = cut.start + 1.5 * std::min(1.0, length / 60);  // a short take keeps its cuts apart
         if (i % 2) cut.transition = RodeDid::Transition{};
         cuts.push_back(cut);
     }
@@ -125,7 +127,9 @@ double turnUntil(const std::function<bool()>& done, double seconds)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc > 1) length = std::max(60.0, std::atof(argv[1]));
+    if (argc > 1) length = std::max(5.0, std::atof(argv[1]));
+    const int bursts = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int samples = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
     QTemporaryDir folder;
     const std::filesystem::path base = folder.path().toStdString();
     if (!makeMovie(base / "screen.mov")) {
@@ -157,7 +161,7 @@ int main(int argc, char** argv)
     }
 
     // (a) Bursts of quick cut moves, each burst followed by a rest.
-    constexpr int bursts = 3, moves = 50;
+    constexpr int moves = 50;
     const int buildsBefore = *builds;
     for (int burst = 0; burst < bursts; ++burst) {
         for (int i = 0; i < moves; ++i) {
@@ -173,7 +177,6 @@ int main(int argc, char** argv)
     const int burstBuilds = *builds - buildsBefore;
 
     // (b) One cut moved at a time, waiting each time for its paths and bed.
-    constexpr int samples = 20;
     double applyMost = 0, applySum = 0, turnsMost = 0;
     for (int i = 0; i < samples; ++i) {
         take.cuts->at(i % 20).start -= 0.05;
