@@ -217,7 +217,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "EditorCameraBench needs an X display (run it under Xvfb)\n");
         return 2;
     }
-    const double seconds = argc > 1 ? std::max(3.0, std::atof(argv[1])) : 30;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir scratch;

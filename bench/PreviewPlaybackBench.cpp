@@ -178,7 +178,7 @@ double percentile(std::vector<double> values, double share)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 20;
+    const double length = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20;
     const std::string kindName = argc > 2 ? argv[2] : "blurDissolve";
     const auto kind = kindNamed(kindName);
     if (!kind) {

@@ -3,7 +3,7 @@
 // size (goal at most 0.5). The movie (1080p60 H.264) and the photo are made here.
 // Each goal's two sides run in turn, round after round, and the median round counts: on a shared machine one
 // run of each, minutes apart, says more about the load than about the code.
-// Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]
+// Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]   (the smallest run, to see it work: 0.1 1)
 
 #include "BenchExit.h"
 #include "BenchScratch.h"
@@ -20,9 +20,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,7 +81,7 @@ double bareEncoding(const std::vector<MediaKit::Frame>& pictures, int count, con
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const double seconds = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::string patternText = BenchScratch::pattern("write-again-bench");
     char* pattern = patternText.data();
@@ -87,10 +89,10 @@ int main(int argc, char** argv)
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mp4";
     const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -t " +
-                                std::to_string(seconds) + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
+                                QString::number(seconds).toStdString() + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
                                 made.string() + "'";
     if (std::system(command.c_str()) != 0) return BenchExit::broken;
-    const int frames = seconds * 60;
+    const int frames = int(std::lround(seconds * 60));
 
     // A second of decoded pictures, cycled through by the bare encoder.
     std::vector<MediaKit::Frame> pictures;
