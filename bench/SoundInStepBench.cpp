@@ -7,7 +7,8 @@
 // length against the movie's. Run it under the test command's display and sound server (Xvfb, the null sinks vsink
 // and micfeed, vmic as the default source).
 //
-//   SoundInStepBench [seconds]   (600 unless given)
+//   SoundInStepBench [seconds] [seconds from one flash to the next]   (600 and 5 unless given; the smallest run,
+//                                                                      to see it work: 6 1.5)
 
 #include "BenchExit.h"
 #include "BenchSupport.h"
@@ -31,6 +32,7 @@ using namespace ToneAndFlash;
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
+    const double gap = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 5.0;
     if (!std::getenv("DISPLAY") || !std::getenv("PULSE_SERVER")) {
         std::fprintf(stderr, "needs the test display and sound server (DISPLAY, PULSE_SERVER)\n");
         return BenchExit::broken;
@@ -68,7 +70,7 @@ int main(int argc, char** argv)
         sleepUntil(*heard + 0.3);
         flash.show(false);
         flashes.push_back({track, *heard});
-        next += 5;
+        next += gap;
     }
     sleepUntil(begun + seconds);
     const auto summary = recorder.stop();
