@@ -428,6 +428,10 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
         if (last && *last == at) continue;
         last = at;
         const QSizeF size = halo.size();
+        // A dot whose whole picture lies under the grips is left out before its picture is even looked up.
+        const QPointF onDevice = grid->device.map(place->whole);
+        const QPoint corner(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())));
+        if (cover_ && cover_->hides(QRect(corner, ((size + QSizeF(1, 0)) * place->ratio).toSize()))) continue;
         const QPixmap& picture = DesignKit::keptPicture<DotLook>(
             dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
                 dotPainter.setRenderHint(QPainter::Antialiasing);
@@ -441,11 +445,7 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
                                                      -piecesTrackDotHalo));
             },
             10);
-        if (cover_) {
-            const QPointF onDevice = grid->device.map(place->whole);
-            if (cover_->hides(dotShapes_.of(picture), QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())))))
-                continue;
-        }
+        if (cover_ && cover_->hides(dotShapes_.of(picture), corner)) continue;
         painter.drawPixmap(place->whole, picture);
     }
 }
