@@ -338,7 +338,7 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
     };
     if (strip_ && strip_->ratio == grid->ratio && strip_->within == within)
         for (const QRect& left : strip_->left)
-            if (!cover_ || !cover_->hides(left.intersected(drawnArea_))) {
+            if (!cover_ || !cover_->hides(left.translated(origin).intersected(drawnArea_))) {
                 strip_.reset();
                 break;
             }
@@ -365,7 +365,7 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
                                                                       : std::pair(0, 0);
                 const int from = std::max(top, area.top()), to = std::min(bottom, area.bottom() + 1);
                 if (to - from < 2) return {QRectF()};
-                strip.left.emplace_back(area.left(), from, area.width(), to - from);
+                strip.left.push_back(QRect(area.left(), from, area.width(), to - from).translated(-origin));
                 std::vector<QRectF> parts;
                 for (const QRect part : {QRect(area.left(), area.top(), area.width(), from - area.top()),
                                          QRect(area.left(), to, area.width(), area.bottom() + 1 - to)})

@@ -88,7 +88,8 @@ private:
         QPointF within;
         QRect area;
         QImage picture;
-        // The stills' parts left out, in device pixels, hidden under the grips when it was drawn.
+        // The stills' parts left out, hidden under the grips when it was drawn: in device pixels from the painter's
+        // whole-pixel origin, as `area` is.
         std::vector<QRect> left;
     };
     // The whole view as last painted, for one pixel ratio and one place within a device pixel, in device pixels
