@@ -92,7 +92,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const double length = argc > 2 ? std::max(8.0, std::atof(argv[2])) : 30, interval = 2;
+    const double length = argc > 2 ? std::max(5.0, std::atof(argv[2])) : 30, interval = 2;
     QTemporaryDir folder;
     const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
     if (!PlayerBench::makeMovie(movie, length)) {

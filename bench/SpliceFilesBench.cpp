@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int length = argc > 2 ? std::max(2, std::atoi(argv[2])) : 120;
     const QString lengthText = QString::number(length);
-    const QString guestLength = QString::number(argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+    const QString guestLength = QString::number(argc > 3 ? std::max(0.1, std::atof(argv[3])) : 5.0);
     std::string pattern = BenchScratch::pattern("vantrel-splice-bench");
     if (!mkdtemp(pattern.data())) {
         std::perror("no scratch folder");
