@@ -375,29 +375,32 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 }
 
 // k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two eight-entry tables in registers (indexed by e's
-// high and low bits) times m^p by a quadratic in m (interpolated at Chebyshev nodes, within 9.4·10⁻⁴ of it). x
-// must lie in 2⁻⁶³ ... 1 and be no NaN; the callers clamp it. The 8-bit codes need no finer: at 255 that is a
-// quarter of a code.
+// high and low bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻⁶³ ... 1
+// and be no NaN; the callers clamp it.
 struct PowerSteps {
-    float high[8], low[8], quadratic[3];
+    float high[8], low[8];
+    int degree;
+    float polynomial[4];
 };
 constexpr PowerSteps scaledSteps(PowerSteps p, float k)
 {
     for (float& h : p.high) h *= k;
     return p;
 }
-// 255 · 2^(5/12 · e), for the 8-bit codes of the 1/2.4 power.
+// 255 · x^(5/12), the 8-bit codes of the 1/2.4 power, by a cubic (within 1.1·10⁻⁴).
 constexpr PowerSteps displayPower = scaledSteps(
     {{1.2530333e-08f, 1.26297843e-07f, 1.27300249e-06f, 1.2831061e-05f, 0.000129328991f, 0.00130355455f,
       0.0131390065f, 0.132432887f},
      {1.f, 1.33483985f, 1.78179744f, 2.37841423f, 3.1748021f, 4.23785238f, 5.65685425f, 7.5509945f},
-     {0.535931900125927f, 0.5308678126867611f, -0.0658577919026045f}},
+     3,
+     {0.46108378989882015f, 0.6886010603645797f, -0.17331085957620554f, 0.023732815295511977f}},
     255.f);
-// 1000 / 203 · x^0.2, HLG's gain (within 6.7·10⁻⁴).
+// 1000 / 203 · x^0.2, HLG's gain, by a quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
 constexpr PowerSteps gainPower = scaledSteps(
     {{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f, 0.0412346222f, 0.125f,
       0.378929142f},
      {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
+     2,
      {0.773078138334009f, 0.2675675936969763f, -0.03998122563634432f}},
     float(1000.0 / 203));
 
@@ -410,8 +413,8 @@ constexpr PowerSteps gainPower = scaledSteps(
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
     const __m256 m =
         _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
-    __m256 y = _mm256_fmadd_ps(_mm256_set1_ps(p.quadratic[2]), m, _mm256_set1_ps(p.quadratic[1]));
-    y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.quadratic[0]));
+    __m256 y = _mm256_set1_ps(p.polynomial[p.degree]);
+    for (int i = p.degree - 1; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
     return _mm256_fmadd_ps(y, scale, add);
 }
 
@@ -685,12 +688,33 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     turns &= 3;
     const int w = in.width, h = in.height;
     if (w <= 0 || h <= 0) return;
-    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma.
-    auto rows = [&](int y0, int y1, int x0, int n, auto to) {
+    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma. With a
+    // next tile (`next` samples wide, its rows `down` rows and `right` samples from these), its rows are fetched
+    // meanwhile: a tile's rows are short and far apart, too short for the processor to see them coming.
+    struct Next {
+        int right = 0, down = 0, width = 0;
+    };
+    auto rows = [&](int y0, int y1, int x0, int n, auto to, Next next = {}) {
         for (int y = y0; y < y1;) {
             const uint16_t* luma = in.luma + y * in.lumaStride + x0;
             const uint16_t* cb = in.cb + (y / 2) * in.chromaStride + x0 / 2;
             const uint16_t* cr = in.cr + (y / 2) * in.chromaStride + x0 / 2;
+#ifdef VANTREL_WIDE_TONE_MAP
+            if (next.width > 0) {
+                const int ny = y + next.down;
+                const uint16_t* l = in.luma + ny * in.lumaStride + x0 + next.right;
+                const std::ptrdiff_t c = (ny / 2) * in.chromaStride + (x0 + next.right) / 2;
+                for (int k = 0; k < next.width; k += 32) {
+                    if (ny < h) _mm_prefetch(reinterpret_cast<const char*>(l + k), _MM_HINT_T1);
+                    if (ny + 1 < h) _mm_prefetch(reinterpret_cast<const char*>(l + in.lumaStride + k), _MM_HINT_T1);
+                }
+                if (y % 2 == 0 && ny < h)
+                    for (int k = 0; k < next.width / 2; k += 32) {
+                        _mm_prefetch(reinterpret_cast<const char*>(in.cb + c + k), _MM_HINT_T1);
+                        _mm_prefetch(reinterpret_cast<const char*>(in.cr + c + k), _MM_HINT_T1);
+                    }
+            }
+#endif
             if (y % 2 == 0 && y + 1 < y1) {
                 mapYCbCrRows(luma, luma + in.lumaStride, cb, cr, n, to(y), to(y + 1));
                 y += 2;
@@ -720,7 +744,13 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
         for (int at = t0; at < t1; ++at) {
             const int y0 = at / across * tile, ny = std::min(tile, h - y0);
             const int x0 = at % across * wide, nx = std::min(wide, w - x0);
-            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
+            // The helper's next tile is fetched while this one is mapped.
+            Next next;
+            if (at + 1 < t1) {
+                const int y1 = (at + 1) / across * tile, x1 = (at + 1) % across * wide;
+                next = {x1 - x0, y1 - y0, std::min(wide, w - x1)};
+            }
+            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); }, next);
             // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
             // (y, w − 1 − x) for three.
             int done = 0;
