@@ -471,16 +471,17 @@ template <bool hlg>
         // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel.
         const __m256 m = _mm256_max_ps(r, _mm256_max_ps(g, b));
         const __m256 knee = _mm256_set1_ps(0.8f);
-        if (_mm256_movemask_ps(_mm256_cmp_ps(m, knee, _CMP_GT_OQ))) {
-            const __m256 tt = _mm256_mul_ps(_mm256_sub_ps(m, knee), _mm256_set1_ps(5.f));
+        const __m256 over = _mm256_cmp_ps(m, knee, _CMP_GT_OQ);
+        if (_mm256_movemask_ps(over)) {
+            // brought(m) / m = (0.8 · (1 + t) + 0.2 · t · rise) / ((1 + t) · m), one reciprocal for both
+            // divisions; t stops at the peak, where brought(m) reaches 1.
+            const __m256 tt = _mm256_fmadd_ps(_mm256_min_ps(m, _mm256_set1_ps(float(1000.0 / 203))),
+                                              _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
             const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
-            __m256 pressed = _mm256_fmadd_ps(_mm256_set1_ps(0.2f),
-                                             _mm256_mul_ps(_mm256_mul_ps(tt, rise), reciprocal(_mm256_add_ps(tt, _mm256_set1_ps(1.f)))),
-                                             knee);
-            pressed = _mm256_blendv_ps(pressed, _mm256_set1_ps(1.f),
-                                       _mm256_cmp_ps(m, _mm256_set1_ps(float(1000.0 / 203)), _CMP_GE_OQ));
-            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_mul_ps(pressed, reciprocal(m)),
-                                                   _mm256_cmp_ps(m, knee, _CMP_GT_OQ));
+            const __m256 numerator = _mm256_fmadd_ps(
+                tt, _mm256_fmadd_ps(rise, _mm256_set1_ps(0.2f), knee), knee);
+            const __m256 factor = _mm256_blendv_ps(
+                _mm256_set1_ps(1.f), _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, m, m))), over);
             r = _mm256_mul_ps(r, factor);
             g = _mm256_mul_ps(g, factor);
             b = _mm256_mul_ps(b, factor);
