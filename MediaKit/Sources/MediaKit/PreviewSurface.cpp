@@ -84,7 +84,12 @@ void PreviewSurface::observePlayer()
 void PreviewSurface::setTake(RodeDid::Take take)
 {
     if (take == take_) return;
+    // The picture shows nothing of the name: a rename alone is not drawn again.
+    RodeDid::Take named = take_;
+    named.name = take.name;
+    const bool renamedOnly = named == take;
     take_ = std::move(take);
+    if (renamedOnly) return;
     composer_.reset();
     changed();
 }
