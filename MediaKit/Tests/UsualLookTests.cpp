@@ -232,49 +232,53 @@ TEST(UsualLook, OnePassFromYCbCrFollowsTheReferenceChain)
 
 TEST(UsualLook, RowsOfAnyWidthFollowTheReferenceChainOnEveryPath)
 {
-    // Widths across the run and vector boundaries, odd ones included; codes out to both ends of 10 bits.
-    const UsualLook::Kind kind{HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020};
-    const detail::ToneMapper::YCbCr matrix{0.2627, 0.0593};
-    const detail::ToneMapper best(kind, matrix), generic(kind, matrix, detail::ToneMapper::Path::generic);
-    const double kr = matrix.kr, kb = matrix.kb, kg = 1 - kr - kb;
-    for (const int width : {1, 7, 9, 255, 257, 517}) {
-        SCOPED_TRACE(width);
-        std::vector<uint16_t> luma(width), cb((width + 1) / 2), cr((width + 1) / 2), rgba(std::size_t(width) * 4);
-        for (int x = 0; x < width; ++x) luma[x] = uint16_t((x * 97 + 13) % 1024);
-        for (int i = 0; i < (width + 1) / 2; ++i) {
-            cb[i] = uint16_t((i * 389 + 700) % 1024);
-            cr[i] = uint16_t((i * 211 + 100) % 1024);
-        }
-        // The same colours as a 16-bit signal picture, where they fall inside 0 ... 1.
-        std::vector<HDRCurve::Triple> signal(width);
-        for (int x = 0; x < width; ++x) {
-            const double y = (luma[x] - 64) / 876.0, u = (cb[x / 2] - 512) / 896.0, v = (cr[x / 2] - 512) / 896.0;
-            const double r = y + 2 * (1 - kr) * v, b = y + 2 * (1 - kb) * u;
-            signal[x] = {r, (y - kr * r - kb * b) / kg, b};
-            for (int c = 0; c < 3; ++c)
-                rgba[x * 4 + c] = uint16_t(std::lround(std::clamp(signal[x][c], 0.0, 1.0) * 65535));
-        }
-        for (const detail::ToneMapper* mapper : {&best, &generic}) {
-            SCOPED_TRACE(mapper == &best ? "best" : "generic");
-            // Guard bytes after the row must stay as they are.
-            std::vector<uint8_t> fromYCbCr(std::size_t(width) * 4 + 64, 0xab), fromSignal = fromYCbCr;
-            mapper->mapYCbCrRow(luma.data(), cb.data(), cr.data(), width, fromYCbCr.data());
-            mapper->mapSignalRow(rgba.data(), width, fromSignal.data());
-            int worst = 0;
-            for (int x = 0; x < width; ++x) {
-                const auto reference = HDRCurve::display(signal[x], kind.transfer, kind.gamut);
-                for (int c = 0; c < 3; ++c) {
-                    const long expected = std::lround(reference[c] * 255);
-                    worst = std::max({worst, int(std::abs(fromYCbCr[x * 4 + 2 - c] - expected)),
-                                      int(std::abs(fromSignal[x * 4 + 2 - c] - expected))});
-                }
-                ASSERT_EQ(fromYCbCr[x * 4 + 3], 255);
-                ASSERT_EQ(fromSignal[x * 4 + 3], 255);
+    // Widths across the run and vector boundaries, odd ones included; codes out to both ends of 10 bits, so PQ
+    // goes past the peak the shoulder stops at.
+    for (const UsualLook::Kind kind : {UsualLook::Kind{HDRCurve::Transfer::hlg, HDRCurve::Gamut::bt2020},
+                                       UsualLook::Kind{HDRCurve::Transfer::pq, HDRCurve::Gamut::bt2020}}) {
+        SCOPED_TRACE(int(kind.transfer));
+        const detail::ToneMapper::YCbCr matrix{0.2627, 0.0593};
+        const detail::ToneMapper best(kind, matrix), generic(kind, matrix, detail::ToneMapper::Path::generic);
+        const double kr = matrix.kr, kb = matrix.kb, kg = 1 - kr - kb;
+        for (const int width : {1, 7, 9, 255, 257, 517}) {
+            SCOPED_TRACE(width);
+            std::vector<uint16_t> luma(width), cb((width + 1) / 2), cr((width + 1) / 2), rgba(std::size_t(width) * 4);
+            for (int x = 0; x < width; ++x) luma[x] = uint16_t((x * 97 + 13) % 1024);
+            for (int i = 0; i < (width + 1) / 2; ++i) {
+                cb[i] = uint16_t((i * 389 + 700) % 1024);
+                cr[i] = uint16_t((i * 211 + 100) % 1024);
             }
-            EXPECT_LE(worst, 6);
-            for (std::size_t i = std::size_t(width) * 4; i < fromYCbCr.size(); ++i) {
-                ASSERT_EQ(fromYCbCr[i], 0xab) << i;
-                ASSERT_EQ(fromSignal[i], 0xab) << i;
+            // The same colours as a 16-bit signal picture, where they fall inside 0 ... 1.
+            std::vector<HDRCurve::Triple> signal(width);
+            for (int x = 0; x < width; ++x) {
+                const double y = (luma[x] - 64) / 876.0, u = (cb[x / 2] - 512) / 896.0, v = (cr[x / 2] - 512) / 896.0;
+                const double r = y + 2 * (1 - kr) * v, b = y + 2 * (1 - kb) * u;
+                signal[x] = {r, (y - kr * r - kb * b) / kg, b};
+                for (int c = 0; c < 3; ++c)
+                    rgba[x * 4 + c] = uint16_t(std::lround(std::clamp(signal[x][c], 0.0, 1.0) * 65535));
+            }
+            for (const detail::ToneMapper* mapper : {&best, &generic}) {
+                SCOPED_TRACE(mapper == &best ? "best" : "generic");
+                // Guard bytes after the row must stay as they are.
+                std::vector<uint8_t> fromYCbCr(std::size_t(width) * 4 + 64, 0xab), fromSignal = fromYCbCr;
+                mapper->mapYCbCrRow(luma.data(), cb.data(), cr.data(), width, fromYCbCr.data());
+                mapper->mapSignalRow(rgba.data(), width, fromSignal.data());
+                int worst = 0;
+                for (int x = 0; x < width; ++x) {
+                    const auto reference = HDRCurve::display(signal[x], kind.transfer, kind.gamut);
+                    for (int c = 0; c < 3; ++c) {
+                        const long expected = std::lround(reference[c] * 255);
+                        worst = std::max({worst, int(std::abs(fromYCbCr[x * 4 + 2 - c] - expected)),
+                                          int(std::abs(fromSignal[x * 4 + 2 - c] - expected))});
+                    }
+                    ASSERT_EQ(fromYCbCr[x * 4 + 3], 255);
+                    ASSERT_EQ(fromSignal[x * 4 + 3], 255);
+                }
+                EXPECT_LE(worst, 6);
+                for (std::size_t i = std::size_t(width) * 4; i < fromYCbCr.size(); ++i) {
+                    ASSERT_EQ(fromYCbCr[i], 0xab) << i;
+                    ASSERT_EQ(fromSignal[i], 0xab) << i;
+                }
             }
         }
     }

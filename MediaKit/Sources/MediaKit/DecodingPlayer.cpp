@@ -15,12 +15,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace MediaKit {
 
@@ -31,6 +36,27 @@ constexpr std::size_t picturesAhead = 8;
 constexpr double slack = 1e-6;  // times read back from a file's time base
 
 const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
+
+// A paused seek decodes from the key frame before it, on every core, while the window answers the gesture that
+// asked for it; on a machine with few cores the window's repaint must not wait for pictures that the next step
+// of the gesture replaces. So decoding yields to the GUI thread when both want a core (and gets the rest when
+// they do not).
+constexpr int decodeNiceness = 5;
+
+// On Linux the niceness is each thread's own, and threads it starts (the codec's) inherit it; the process's id
+// names its main thread, the GUI thread. Set from that, a thread started by one already lowered is not lowered
+// twice.
+void lowerDecodePriority()
+{
+    errno = 0;
+    const int gui = getpriority(PRIO_PROCESS, id_t(getpid()));
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) return;
+    const int wanted = std::min(gui + decodeNiceness, 19);
+    if (now >= wanted) return;
+    if (setpriority(PRIO_PROCESS, 0, wanted) != 0)
+        qCDebug(log(), "The decode thread keeps its priority: %s", std::strerror(errno));
+}
 
 // What an item looks like before it is asked for the usual look: upright, in its own colours.
 Upright::Plan ownColours(const MediaReader::VideoTrack& track)
@@ -244,6 +270,7 @@ void DecodingPlayer::Core::checkMedia()
 
 void DecodingPlayer::Core::run()
 {
+    lowerDecodePriority();
     std::unique_lock lock(mutex);
     std::unique_ptr<ItemVideo> reader;
     std::uint64_t opened = 0;

@@ -361,61 +361,78 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 }
 
 // HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
-// polynomial in the code (interpolated at Chebyshev nodes, within 8·10⁻⁶ of it): no range reduction is needed
-// on so short a span.
+// quintic in the code (interpolated at Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the
+// most): no range reduction is needed on so short a span.
 [[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
 {
-    static constexpr float upper[] = {0.26496184775771925f, 1.3489701652064718f, 3.771962227466752f,
-                                      7.030252183116733f,   9.798615886129458f,  10.972973696357105f,
-                                      10.979823563248848f,  8.637769658254216f};
+    static constexpr float upper[] = {-0.966744202965768f, 7.928308641603336f,   -25.192835869860446f,
+                                      40.80477788351761f,  -33.35546605449071f,  11.78185770792557f};
     e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
     const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
-    const __m256 t = _mm256_sub_ps(e, _mm256_set1_ps(0.75f));
-    __m256 high = _mm256_set1_ps(upper[7]);
-    for (int i = 6; i >= 0; --i) high = _mm256_fmadd_ps(high, t, _mm256_set1_ps(upper[i]));
+    __m256 high = _mm256_set1_ps(upper[5]);
+    for (int i = 4; i >= 0; --i) high = _mm256_fmadd_ps(high, e, _mm256_set1_ps(upper[i]));
     return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
 }
 
-// x^p for x = m · 2^e, m in [1, 2), as 2^(p·e) from two eight-entry tables in registers (indexed by e's high and
-// low bits) times m^p by a cubic (interpolated at Chebyshev nodes, within 1.1·10⁻⁴ of it). x must lie in
-// 2⁻⁶³ ... 1 and be no NaN; the callers clamp it.
+// k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two eight-entry tables in registers (indexed by e's
+// high and low bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻⁶³ ... 1
+// and be no NaN; the callers clamp it.
 struct PowerSteps {
-    float high[8], low[8], cubic[4];
+    float high[8], low[8];
+    int degree;
+    float polynomial[4];
 };
-// 2^(5/12 · e), for the 8-bit codes of the 1/2.4 power.
-constexpr PowerSteps displayPower{{1.2530333e-08f, 1.26297843e-07f, 1.27300249e-06f, 1.2831061e-05f, 0.000129328991f,
-                                   0.00130355455f, 0.0131390065f, 0.132432887f},
-                                  {1.f, 1.33483985f, 1.78179744f, 2.37841423f, 3.1748021f, 4.23785238f, 5.65685425f,
-                                   7.5509945f},
-                                  {1.000106805982706f, 0.41317778709870456f, -0.10211241368966996f,
-                                   0.023732815295512178f}};
-// x^0.2, for HLG's gain (within 8·10⁻⁵).
-constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f,
-                                0.0412346222f, 0.125f, 0.378929142f},
-                               {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
-                               {1.0000814071027515f, 0.19733684510583438f, -0.06507024581484133f, 0.01639851364083599f}};
+constexpr PowerSteps scaledSteps(PowerSteps p, float k)
+{
+    for (float& h : p.high) h *= k;
+    return p;
+}
+// 255 · x^(5/12), the 8-bit codes of the 1/2.4 power, by a cubic (within 1.1·10⁻⁴).
+constexpr PowerSteps displayPower = scaledSteps(
+    {{1.2530333e-08f, 1.26297843e-07f, 1.27300249e-06f, 1.2831061e-05f, 0.000129328991f, 0.00130355455f,
+      0.0131390065f, 0.132432887f},
+     {1.f, 1.33483985f, 1.78179744f, 2.37841423f, 3.1748021f, 4.23785238f, 5.65685425f, 7.5509945f},
+     3,
+     {0.46108378989882015f, 0.6886010603645797f, -0.17331085957620554f, 0.023732815295511977f}},
+    255.f);
+// 1000 / 203 · x^0.2, HLG's gain, by a quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
+constexpr PowerSteps gainPower = scaledSteps(
+    {{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f, 0.0412346222f, 0.125f,
+      0.378929142f},
+     {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
+     2,
+     {0.773078138334009f, 0.2675675936969763f, -0.03998122563634432f}},
+    float(1000.0 / 203));
 
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p)
+// k · x^p + add.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p, __m256 add)
 {
     const __m256i bits = _mm256_castps_si256(x);
     const __m256i e = _mm256_srli_epi32(bits, 23);  // the biased exponent: 2^(e − 127)
     const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(p.high), _mm256_srli_epi32(e, 3)),
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
-    const __m256 t = _mm256_sub_ps(
-        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000))),
-        _mm256_set1_ps(1.f));
-    __m256 y = _mm256_fmadd_ps(_mm256_set1_ps(p.cubic[3]), t, _mm256_set1_ps(p.cubic[2]));
-    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[1]));
-    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[0]));
-    return _mm256_mul_ps(y, scale);
+    const __m256 m =
+        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
+    __m256 y = _mm256_set1_ps(p.polynomial[p.degree]);
+    for (int i = p.degree - 1; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
+    return _mm256_fmadd_ps(y, scale, add);
 }
 
-// A BT.709 channel to its 8-bit code of the 1/2.4 power.
+// A BT.709 channel to its 8-bit code of the 1/2.4 power (32-bit lanes).
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
     // max(NaN, lo) is lo; below 2⁻²² the code is 0 anyway.
     w = _mm256_min_ps(_mm256_max_ps(w, _mm256_set1_ps(0x1p-22f)), _mm256_set1_ps(1.f));
-    return _mm256_cvttps_epi32(_mm256_fmadd_ps(powerOf(w, displayPower), _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
+    return _mm256_cvttps_epi32(powerOf(w, displayPower, _mm256_set1_ps(0.5f)));
+}
+
+// Eight pixels' codes to B, G, R, 255: packed down to bytes, then each pixel's four gathered within its half.
+[[gnu::target("avx2,fma")]] inline __m256i pixelsOf(__m256i b, __m256i g, __m256i r)
+{
+    const __m256i bg = _mm256_packus_epi32(b, g), ra = _mm256_packus_epi32(r, _mm256_set1_epi32(255));
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(bg, ra),
+                               _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                                5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
 }
 
 // Each channel's code to light by the transfer alone.
@@ -444,7 +461,7 @@ template <bool hlg>
                                                           _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
         // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
         const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
-        const __m256 gain = _mm256_and_ps(_mm256_mul_ps(powerOf(clampedYs, gainPower), _mm256_set1_ps(float(1000.0 / 203))),
+        const __m256 gain = _mm256_and_ps(powerOf(clampedYs, gainPower, _mm256_setzero_ps()),
                                           _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
         r = _mm256_mul_ps(r, gain);
         g = _mm256_mul_ps(g, gain);
@@ -454,16 +471,17 @@ template <bool hlg>
         // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel.
         const __m256 m = _mm256_max_ps(r, _mm256_max_ps(g, b));
         const __m256 knee = _mm256_set1_ps(0.8f);
-        if (_mm256_movemask_ps(_mm256_cmp_ps(m, knee, _CMP_GT_OQ))) {
-            const __m256 tt = _mm256_mul_ps(_mm256_sub_ps(m, knee), _mm256_set1_ps(5.f));
+        const __m256 over = _mm256_cmp_ps(m, knee, _CMP_GT_OQ);
+        if (_mm256_movemask_ps(over)) {
+            // brought(m) / m = (0.8 · (1 + t) + 0.2 · t · rise) / ((1 + t) · m), one reciprocal for both
+            // divisions; t stops at the peak, where brought(m) reaches 1.
+            const __m256 tt = _mm256_fmadd_ps(_mm256_min_ps(m, _mm256_set1_ps(float(1000.0 / 203))),
+                                              _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
             const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
-            __m256 pressed = _mm256_fmadd_ps(_mm256_set1_ps(0.2f),
-                                             _mm256_mul_ps(_mm256_mul_ps(tt, rise), reciprocal(_mm256_add_ps(tt, _mm256_set1_ps(1.f)))),
-                                             knee);
-            pressed = _mm256_blendv_ps(pressed, _mm256_set1_ps(1.f),
-                                       _mm256_cmp_ps(m, _mm256_set1_ps(float(1000.0 / 203)), _CMP_GE_OQ));
-            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_mul_ps(pressed, reciprocal(m)),
-                                                   _mm256_cmp_ps(m, knee, _CMP_GT_OQ));
+            const __m256 numerator = _mm256_fmadd_ps(
+                tt, _mm256_fmadd_ps(rise, _mm256_set1_ps(0.2f), knee), knee);
+            const __m256 factor = _mm256_blendv_ps(
+                _mm256_set1_ps(1.f), _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, m, m))), over);
             r = _mm256_mul_ps(r, factor);
             g = _mm256_mul_ps(g, factor);
             b = _mm256_mul_ps(b, factor);
@@ -530,13 +548,11 @@ template <bool hlg>
         _mm256_store_ps(run.g + x, _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r))));
         _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
     }
-    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
     for (int x = 0; x < all; x += 8) {
-        __m256i pixels = _mm256_or_si256(encodedCode(_mm256_load_ps(run.b + x)),
-                                         _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.g + x)), 8));
-        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.r + x)), 16));
+        const __m256i pixels = pixelsOf(encodedCode(_mm256_load_ps(run.b + x)), encodedCode(_mm256_load_ps(run.g + x)),
+                                        encodedCode(_mm256_load_ps(run.r + x)));
         uint8_t* to = x < n ? out + 4 * x : outBelow + 4 * (x - n);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(pixels, opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), pixels);
     }
 }
 
@@ -673,12 +689,33 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     turns &= 3;
     const int w = in.width, h = in.height;
     if (w <= 0 || h <= 0) return;
-    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma.
-    auto rows = [&](int y0, int y1, int x0, int n, auto to) {
+    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma. With a
+    // next tile (`next` samples wide, its rows `down` rows and `right` samples from these), its rows are fetched
+    // meanwhile: a tile's rows are short and far apart, too short for the processor to see them coming.
+    struct Next {
+        int right = 0, down = 0, width = 0;
+    };
+    auto rows = [&](int y0, int y1, int x0, int n, auto to, Next next = {}) {
         for (int y = y0; y < y1;) {
             const uint16_t* luma = in.luma + y * in.lumaStride + x0;
             const uint16_t* cb = in.cb + (y / 2) * in.chromaStride + x0 / 2;
             const uint16_t* cr = in.cr + (y / 2) * in.chromaStride + x0 / 2;
+#ifdef VANTREL_WIDE_TONE_MAP
+            if (next.width > 0) {
+                const int ny = y + next.down;
+                const uint16_t* l = in.luma + ny * in.lumaStride + x0 + next.right;
+                const std::ptrdiff_t c = (ny / 2) * in.chromaStride + (x0 + next.right) / 2;
+                for (int k = 0; k < next.width; k += 32) {
+                    if (ny < h) _mm_prefetch(reinterpret_cast<const char*>(l + k), _MM_HINT_T1);
+                    if (ny + 1 < h) _mm_prefetch(reinterpret_cast<const char*>(l + in.lumaStride + k), _MM_HINT_T1);
+                }
+                if (y % 2 == 0 && ny < h)
+                    for (int k = 0; k < next.width / 2; k += 32) {
+                        _mm_prefetch(reinterpret_cast<const char*>(in.cb + c + k), _MM_HINT_T1);
+                        _mm_prefetch(reinterpret_cast<const char*>(in.cr + c + k), _MM_HINT_T1);
+                    }
+            }
+#endif
             if (y % 2 == 0 && y + 1 < y1) {
                 mapYCbCrRows(luma, luma + in.lumaStride, cb, cr, n, to(y), to(y + 1));
                 y += 2;
@@ -708,7 +745,13 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
         for (int at = t0; at < t1; ++at) {
             const int y0 = at / across * tile, ny = std::min(tile, h - y0);
             const int x0 = at % across * wide, nx = std::min(wide, w - x0);
-            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
+            // The helper's next tile is fetched while this one is mapped.
+            Next next;
+            if (at + 1 < t1) {
+                const int y1 = (at + 1) / across * tile, x1 = (at + 1) % across * wide;
+                next = {x1 - x0, y1 - y0, std::min(wide, w - x1)};
+            }
+            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); }, next);
             // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
             // (y, w − 1 − x) for three.
             int done = 0;

@@ -552,6 +552,38 @@ TEST(TrackLanes, TheWheelScrollsSidewaysWhileZoomedAndCtrlWithTheWheelPinches)
     EXPECT_EQ(zoomWords(rig.take()), std::vector<std::string>{"pinch ended"});
 }
 
+// Every Ctrl notch zooms by its own step, also far into a long zoom out where a notch moves the pinch little.
+TEST(TrackLanes, EachCtrlNotchZoomsByItsStepNearAndFar)
+{
+    struct Case {
+        const char* name;
+        double magnified;
+        int notch;
+        int notches;
+    };
+    for (const Case& c : {Case{"in from the whole", 1, 120, 8}, Case{"out from near", 4, -120, 6},
+                          Case{"far out", 30, -120, 30}}) {
+        SCOPED_TRACE(c.name);
+        auto state = panelState([&](TL::State& state) { state.layout.zoom.magnified = c.magnified; });
+        // As the layout passes its frame on to the zoom.
+        state.layout.zoom.frame = state.layout.frame;
+        PanelRig rig(std::move(state));
+        const QPointF over = rig.lanes()->mapFrom(&rig.window, QPointF(rig.at({400, 60})));
+        const double step = c.notch > 0 ? TrackLanesView::notchZoom : 1 / TrackLanesView::notchZoom;
+        double before = rig.store->state().layout.zoom.magnified;
+        for (int i = 1; i <= c.notches; ++i) {
+            QWheelEvent event(over, rig.lanes()->mapToGlobal(over), QPoint(), QPoint(0, c.notch), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            QApplication::sendEvent(rig.lanes(), &event);
+            rig.settle();
+            const double now = rig.store->state().layout.zoom.magnified;
+            EXPECT_NEAR(now / before, step, 1e-9) << "notch " << i << " from " << before;
+            before = now;
+        }
+    }
+}
+
 TEST(TracksArea, ScrollsUpAndDownOnlyWhileTallerThanShown)
 {
     for (const bool tall : {false, true}) {

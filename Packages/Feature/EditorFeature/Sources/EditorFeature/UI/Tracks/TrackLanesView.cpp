@@ -378,7 +378,7 @@ void TrackLanesView::wheelEvent(QWheelEvent* event)
 void TrackLanesView::pinched(double magnification)
 {
     pinch_->magnification = magnification;
-    if (std::abs(magnification - pinch_->sent) < pinchStep) return;
+    if (std::abs(magnification / pinch_->sent - 1) < pinchStep) return;
     pinch_->sent = magnification;
     store_.send(trackLanesZoom(Zoom::Pinched{magnification, pinch_->atX}));
 }

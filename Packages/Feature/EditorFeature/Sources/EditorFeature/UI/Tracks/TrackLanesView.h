@@ -42,7 +42,8 @@ class TrackLanesView : public QWidget {
 public:
     static constexpr double notchZoom = 1.1;
     static constexpr int wheelPinchEndsAfter = 300;
-    // A pinch is reported once it has moved this much.
+    // A pinch is reported once it has moved this fraction of the magnification last reported: relative, since a
+    // notch far out changes the magnification by less than any fixed amount.
     static constexpr double pinchStep = 0.01;
     static constexpr DesignKit::Spring::Damped roomsSpring{0.36, 0.78};
     static constexpr DesignKit::Spring::Damped spreadSpring{0.55, 0.72};
