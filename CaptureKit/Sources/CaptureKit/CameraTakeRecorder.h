@@ -88,6 +88,10 @@ public:
                  int fps, bool microphone, bool deferWriting);
     // Lets frames be written from the next one on.
     void beginWriting();
+    // Writes from the host-clock moment `from`, which may have passed (by half a second at most): the newest
+    // picture taken by then is written at it, so the movie starts there; the pictures and sound after it follow,
+    // those that came while writing waited too. Without a picture by then the movie starts at the first after.
+    void beginWriting(double from);
     // Sets or clears the handler told of every camera frame, written or not, on the recorder's queue. It must
     // return quickly.
     void watch(Watcher watcher);

@@ -27,6 +27,7 @@ public:
                                           CaptureKit::CameraTakeRecorder::Environment environment = {});
 
     AsyncKit::Task<void> start(std::string deviceID, bool microphone) override;
+    AsyncKit::Task<void> begin(std::optional<double> from) override;
     AsyncKit::Task<RecordedCameraClip> stop(double offset) override;
     void cancel() override;
     void discardFiles() override;
