@@ -381,6 +381,16 @@ int main(int argc, char** argv)
                     "against the start moment's place on the host clock %+.1f ms\n",
                     apart * 1000, std::abs(apart) * 30, (*firstCaptured - origin) * 1000);
         met = met && std::abs(apart) * 30 <= 1;
+        // How the stage's pictures followed the start: host time after the clip's first frame, and how far each
+        // is into the take from the start moment.
+        std::printf("    the stage's first pictures, ms after the clip's first frame / ms into the take:");
+        int listed = 0;
+        for (const auto& picture : shown) {
+            if (picture.itemTime < startMoment - 0.5 / 60) continue;
+            std::printf(" %+.0f/%.0f", (picture.host - *firstCaptured) * 1000, (picture.itemTime - startMoment) * 1000);
+            if (++listed == 8) break;
+        }
+        std::printf("\n");
     } else {
         met = false;
         std::printf("(d) not measured: %s\n", firstCaptured ? "the stage presented no frame while playing"
