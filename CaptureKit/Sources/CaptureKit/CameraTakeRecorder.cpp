@@ -380,6 +380,10 @@ struct CameraTakeRecorder::Impl {
             throw Failure::writer(text);
         }
 
+        // A live camera cannot wait for a busy encoder: what it lost is said, never passed over.
+        if (const std::int64_t lost = dropped + replaced; lost > 0)
+            qCWarning(FoundationKit::logCategory("capture"))
+                << "The camera clip lost" << lost << "of" << (frames + dropped) << "pictures: the encoder could not keep up";
         Summary summary;
         summary.start = *zero;
         summary.duration = std::max(endTime - *zero, 0.05);
