@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace MediaKit;
@@ -81,6 +82,55 @@ TEST(UsualLook, TurnsFitsAndFillsBlack)
     const Frame kept = UsualLook::draw(&odd, 0, 1918, 1080);
     EXPECT_EQ(kept.row(1079)[2], 3);
     EXPECT_EQ(kept.tags, ColorTags::bt709Rgb());
+}
+
+// A small picture is the picture shrunk in place: a 256-step ramp fitted with bars of a fraction of a pixel
+// keeps each step where it falls, the bars' edge pixels partly lit (a size or place rounded to whole pixels
+// would move the ramp by a few steps and light the edges fully or not at all).
+TEST(UsualLook, AShrunkPictureStaysWhereItFallsBetweenWholePixels)
+{
+    struct Case {
+        bool across;  // the ramp runs across (else down) and the bars are on its sides
+        Size picture, target;
+    };
+    const Case cases[] = {{false, {144, 256}, {33, 60}}, {true, {256, 144}, {60, 33}}};
+    // The mean of step k = floor(p) over [a, b), from its integral.
+    const auto mean = [](double a, double b) {
+        const auto integral = [](double x) { const double k = std::floor(x); return k * (k - 1) / 2 + k * (x - k); };
+        return (integral(b) - integral(a)) / (b - a);
+    };
+    for (const Case& c : cases) {
+        Frame ramp(int(c.picture.width), int(c.picture.height));
+        for (int y = 0; y < ramp.height(); ++y)
+            for (int x = 0; x < ramp.width(); ++x) {
+                const auto v = uint8_t(c.across ? x : y);
+                ramp.row(y)[x * 4] = ramp.row(y)[x * 4 + 1] = ramp.row(y)[x * 4 + 2] = v;
+                ramp.row(y)[x * 4 + 3] = 255;
+            }
+        const Frame fitted = UsualLook::draw(&ramp, 0, int(c.target.width), int(c.target.height));
+        ASSERT_EQ(fitted.width(), int(c.target.width));
+        ASSERT_EQ(fitted.height(), int(c.target.height));
+        const double s = std::min(c.target.width / c.picture.width, c.target.height / c.picture.height);
+        const double length = 256 * s, offset = ((c.across ? c.target.width : c.target.height) - length) / 2;
+        const int lines = int(c.across ? c.target.width : c.target.height);
+        double worst = 0;
+        std::string where;
+        for (int i = 0; i < lines; ++i) {
+            const double from = std::max(double(i), offset), to = std::min(i + 1.0, offset + length);
+            const double expected = to > from ? (to - from) * mean((from - offset) / s, (to - offset) / s) : 0;
+            const int other = int(c.across ? c.target.height : c.target.width);
+            for (int j = 0; j < other; ++j) {
+                const uint8_t* p = c.across ? fitted.row(j) + i * 4 : fitted.row(i) + j * 4;
+                if (std::abs(p[2] - expected) > worst) {
+                    worst = std::abs(p[2] - expected);
+                    where = std::string(c.across ? "column " : "row ") + std::to_string(i) + ": " +
+                            std::to_string(p[2]) + " for " + std::to_string(expected);
+                }
+                EXPECT_EQ(p[3], 255);
+            }
+        }
+        EXPECT_LE(worst, 0.75) << where;
+    }
 }
 
 TEST(UsualLook, HandMadeHdrPicturesComeOutAtTheCurvesValues)

@@ -356,6 +356,93 @@ constexpr int downBytes = 128;
 
 } // namespace
 
+namespace {
+
+// The source pixels each of `count` output pixels covers along one side, with the share of each (all shares of
+// a fully covered output pixel add up to 1): the picture's `length` pixels lie over [offset, offset + length × scale).
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<std::size_t> at;
+    std::vector<float> share;
+    std::vector<float> covered;  // the sum of each output pixel's shares
+
+    Taps(int outputs, int length, double offset, double scale)
+        : first(std::size_t(outputs)), count(std::size_t(outputs)), at(std::size_t(outputs)),
+          covered(std::size_t(outputs))
+    {
+        for (int i = 0; i < outputs; ++i) {
+            const double from = std::max((i - offset) / scale, 0.0), to = std::min((i + 1 - offset) / scale, double(length));
+            at[i] = share.size();
+            first[i] = 0;
+            count[i] = 0;
+            covered[i] = 0;
+            if (!(to > from)) continue;
+            const int k0 = std::clamp(int(std::floor(from)), 0, length - 1);
+            const int k1 = std::clamp(int(std::ceil(to)), k0 + 1, length);
+            first[i] = k0;
+            count[i] = k1 - k0;
+            double sum = 0;
+            for (int k = k0; k < k1; ++k) {
+                const double part = std::max(0.0, std::min(to, k + 1.0) - std::max(from, double(k))) * scale;
+                share.push_back(float(part));
+                sum += part;
+            }
+            covered[i] = float(std::min(sum, 1.0));
+        }
+    }
+};
+
+} // namespace
+
+Frame shrunkOnto(const Frame& picture, int width, int height, double x, double y, double scale)
+{
+    Frame out = Frame::unfilled(width, height);
+    if (out.isNull()) return out;
+    out.fill(0, 0, 0, 255);
+    if (picture.isNull() || picture.format() != Frame::Format::bgra8 || !(scale > 0) || !std::isfinite(scale)
+        || !std::isfinite(x) || !std::isfinite(y))
+        return out;
+    scale = std::min(scale, 1.0);
+    const Taps across(width, picture.width(), x, scale), down(height, picture.height(), y, scale);
+    parallelRows(height, int64_t(picture.width()) * 4, [&](int y0, int y1) {
+        std::vector<float> row(std::size_t(width) * 4), sum(std::size_t(width) * 4);
+        for (int j = y0; j < y1; ++j) {
+            if (down.count[j] == 0) continue;
+            std::fill(sum.begin(), sum.end(), 0.0f);
+            for (int n = 0; n < down.count[j]; ++n) {
+                const float weight = down.share[down.at[j] + n];
+                const uint8_t* in = picture.row(down.first[j] + n);
+                for (int i = 0; i < width; ++i) {
+                    float b = 0, g = 0, r = 0, a = 0;
+                    const float* shares = across.share.data() + across.at[i];
+                    const uint8_t* p = in + across.first[i] * 4;
+                    for (int k = 0; k < across.count[i]; ++k, p += 4) {
+                        b += shares[k] * p[0];
+                        g += shares[k] * p[1];
+                        r += shares[k] * p[2];
+                        a += shares[k] * p[3];
+                    }
+                    row[i * 4] = b;
+                    row[i * 4 + 1] = g;
+                    row[i * 4 + 2] = r;
+                    row[i * 4 + 3] = a;
+                }
+                for (int i = 0; i < width * 4; ++i) sum[i] += weight * row[i];
+            }
+            uint8_t* o = out.row(j);
+            for (int i = 0; i < width; ++i) {
+                // What the picture leaves uncovered is opaque black.
+                const float black = 255.0f * (1.0f - across.covered[i] * down.covered[j]);
+                for (int c = 0; c < 4; ++c) {
+                    const float v = sum[i * 4 + c] + (c == 3 ? black : 0.0f);
+                    o[i * 4 + c] = uint8_t(std::clamp(std::lround(v), 0L, 255L));
+                }
+            }
+        }
+    });
+    return out;
+}
+
 Frame blurred(const Frame& frame, double sigma)
 {
     return blurred(frame, sigma, QRect(0, 0, frame.width(), frame.height()));

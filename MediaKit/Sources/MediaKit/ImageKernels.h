@@ -26,6 +26,12 @@ Frame mirrored(const Frame& frame);
 // Scaled to exactly width × height: Lanczos when shrinking, bilinear when enlarging.
 Frame scaled(const Frame& frame, int width, int height);
 
+// The picture shrunk by `scale` (above 0, at most 1) with its top-left corner at (x, y), fractions of a pixel
+// allowed, over opaque black of width × height. Each pixel is the mean of the part of the picture it covers,
+// mixed with black by the part it does not, so a picture placed between whole pixels is neither moved nor
+// squeezed to them. 8-bit only (others give black).
+Frame shrunkOnto(const Frame& picture, int width, int height, double x, double y, double scale);
+
 // Half the size each way (rounded down), each pixel the mean of a 2 × 2 block; on the calling thread alone.
 // 8-bit only (others come back as they are). A cheap first step of a large shrink, whose Lanczos filter grows
 // with the factor.

@@ -763,21 +763,12 @@ Frame UsualLook::fitted(const Frame& picture, Size target)
     if (picture.isNull()) return picture;
     const double s = std::min(target.height / picture.height(), target.width / picture.width());
     if (!(s < 0.99)) return picture;
-    const int w = std::max(1, static_cast<int>(std::lround(picture.width() * s)));
-    const int h = std::max(1, static_cast<int>(std::lround(picture.height() * s)));
-    Frame scaled = ImageKernels::scaled(picture, w, h);
-    // Centred in the target.
-    const int tw = static_cast<int>(target.width), th = static_cast<int>(target.height);
-    Frame out(tw, th);
-    out.fill(0, 0, 0, 255);
-    out.tags = scaled.tags;
-    const int ox = (tw - w) / 2, oy = (th - h) / 2;
-    for (int y = 0; y < h; ++y) {
-        const int ty = y + oy;
-        if (ty < 0 || ty >= th) continue;
-        const int x0 = std::max(0, -ox), x1 = std::min(w, tw - ox);
-        if (x1 > x0) std::memcpy(out.row(ty) + (x0 + ox) * 4, scaled.row(y) + x0 * 4, std::size_t(x1 - x0) * 4);
-    }
+    // Centred to the fraction of a pixel: a small picture whose scaled size were rounded to whole pixels and
+    // placed at a whole pixel would be moved and squeezed by a few per cent of its size.
+    const double w = picture.width() * s, h = picture.height() * s;
+    Frame out = ImageKernels::shrunkOnto(picture, static_cast<int>(target.width), static_cast<int>(target.height),
+                                         (target.width - w) * 0.5, (target.height - h) * 0.5, s);
+    out.tags = picture.tags;
     return out;
 }
 

@@ -47,7 +47,8 @@ public:
     static Frame shown(const Frame& signal, Kind kind);
     // The picture in the usual look (colours by its own tags), turned by quarter turns clockwise.
     static Frame upright(const Frame& picture, int turns);
-    // Shrinks (Lanczos) and centres a picture that needs a scale below 0.99 to fit; otherwise unchanged.
+    // Shrinks (each pixel the mean of what it covers) and centres, to the fraction of a pixel, a picture that
+    // needs a scale below 0.99 to fit, over black; otherwise unchanged.
     static Frame fitted(const Frame& picture, FoundationKit::Size target);
     // The composed frame of width × height: the upright, fitted picture over opaque black (anchored at the
     // bottom left when it was not scaled), or plain black without a source; tagged BT.709.
