@@ -237,6 +237,9 @@ TEST(CameraTakeRecorder, BitRateFollowsThePictureAndTheAskedRate)
     ASSERT_EQ(settings.sounds.size(), 1u);
     EXPECT_EQ(settings.sounds[0], (MediaKit::MediaWriter::Sound{48000, 1, 128000}));
     EXPECT_EQ(CameraTakeRecorder::writerSettings(1920, 1080, 30, false).video->codec, Codec::h264);
+    EXPECT_EQ(CameraTakeRecorder::writerSettings(1280, 720, 30, true, 1).video->codec, Codec::h264)
+        << "what else the machine does counts against the budget";
+    EXPECT_EQ(CameraTakeRecorder::writerSettings(640, 360, 30, true, 640LL * 360 * 30).video->codec, Codec::hevc);
     EXPECT_TRUE(CameraTakeRecorder::writerSettings(1920, 1080, 30, false).sounds.empty());
 }
 

@@ -259,7 +259,7 @@ struct CameraTakeRecorder::Impl {
         if (width < 16 || height < 16) return false;
         removeFile(videoURL);
         const bool sound = wantsMicrophone && !audioURL;
-        auto settings = writerSettings(width, height, requestedFPS, sound);
+        auto settings = writerSettings(width, height, requestedFPS, sound, environment.pixelRateBeside);
         std::unique_ptr<MovieOutput> made;
         try {
             made = environment.makeOutput(*videoURL, settings);
@@ -603,11 +603,13 @@ std::int64_t CameraTakeRecorder::bitRate(int width, int height, int fps)
     return std::int64_t(rate);
 }
 
-MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, int fps, bool sound)
+MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, int fps, bool sound,
+                                                         std::int64_t pixelRateBeside)
 {
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
-    settings.video = Recorder::liveVideo(width, height, std::max(1, fps), 0, bitRate(width, height, fps));
+    settings.video =
+        Recorder::liveVideo(width, height, std::max(1, fps), pixelRateBeside, bitRate(width, height, fps));
     if (sound) settings.sounds.push_back(soundFileSettings().sounds.front());
     // A crash keeps all but the last second (see Recorder::writerSettings).
     settings.fragmentInterval = 0.5;

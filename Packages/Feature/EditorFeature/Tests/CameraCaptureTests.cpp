@@ -829,6 +829,12 @@ TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureOfTheMomentThePlayerSh
     EXPECT_LE(*taken, shown) << "a picture the camera had when the player showed the start moment";
     EXPECT_GT(*taken, shown - 1.0 / CameraCaptureLocalDataSource::fps - 0.005)
         << "the newest one then, not one from " << shown - *taken << " s before";
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                            arg(take.folder / written->webcam->file)});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "h264")
+        << "beside the playing take, the encoder a busy machine keeps up with";
     EXPECT_TRUE(notices.empty()) << notices.front();
 }
 

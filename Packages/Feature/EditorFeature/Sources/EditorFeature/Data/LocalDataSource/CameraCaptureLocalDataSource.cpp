@@ -158,6 +158,7 @@ CameraCaptureLocalDataSource::CameraCaptureLocalDataSource(std::shared_ptr<Camer
                                                            CameraTakeRecorder::Environment environment)
     : slot(std::move(slot)), environment_(std::move(environment))
 {
+    environment_.pixelRateBeside = std::max(environment_.pixelRateBeside, playingPixelRate);
 }
 
 AsyncKit::Task<void> CameraCaptureLocalDataSource::start(std::string deviceID, bool microphone)
