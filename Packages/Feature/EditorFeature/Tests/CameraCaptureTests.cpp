@@ -833,7 +833,7 @@ TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureOfTheMomentThePlayerSh
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                             arg(take.folder / written->webcam->file)});
     ASSERT_TRUE(probe.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "h264")
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toStdString(), "h264")
         << "beside the playing take, the encoder a busy machine keeps up with";
     EXPECT_TRUE(notices.empty()) << notices.front();
 }
