@@ -25,6 +25,7 @@
 #include <CaptureKit/CameraPreviewSurface.h>
 #include <CaptureKit/SyntheticCamera.h>
 #include <DesignKit/Chip.h>
+#include <IntegrationKit/ModuleRegistry.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/PreviewSurface.h>
 #include <MediaKit/VideoReader.h>
@@ -32,14 +33,14 @@
 #include <RodeDid/TakeLibrary.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QEvent>
 #include <QHashFunctions>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,17 +68,26 @@ double threadCpu()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-// Turns the event loop until `done` holds (looked at every `every` ms) or the time is up.
+// Runs the event loop until `done` holds (looked at every `every` ms) or the time is up. The loop itself waits,
+// so the program's timers fire on time: sleeping between turns would hold every timer back as late as the sleep.
 bool waitFor(const std::function<bool()>& done, int milliseconds, int every = 10)
 {
-    QElapsedTimer since;
-    since.start();
-    while (!done()) {
-        if (since.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, every);
-        QThread::msleep(every);
-    }
-    return true;
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer end, look;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool met = false;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!met && done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    end.start(milliseconds);
+    look.start(every);
+    loop.exec();
+    return met;
 }
 
 bool makeTake(const fs::path& library, double seconds)
@@ -332,6 +342,9 @@ int main(int argc, char** argv)
     }
     const std::vector<StageWatch::Shown> shown(stageWatch.shown.begin() + long(shownBefore), stageWatch.shown.end());
     running.reset();
+    // The features' modules go while the application and its threads still exist, as the program ends, never
+    // among the static objects after it.
+    IntegrationKit::ModuleRegistry::reset();
 
     // The clip's frames by the times the camera wrote into them.
     MediaKit::VideoReader clip(folder / take->webcam->file);

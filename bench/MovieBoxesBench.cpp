@@ -90,5 +90,5 @@ int main(int argc, char** argv)
     std::printf("edit and shapes behind 4 GiB of media: %.3f ms\n", large * 1000);
     std::printf("ratio %.2f (goal at most 1.5): %s\n", large / small, large / small <= 1.5 ? "met" : "NOT MET");
     fs::remove_all(folder);
-    return large / small <= 1.5 ? 0 : 2;
+    return large / small <= 1.5 ? BenchExit::met : BenchExit::missed;
 }

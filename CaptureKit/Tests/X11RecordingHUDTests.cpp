@@ -2,11 +2,13 @@
 #include "X11TestSupport.h"
 
 #include <CaptureKit/HUDView.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/Recorder.h>
 #include <CaptureKit/RecordingHUD.h>
 #include <CaptureKit/SourceCatalog.h>
 #include <CaptureKit/StopBar.h>
 #include <CaptureKit/StopButton.h>
+#include <CaptureKit/X11Connection.h>
 #include <TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -283,4 +288,66 @@ TEST(X11_RecordingHUD, ADisplayRecordingHoldsNoneOfTheBar)
             if (c.lightness() < 40) ++barLike;
         }
     EXPECT_EQ(barLike, 0) << png;
+}
+
+namespace {
+
+// The host clock, noting when it is read; the steps it is given are run by the test.
+class HeldClock final : public HUDClock {
+public:
+    double now() const override
+    {
+        const double at = hostTime();
+        readAt.push_back(at);
+        return at;
+    }
+    void after(double, std::function<void()> step) override { steps.push_back(std::move(step)); }
+
+    mutable std::vector<double> readAt;
+    std::vector<std::function<void()>> steps;
+};
+
+} // namespace
+
+// While another program holds the server, a step of the flight cannot reach the screen: it must not read its
+// time before the server is its own, or it draws the bar where it was due when the wait began.
+TEST(X11_RecordingHUD, AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    auto clock = std::make_shared<HeldClock>();
+    RecordingHUD hud(clock);
+    hud.show(RecordingPhase::countdown(1), screen, true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hud.window()->windowHandle()->isExposed(); }, 10000));
+    const std::size_t before = clock->steps.size();
+    hud.show(RecordingPhase::recording(Date::now()), screen, false);
+    ASSERT_TRUE(hud.travelling());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hud.travelling()->window->windowHandle()->isExposed(); }, 10000));
+    // The first thing the flight waits for is its next step.
+    ASSERT_GT(clock->steps.size(), before);
+
+    // Another program holds the server for 80 ms; the flight's next step comes meanwhile.
+    std::atomic<bool> held{false};
+    std::atomic<double> releasedAt{0};
+    std::thread other([&] {
+        auto x11 = X11Connection::open();
+        xcb_connection_t* c = x11->connection();
+        xcb_grab_server(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        releasedAt = hostTime();
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    });
+    while (!held) std::this_thread::yield();
+    const double stepped = hostTime();
+    const std::size_t readBefore = clock->readAt.size();
+    auto step = clock->steps[before];
+    step();
+    other.join();
+
+    ASSERT_GT(clock->readAt.size(), readBefore);
+    const double read = clock->readAt[readBefore];
+    EXPECT_GE(read, releasedAt) << "the step read its time " << (releasedAt - read) * 1000
+                                << " ms before the server was free, " << (read - stepped) * 1000 << " ms after it began";
 }

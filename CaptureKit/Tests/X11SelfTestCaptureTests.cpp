@@ -16,7 +16,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
 
 #include <array>
 #include <atomic>
@@ -147,12 +150,12 @@ public:
     {
         auto* layout = new QVBoxLayout(&window_);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* fill = new QWidget;
-        fill->setAutoFillBackground(true);
-        QPalette palette = fill->palette();
+        fill_ = new QWidget;
+        fill_->setAutoFillBackground(true);
+        QPalette palette = fill_->palette();
         palette.setColor(QPalette::Window, colour);
-        fill->setPalette(palette);
-        layout->addWidget(fill);
+        fill_->setPalette(palette);
+        layout->addWidget(fill_);
         window_.setGeometry(frame);
         window_.showAtLevel();
         TestSupport::waitUntil([&] { return window_.isVisible() && window_.windowHandle()->isExposed(); }, 10000);
@@ -161,8 +164,32 @@ public:
     OverlayWindow& window() { return window_; }
     std::uint32_t id() { return std::uint32_t(window_.winId()); }
 
+    // Drawn in another colour now; returns once the server has it.
+    void recolour(QColor colour)
+    {
+        QPalette palette = fill_->palette();
+        palette.setColor(QPalette::Window, colour);
+        fill_->setPalette(palette);
+        window_.repaint();
+        syncWithServer();
+    }
+    // Moved now; returns once the server has it.
+    void moveTo(QPoint place)
+    {
+        window_.move(place);
+        syncWithServer();
+    }
+
 private:
+    static void syncWithServer()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
     OverlayWindow window_;
+    QWidget* fill_ = nullptr;
 };
 
 void saveOwnSnapshot(const QImage& picture, const char* name)
@@ -248,6 +275,15 @@ TEST(X11_OwnWindows, FilmsOurWindowsAtMostOneFrameEachHundredTwentiethOfASecond)
     const CaptureKit::Display display = firstOwnDisplay();
     const QRect ours(int(coverFrame->x()) + 60, int(coverFrame->y()) + 50, 200, 120);
     LoweredWindow window(ours, ownOrange);
+    // A still window gives one picture: this one changes all the while.
+    QTimer changing;
+    changing.setTimerType(Qt::PreciseTimer);
+    bool other = false;
+    QObject::connect(&changing, &QTimer::timeout, [&] {
+        other = !other;
+        window.recolour(other ? QColor(255, 150, 0) : ownOrange);
+    });
+    changing.start(3);
 
     const QRect source(ours.x() - 50 - int(display.frame.x()), ours.y() - 40 - int(display.frame.y()), 300, 300);
     StreamConfiguration configuration;
@@ -284,12 +320,78 @@ TEST(X11_OwnWindows, FilmsOurWindowsAtMostOneFrameEachHundredTwentiethOfASecond)
     }
     EXPECT_EQ(afterStop, 0);
     EXPECT_GE(kept.size(), 16u);
+    // Pictures are taken at most once each 1/120 s, though the window changes more often.
+    EXPECT_LE(double(kept.size()), (after - before) * 120 + 1);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_GT(kept[i].time, before);
         EXPECT_LT(kept[i].time, after);
-        if (i > 0) EXPECT_GE(kept[i].time - kept[i - 1].time, 1.0 / 120) << "frames " << i - 1 << " and " << i;
+        if (i > 0) EXPECT_GT(kept[i].time, kept[i - 1].time) << "frames " << i - 1 << " and " << i;
         // Only our window is lit, whole, though another covers it.
         EXPECT_EQ(kept[i].box, Rect(50, 40, 200, 120)) << "frame " << i;
+    }
+}
+
+// A film of something that moves is judged by when each picture came: a frame is timed by the moment the
+// screen began to look as it shows, not by when it was read, up to a frame's time later.
+TEST(X11_OwnWindows, EachFrameIsTimedByWhenItsPictureCameNotWhenItWasRead)
+{
+    const CaptureKit::Display display = firstOwnDisplay();
+    const QRect ours(int(display.frame.x()) + 400, int(display.frame.y()) + 300, 200, 120);
+    LoweredWindow window(ours, ownOrange);
+
+    StreamConfiguration configuration;
+    configuration.width = 400;
+    configuration.height = 300;
+    configuration.sourceRect = Rect(ours.x() - 50 - display.frame.x(), ours.y() - 40 - display.frame.y(), 400, 300);
+    configuration.fps = 120;
+    configuration.minimumFrameInterval = 1.0 / 120;
+    auto stream = X11CaptureStream::make(SelfTest::ownWindowsFilter(display), configuration);
+    // Where the window's first pixel is, and how red it is there.
+    Watch watch([](const std::uint8_t* pixels, int width, int height,
+                   std::ptrdiff_t bytesPerRow) -> std::optional<Rect> {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* pixel = pixels + y * bytesPerRow + x * 4;
+                if (pixel[2] > 70) return Rect(x, y, pixel[2], 1);
+            }
+        return std::nullopt;
+    });
+    stream->startCapture(watch.handlers());
+    pause(150);
+
+    // Drawn anew and moved, each at its own place in the film's beat.
+    struct Change {
+        QColor colour;
+        int right;
+        double before = 0, after = 0;
+    };
+    std::vector<Change> changes{{QColor(200, 128, 0), 0}, {QColor(200, 128, 0), 20}, {ownOrange, 20},
+                                {ownOrange, 0},           {QColor(200, 128, 0), 0},  {QColor(200, 128, 0), 20},
+                                {ownOrange, 20},          {ownOrange, 0}};
+    QColor colour = ownOrange;
+    int right = 0;
+    for (Change& change : changes) {
+        change.before = hostTime();
+        if (change.colour != colour) window.recolour(change.colour);
+        if (change.right != right) window.moveTo(ours.topLeft() + QPoint(change.right, 0));
+        change.after = hostTime();
+        colour = change.colour;
+        right = change.right;
+        pause(45);
+    }
+    stream->stopCapture();
+    const std::vector<Watch::Frame> kept = keptOf(watch);
+
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Rect shows(50 + changes[i].right, 40, changes[i].colour.red(), 1);
+        while (at < kept.size() && kept[at].box != shows) ++at;
+        ASSERT_LT(at, kept.size()) << "no frame shows change " << i;
+        // The server's clock counts whole milliseconds.
+        EXPECT_GE(kept[at].time, changes[i].before - 0.001) << "change " << i;
+        EXPECT_LE(kept[at].time, changes[i].after + 0.003)
+            << "change " << i << " was on the screen by " << changes[i].after << ", its frame is timed "
+            << (kept[at].time - changes[i].after) * 1000 << " ms later";
     }
 }
 

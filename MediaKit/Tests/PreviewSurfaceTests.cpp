@@ -185,6 +185,28 @@ TEST(PreviewSurface, PausedNothingTicksAndASeekRedraws)
     EXPECT_TRUE(near(surfacePixel(after, W / 2, H / 2), Qt::blue));
 }
 
+// A new name is nothing the picture shows: no drawing is asked for it. A new look is drawn.
+TEST(PreviewSurface, ARenamedTakeIsNotDrawnAgainAndANewLookIs)
+{
+    SurfaceRig rig;
+    auto& surface = rig.build();
+    rig.settled();
+    const int finished = surface.finished();
+    RodeDid::Take renamed = rig.take;
+    renamed.name = "Renamed";
+    surface.setTake(renamed);
+    EXPECT_FALSE(surface.drawing()) << "a drawing asked for a new name";
+    EXPECT_EQ(surface.finished(), finished);
+
+    RodeDid::Take framed = renamed;
+    framed.backdrop = RodeDid::Backdrop{};
+    framed.backdrop->isOn = true;
+    surface.setTake(framed);
+    EXPECT_TRUE(surface.drawing()) << "a new look is drawn";
+    rig.settled();
+    EXPECT_GT(surface.finished(), finished);
+}
+
 TEST(PreviewSurface, PlayingItRedrawsEveryRefreshForTheNextRefreshsTime)
 {
     SurfaceRig rig;

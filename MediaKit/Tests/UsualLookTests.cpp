@@ -282,27 +282,35 @@ TEST(UsualLook, RowsOfAnyWidthFollowTheReferenceChainOnEveryPath)
 
 TEST(UsualLook, APictureDrawnTurnedIsThePictureDrawnThenTurned)
 {
-    // Not a whole number of tiles either way; a colour ramp so every pixel differs from its neighbours.
+    // Not a whole number of tiles either way, and (96 rows) one whose turned rows are written in whole lines; a
+    // colour ramp so every pixel differs from its neighbours.
+    for (const int height : {70, 96}) {
+        SCOPED_TRACE(height);
+        UsualLook::Planes planes = UsualLook::handMadePlanes({0.5, 0.4, 0.3}, ColorTags::Transfer::hlg,
+                                                             ColorTags::Primaries::bt2020, 150, height);
+        for (int y = 0; y < planes.height; ++y)
+            for (int x = 0; x < planes.width; ++x)
+                planes.luma[std::size_t(y) * planes.width + x] = uint16_t(64 + x * 5 + y);
+        for (std::size_t i = 0; i < planes.cb.size(); ++i) {
+            planes.cb[i] = uint16_t(300 + i % 400);
+            planes.cr[i] = uint16_t(700 - i % 300);
+        }
+        Frame straight = Frame::unfilled(150, height);
+        ASSERT_TRUE(UsualLook::draw(planes, 0, straight));
+        for (int turns : {1, 2, 3}) {
+            SCOPED_TRACE(turns);
+            const bool across = turns % 2 != 0;
+            Frame turned = Frame::unfilled(across ? height : 150, across ? 150 : height);
+            ASSERT_TRUE(UsualLook::draw(planes, turns, turned));
+            const Frame expected = ImageKernels::turned(straight, turns);
+            for (int y = 0; y < turned.height(); ++y)
+                ASSERT_EQ(std::memcmp(turned.row(y), expected.row(y), std::size_t(turned.width()) * 4), 0) << "row " << y;
+            EXPECT_EQ(turned.tags, ColorTags::bt709Rgb());
+        }
+    }
     UsualLook::Planes planes = UsualLook::handMadePlanes({0.5, 0.4, 0.3}, ColorTags::Transfer::hlg,
                                                          ColorTags::Primaries::bt2020, 150, 70);
-    for (int y = 0; y < planes.height; ++y)
-        for (int x = 0; x < planes.width; ++x) planes.luma[std::size_t(y) * planes.width + x] = uint16_t(64 + x * 5 + y);
-    for (std::size_t i = 0; i < planes.cb.size(); ++i) {
-        planes.cb[i] = uint16_t(300 + i % 400);
-        planes.cr[i] = uint16_t(700 - i % 300);
-    }
     Frame straight = Frame::unfilled(150, 70);
-    ASSERT_TRUE(UsualLook::draw(planes, 0, straight));
-    for (int turns : {1, 2, 3}) {
-        SCOPED_TRACE(turns);
-        const bool across = turns % 2 != 0;
-        Frame turned = Frame::unfilled(across ? 70 : 150, across ? 150 : 70);
-        ASSERT_TRUE(UsualLook::draw(planes, turns, turned));
-        const Frame expected = ImageKernels::turned(straight, turns);
-        for (int y = 0; y < turned.height(); ++y)
-            ASSERT_EQ(std::memcmp(turned.row(y), expected.row(y), std::size_t(turned.width()) * 4), 0) << "row " << y;
-        EXPECT_EQ(turned.tags, ColorTags::bt709Rgb());
-    }
     // The grey of the middle against the reference chain.
     const auto flat = UsualLook::handMadePlanes({0.5, 0.5, 0.5}, ColorTags::Transfer::hlg, ColorTags::Primaries::bt2020,
                                                 64, 32);

@@ -10,6 +10,17 @@
 #include <IntegrationKit/ModuleRegistry.h>
 
 #include <TestSupport.h>
+#include <TestTools.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -149,3 +160,74 @@ TEST(ModulesConfigurator, ConfiguresAllFiveFeaturesInStartUpOrderAndResolvesThem
     app->invalidate();
     IntegrationKit::ModuleRegistry::reset();
 }
+
+namespace frame_log_tests {
+
+// A window that counts its paints.
+class PaintedWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), paints % 2 ? Qt::darkCyan : Qt::darkMagenta);
+    }
+    void mousePressEvent(QMouseEvent*) override { update(); }
+};
+
+QStringList linesOf(const std::filesystem::path& file)
+{
+    QFile read(QString::fromStdString(file.string()));
+    if (!read.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(read.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// A click by xdotool is logged with the X server's time, the repaint it asks for as a frame begun after it, and
+// the window is painted as it would be without the log.
+TEST(X11_FrameLog, AClickIsLoggedWithItsServerTimeAndTheRepaintItAsksForAsAFrameThatStillPaints)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    const auto file = TestSupport::makeTempFolder("frames") / "frames.log";
+    qputenv("VANTREL_FRAME_LOG", QByteArray::fromStdString(file.string()));
+    auto log = FrameLog::startIfAsked();
+    qunsetenv("VANTREL_FRAME_LOG");
+    ASSERT_NE(log, nullptr);
+
+    PaintedWindow window;
+    window.resize(200, 120);
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.paints > 0; }, 10000));
+    const QString id = QString::number(window.winId());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", id});
+    const QPoint middle = window.mapToGlobal(window.rect().center());
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
+    const int paintsBefore = window.paints;
+    const auto before = linesOf(file).size();
+    QProcess::execute("xdotool", {"click", "1"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.paints > paintsBefore; }, 10000)) << "the click's repaint never painted";
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto lines = linesOf(file).mid(before);
+        return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith("frame "); });
+    }, 5000));
+
+    const QStringList lines = linesOf(file).mid(before);
+    const auto press = std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.endsWith(" press"); });
+    ASSERT_NE(press, lines.end()) << lines.join('\n').toStdString();
+    const QStringList pressWords = press->split(' ');
+    ASSERT_EQ(pressWords.size(), 4);
+    const auto delivered = pressWords[2].toLongLong();
+    // The X server stamps in ms of the same clock, a moment before the program gets the event.
+    const long long stampedMs = pressWords[1].toLongLong(), deliveredMs = delivered / 1000;
+    EXPECT_LE(std::abs(std::int64_t(std::uint32_t(deliveredMs)) - stampedMs), 1000) << press->toStdString();
+    const auto frame = std::find_if(press, lines.end(), [](const QString& line) { return line.startsWith("frame "); });
+    ASSERT_NE(frame, lines.end()) << "no frame after the press:\n" << lines.join('\n').toStdString();
+    const QStringList frameWords = frame->split(' ');
+    ASSERT_EQ(frameWords.size(), 3);
+    EXPECT_GE(frameWords[1].toLongLong(), delivered);
+    EXPECT_GE(frameWords[2].toLongLong(), frameWords[1].toLongLong());
+}
+
+} // namespace frame_log_tests

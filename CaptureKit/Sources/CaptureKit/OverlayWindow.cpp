@@ -172,6 +172,8 @@ void OverlayWindow::withServerHeld(const std::function<void()>& work)
     xcb_connection_t* connection = x11Connection();
     if (!connection) return work();
     xcb_grab_server(connection);
+    // Answered once the grab is granted and everything asked before it is done.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     work();
     xcb_ungrab_server(connection);
     xcb_flush(connection);

@@ -72,7 +72,8 @@ public:
     static QRegion drawnRegion(QWidget* widget);
 
     // Runs `work` with the window server held, so no other program sees the screen halfway through it (a
-    // shape changed but the pixels under it not drawn yet). Just runs it off X11.
+    // shape changed but the pixels under it not drawn yet). `work` starts once the server is ours and has
+    // caught up, so what it draws reaches the screen at once. Just runs it off X11.
     static void withServerHeld(const std::function<void()>& work);
 
     // Window opacity with a compositor; without one nothing blends, and callers take the window away instead.

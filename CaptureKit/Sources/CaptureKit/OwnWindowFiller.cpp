@@ -59,6 +59,7 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY, double* he
 {
     if (picture.isNull()) return;
     if (mode_ == Mode::only) picture.fill(Qt::black);
+    own_.clear();
     if (processes_.empty()) return;
     ++fills_;
     struct Placed {
@@ -69,14 +70,43 @@ void OwnWindowFiller::fill(QImage& picture, int originX, int originY, double* he
     const QRect shown(originX, originY, picture.width(), picture.height());
     std::vector<Placed> stack;
     bool anyExcluded = false;
-    for (xcb_window_t top : connection_.topLevels()) {
-        if (!connection_.isViewable(top)) continue;
-        auto frame = connection_.frame(top);
-        if (!frame) continue;
-        QRect rect(int(frame->x()), int(frame->y()), int(frame->width()), int(frame->height()));
-        bool excluded = isExcluded(top);
-        anyExcluded = anyExcluded || (excluded && rect.intersects(shown));
-        stack.push_back({top, rect, excluded});
+    if (mode_ == Mode::only) {
+        // Only ours are drawn: their frames are all that is needed, each question sent before any answer is
+        // awaited, so a busy server is waited for three times, not twice for every window.
+        auto* connection = connection_.connection();
+        const std::vector<xcb_window_t> tops = connection_.topLevels();
+        std::vector<xcb_get_window_attributes_cookie_t> states;
+        for (xcb_window_t top : tops) states.push_back(xcb_get_window_attributes(connection, top));
+        std::vector<xcb_window_t> shownOwn;
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            XcbReply attributes(xcb_get_window_attributes_reply(connection, states[i], nullptr));
+            if (!isExcluded(tops[i])) continue;
+            // Hidden ones too: the film watches them for when they show.
+            own_.push_back(tops[i]);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) shownOwn.push_back(tops[i]);
+        }
+        std::vector<std::pair<xcb_get_geometry_cookie_t, xcb_translate_coordinates_cookie_t>> places;
+        for (xcb_window_t top : shownOwn)
+            places.emplace_back(xcb_get_geometry(connection, top),
+                                xcb_translate_coordinates(connection, top, connection_.root(), 0, 0));
+        for (std::size_t i = 0; i < shownOwn.size(); ++i) {
+            XcbReply geometry(xcb_get_geometry_reply(connection, places[i].first, nullptr));
+            XcbReply place(xcb_translate_coordinates_reply(connection, places[i].second, nullptr));
+            if (!geometry || !place) continue;
+            QRect rect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+            anyExcluded = anyExcluded || rect.intersects(shown);
+            stack.push_back({shownOwn[i], rect, true});
+        }
+    } else {
+        for (xcb_window_t top : connection_.topLevels()) {
+            if (!connection_.isViewable(top)) continue;
+            auto frame = connection_.frame(top);
+            if (!frame) continue;
+            QRect rect(int(frame->x()), int(frame->y()), int(frame->width()), int(frame->height()));
+            bool excluded = isExcluded(top);
+            anyExcluded = anyExcluded || (excluded && rect.intersects(shown));
+            stack.push_back({top, rect, excluded});
+        }
     }
     if (!anyExcluded) return;
 

@@ -31,6 +31,11 @@ public:
     // told the host time at which the windows were read, all at one moment of the screen.
     void fill(QImage& picture, int originX, int originY, double* heldAt = nullptr);
 
+    // Whether a top-level window belongs to one of the programs.
+    bool owns(xcb_window_t topLevel) { return isExcluded(topLevel); }
+    // The programs' top-level windows the last fill found, shown or not.
+    const std::vector<xcb_window_t>& ownWindows() const { return own_; }
+
 private:
     bool isExcluded(xcb_window_t topLevel);
     // The window's bounding shape in its own coordinates (its whole area when it has none).
@@ -48,6 +53,7 @@ private:
     // Owners of top-levels; _NET_WM_PID of a window does not change once set.
     std::map<xcb_window_t, Owner> owners_;
     int fills_ = 0;
+    std::vector<xcb_window_t> own_;
 };
 
 } // namespace CaptureKit

@@ -209,21 +209,28 @@ void RecordingHUD::fly(Point start, const HUDScreen& screen, bool leaving)
 void RecordingHUD::step(std::int64_t number)
 {
     if (!flying_ || flight_ != number || !stage_) return;
-    const double elapsed = clock_->now() - setOff_;
-    const Point at = HUDFlight::riderAt(course_, elapsed);
-    const QPoint offset(int(std::lround(at.x - course_.rider.x())), int(std::lround(at.y - course_.rider.y())));
-    runway_->setFade(HUDFlight::appearing(elapsed));
-    if (leaving_ && panel_->composited()) panel_->setFade(1 - HUDFlight::appearing(elapsed));
-    if (runway_->composited() || !runway_->isVisible()) {
+    double elapsed = 0;
+    QPoint offset;
+    auto place = [&] {
+        elapsed = clock_->now() - setOff_;
+        const Point at = HUDFlight::riderAt(course_, elapsed);
+        offset = QPoint(int(std::lround(at.x - course_.rider.x())), int(std::lround(at.y - course_.rider.y())));
+        runway_->setFade(HUDFlight::appearing(elapsed));
+        if (leaving_ && panel_->composited()) panel_->setFade(1 - HUDFlight::appearing(elapsed));
         stage_->move(offset);
         fitRunway();
+    };
+    if (runway_->composited() || !runway_->isVisible()) {
+        place();
     } else {
         // The runway's new shape and the bar drawn under it reach the screen together: between the two, the
-        // shape would show what was there before.
+        // shape would show what was there before. The time is read once the server is ours: a busy server
+        // would otherwise show the bar where it was due when the wait began.
+        // Only where the bar was and where it is now are drawn again, not the whole way down.
+        const QRect was(stage_->pos() + rider_->pos(), rider_->size());
         OverlayWindow::withServerHeld([&] {
-            stage_->move(offset);
-            fitRunway();
-            runway_->repaint();
+            place();
+            runway_->repaint(QRegion(was) | QRect(stage_->pos() + rider_->pos(), rider_->size()));
         });
     }
     if (elapsed >= travel) return;

@@ -4,6 +4,7 @@
 #include "CaptureKit/CaptureError.h"
 #include "CaptureKit/HostClock.h"
 #include "CaptureKit/OwnWindowFiller.h"
+#include "CaptureKit/ServerTime.h"
 #include "CaptureKit/X11Connection.h"
 
 #include <FoundationKit/Log.h>
@@ -12,7 +13,10 @@
 #include <QRect>
 
 #include <xcb/damage.h>
+#include <xcb/shape.h>
 #include <xcb/shm.h>
+
+#include <poll.h>
 
 #include <sys/ipc.h>
 #include <sys/resource.h>
@@ -23,6 +27,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace CaptureKit {
@@ -34,7 +40,8 @@ struct X11FrameGrabber::State {
     int fps = 60;
     // Display pictures: the area in root coordinates. Window pictures: the window.
     bool isWindow = false;
-    // Only some programs' windows over black, drawn anew on every tick: the root's damage misses covered ones.
+    // Only some programs' windows over black. The root's damage misses covered ones: each is watched itself
+    // (without DAMAGE they are drawn anew on every tick).
     bool isOnly = false;
     double minimumInterval = 0;
     QRect area;
@@ -46,6 +53,9 @@ struct X11FrameGrabber::State {
     xcb_shm_seg_t segment = 0;
     xcb_damage_damage_t damage = 0;
     std::uint8_t damageEvent = 0;
+    std::uint8_t shapeEvent = 0;
+    // Only-mode: the programs' windows watched for changes, each with its damage.
+    std::map<xcb_window_t, xcb_damage_damage_t> watched;
 
     ~State()
     {
@@ -67,6 +77,14 @@ void copyOpaque(const std::uint8_t* source, int sourceStride, QImage& target, QP
         auto* from = reinterpret_cast<const std::uint32_t*>(source + std::size_t(row) * sourceStride);
         for (int column = 0; column < width; ++column) to[column] = from[column] | 0xff000000u;
     }
+}
+
+// On a busy machine a tick woken late is a picture lost: this thread goes before the rest where the system lets
+// it (a user without the right keeps the usual share).
+void raisePriority()
+{
+    if (setpriority(PRIO_PROCESS, 0, -10) != 0)
+        qCInfo(FoundationKit::logCategory("capture")) << "The screen's pictures are taken at the usual priority.";
 }
 
 } // namespace
@@ -92,6 +110,13 @@ X11FrameGrabber::X11FrameGrabber(const ContentFilter& filter, const StreamConfig
         s.area = QRect(int(std::lround(x)), int(std::lround(y)), s.width, s.height);
         s.isOnly = true;
         s.filler = std::make_unique<OwnWindowFiller>(*s.x11, only->includedProcesses, OwnWindowFiller::Mode::only);
+        if (s.damageEvent) {
+            // Windows shown, hidden, moved or restacked: told by the root.
+            const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, s.x11->root(), XCB_CW_EVENT_MASK, &mask);
+            const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+            if (shape && shape->present) s.shapeEvent = shape->first_event + XCB_SHAPE_NOTIFY;
+        }
     } else if (auto* display = std::get_if<ContentFilter::DisplayContent>(&filter.content)) {
         const auto& frame = display->display.frame;
         double x = frame.x() + (configuration.sourceRect ? configuration.sourceRect->x() : 0);
@@ -161,10 +186,8 @@ void X11FrameGrabber::run()
     State& s = *state_;
     xcb_connection_t* c = s.x11->connection();
     const double period = 1.0 / s.fps;
-    // On a busy machine a tick woken late is a picture lost: this thread goes before the rest where the
-    // system lets it (a user without the right keeps the usual share).
-    if (setpriority(PRIO_PROCESS, 0, -10) != 0)
-        qCInfo(FoundationKit::logCategory("capture")) << "The screen's pictures are taken at the usual priority.";
+    if (s.isOnly && s.damageEvent) return runOnly();
+    raisePriority();
     double next = hostTime();
     double lastTime = -1e300;
     bool first = true;
@@ -260,6 +283,123 @@ void X11FrameGrabber::run()
         first = false;
         lastTime = time;
         onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete, std::exchange(missed, 0)});
+    }
+}
+
+void X11FrameGrabber::runOnly()
+{
+    State& s = *state_;
+    xcb_connection_t* c = s.x11->connection();
+    raisePriority();
+    const double period = 1.0 / s.fps;
+    const double spacing = std::max(period, s.minimumInterval);
+    double lastAsked = -1e300;
+    double nextIdle = hostTime();
+    // A picture is owed (the first one, or something changed since the last); changedAt is when the newest change
+    // reached us, the moment the screen began to look as the next picture shows it.
+    bool owed = true;
+    double changedAt = -1;
+
+    // The last picture's moment: every change still to come was made after it.
+    double lastHeldAt = -1e300;
+    auto note = [&](xcb_generic_event_t* event, double at) {
+        const std::uint8_t type = event->response_type & 0x7f;
+        bool changed = type == s.damageEvent || (s.shapeEvent && type == s.shapeEvent);
+        // The server's clock says when it made the change, however late the event was sent or read; it counts
+        // only where it is plainly the host's own clock (to the millisecond, so the middle of that one).
+        std::optional<std::uint32_t> serverTime;
+        if (type == s.damageEvent) serverTime = reinterpret_cast<xcb_damage_notify_event_t*>(event)->timestamp;
+        if (s.shapeEvent && type == s.shapeEvent)
+            serverTime = reinterpret_cast<xcb_shape_notify_event_t*>(event)->server_time;
+        if (serverTime) {
+            const double now = hostTime();
+            if (auto made = hostTimeOfServerTime(*serverTime, now)) {
+                const double middle = *made + 0.0005;
+                if (middle >= lastHeldAt - 0.001 && middle <= now) at = middle;
+            }
+        }
+        xcb_window_t window = XCB_WINDOW_NONE;
+        switch (type) {
+        case XCB_MAP_NOTIFY: window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window; break;
+        case XCB_UNMAP_NOTIFY: window = reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window; break;
+        case XCB_CONFIGURE_NOTIFY: window = reinterpret_cast<xcb_configure_notify_event_t*>(event)->window; break;
+        case XCB_CIRCULATE_NOTIFY: window = reinterpret_cast<xcb_circulate_notify_event_t*>(event)->window; break;
+        case XCB_REPARENT_NOTIFY: window = reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window; break;
+        case XCB_DESTROY_NOTIFY:
+            window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+            // Its damage went with it.
+            if (s.watched.erase(window)) changed = true;
+            window = XCB_WINDOW_NONE;
+            break;
+        default: break;
+        }
+        if (window != XCB_WINDOW_NONE && (s.watched.count(window) || s.filler->owns(window))) changed = true;
+        if (!changed) return;
+        owed = true;
+        changedAt = std::max(changedAt, at);
+    };
+    // Events the library already holds came with answers it waited for; the rest are read from the socket now,
+    // each at the moment it arrives.
+    auto drain = [&](bool heldOnly, double heldSince) {
+        while (xcb_generic_event_t* event = heldOnly ? xcb_poll_for_queued_event(c) : xcb_poll_for_event(c)) {
+            note(event, heldOnly ? heldSince : hostTime());
+            std::free(event);
+        }
+    };
+
+    while (!stopping_) {
+        drain(false, 0);
+        if (xcb_connection_has_error(c)) {
+            if (onStopped_) onStopped_("The screen could not be read any more.");
+            return;
+        }
+        double now = hostTime();
+        if (owed && now >= lastAsked + spacing) {
+            MediaKit::Frame frame = MediaKit::Frame::unfilled(s.width, s.height);
+            QImage picture = frame.image();
+            const double asked = hostTime();
+            double heldAt = asked;
+            s.filler->fill(picture, s.area.x(), s.area.y(), &heldAt);
+            // Changes that came in while the windows were listed happened before the screen was held.
+            drain(true, (asked + heldAt) / 2);
+            const double time = changedAt >= 0 ? changedAt : heldAt;
+            owed = false;
+            changedAt = -1;
+            // Spaced from the start of each picture, not its end: the pictures keep close behind the changes
+            // instead of drifting onto the next one, which the screen held would make late.
+            lastAsked = asked;
+            lastHeldAt = heldAt;
+            nextIdle = heldAt + period;
+            // A window seen for the first time is watched from now on; what it drew before is in no event, so
+            // one more picture is owed as of now.
+            bool fresh = false;
+            for (xcb_window_t window : s.filler->ownWindows()) {
+                if (s.watched.count(window)) continue;
+                const xcb_damage_damage_t damage = xcb_generate_id(c);
+                xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                if (s.shapeEvent) xcb_shape_select_input(c, window, 1);
+                s.watched.emplace(window, damage);
+                fresh = true;
+            }
+            if (fresh) {
+                xcb_flush(c);
+                owed = true;
+                changedAt = hostTime();
+            }
+            onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete});
+            continue;
+        }
+        if (!owed && now >= nextIdle) {
+            onFrame_(CapturedFrame{{}, now, FrameStatus::idle});
+            nextIdle = std::max(nextIdle + period, now + period * 0.5);
+            continue;
+        }
+        // Woken by the first event, so each change is timed as it comes.
+        const double until = std::min(owed ? lastAsked + spacing : nextIdle, now + 0.05);
+        pollfd watch{xcb_get_file_descriptor(c), POLLIN, 0};
+        const double wait = std::max(0.0, until - now);
+        timespec timeout{time_t(wait), long((wait - std::floor(wait)) * 1e9)};
+        ppoll(&watch, 1, &timeout, nullptr);
     }
 }
 

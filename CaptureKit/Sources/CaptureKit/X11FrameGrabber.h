@@ -16,7 +16,9 @@ class X11Connection;
 // Takes pictures of a display, a rectangle of it, or one window, at most fps a second, on a thread of its own:
 // the root window through MIT-SHM, or the window's own off-screen pixels through Composite. A tick on which
 // nothing in the area changed (DAMAGE) gives an idle frame without pixels. Our own windows are kept out of
-// display pictures when the filter says so.
+// display pictures when the filter says so. A film of only some programs' windows takes a picture as soon as one
+// of them has changed (never more often than fps a second) and times it by when that change came, the moment
+// the screen began to look so.
 class X11FrameGrabber {
 public:
     // Throws CaptureError when the X display cannot be reached or lacks what is needed.
@@ -32,6 +34,8 @@ public:
 private:
     struct State;
     void run();
+    // Only some programs' windows: a picture when one of them changed, timed by when the change came.
+    void runOnly();
 
     std::unique_ptr<State> state_;
     std::function<void(CapturedFrame)> onFrame_;

@@ -7,9 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace MediaKit::ExportDrawing {
@@ -42,24 +40,6 @@ bool inPlace(const Frame& picture, const QRectF& r, const Side& side)
     const QRect area = r.toAlignedRect();
     return side.scale == 1 && side.shift.isNull() && QRectF(area) == r &&
            QRect(0, 0, picture.width(), picture.height()).contains(area);
-}
-
-bool opaqueWithin(const Frame& picture, const QRect& area)
-{
-    std::atomic<bool> opaque = true;
-    ImageKernels::parallelRows(area.height(), area.width(), [&](int y0, int y1) {
-        uint32_t all = 0xffffffffu;
-        for (int y = area.top() + y0; y < area.top() + y1; ++y) {
-            const uint8_t* row = picture.row(y) + area.x() * 4;
-            for (int x = 0; x < area.width(); ++x) {
-                uint32_t pixel;
-                std::memcpy(&pixel, row + x * 4, 4);
-                all &= pixel;
-            }
-        }
-        if (all >> 24 != 0xff) opaque = false;
-    });
-    return opaque;
 }
 
 void drawSide(QPainter& p, const Frame& picture, const QRectF& r, const Side& side)
@@ -98,17 +78,17 @@ void drawSide(QPainter& p, const Frame& picture, const QRectF& r, const Side& si
 }
 
 // Two opaque sides blurred alike where they stand: a blur is linear, so the pictures are mixed first and the
-// mix blurred once, which is the two blurred and then mixed but for rounding.
-bool blurMixed(QPainter& p, const Frame& outgoing, const Frame& incoming, const QRectF& r, const Side& out,
+// mix blurred once, which is the two blurred and then mixed but for rounding. Written straight into the picture
+// (an opaque picture laid over it would give the same pixels); false, with nothing written, when the sides do
+// not allow it.
+bool blurMixed(Frame& onto, const Frame& outgoing, const Frame& incoming, const QRectF& r, const Side& out,
                const Side& in)
 {
-    if (!(in.sigma > 0) || in.sigma != out.sigma || in.opacity != 1 || out.keep || !inPlace(incoming, r, in) ||
-        !inPlace(outgoing, r, out))
+    if (incoming.isNull() || outgoing.isNull() || !(in.sigma > 0) || in.sigma != out.sigma || in.opacity != 1 ||
+        out.keep || !inPlace(incoming, r, in) || !inPlace(outgoing, r, out))
         return false;
     const QRect area = r.toAlignedRect();
-    if (!opaqueWithin(incoming, area) || !opaqueWithin(outgoing, area)) return false;
-    p.drawImage(area.topLeft(), ImageKernels::blurredMix(incoming, outgoing, out.opacity, in.sigma, area).image());
-    return true;
+    return ImageKernels::blurredOpaqueMix(incoming, outgoing, out.opacity, in.sigma, area, onto, area.topLeft());
 }
 
 } // namespace
@@ -116,7 +96,6 @@ bool blurMixed(QPainter& p, const Frame& outgoing, const Frame& incoming, const 
 void cross(const Frame& outgoing, const Frame& incoming, Frame& onto, FoundationKit::Rect frame,
            const RodeDid::Transition::Look& look)
 {
-    onto.fill(0, 0, 0, 255);
     const QRectF r = qrect(frame);
     const double w = r.width(), h = r.height();
     const double sigma = look.blur > 0.001 ? look.blur * w * 0.018 : 0;
@@ -136,9 +115,14 @@ void cross(const Frame& outgoing, const Frame& incoming, Frame& onto, Foundation
     }
     if (look.fades < 1) out.opacity = std::max(look.fades, 0.0);
 
+    // The black ground shows only where the sides leave it: a blurred mix covering the whole picture leaves none.
+    const bool covers = r.toAlignedRect() == QRect(0, 0, onto.width(), onto.height());
+    if (!covers) onto.fill(0, 0, 0, 255);
+    const bool mixed = blurMixed(onto, outgoing, incoming, r, out, in);
+    if (covers && !mixed) onto.fill(0, 0, 0, 255);
     QImage target = onto.image();
     QPainter p(&target);
-    if (incoming.isNull() || outgoing.isNull() || !blurMixed(p, outgoing, incoming, r, out, in)) {
+    if (!mixed) {
         if (!incoming.isNull()) drawSide(p, incoming, r, in);
         if (!outgoing.isNull() && !(out.keep && out.keep->isEmpty())) drawSide(p, outgoing, r, out);
     }

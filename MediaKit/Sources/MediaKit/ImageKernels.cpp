@@ -284,7 +284,18 @@ inline void narrowed(__m128i values, uint8_t* pixel)
     const auto at = [&](int x) { return in + std::clamp(x, 0, w - 1) * 4; };
     __m128i sums = _mm_setzero_si128();
     for (int i = -r; i <= r; ++i) sums = _mm_add_epi32(sums, widened(at(i)));
-    for (int x = 0; x < w; ++x, out += 4) {
+    // Only near the ends does the box reach past an edge: between them it is read without clamping.
+    const int first = std::min(r, w), last = std::max(first, w - r - 1);
+    int x = 0;
+    for (; x < first; ++x, out += 4) {
+        narrowed(mean(sums), out);
+        sums = _mm_sub_epi32(_mm_add_epi32(sums, widened(at(x + r + 1))), widened(at(x - r)));
+    }
+    for (const uint8_t *add = in + (x + r + 1) * 4, *drop = in + (x - r) * 4; x < last; ++x, out += 4, add += 4, drop += 4) {
+        narrowed(mean(sums), out);
+        sums = _mm_sub_epi32(_mm_add_epi32(sums, widened(add)), widened(drop));
+    }
+    for (; x < w; ++x, out += 4) {
         narrowed(mean(sums), out);
         sums = _mm_sub_epi32(_mm_add_epi32(sums, widened(at(x + r + 1))), widened(at(x - r)));
     }
@@ -453,6 +464,95 @@ Frame blurred(const Frame& frame, double sigma, const QRect& within)
     return blurredMix(frame, Frame(), 0, sigma, within);
 }
 
+namespace {
+
+// Whether every pixel of a row of w BGRA pixels has alpha 255.
+[[gnu::target_clones("avx2", "default")]] bool opaqueRow(const uint8_t* row, int w)
+{
+    __m128i all = _mm_set1_epi32(-1);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)));
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), all);
+    uint32_t alpha = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    for (; x < w; ++x) alpha &= uint32_t(row[x * 4 + 3]) << 24;
+    return alpha >> 24 == 0xff;
+}
+
+// The blur of the part of `frame` (mixed with `over` at k / 256) into `into` at `at`. When `opaque` is given, both
+// pictures are looked at in the part as the rows are read, and nothing is written into `into` unless both are
+// opaque there.
+bool blurInto(const Frame& frame, const Frame& over, int k, double sigma, const QRect& part, Frame& into, QPoint at,
+              bool opaque)
+{
+    const int w = part.width(), h = part.height();
+    const auto overRow = [&](int y) { return over.row(part.y() + y) + part.x() * 4; };
+    if (!(sigma > 0.3)) {
+        if (opaque) {
+            std::atomic<bool> seen = true;
+            parallelRows(h, w, [&](int y0, int y1) {
+                for (int y = y0; y < y1 && seen.load(std::memory_order_relaxed); ++y)
+                    if (!opaqueRow(frame.row(part.y() + y) + part.x() * 4, w) || !opaqueRow(overRow(y), w))
+                        seen = false;
+            });
+            if (!seen) return false;
+        }
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = into.row(at.y() + y) + at.x() * 4;
+            std::memcpy(row, frame.row(part.y() + y) + part.x() * 4, std::size_t(w) * 4);
+            if (k > 0) mixRow(row, overRow(y), row, w, k);
+        }
+        return true;
+    }
+    // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
+    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const Mean mean(2 * r + 1);
+    // The three passes along each row, then the three down each band of columns, are done on one row or band
+    // at a time in buffers that stay in the cache: the picture itself is read and written once each way.
+    Frame across = Frame::unfilled(w, h);  // every pixel is written
+    std::atomic<bool> seen = true;
+    parallelRows(h, int64_t(w) * 3, [&](int y0, int y1) {
+        std::vector<uint8_t> a(std::size_t(w) * 4), b(a.size());
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = frame.row(part.y() + y) + part.x() * 4;
+            if (opaque && (!opaqueRow(row, w) || !opaqueRow(overRow(y), w))) {
+                seen = false;
+                return;
+            }
+            if (k > 0) {
+                mixRow(row, overRow(y), b.data(), w, k);
+                row = b.data();
+            }
+            boxRow(row, a.data(), w, r, mean);
+            boxRow(a.data(), b.data(), w, r, mean);
+            boxRow(b.data(), across.row(y), w, r, mean);
+        }
+    });
+    if (!seen) return false;
+    // Down the columns a band at a time, copied into a buffer of its own: walking the picture itself, every row
+    // would be on another page.
+    constexpr int band = downBytes / 4;
+    constexpr std::ptrdiff_t stride = downBytes;
+    const int bands = (w + band - 1) / band;
+    parallelRows(bands, int64_t(h) * band * 3, [&](int b0, int b1) {
+        std::vector<uint8_t> a(std::size_t(h) * stride), b(a.size());
+        for (int i = b0; i < b1; ++i) {
+            const int x0 = i * band, n = std::min(band, w - x0);
+            // Columns past the picture's edge are summed too, each on its own, and never copied out.
+            const int bytes = (n * 4 + 15) / 16 * 16;
+            for (int y = 0; y < h; ++y) std::memcpy(a.data() + y * stride, across.row(y) + x0 * 4, std::size_t(n) * 4);
+            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
+            boxDown(b.data(), a.data(), stride, bytes, h, r, mean);
+            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(into.row(at.y() + y) + (at.x() + x0) * 4, b.data() + y * stride, std::size_t(n) * 4);
+        }
+    });
+    return true;
+}
+
+} // namespace
+
 Frame blurredMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within)
 {
     const QRect part = within.intersected(QRect(0, 0, frame.width(), frame.height()));
@@ -472,46 +572,24 @@ Frame blurredMix(const Frame& frame, const Frame& over, double weight, double si
                 mixRow(copy.row(y), over.row(part.y() + y) + part.x() * 4, copy.row(y), part.width(), k);
         return copy;
     }
-    // Three boxes of width 2r+1 have the variance of a Gaussian with sigma² = (span² − 1) / 4.
-    const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    const Mean mean(2 * r + 1);
-    const int w = part.width(), h = part.height();
-    // The three passes along each row, then the three down each band of columns, are done on one row or band
-    // at a time in buffers that stay in the cache: the picture itself is read and written once each way.
-    Frame across = Frame::unfilled(w, h), out = Frame::unfilled(w, h);  // every pixel is written
+    Frame out = Frame::unfilled(part.width(), part.height());  // every pixel is written
     out.tags = frame.tags;
-    parallelRows(h, int64_t(w) * 3, [&](int y0, int y1) {
-        std::vector<uint8_t> a(std::size_t(w) * 4), b(a.size());
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* row = frame.row(part.y() + y) + part.x() * 4;
-            if (k > 0) {
-                mixRow(row, over.row(part.y() + y) + part.x() * 4, b.data(), w, k);
-                row = b.data();
-            }
-            boxRow(row, a.data(), w, r, mean);
-            boxRow(a.data(), b.data(), w, r, mean);
-            boxRow(b.data(), across.row(y), w, r, mean);
-        }
-    });
-    // Down the columns a band at a time, copied into a buffer of its own: walking the picture itself, every row
-    // would be on another page.
-    constexpr int band = downBytes / 4;
-    constexpr std::ptrdiff_t stride = downBytes;
-    const int bands = (w + band - 1) / band;
-    parallelRows(bands, int64_t(h) * band * 3, [&](int b0, int b1) {
-        std::vector<uint8_t> a(std::size_t(h) * stride), b(a.size());
-        for (int i = b0; i < b1; ++i) {
-            const int x0 = i * band, n = std::min(band, w - x0);
-            // Columns past the picture's edge are summed too, each on its own, and never copied out.
-            const int bytes = (n * 4 + 15) / 16 * 16;
-            for (int y = 0; y < h; ++y) std::memcpy(a.data() + y * stride, across.row(y) + x0 * 4, std::size_t(n) * 4);
-            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
-            boxDown(b.data(), a.data(), stride, bytes, h, r, mean);
-            boxDown(a.data(), b.data(), stride, bytes, h, r, mean);
-            for (int y = 0; y < h; ++y) std::memcpy(out.row(y) + x0 * 4, b.data() + y * stride, std::size_t(n) * 4);
-        }
-    });
+    blurInto(frame, over, k, sigma, part, out, {0, 0}, false);
     return out;
+}
+
+bool blurredOpaqueMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within,
+                      Frame& into, QPoint at)
+{
+    const QRect part = within.intersected(QRect(0, 0, frame.width(), frame.height()));
+    const auto holds = [&](const Frame& f, const QRect& r) {
+        return !f.isNull() && f.format() == Frame::Format::bgra8 && QRect(0, 0, f.width(), f.height()).contains(r);
+    };
+    if (part.isEmpty() || part != within || !holds(frame, part) || !holds(over, part) ||
+        !holds(into, QRect(at, part.size())))
+        return false;
+    const int k = std::clamp(int(std::lround(weight * 256)), 0, 256);
+    return blurInto(frame, over, k, sigma, part, into, at, true);
 }
 
 void applyColourMatrix(Frame& frame, const ColourMatrix& m)

@@ -44,6 +44,11 @@ Frame blurred(const Frame& frame, double sigma, const QRect& within);
 // The same of the frame mixed with `over` (which holds the part too) at the weight 0 ... 1 before the blur, each
 // value frame × (1 − weight) + over × weight (in 256ths): mixing is linear, so the same as blurring each, then mixing.
 Frame blurredMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within);
+// The same mix of two pictures that are both opaque within the part, written into `into` at `at` (which must
+// hold the part's size there); false, with `into` untouched, when either is not opaque there or either picture
+// does not hold the part. Both are looked at as they are read, not in a pass of their own.
+bool blurredOpaqueMix(const Frame& frame, const Frame& over, double weight, double sigma, const QRect& within,
+                      Frame& into, QPoint at);
 
 // Each pixel's premultiplied (r, g, b, a) in 0 ... 1 becomes rows × (r, g, b, a, 1), clamped; 8-bit only.
 using ColourMatrix = std::array<std::array<float, 5>, 4>;

@@ -23,6 +23,8 @@ namespace {
 
 // Paused, a picture asked for by a change (a seek) is looked for this many refreshes after the last one.
 constexpr int pausedWatches = 120;
+// Playing, a crossing's held side is drawn this many output seconds before the crossing begins.
+constexpr double crossingLead = 0.5;
 
 RodeDid::WebcamLook facingOf(const RodeDid::Take& take)
 {
@@ -38,9 +40,9 @@ PreviewSurface::PreviewSurface(std::shared_ptr<TakePlayer> player, RodeDid::Take
     : QWidget(parent), player_(std::move(player)), take_(std::move(take)), cameraHelp_(std::move(cameraHelp)),
       facingMoved_(std::move(facingMoved)), facingLetGo_(std::move(facingLetGo)), aims_(aims),
       pictureDragged_(std::move(pictureDragged)), pictureLetGo_(std::move(pictureLetGo)),
-      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_),
-      renderImages_(std::make_shared<CursorImages>(take_.folder))
+      liveWebcam_(std::move(liveWebcam)), spot_(heldFace_)
 {
+    drawers_[0] = {std::make_shared<CursorImages>(take_.folder), std::make_shared<Kept>(), false};
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     clock_.setTimerType(Qt::PreciseTimer);
@@ -82,7 +84,12 @@ void PreviewSurface::observePlayer()
 void PreviewSurface::setTake(RodeDid::Take take)
 {
     if (take == take_) return;
+    // The picture shows nothing of the name: a rename alone is not drawn again.
+    RodeDid::Take named = take_;
+    named.name = take.name;
+    const bool renamedOnly = named == take;
     take_ = std::move(take);
+    if (renamedOnly) return;
     composer_.reset();
     changed();
 }
@@ -172,20 +179,31 @@ void PreviewSurface::watch()
 void PreviewSurface::redraw(bool playing)
 {
     if (width() <= 0 || height() <= 0) return;
-    if (inFlight_) {
+    Drawer* drawer = nullptr;
+    if (playing || inFlight_ == 0)
+        for (Drawer& d : drawers_)
+            if (!d.busy) {
+                drawer = &d;
+                break;
+            }
+    if (!drawer) {
         if (playing) ++skipped_;
         else again_ = true;
         return;
     }
+    if (!drawer->kept) *drawer = {std::make_shared<CursorImages>(take_.folder), std::make_shared<Kept>(), false};
+    const std::size_t index = std::size_t(drawer - drawers_.data());
+    const std::uint64_t job = ++started_;
     again_ = false;
-    inFlight_ = true;
+    drawer->busy = true;
+    ++inFlight_;
     Snapshot taken = snapshot(playing);
     // The backdrop is made (or found in its cache) by the job: a new one takes tens of milliseconds, which a slider
     // dragging the padding would otherwise wait for.
     std::optional<PreviewBackdropView> backdrop;
     if (const RodeDid::Backdrop framing = take_.framing(); framing.isOn)
-        backdrop = PreviewBackdropView{framing, taken.canvas, taken.framed.frame, taken.framed.radius, renderImages_.get(),
-                                       std::max(devicePixelRatioF(), 1.0)};
+        backdrop = PreviewBackdropView{framing, taken.canvas, taken.framed.frame, taken.framed.radius,
+                                       drawer->images.get(), std::max(devicePixelRatioF(), 1.0)};
     drawnPicture_ = taken.live ? static_cast<const void*>(taken.live->data()) : nullptr;
     // The main player's first picture of its item, hidden or not, is told to the player once it is on screen.
     std::shared_ptr<EngineItem> firstPicture;
@@ -193,17 +211,19 @@ void PreviewSurface::redraw(bool playing)
                                                 player_->player()->frameAt(player_->clock().now()))
         firstPicture = std::move(item);
     AsyncKit::spawn(AsyncKit::mainExecutor(),
-                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = renderImages_, kept = kept_,
-                     taken = std::move(taken), backdrop = std::move(backdrop),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = drawer->images,
+                     kept = drawer->kept, index, job, taken = std::move(taken), backdrop = std::move(backdrop),
                      firstPicture]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
-                        self->inFlight_ = false;
+                        self->drawers_[index].busy = false;
+                        --self->inFlight_;
                         ++self->finished_;
-                        if (!drawn.isNull()) {
+                        if (!drawn.isNull() && job > self->shownJob_) {
+                            self->shownJob_ = job;
                             self->picture_ = std::move(drawn);
                             self->drawnSnapshot_ = std::move(taken);
                             self->update();
@@ -290,6 +310,8 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     }
     s.bridge = p.bridge();
     s.pointer = {path_, pictures_, take_.style, std::max(take_.source.width, 1.0)};
+    if (playing) prepareCrossing(s);
+    s.prepared = prepared_;
 
     spotShown_ = false;
     if (liveWebcam_) {
@@ -311,6 +333,48 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
         spot_.letGo = facingLetGo_;
     }
     return s;
+}
+
+// The first picture of a crossing would draw its held side too, and take several refreshes: a crossing that
+// begins soon has it drawn on the pool beforehand, beside the pictures, so that its pictures cost alike.
+void PreviewSurface::prepareCrossing(const Snapshot& s)
+{
+    const RodeDid::Reel& reel = composer_->reel;
+    const auto& pieces = reel.pieces();
+    std::optional<PreviewFrame::Held> coming = s.frame.held;
+    if (!coming && pieces.size() > 1) {
+        const double from = reel.output(s.time);
+        auto next = std::upper_bound(pieces.begin(), pieces.end(), from,
+                                     [](double at, const RodeDid::Reel::Piece& piece) { return at < piece.at; });
+        if (next != pieces.end() && next->at <= from + crossingLead && next->after && next->after->transition)
+            coming = composer_->frame(next->from, facingOf(take_), player_->sees(next->from), s.canvas).held;
+    }
+    if (!coming || !coming->image) {
+        prepared_.reset();
+        return;
+    }
+    const QSize size = framedPixels(s).size();
+    if (s.frame.held || preparing_ || (prepared_ && prepared_->isFor(*coming, size, s.pointer))) return;
+    if (!preparingImages_) preparingImages_ = std::make_shared<CursorImages>(take_.folder);
+    preparing_ = true;
+    AsyncKit::spawn(AsyncKit::mainExecutor(),
+                    [self = QPointer<PreviewSurface>(this), alive = alive_, images = preparingImages_,
+                     held = *coming, size, pointer = s.pointer]() -> AsyncKit::Task<void> {
+                        co_await AsyncKit::onPool();
+                        auto side = std::make_shared<const HeldSide>(drawHeld(held, size, pointer, *images));
+                        // The crossing's other pictures of this size (its live side, the mix and the blur's
+                        // rows) come from memory let go of here, already touched: fresh memory costs a fault a
+                        // page on the crossing's first picture.
+                        {
+                            const Frame touched[] = {Frame(size.width(), size.height()),
+                                                     Frame(size.width(), size.height()),
+                                                     Frame(size.width(), size.height())};
+                        }
+                        co_await AsyncKit::onMain();
+                        if (!*alive || !self) co_return;
+                        self->preparing_ = false;
+                        self->prepared_ = std::move(side);
+                    });
 }
 
 // MARK: - Painting

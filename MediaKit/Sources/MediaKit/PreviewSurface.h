@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,6 +71,8 @@ public:
     void setAims(bool aims);
     bool aims() const { return aims_; }
 
+    struct HeldSide;
+
     // What one picture is drawn from. Plain values and shared pictures: any thread may draw it.
     struct Snapshot {
         struct Pointer {
@@ -101,6 +105,19 @@ public:
         bool mirrored = false;
         // The take time drawn.
         double time = 0;
+        // A crossing's held side drawn beforehand, taken when it is the one this picture needs.
+        std::shared_ptr<const HeldSide> prepared;
+    };
+
+    // A crossing's held picture drawn as its side of the frame (the same for all of the crossing's pictures),
+    // with what it was drawn from.
+    struct HeldSide {
+        PreviewFrame::Held held;
+        QSize size;
+        Snapshot::Pointer pointer;
+        Frame drawn;
+
+        bool isFor(const PreviewFrame::Held& held, QSize size, const Snapshot::Pointer& pointer) const;
     };
 
     // What drawing keeps from one picture to the next: the camera spot's shadow and border, made again only when
@@ -121,14 +138,7 @@ public:
         bool mirrored = false;
         QImage face;
         QPoint faceAt;
-        // A crossing's held picture drawn as its side of the frame (the same for all of the crossing's pictures),
-        // with what it was drawn from.
-        struct HeldSide {
-            PreviewFrame::Held held;
-            QSize size;
-            Snapshot::Pointer pointer;
-            Frame drawn;
-        };
+        using HeldSide = PreviewSurface::HeldSide;
         std::optional<HeldSide> held;
         // The rounded corners outside the framed picture, with the frame (device pixels) and radius they are for.
         struct Corners {
@@ -144,6 +154,11 @@ public:
 
     // Draws a snapshot. Any thread; `images` and `kept` are the caller's own (neither has a lock).
     static QImage draw(const Snapshot& snapshot, CursorImages& images, Kept* kept = nullptr);
+    // The framed picture's rectangle in the snapshot's device pixels.
+    static QRect framedPixels(const Snapshot& snapshot);
+    // Draws a crossing's held side for a framed picture of that size. Any thread; `images` is the caller's own.
+    static HeldSide drawHeld(const PreviewFrame::Held& held, QSize size, const Snapshot::Pointer& pointer,
+                             CursorImages& images);
 
     // The newest drawn picture and the snapshot it was drawn from (none before the first).
     const QImage& picture() const { return picture_; }
@@ -152,7 +167,7 @@ public:
     int ticks() const { return ticks_; }
     int finished() const { return finished_; }
     int skipped() const { return skipped_; }
-    bool drawing() const { return inFlight_; }
+    bool drawing() const { return inFlight_ > 0; }
     // The refresh interval in seconds (the screen's rate; 0 counts as 60).
     double refresh() const;
 
@@ -177,6 +192,7 @@ private:
     Snapshot snapshot(bool playing);
     std::optional<EnginePlayer::Shown> pictureOf(const std::shared_ptr<EnginePlayer>& player, double hostTime);
     void refreshPointer();
+    void prepareCrossing(const Snapshot& s);
     RodeDid::Placement framedPlace() const;
 
     std::shared_ptr<TakePlayer> player_;
@@ -206,9 +222,24 @@ private:
     QTimer watch_;
     int watchesLeft_ = 0;
     bool again_ = false;
-    bool inFlight_ = false;
-    std::shared_ptr<CursorImages> renderImages_;
-    std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
+    // What a job draws with: neither has a lock. Playing, a second picture is drawn while the first still is,
+    // so that one costly picture (a crossing's first) comes late instead of leaving out those after it; paused,
+    // one at a time.
+    struct Drawer {
+        std::shared_ptr<CursorImages> images;
+        std::shared_ptr<Kept> kept;
+        bool busy = false;
+    };
+    std::array<Drawer, 2> drawers_;
+    int inFlight_ = 0;
+    // Jobs in the order they were started, and the last one whose picture was shown: an older picture that
+    // finishes after a newer one is not shown.
+    std::uint64_t started_ = 0;
+    std::uint64_t shownJob_ = 0;
+    // The held side of the next crossing, drawn on the pool beside the pictures with images of its own.
+    std::shared_ptr<const HeldSide> prepared_;
+    bool preparing_ = false;
+    std::shared_ptr<CursorImages> preparingImages_;
     std::unique_ptr<PreviewComposer> composer_;
     std::shared_ptr<const RodeDid::CursorPath> path_;
     std::shared_ptr<const std::map<std::string, RodeDid::CursorTrack::Picture>> pictures_;

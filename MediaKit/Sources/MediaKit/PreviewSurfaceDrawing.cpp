@@ -193,14 +193,39 @@ Frame canvasFor(int width, int height, PreviewSurface::Kept* kept)
 
 } // namespace
 
+bool PreviewSurface::HeldSide::isFor(const PreviewFrame::Held& h, QSize s, const Snapshot::Pointer& p) const
+{
+    return held == h && size == s && pointer.path == p.path && pointer.pictures == p.pictures &&
+           pointer.style == p.style && pointer.sourceWidth == p.sourceWidth;
+}
+
+QRect PreviewSurface::framedPixels(const Snapshot& s)
+{
+    const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
+    const auto& f = s.framed.frame;
+    return {int(std::lround(f.x() * kx)), int(std::lround(f.y() * ky)), std::max(1, int(std::lround(f.width() * kx))),
+            std::max(1, int(std::lround(f.height() * ky)))};
+}
+
+PreviewSurface::HeldSide PreviewSurface::drawHeld(const PreviewFrame::Held& held, QSize size,
+                                                  const Snapshot::Pointer& pointer, CursorImages& images)
+{
+    Snapshot s;
+    s.pointer = pointer;
+    Scene scene;
+    scene.held = held.image.get();
+    scene.whole = held.whole;
+    scene.view = held.view;
+    scene.pointer = held.pointer;
+    return {held, size, pointer, sceneFrame(scene, size.width(), size.height(), s, images)};
+}
+
 QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
 {
     QImage out = canvasFor(s.pixelWidth, s.pixelHeight, kept).image();
     if (out.isNull() || !(s.canvas.width > 0) || !(s.canvas.height > 0)) return {};
     const double kx = s.pixelWidth / s.canvas.width, ky = s.pixelHeight / s.canvas.height;
-    const auto& f = s.framed.frame;
-    const QRect framed(int(std::lround(f.x() * kx)), int(std::lround(f.y() * ky)),
-                       std::max(1, int(std::lround(f.width() * kx))), std::max(1, int(std::lround(f.height() * ky))));
+    const QRect framed = framedPixels(s);
     const double radius = s.framed.radius * kx;
     const QRectF whole(0, 0, s.pixelWidth, s.pixelHeight);
     readPointerPictures(s, images);
@@ -212,22 +237,15 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         const Frame incoming = sceneFrame(liveScene(s), framed.width(), framed.height(), s, images);
         Frame outgoing;
         if (s.frame.held && s.frame.held->image) {
-            const auto& p = s.pointer;
-            const auto same = [&](const Kept::HeldSide& k) {
-                return k.held == *s.frame.held && k.size == framed.size() && k.pointer.path == p.path &&
-                       k.pointer.pictures == p.pictures && k.pointer.style == p.style &&
-                       k.pointer.sourceWidth == p.sourceWidth;
-            };
-            if (kept && kept->held && same(*kept->held)) {
+            const auto ours = [&](const HeldSide& k) { return k.isFor(*s.frame.held, framed.size(), s.pointer); };
+            if (kept && kept->held && ours(*kept->held)) {
                 outgoing = kept->held->drawn;
             } else {
-                Scene held;
-                held.held = s.frame.held->image.get();
-                held.whole = s.frame.held->whole;
-                held.view = s.frame.held->view;
-                held.pointer = s.frame.held->pointer;
-                outgoing = sceneFrame(held, framed.width(), framed.height(), s, images);
-                if (kept) kept->held = Kept::HeldSide{*s.frame.held, framed.size(), p, outgoing};
+                HeldSide side = s.prepared && ours(*s.prepared)
+                                    ? *s.prepared
+                                    : drawHeld(*s.frame.held, framed.size(), s.pointer, images);
+                outgoing = side.drawn;
+                if (kept) kept->held = std::move(side);
             }
         }
         crossed = Frame::unfilled(framed.width(), framed.height());
@@ -340,8 +358,13 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         ground();
         p.restore();
-        if (crossed && !crossed->isNull()) p.drawImage(framed.topLeft(), crossed->image());
-        else drawScene(p, QRectF(framed), liveScene(s), s, images);
+        if (crossed && !crossed->isNull()) {
+            // A crossing is opaque: copied, not blended, the pixels being the same.
+            p.save();
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(framed.topLeft(), crossed->image());
+            p.restore();
+        } else drawScene(p, QRectF(framed), liveScene(s), s, images);
         // The corners lie in the framed picture's first and last rows only: a band between them has none to lay.
         const int bandTop = int(std::lround(-p.transform().dy())), bandEnd = bandTop + p.device()->height();
         const int reach = int(std::ceil(radius)) + 1;

@@ -34,6 +34,9 @@ public:
     void mapSignalRow(const uint16_t* rgba, int width, uint8_t* out) const;
     // One row of 10-bit 4:2:0 YCbCr, each chroma sample under two pixels, to B, G, R, 255.
     void mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out) const;
+    // Two rows on the same chroma row (the first of them even), the chroma weighed once for both.
+    void mapYCbCrRows(const uint16_t* luma, const uint16_t* below, const uint16_t* cb, const uint16_t* cr, int width,
+                      uint8_t* out, uint8_t* outBelow) const;
 
     // A whole 10-bit 4:2:0 picture (strides in samples; chroma rows under two rows each).
     struct Planes {
@@ -44,8 +47,9 @@ public:
         int width = 0, height = 0;
     };
     // The picture turned by quarter turns clockwise into B, G, R, 255 rows of the turned size. Tiles are mapped
-    // into a small buffer and written turned from there (blocks of 8 × 8 in registers on the wide path), so no
-    // second pass over the picture is made; bands of tiles share the work on the helper threads.
+    // into a small buffer and written turned from there (blocks of 8 × 8 in registers on the wide path, whole
+    // lines streamed past the caches where they line up), so no second pass over the picture is made; the tiles
+    // are shared out among the helper threads.
     void mapYCbCrPicture(const Planes& in, int turns, uint8_t* out, std::ptrdiff_t outStride) const;
 
     bool isWide() const { return wide_; }

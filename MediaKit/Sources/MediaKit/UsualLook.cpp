@@ -35,6 +35,10 @@ const std::vector<uint8_t>& encodeTable()
     return table;
 }
 
+// The 8-bit codes of x^(1/2.4) by x's float bits above powerFloor (2⁻²², whose code is 0) shifted down by
+// powerShift: 2⁹ steps per octave, each code taken at the middle of its step (within a tenth of a code).
+constexpr int32_t powerFloor = (127 - 22) << 23;
+constexpr int powerShift = 14;
 // The separable chain's tables of a kind, made once per process and kept.
 struct SeparableTables {
     std::vector<float> transfer;
@@ -356,81 +360,79 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     return _mm256_i32gather_ps(table, at, 4);
 }
 
-// log2 and exp2 in registers, by polynomials fitted near minimax: table gathers are slow on some processors,
-// and a call into the maths library would leave the loop. The precise forms carry light (their errors are
-// about 2·10⁻⁶ and 10⁻⁷); the short ones only the 8-bit codes of the 1/2.4 power (10⁻⁴ each, a thirtieth of a
-// code).
-struct PolynomialLog2 {
-    static constexpr float precise[] = {1.442552994311793f, -0.7182798283449198f, 0.45826125637518733f,
-                                        -0.27951900266942925f, 0.12343404321481155f, -0.02645152827885705f};
-    static constexpr float quick[] = {1.4390115179636918f, -0.6799249984815605f, 0.3255628614875755f,
-                                      -0.08475155718826391f};
-};
-struct PolynomialExp2 {
-    static constexpr float precise[] = {0.6931472148519843f, 0.2402223454801925f, 0.0555030850766781f,
-                                        0.009671878567419669f, 0.0013407205479240038f};
-    static constexpr float quick[] = {0.6931125605601107f, 0.24222563973675412f, 0.05597670743232326f};
-};
-
-// f · (c₀ + c₁f + …), by Horner.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 timesPolynomial(__m256 f, const float (&c)[N])
-{
-    __m256 y = _mm256_set1_ps(c[N - 1]);
-    for (std::size_t i = N - 1; i-- > 0;) y = _mm256_fmadd_ps(y, f, _mm256_set1_ps(c[i]));
-    return _mm256_mul_ps(y, f);
-}
-
-// x = m · 2^e with m in [1, 2). x ≤ 0 reads as the smallest exponent, which every caller masks or maps to zero.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 log2Of(__m256 x, const float (&c)[N])
-{
-    const __m256i bits = _mm256_castps_si256(x);
-    const __m256 e = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127)));
-    const __m256 m = _mm256_castsi256_ps(
-        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
-    return _mm256_add_ps(timesPolynomial(_mm256_sub_ps(m, _mm256_set1_ps(1.f)), c), e);
-}
-
-// x is clamped to ±126 so the exponent stays a normal float's.
-template <std::size_t N>
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 exp2Of(__m256 x, const float (&c)[N])
-{
-    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_set1_ps(-126.f)), _mm256_set1_ps(126.f));
-    const __m256 n = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256 y = _mm256_add_ps(timesPolynomial(_mm256_sub_ps(x, n), c), _mm256_set1_ps(1.f));
-    const __m256i scale = _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23);
-    return _mm256_mul_ps(y, _mm256_castsi256_ps(scale));
-}
-
-// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it.
+// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
+// polynomial in the code (interpolated at Chebyshev nodes, within 8·10⁻⁶ of it): no range reduction is needed
+// on so short a span.
 [[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
 {
-    constexpr float a = 0.17883277f, b = 0.28466892f, c = 0.55991073f;
+    static constexpr float upper[] = {0.26496184775771925f, 1.3489701652064718f, 3.771962227466752f,
+                                      7.030252183116733f,   9.798615886129458f,  10.972973696357105f,
+                                      10.979823563248848f,  8.637769658254216f};
     e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
     const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
-    const __m256 high = _mm256_mul_ps(
-        _mm256_add_ps(exp2Of(_mm256_mul_ps(_mm256_sub_ps(e, _mm256_set1_ps(c)), _mm256_set1_ps(1.44269504089f / a)),
-                             PolynomialExp2::precise),
-                      _mm256_set1_ps(b)),
-        _mm256_set1_ps(1.f / 12));
+    const __m256 t = _mm256_sub_ps(e, _mm256_set1_ps(0.75f));
+    __m256 high = _mm256_set1_ps(upper[7]);
+    for (int i = 6; i >= 0; --i) high = _mm256_fmadd_ps(high, t, _mm256_set1_ps(upper[i]));
     return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
 }
 
-// A BT.709 channel (clamped to 0 ... 1) to its 8-bit code of the 1/2.4 power.
+// x^p for x = m · 2^e, m in [1, 2), as 2^(p·e) from two eight-entry tables in registers (indexed by e's high and
+// low bits) times m^p by a cubic (interpolated at Chebyshev nodes, within 1.1·10⁻⁴ of it). x must lie in
+// 2⁻⁶³ ... 1 and be no NaN; the callers clamp it.
+struct PowerSteps {
+    float high[8], low[8], cubic[4];
+};
+// 2^(5/12 · e), for the 8-bit codes of the 1/2.4 power.
+constexpr PowerSteps displayPower{{1.2530333e-08f, 1.26297843e-07f, 1.27300249e-06f, 1.2831061e-05f, 0.000129328991f,
+                                   0.00130355455f, 0.0131390065f, 0.132432887f},
+                                  {1.f, 1.33483985f, 1.78179744f, 2.37841423f, 3.1748021f, 4.23785238f, 5.65685425f,
+                                   7.5509945f},
+                                  {1.000106805982706f, 0.41317778709870456f, -0.10211241368966996f,
+                                   0.023732815295512178f}};
+// x^0.2, for HLG's gain (within 8·10⁻⁵).
+constexpr PowerSteps gainPower{{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f,
+                                0.0412346222f, 0.125f, 0.378929142f},
+                               {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
+                               {1.0000814071027515f, 0.19733684510583438f, -0.06507024581484133f, 0.01639851364083599f}};
+
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p)
+{
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256i e = _mm256_srli_epi32(bits, 23);  // the biased exponent: 2^(e − 127)
+    const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(p.high), _mm256_srli_epi32(e, 3)),
+                                       _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
+    const __m256 t = _mm256_sub_ps(
+        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000))),
+        _mm256_set1_ps(1.f));
+    __m256 y = _mm256_fmadd_ps(_mm256_set1_ps(p.cubic[3]), t, _mm256_set1_ps(p.cubic[2]));
+    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[1]));
+    y = _mm256_fmadd_ps(y, t, _mm256_set1_ps(p.cubic[0]));
+    return _mm256_mul_ps(y, scale);
+}
+
+// A BT.709 channel to its 8-bit code of the 1/2.4 power.
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
-    // max(NaN, 0) is 0; 0 comes out of the power as about 10⁻¹⁶, code 0.
-    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-    const __m256 p = exp2Of(_mm256_mul_ps(log2Of(w, PolynomialLog2::quick), _mm256_set1_ps(float(1 / 2.4))),
-                                  PolynomialExp2::quick);
-    return _mm256_cvttps_epi32(_mm256_fmadd_ps(p, _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
+    // max(NaN, lo) is lo; below 2⁻²² the code is 0 anyway.
+    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_set1_ps(0x1p-22f)), _mm256_set1_ps(1.f));
+    return _mm256_cvttps_epi32(_mm256_fmadd_ps(powerOf(w, displayPower), _mm256_set1_ps(255.f), _mm256_set1_ps(0.5f)));
 }
 
 // Each channel's code to light by the transfer alone.
+template <bool hlg>
 [[gnu::target("avx2,fma")]] inline __m256 transferred(const Tables& t, __m256 code)
 {
-    return t.hlg ? hlgScene(code) : tableAt(t.transfer, code);
+    if constexpr (hlg)
+        return hlgScene(code);
+    else
+        return tableAt(t.transfer, code);
+}
+
+// 1 / x for x above 0 to about 2·10⁻⁷: the estimate and one Newton step cost less than a division.
+[[gnu::target("avx2,fma")]] inline __m256 reciprocal(__m256 x)
+{
+    const __m256 r = _mm256_rcp_ps(x);
+    return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
 }
 
 // HLG's gain and the shoulder, on light in r, g, b.
@@ -440,10 +442,10 @@ template <std::size_t N>
         const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
                                           _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
                                                           _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
-        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0.
-        const __m256 gain = _mm256_and_ps(
-            _mm256_mul_ps(exp2Of(_mm256_mul_ps(log2Of(ys, PolynomialLog2::precise), _mm256_set1_ps(0.2f)), PolynomialExp2::precise), _mm256_set1_ps(float(1000.0 / 203))),
-            _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
+        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
+        const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
+        const __m256 gain = _mm256_and_ps(_mm256_mul_ps(powerOf(clampedYs, gainPower), _mm256_set1_ps(float(1000.0 / 203))),
+                                          _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
         r = _mm256_mul_ps(r, gain);
         g = _mm256_mul_ps(g, gain);
         b = _mm256_mul_ps(b, gain);
@@ -456,11 +458,11 @@ template <std::size_t N>
             const __m256 tt = _mm256_mul_ps(_mm256_sub_ps(m, knee), _mm256_set1_ps(5.f));
             const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
             __m256 pressed = _mm256_fmadd_ps(_mm256_set1_ps(0.2f),
-                                             _mm256_div_ps(_mm256_mul_ps(tt, rise), _mm256_add_ps(tt, _mm256_set1_ps(1.f))),
+                                             _mm256_mul_ps(_mm256_mul_ps(tt, rise), reciprocal(_mm256_add_ps(tt, _mm256_set1_ps(1.f)))),
                                              knee);
             pressed = _mm256_blendv_ps(pressed, _mm256_set1_ps(1.f),
                                        _mm256_cmp_ps(m, _mm256_set1_ps(float(1000.0 / 203)), _CMP_GE_OQ));
-            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_div_ps(pressed, m),
+            const __m256 factor = _mm256_blendv_ps(_mm256_set1_ps(1.f), _mm256_mul_ps(pressed, reciprocal(m)),
                                                    _mm256_cmp_ps(m, knee, _CMP_GT_OQ));
             r = _mm256_mul_ps(r, factor);
             g = _mm256_mul_ps(g, factor);
@@ -469,11 +471,23 @@ template <std::size_t N>
     }
 }
 
-// A run of n pixels (n a whole number of steps of eight, at most a run's length), in passes: each pass is a
-// short loop whose steps do not wait on one another, so the processor overlaps many of them; one long chain of
-// polynomials per step would leave it waiting on each.
-[[gnu::target("avx2,fma")]] void yCbCrRunSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                                  const uint16_t* cr, int n, uint8_t* out, usualLookRun& run)
+// Eight luma codes in signal units.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 lumaOf(const uint16_t* p, __m256 unit)
+{
+    return _mm256_mul_ps(
+        _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))),
+                      _mm256_set1_ps(64.f)),
+        unit);
+}
+
+// A run of n pixels (n a whole number of steps of eight), in passes: each pass is a short loop whose steps do not
+// wait on one another, so the processor overlaps many of them; one long chain of polynomials per step would leave
+// it waiting on each. With a second row (the one below, on the same chroma) both are done at once, each chroma
+// sample read and weighed once for its four pixels; n is then at most half a run's length.
+template <bool hlg>
+[[gnu::target("avx2,fma")]] void yCbCrRunSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                  const uint16_t* cb, const uint16_t* cr, int n, uint8_t* out,
+                                                  uint8_t* outBelow, usualLookRun& run)
 {
     // Signal units per code step (the lattice's divided out again).
     const float unit = 1.f / float(detail::ToneMapper::dimension - 1);
@@ -482,10 +496,6 @@ template <std::size_t N>
                  kGreenCb = _mm256_set1_ps(t.greenCb * unit);
     const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     for (int x = 0; x < n; x += 8) {
-        const __m256 yy = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + x)))),
-                          _mm256_set1_ps(64.f)),
-            kLuma);
         // Four chroma samples, each under two pixels.
         const __m256 u = _mm256_permutevar8x32_ps(
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2)))),
@@ -495,15 +505,25 @@ template <std::size_t N>
             _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
                           _mm256_set1_ps(512.f)),
             pairs);
-        _mm256_store_ps(run.r + x, transferred(t, _mm256_fmadd_ps(kRedCr, v, yy)));
-        _mm256_store_ps(run.g + x, transferred(t, _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, yy))));
-        _mm256_store_ps(run.b + x, transferred(t, _mm256_fmadd_ps(kBlueCb, u, yy)));
+        const __m256 red = _mm256_mul_ps(kRedCr, v), green = _mm256_fmadd_ps(kGreenCb, u, _mm256_mul_ps(kGreenCr, v)),
+                     blue = _mm256_mul_ps(kBlueCb, u);
+        const __m256 yy = lumaOf(luma + x, kLuma);
+        _mm256_store_ps(run.r + x, transferred<hlg>(t, _mm256_add_ps(yy, red)));
+        _mm256_store_ps(run.g + x, transferred<hlg>(t, _mm256_add_ps(yy, green)));
+        _mm256_store_ps(run.b + x, transferred<hlg>(t, _mm256_add_ps(yy, blue)));
+        if (below) {
+            const __m256 yb = lumaOf(below + x, kLuma);
+            _mm256_store_ps(run.r + n + x, transferred<hlg>(t, _mm256_add_ps(yb, red)));
+            _mm256_store_ps(run.g + n + x, transferred<hlg>(t, _mm256_add_ps(yb, green)));
+            _mm256_store_ps(run.b + n + x, transferred<hlg>(t, _mm256_add_ps(yb, blue)));
+        }
     }
+    const int all = below ? 2 * n : n;
     const auto& m = t.matrix;
     const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
-    for (int x = 0; x < n; x += 8) {
+    for (int x = 0; x < all; x += 8) {
         __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
         separableLight(t, r, g, b);
         _mm256_store_ps(run.r + x, _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r))));
@@ -511,38 +531,56 @@ template <std::size_t N>
         _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
     }
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
-    for (int x = 0; x < n; x += 8) {
+    for (int x = 0; x < all; x += 8) {
         __m256i pixels = _mm256_or_si256(encodedCode(_mm256_load_ps(run.b + x)),
                                          _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.g + x)), 8));
         pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(encodedCode(_mm256_load_ps(run.r + x)), 16));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(pixels, opaque));
+        uint8_t* to = x < n ? out + 4 * x : outBelow + 4 * (x - n);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(pixels, opaque));
     }
 }
 
-[[gnu::target("avx2,fma")]] void yCbCrRowSeparable(const Tables& t, const uint16_t* luma, const uint16_t* cb,
-                                                   const uint16_t* cr, int width, uint8_t* out)
+// One row, or two on the same chroma (below and outBelow not null).
+template <bool hlg>
+[[gnu::target("avx2,fma")]] void yCbCrRowsSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                    const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out,
+                                                    uint8_t* outBelow)
 {
     usualLookRun run;
-    const int whole = width / 8 * 8;
-    for (int x0 = 0; x0 < whole; x0 += usualLookRunLength) {
-        const int n = std::min(usualLookRunLength, whole - x0);
-        yCbCrRunSeparable(t, luma + x0, cb + x0 / 2, cr + x0 / 2, n, out + 4 * x0, run);
+    const int whole = width / 8 * 8, step = below ? usualLookRunLength / 2 : usualLookRunLength;
+    for (int x0 = 0; x0 < whole; x0 += step) {
+        const int n = std::min(step, whole - x0);
+        yCbCrRunSeparable<hlg>(t, luma + x0, below ? below + x0 : nullptr, cb + x0 / 2, cr + x0 / 2, n, out + 4 * x0,
+                               below ? outBelow + 4 * x0 : nullptr, run);
     }
     if (whole == width) return;
     // The last few pixels through the same steps, from copies padded to a whole step.
-    alignas(32) uint16_t lastLuma[8] = {}, lastCb[4] = {}, lastCr[4] = {};
-    alignas(32) uint8_t lastOut[32];
+    alignas(32) uint16_t lastLuma[8] = {}, lastBelow[8] = {}, lastCb[4] = {}, lastCr[4] = {};
+    alignas(32) uint8_t lastOut[32], lastOutBelow[32];
     const int x = whole, n = width - x;
     std::memcpy(lastLuma, luma + x, std::size_t(n) * 2);
+    if (below) std::memcpy(lastBelow, below + x, std::size_t(n) * 2);
     std::memcpy(lastCb, cb + x / 2, std::size_t((n + 1) / 2) * 2);
     std::memcpy(lastCr, cr + x / 2, std::size_t((n + 1) / 2) * 2);
-    yCbCrRunSeparable(t, lastLuma, lastCb, lastCr, 8, lastOut, run);
+    yCbCrRunSeparable<hlg>(t, lastLuma, below ? lastBelow : nullptr, lastCb, lastCr, 8, lastOut, lastOutBelow, run);
     std::memcpy(out + 4 * x, lastOut, std::size_t(n) * 4);
+    if (below) std::memcpy(outBelow + 4 * x, lastOutBelow, std::size_t(n) * 4);
 }
 
-// Eight rows of eight pixels (each `from` apart, in pixels) written as eight rows of eight (each `to` apart, in
-// bytes): row i holds the pixels i of the rows read, in the order read.
-[[gnu::target("avx2,fma")]] void turnedBlock(const uint32_t* in, std::ptrdiff_t from, uint8_t* out, std::ptrdiff_t to)
+[[gnu::target("avx2,fma")]] void yCbCrRowsSeparable(const Tables& t, const uint16_t* luma, const uint16_t* below,
+                                                    const uint16_t* cb, const uint16_t* cr, int width, uint8_t* out,
+                                                    uint8_t* outBelow)
+{
+    if (t.hlg)
+        yCbCrRowsSeparable<true>(t, luma, below, cb, cr, width, out, outBelow);
+    else
+        yCbCrRowsSeparable<false>(t, luma, below, cb, cr, width, out, outBelow);
+}
+
+// Eight rows of eight pixels (each `from` apart, in pixels) turned in registers: o[i] holds the pixels i of the
+// rows read, in the order read.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void transposed(const uint32_t* in, std::ptrdiff_t from,
+                                                                         __m256 (&o)[8])
 {
     __m256 r[8];
     for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(reinterpret_cast<const float*>(in + j * from));
@@ -554,11 +592,37 @@ template <std::size_t N>
     const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xee);
     const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xee);
     const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xee);
-    const __m256 o[8] = {_mm256_permute2f128_ps(s0, s4, 0x20), _mm256_permute2f128_ps(s1, s5, 0x20),
-                         _mm256_permute2f128_ps(s2, s6, 0x20), _mm256_permute2f128_ps(s3, s7, 0x20),
-                         _mm256_permute2f128_ps(s0, s4, 0x31), _mm256_permute2f128_ps(s1, s5, 0x31),
-                         _mm256_permute2f128_ps(s2, s6, 0x31), _mm256_permute2f128_ps(s3, s7, 0x31)};
-    for (int i = 0; i < 8; ++i) _mm256_storeu_ps(reinterpret_cast<float*>(out + i * to), o[i]);
+    o[0] = _mm256_permute2f128_ps(s0, s4, 0x20);
+    o[1] = _mm256_permute2f128_ps(s1, s5, 0x20);
+    o[2] = _mm256_permute2f128_ps(s2, s6, 0x20);
+    o[3] = _mm256_permute2f128_ps(s3, s7, 0x20);
+    o[4] = _mm256_permute2f128_ps(s0, s4, 0x31);
+    o[5] = _mm256_permute2f128_ps(s1, s5, 0x31);
+    o[6] = _mm256_permute2f128_ps(s2, s6, 0x31);
+    o[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
+}
+
+// Two blocks of eight by eight turned (see transposed) and written side by side as eight rows of sixteen (each
+// `to` apart, in bytes), `first` on the left. Streamed, each row is one whole line sent past the caches (out and
+// to on 64 bytes): the turned picture is written a column at a time, and reading its lines in only to fill them
+// would double the traffic.
+template <bool streamed>
+[[gnu::target("avx2,fma")]] void turnedBlocks(const uint32_t* first, const uint32_t* second, std::ptrdiff_t from,
+                                             uint8_t* out, std::ptrdiff_t to)
+{
+    __m256 a[8], b[8];
+    transposed(first, from, a);
+    transposed(second, from, b);
+    for (int i = 0; i < 8; ++i) {
+        auto* row = reinterpret_cast<float*>(out + i * to);
+        if constexpr (streamed) {
+            _mm256_stream_ps(row, a[i]);
+            _mm256_stream_ps(row + 8, b[i]);
+        } else {
+            _mm256_storeu_ps(row, a[i]);
+            _mm256_storeu_ps(row + 8, b[i]);
+        }
+    }
 }
 
 bool hasWide()
@@ -609,58 +673,80 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     turns &= 3;
     const int w = in.width, h = in.height;
     if (w <= 0 || h <= 0) return;
-    auto source = [&](int y, int x0, int n, uint8_t* to) {
-        mapYCbCrRow(in.luma + y * in.lumaStride + x0, in.cb + (y / 2) * in.chromaStride + x0 / 2,
-                    in.cr + (y / 2) * in.chromaStride + x0 / 2, n, to);
+    // Rows y0 ... y1 − 1, each written at to(y); an even row and the one below it share their chroma.
+    auto rows = [&](int y0, int y1, int x0, int n, auto to) {
+        for (int y = y0; y < y1;) {
+            const uint16_t* luma = in.luma + y * in.lumaStride + x0;
+            const uint16_t* cb = in.cb + (y / 2) * in.chromaStride + x0 / 2;
+            const uint16_t* cr = in.cr + (y / 2) * in.chromaStride + x0 / 2;
+            if (y % 2 == 0 && y + 1 < y1) {
+                mapYCbCrRows(luma, luma + in.lumaStride, cb, cr, n, to(y), to(y + 1));
+                y += 2;
+            } else {
+                mapYCbCrRow(luma, cb, cr, n, to(y));
+                ++y;
+            }
+        }
     };
     if (turns == 0) {
         ImageKernels::parallelRows(h, int64_t(w) * 16, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) source(y, 0, w, out + y * outStride);
+            rows(y0, y1, 0, w, [&](int y) { return out + y * outStride; });
         });
         return;
     }
-    // Tiles of 32 rows of 256: runs that long keep the chain's passes busy, and the buffer fits the first cache.
-    constexpr int tile = 32, wide = 256;
-    const int bands = (h + tile - 1) / tile;
-    ImageKernels::parallelRows(bands, int64_t(w) * tile * 16, [&](int b0, int b1) {
-        alignas(64) uint32_t buffer[tile][wide];
-        for (int band = b0; band < b1; ++band) {
-            const int y0 = band * tile, ny = std::min(tile, h - y0);
-            for (int x0 = 0; x0 < w; x0 += wide) {
-                const int nx = std::min(wide, w - x0);
-                for (int ty = 0; ty < ny; ++ty) source(y0 + ty, x0, nx, reinterpret_cast<uint8_t*>(buffer[ty]));
-                // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
-                // (y, w − 1 − x) for three.
-                int done = 0;
+    // Tiles of 64 rows: each row of the turned picture is then given whole lines of 256 bytes at a time.
+    constexpr int tile = 64, wide = 128;
 #ifdef VANTREL_WIDE_TONE_MAP
-                // Whole blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
-                if (wide_ && (turns & 1) && ny % 8 == 0) {
-                    done = nx / 8 * 8;
-                    for (int tx = 0; tx < done; tx += 8)
-                        for (int ty = 0; ty < ny; ty += 8) {
-                            const int x = x0 + tx, y = y0 + ty;
-                            if (turns == 1)
-                                turnedBlock(&buffer[ty + 7][tx], -wide, out + x * outStride + (h - 8 - y) * 4, outStride);
-                            else
-                                turnedBlock(&buffer[ty][tx], wide, out + (w - 1 - x) * outStride + y * 4, -outStride);
-                        }
-                }
+    // Streamed where every pair of blocks lands on a whole line.
+    const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
+                          (turns == 3 || h % 16 == 0);
 #endif
-                for (int tx = done; tx < nx; ++tx) {
-                    const int x = x0 + tx;
-                    if (turns == 1) {
-                        auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
-                        for (int k = 0; k < ny; ++k) row[k] = buffer[ny - 1 - k][tx];
-                    } else if (turns == 3) {
-                        auto* row = reinterpret_cast<uint32_t*>(out + (w - 1 - x) * outStride) + y0;
-                        for (int k = 0; k < ny; ++k) row[k] = buffer[k][tx];
-                    } else {
-                        for (int ty = 0; ty < ny; ++ty)
-                            reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
+    // The helpers share out tiles, not bands of them: a 4K picture has too few bands to come out even.
+    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide;
+    ImageKernels::parallelRows(bands * across, int64_t(tile) * wide * 16, [&](int t0, int t1) {
+        alignas(64) uint32_t buffer[tile][wide];
+        for (int at = t0; at < t1; ++at) {
+            const int y0 = at / across * tile, ny = std::min(tile, h - y0);
+            const int x0 = at % across * wide, nx = std::min(wide, w - x0);
+            rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); });
+            // Source (x, y) lands at (h − 1 − y, x) for one turn, (w − 1 − x, h − 1 − y) for two, and
+            // (y, w − 1 − x) for three.
+            int done = 0;
+#ifdef VANTREL_WIDE_TONE_MAP
+            // Pairs of blocks of eight by eight turned in registers; what is left over goes one pixel at a time.
+            if (wide_ && (turns & 1) && ny % 16 == 0) {
+                done = nx / 8 * 8;
+                const auto blocks = streamed ? turnedBlocks<true> : turnedBlocks<false>;
+                for (int tx = 0; tx < done; tx += 8)
+                    for (int ty = 0; ty < ny; ty += 16) {
+                        const int x = x0 + tx, y = y0 + ty;
+                        if (turns == 1)
+                            blocks(&buffer[ty + 15][tx], &buffer[ty + 7][tx], -wide,
+                                   out + x * outStride + (h - 16 - y) * 4, outStride);
+                        else
+                            blocks(&buffer[ty][tx], &buffer[ty + 8][tx], wide, out + (w - 1 - x) * outStride + y * 4,
+                                   -outStride);
                     }
+            }
+#endif
+            for (int tx = done; tx < nx; ++tx) {
+                const int x = x0 + tx;
+                if (turns == 1) {
+                    auto* row = reinterpret_cast<uint32_t*>(out + x * outStride) + (h - y0 - ny);
+                    for (int k = 0; k < ny; ++k) row[k] = buffer[ny - 1 - k][tx];
+                } else if (turns == 3) {
+                    auto* row = reinterpret_cast<uint32_t*>(out + (w - 1 - x) * outStride) + y0;
+                    for (int k = 0; k < ny; ++k) row[k] = buffer[k][tx];
+                } else {
+                    for (int ty = 0; ty < ny; ++ty)
+                        reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
                 }
             }
         }
+#ifdef VANTREL_WIDE_TONE_MAP
+        // Streamed stores are seen by other threads only after a fence.
+        if (streamed) _mm_sfence();
+#endif
     });
 }
 
@@ -676,9 +762,19 @@ void detail::ToneMapper::mapYCbCrRow(const uint16_t* luma, const uint16_t* cb, c
                                      uint8_t* out) const
 {
 #ifdef VANTREL_WIDE_TONE_MAP
-    if (wide_) return yCbCrRowSeparable(tables_, luma, cb, cr, width, out);
+    if (wide_) return yCbCrRowsSeparable(tables_, luma, nullptr, cb, cr, width, out, nullptr);
 #endif
     yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
+}
+
+void detail::ToneMapper::mapYCbCrRows(const uint16_t* luma, const uint16_t* below, const uint16_t* cb,
+                                      const uint16_t* cr, int width, uint8_t* out, uint8_t* outBelow) const
+{
+#ifdef VANTREL_WIDE_TONE_MAP
+    if (wide_) return yCbCrRowsSeparable(tables_, luma, below, cb, cr, width, out, outBelow);
+#endif
+    yCbCrRowGeneric(tables_, luma, cb, cr, width, out);
+    yCbCrRowGeneric(tables_, below, cb, cr, width, outBelow);
 }
 
 std::optional<UsualLook::Kind> UsualLook::kind(ColorTags::Transfer transfer, ColorTags::Primaries primaries)

@@ -21,6 +21,7 @@
 #include <RodeDid/TakeLibrary.h>
 
 #include <QApplication>
+#include <QInputEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -31,6 +32,7 @@
 #include <cassert>
 #include <chrono>
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <variant>
 
@@ -106,6 +108,70 @@ AppDelegate::Quitting liveQuitting(const std::shared_ptr<TakeKeeperKit::TakeKeep
 
 } // namespace
 
+std::unique_ptr<FrameLog> FrameLog::startIfAsked()
+{
+    const QByteArray path = qgetenv("VANTREL_FRAME_LOG");
+    if (path.isEmpty()) return nullptr;
+    std::FILE* file = std::fopen(path.constData(), "w");
+    if (!file) {
+        std::fprintf(stderr, "vantrel: VANTREL_FRAME_LOG: %s cannot be written; no frames are logged\n", path.constData());
+        return nullptr;
+    }
+    return std::make_unique<FrameLog>(file);
+}
+
+FrameLog::FrameLog(std::FILE* file) : file_(file)
+{
+    qApp->installEventFilter(this);
+}
+
+FrameLog::~FrameLog()
+{
+    qApp->removeEventFilter(this);
+    std::fclose(file_);
+}
+
+long long FrameLog::nowMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+bool FrameLog::eventFilter(QObject* watched, QEvent* event)
+{
+    const char* kind = nullptr;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: kind = "press"; break;
+    case QEvent::MouseButtonRelease: kind = "release"; break;
+    case QEvent::MouseMove: kind = "move"; break;
+    case QEvent::Wheel: kind = "wheel"; break;
+    case QEvent::KeyPress: kind = "key"; break;
+    case QEvent::KeyRelease: kind = "keyup"; break;
+    case QEvent::UpdateRequest: {
+        // A window's repaint paints its dirty widgets and puts the picture on the screen before it returns:
+        // it is sent on from here, timed, and then taken as done.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (painting_ || !widget || !widget->isWindow()) return false;
+        painting_ = true;
+        const long long began = nowMicroseconds();
+        QCoreApplication::sendEvent(watched, event);
+        const long long painted = nowMicroseconds();
+        painting_ = false;
+        std::fprintf(file_, "frame %lld %lld\n", began, painted);
+        std::fflush(file_);
+        return true;
+    }
+    default: return false;
+    }
+    // The window's handle gets each input from the X server first; the widgets' copies are the same input.
+    if (!watched->isWindowType() || !event->spontaneous()) return false;
+    std::fprintf(file_, "input %llu %lld %s\n", (unsigned long long)static_cast<QInputEvent*>(event)->timestamp(),
+                 nowMicroseconds(), kind);
+    std::fflush(file_);
+    return false;
+}
+
 void Launcher::prepareApplication()
 {
     QApplication::setApplicationName("Vantrel");
@@ -122,6 +188,7 @@ std::unique_ptr<Launcher::Running> Launcher::launch()
     ModulesConfigurator::bootstrap();
 
     auto running = std::make_unique<Running>();
+    running->frameLog = FrameLog::startIfAsked();
     auto keeper = running->keeper = ModulesConfigurator::keeper();
     auto app = running->app = ModulesConfigurator::makeAppCoordinator(nullptr, nullptr, &FoundationKit::DefaultsSuite::tavro());
     auto delegate = std::make_unique<AppDelegate>(app, liveQuitting(keeper, app, &running->window));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VantrelApp/AppCoordinator.h"
+#include "VantrelApp/FrameLog.h"
 #include "VantrelApp/VantrelApp.h"
 
 #include <TakeKeeperKit/TakeKeeper.h>
@@ -21,6 +22,8 @@ public:
 
     // The application once launched: it runs while this lives and the event loop turns.
     struct Running {
+        // Before the window, so the window's first frames are logged and its last ones too.
+        std::unique_ptr<FrameLog> frameLog;
         std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper;
         std::shared_ptr<AppCoordinator> app;
         std::unique_ptr<VantrelApp> vantrel;

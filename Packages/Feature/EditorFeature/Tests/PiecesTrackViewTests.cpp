@@ -2,6 +2,7 @@
 #include "TimelineTestSupport.h"
 
 #include <EditorFeature/UI/Pieces/CutOptionsView.h>
+#include <EditorFeature/UI/Pieces/PiecesCover.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 
 #include <CoordinatorsKit/Popover.h>
@@ -474,24 +475,27 @@ TEST(PiecesTrackView, PicturesForAPersonToJudge)
 
 // The film strip is drawn once and kept. At places within a device pixel and at two pixel ratios it looks as drawn
 // straight (a painter scaled unevenly by a hair draws it so), and it follows new stills and a wider view.
+// 23 slots over 10 s: their edges fall within pixels.
+std::vector<StillViewModel> trackStills(int hue)
+{
+    std::vector<StillViewModel> all;
+    for (int s = 0; s < 23; ++s) {
+        auto image = std::make_shared<QImage>(160, 90, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(image.get());
+        QLinearGradient colours(0, 0, 160, 90);
+        colours.setColorAt(0, QColor::fromHsv((hue + s * 15) % 360, 200, 230));
+        colours.setColorAt(1, Qt::darkBlue);
+        painter.fillRect(image->rect(), colours);
+        painter.fillRect(QRect(50 + s, 30, 40, 30), Qt::white);
+        painter.end();
+        all.push_back({s * 10.0 / 23, (s + 1) * 10.0 / 23, Picture{std::move(image)}});
+    }
+    return all;
+}
+
 TEST(PiecesTrackView, TheKeptFilmStripLooksAsDrawnStraightAndFollowsItsStills)
 {
-    const auto stills = [](int hue) {
-        std::vector<StillViewModel> all;
-        // 23 slots over 10 s: their edges fall within pixels.
-        for (int s = 0; s < 23; ++s) {
-            auto image = std::make_shared<QImage>(160, 90, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(image.get());
-            QLinearGradient colours(0, 0, 160, 90);
-            colours.setColorAt(0, QColor::fromHsv((hue + s * 15) % 360, 200, 230));
-            colours.setColorAt(1, Qt::darkBlue);
-            painter.fillRect(image->rect(), colours);
-            painter.fillRect(QRect(50 + s, 30, 40, 30), Qt::white);
-            painter.end();
-            all.push_back({s * 10.0 / 23, (s + 1) * 10.0 / 23, Picture{std::move(image)}});
-        }
-        return all;
-    };
+    const auto stills = trackStills;
     const auto paint = [](PiecesTrackView& view, double ratio, QPointF shift, bool straight) {
         QImage image((view.size() + QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
@@ -571,4 +575,84 @@ TEST(PiecesTrackView, TheKeptRowFollowsEachChangeAsTheRowDrawnWhole)
         row.view->resize(size);
         EXPECT_EQ(TestSupport::largestChannelDifference(kept, shown(*row.view)), 0) << step.name;
     }
+}
+
+// Under grips dense enough to cover the band, the film strip, the dots and the grips behind leave out what the
+// grips in front cover. Once the same band holds three pieces, the kept row (with its kept strip) looks as the
+// row drawn whole, at both pixel ratios and places within a pixel.
+TEST(PiecesTrackView, WhatDenseGripsHidComesBackWhenThePiecesSpread)
+{
+    const auto evenly = [](int count) {
+        std::vector<std::pair<double, double>> kept;
+        for (int i = 0; i < count; ++i) kept.push_back({10.0 * i / count, 10.0 * (i + 1) / count});
+        return PR::Internal{PR::Laid{trackPart(count), piecesFrame(piecesReel(std::move(kept)), 10)}};
+    };
+    std::vector<double> clicks;
+    for (int c = 0; c < 40; ++c) clicks.push_back(c * 0.25 + 0.1);
+    for (const double ratio : {1.0, 2.0})
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5)}) {
+            PiecesRowHarness row(evenly(300));
+            row.store->send(PR::Internal{PR::Pictured{trackStills(0), clicks}});
+            const auto shown = [&] {
+                PiecesRowHarness::settle();
+                QImage image((row.view->size() + QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(DesignKit::AppColor::canvas());
+                QPainter painter(&image);
+                painter.translate(shift);
+                row.view->render(&painter, {}, {}, QWidget::DrawChildren);
+                painter.end();
+                return image;
+            };
+            shown();
+            row.store->send(evenly(3));
+            const QImage kept = shown();
+            const QSize size = row.view->size();
+            row.view->resize(size - QSize(1, 0));
+            row.view->resize(size);
+            EXPECT_EQ(TestSupport::largestChannelDifference(kept, shown()), 0) << "ratio " << ratio << " at " << shift.x();
+        }
+}
+
+// A picture needs no drawing only where pictures drawn over it are fully opaque over all its ink: an
+// antialiased edge covers nothing, and a cover's column keeps one run of rows.
+TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)
+{
+    // `rows` alpha values, top to bottom, in every column of a picture `width` wide.
+    const auto picture = [](int width, std::vector<int> rows) {
+        QImage image(width, int(rows.size()), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgba(0, 0, 0, rows[std::size_t(y)]));
+        return PiecesShape::of(image);
+    };
+    const PiecesShape solid = picture(4, {255, 255, 255, 255, 255, 255});
+    const PiecesShape soft = picture(4, {128, 255, 255, 255, 255, 128});
+    const PiecesShape faint = picture(2, {0, 0, 40, 40, 0, 0});
+    PiecesCover cover(0, 40);
+    cover.add(soft, {10, 0});
+    struct Case {
+        const char* name;
+        const PiecesShape* shape;
+        QPoint at;
+        bool hidden;
+        std::pair<int, int> under;
+    };
+    const std::vector<Case> cases{
+        {"inside, its edges under soft ones", &solid, {10, 0}, false, {1, 5}},
+        {"ink only where the cover is opaque", &faint, {11, 0}, true, {1, 5}},
+        {"reaching past the cover's side", &faint, {13, 0}, false, {0, 0}},
+        {"outside the columns kept", &faint, {39, 0}, false, {0, 0}},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(cover.hides(*each.shape, each.at), each.hidden) << each.name;
+        EXPECT_EQ(cover.rowsUnder(*each.shape, each.at), each.under) << each.name;
+    }
+    cover.add(solid, {10, 0});
+    EXPECT_TRUE(cover.hides(soft, {10, 0})) << "a solid picture drawn over it";
+    EXPECT_TRUE(cover.hides(QRect(10, 0, 4, 6)));
+    cover.add(solid, {10, 6});
+    EXPECT_TRUE(cover.hides(QRect(10, 0, 4, 12))) << "runs that meet join";
+    cover.add(picture(4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255}), {10, 0});
+    EXPECT_TRUE(cover.hides(QRect(10, 0, 4, 12))) << "a shorter run apart leaves the longer";
+    EXPECT_FALSE(cover.hides(QRect(10, 0, 4, 13)));
 }

@@ -50,7 +50,8 @@ QString qt(const std::string& text)
 class ElidedLine : public QWidget {
 public:
     ElidedLine(AppTextStyle style, const QColor& color, QWidget* parent = nullptr)
-        : QWidget(parent), font_(textStyle(style)), color_(color)
+        : QWidget(parent), font_(textStyle(style)), color_(color),
+          hint_(0, int(std::ceil(QFontMetricsF(font_).height())))
     {
         // As wide as the text where there is room, down to nothing where there is not.
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -60,6 +61,9 @@ public:
     {
         if (text == text_) return;
         text_ = text;
+        // Measured once: a layout asks its hints many times over, and shaping the text each time was dear.
+        const QFontMetricsF metrics(font_);
+        hint_ = QSize(int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height())));
         setAccessibleName(text);
         updateGeometry();
         update();
@@ -70,12 +74,8 @@ public:
 
     std::function<void()> onDoubleClick;
 
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font_);
-        return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height()))};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return {0, hint_.height()}; }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -95,6 +95,7 @@ private:
     QString text_;
     QFont font_;
     QColor color_;
+    QSize hint_;
 };
 
 // A symbol alone, in a square frame whose whole rectangle takes clicks; no chrome, never takes the focus (the

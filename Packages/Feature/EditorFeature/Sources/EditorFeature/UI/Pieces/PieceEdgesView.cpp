@@ -35,17 +35,79 @@ PieceGripView PieceEdgesView::endGrip(const PieceViewModel& piece, double height
 
 void PieceEdgesView::paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed)
 {
+    lay(painter, track, top, exposed, nullptr);
+    drawLaid(painter);
+}
+
+void PieceEdgesView::lay(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed,
+                         PiecesCover* cover)
+{
+    laid_.clear();
+    shapes_.trim();
+    track_ = &track;
+    top_ = top;
+    exposed_ = exposed;
+    const auto grid = PiecesPixelGrid::of(painter);
+    straight_ = !grid;
+    if (straight_) return;
     const double height = track.body.height();
     const double left = exposed.left() - PieceGripView::outerReach;
     const double right = exposed.right() + PieceGripView::outerReach;
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto grid = PiecesPixelGrid::of(painter);
     for (const PieceViewModel& piece : track.pieces) {
         if (piece.x > right || piece.x + piece.width < left) continue;
-        drawOutline(painter, grid, outline(piece), QRectF(piece.x, top, piece.width, height));
-        drawGrip(painter, grid, piece, true, height, {piece.start.x, top});
-        drawGrip(painter, grid, piece, false, height, {piece.end.x, top});
+        layOutline(*grid, outline(piece), QRectF(piece.x, top, piece.width, height));
+        layGrip(*grid, piece, true, height, {piece.start.x, top});
+        layGrip(*grid, piece, false, height, {piece.end.x, top});
     }
+    if (!cover) return;
+    // From the front back: what the pictures over each one cover with full opacity hides it.
+    for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
+        if (it->picture.isNull()) continue;
+        const PiecesShape& shape = shapes_.of(it->picture);
+        it->shown = !cover->hides(shape, it->device);
+        if (it->shown) {
+            const auto [top, bottom] = cover->rowsUnder(shape, it->device);
+            if (bottom - top >= 4) it->under = {top, bottom};
+        }
+        cover->add(shape, it->device);
+    }
+}
+
+void PieceEdgesView::drawLaid(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (straight_ && track_) {
+        const double height = track_->body.height();
+        const double left = exposed_.left() - PieceGripView::outerReach;
+        const double right = exposed_.right() + PieceGripView::outerReach;
+        for (const PieceViewModel& piece : track_->pieces) {
+            if (piece.x > right || piece.x + piece.width < left) continue;
+            outline(piece).paint(painter, QRectF(piece.x, top_, piece.width, height));
+            for (const bool opens : {true, false}) {
+                painter.save();
+                painter.translate(opens ? piece.start.x : piece.end.x, top_);
+                (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(painter);
+                painter.restore();
+            }
+        }
+    }
+    for (const Laid& each : laid_) {
+        if (!each.shown) continue;
+        if (each.picture.isNull()) painter.fillRect(each.fill, each.color);
+        else if (each.under.second <= each.under.first) painter.drawPixmap(each.at, each.picture);
+        else {
+            // Only the rows above and below what the pictures over it cover.
+            const double ratio = each.picture.devicePixelRatio();
+            const int rows = each.picture.height();
+            const int top = std::clamp(each.under.first, 0, rows), bottom = std::clamp(each.under.second, top, rows);
+            if (top > 0) painter.drawPixmap(each.at, each.picture, QRectF(0, 0, each.picture.width(), top));
+            if (bottom < rows)
+                painter.drawPixmap(each.at + QPointF(0, bottom / ratio), each.picture,
+                                   QRectF(0, bottom, each.picture.width(), rows - bottom));
+        }
+    }
+    laid_.clear();
+    track_ = nullptr;
 }
 
 std::optional<std::pair<double, double>> PieceEdgesView::straightSides(const PieceViewModel& piece)
@@ -55,67 +117,72 @@ std::optional<std::pair<double, double>> PieceEdgesView::straightSides(const Pie
     return std::pair(piece.x + capWidth, piece.x + piece.width - capWidth);
 }
 
+void PieceEdgesView::layPicture(const PiecesPixelGrid& grid, QPointF at, const QPixmap& picture)
+{
+    const QPointF onDevice = grid.device.map(at);
+    laid_.push_back(Laid{picture, at, QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))), {}, {}, true});
+}
+
+const QPixmap& PieceEdgesView::outlinePicture(const PieceOutlineView& outline, double height, double ratio,
+                                              int quarter, double width, int part)
+{
+    const OutlineLook look{outline.opacity, outline.lineWidth, std::lround(width * ratio * 4), height, quarter, ratio,
+                           part};
+    return DesignKit::keptPicture<OutlineLook>(
+        outlines_, look, QSizeF(width + 1, height + 1), ratio,
+        [&](QPainter& framePainter) {
+            framePainter.setRenderHint(QPainter::Antialiasing);
+            framePainter.translate(quarter / 4.0 / ratio, 0);
+            // The ends are cut from a frame wide enough to hold both.
+            const double whole = part == 0 ? width : 4 * PieceOutlineView::radius;
+            if (part == 2) framePainter.translate(-(whole - width), 0);
+            framePainter.setClipRect(QRectF(part == 2 ? whole - width : 0, 0, width, height));
+            outline.paint(framePainter, QRectF(0, 0, whole, height));
+        },
+        pieceEdgesMostKept);
+}
+
 // Stroking hundreds of rounded frames is dear: a narrow frame is drawn from a kept picture of its width (to a
 // quarter device pixel), a wide one from kept pictures of its two rounded ends joined by its straight lines.
-void PieceEdgesView::drawOutline(QPainter& painter, const std::optional<PiecesPixelGrid>& grid,
-                                 const PieceOutlineView& outline, const QRectF& block)
+void PieceEdgesView::layOutline(const PiecesPixelGrid& grid, const PieceOutlineView& outline, const QRectF& block)
 {
-    if (!grid) return outline.paint(painter, block);
-    const auto place = grid->place(block.topLeft());
-    const double ratio = place.ratio;
+    const auto place = grid.place(block.topLeft());
     const double capWidth = PieceOutlineView::radius + 1;
-    auto kept = [&](int quarter, double width, int part) -> const QPixmap& {
-        const OutlineLook look{outline.opacity, outline.lineWidth, std::lround(width * ratio * 4), block.height(),
-                               quarter, ratio, part};
-        return DesignKit::keptPicture<OutlineLook>(
-            outlines_, look, QSizeF(width + 1, block.height() + 1), ratio,
-            [&](QPainter& framePainter) {
-                framePainter.setRenderHint(QPainter::Antialiasing);
-                framePainter.translate(quarter / 4.0 / ratio, 0);
-                // The ends are cut from a frame wide enough to hold both.
-                const double whole = part == 0 ? width : 4 * PieceOutlineView::radius;
-                if (part == 2) framePainter.translate(-(whole - width), 0);
-                framePainter.setClipRect(QRectF(part == 2 ? whole - width : 0, 0, width, block.height()));
-                outline.paint(framePainter, QRectF(0, 0, whole, block.height()));
-            },
-            pieceEdgesMostKept);
-    };
     if (block.width() < 4 * PieceOutlineView::radius) {
-        painter.drawPixmap(place.whole, kept(place.quarter, block.width(), 0));
+        layPicture(grid, place.whole, outlinePicture(outline, block.height(), place.ratio, place.quarter, block.width(), 0));
         return;
     }
-    painter.drawPixmap(place.whole, kept(place.quarter, capWidth, 1));
+    layPicture(grid, place.whole, outlinePicture(outline, block.height(), place.ratio, place.quarter, capWidth, 1));
     const double rightCap = block.right() - capWidth;
-    const auto rightPlace = grid->place(QPointF(rightCap, block.top()));
-    painter.drawPixmap(rightPlace.whole, kept(rightPlace.quarter, capWidth, 2));
+    const auto rightPlace = grid.place(QPointF(rightCap, block.top()));
+    layPicture(grid, rightPlace.whole,
+               outlinePicture(outline, block.height(), rightPlace.ratio, rightPlace.quarter, capWidth, 2));
     const QColor color = outline.color();
     const double lw = outline.lineWidth;
     const QRectF middle(block.left() + capWidth, block.top(), rightCap - block.left() - capWidth, block.height());
-    painter.fillRect(QRectF(middle.left(), middle.top(), middle.width(), lw), color);
-    painter.fillRect(QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color);
+    laid_.push_back(Laid{{}, {}, {}, QRectF(middle.left(), middle.top(), middle.width(), lw), color, true});
+    laid_.push_back(Laid{{}, {}, {}, QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color, true});
 }
 
-void PieceEdgesView::drawGrip(QPainter& painter, const std::optional<PiecesPixelGrid>& grid,
-                              const PieceViewModel& piece, bool opens, double height, QPointF at)
+const QPixmap& PieceEdgesView::gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece, bool opens,
+                                           double height)
 {
-    if (!grid) {
-        painter.save();
-        painter.translate(at);
-        (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(painter);
-        painter.restore();
-        return;
-    }
-    const PiecesPixelPlace place = grid->place(at);
     const GripViewModel& model = opens ? piece.start : piece.end;
     const GripLook look{opens, model.width, height, model.bracket, place.quarter, place.ratio};
-    const QPixmap& picture = DesignKit::keptPicture<GripLook>(
+    return DesignKit::keptPicture<GripLook>(
         kept_, look, QSizeF(model.width + 1, height), place.ratio,
         [&](QPainter& gripPainter) {
             gripPainter.translate(place.shift(), 0);
             (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(gripPainter);
         },
         pieceEdgesMostKept);
-    painter.drawPixmap(place.whole, picture);
+}
+
+void PieceEdgesView::layGrip(const PiecesPixelGrid& grid, const PieceViewModel& piece, bool opens, double height,
+                             QPointF at)
+{
+    const PiecesPixelPlace place = grid.place(at);
+    layPicture(grid, place.whole, gripPicture(place, piece, opens, height));
 }
 
 std::optional<PieceEdgesView::GripHit> PieceEdgesView::hit(const PiecesTrackViewModel& track, double top, QPointF at)

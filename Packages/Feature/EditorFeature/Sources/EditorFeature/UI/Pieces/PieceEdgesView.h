@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EditorFeature/UI/Pieces/PieceGripView.h"
+#include "EditorFeature/UI/Pieces/PiecesCover.h"
 #include "EditorFeature/UI/Pieces/PieceOutlineView.h"
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesTrackViewModel.h"
 
+#include <QColor>
 #include <QPixmap>
 
 #include <deque>
@@ -12,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -34,6 +37,12 @@ public:
 
     // Only what reaches into `exposed` (the painter's coordinates) is drawn.
     void paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed);
+    // `paint` in two steps: `lay` finds what it draws and, with a cover, leaves out what later pictures hide and
+    // adds what they cover to it, so what is drawn before may leave that out too; `drawLaid` draws it. The
+    // painter's transform stays between them.
+    void lay(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed,
+             PiecesCover* cover);
+    void drawLaid(QPainter& painter);
     // The x span of a wide outline's straight top and bottom lines, filled at their fractional places (the rest of
     // an outline, and every grip, is a kept picture placed on whole device pixels).
     static std::optional<std::pair<double, double>> straightSides(const PieceViewModel& piece);
@@ -46,13 +55,32 @@ private:
     // Opacity, line width, width in quarter device pixels, height, quarter pixel, pixel ratio, part (0 whole,
     // 1 start, 2 end).
     using OutlineLook = std::tuple<double, double, long, double, int, double, int>;
-    // The grip is drawn from the piece's own model: copying its help text for each grip drawn was dear.
-    void drawGrip(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const PieceViewModel& piece,
-                  bool opens, double height, QPointF at);
-    void drawOutline(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const PieceOutlineView& outline,
-                     const QRectF& block);
+    // One kept picture placed on a whole device pixel, or a straight fill.
+    struct Laid {
+        QPixmap picture;
+        QPointF at;
+        QPoint device;
+        QRectF fill;
+        QColor color;
+        bool shown = true;
+        // Its rows, from its top, that the pictures over it cover: left out.
+        std::pair<int, int> under{0, 0};
+    };
+    void layOutline(const PiecesPixelGrid& grid, const PieceOutlineView& outline, const QRectF& block);
+    void layGrip(const PiecesPixelGrid& grid, const PieceViewModel& piece, bool opens, double height, QPointF at);
+    const QPixmap& gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece, bool opens, double height);
+    const QPixmap& outlinePicture(const PieceOutlineView& outline, double height, double ratio, int quarter,
+                                  double width, int part);
+    void layPicture(const PiecesPixelGrid& grid, QPointF at, const QPixmap& picture);
 
     std::deque<std::pair<GripLook, QPixmap>> kept_;
+    std::vector<Laid> laid_;
+    // Set by `lay` when the painter turns, skews or scales unevenly: then drawn straight.
+    bool straight_ = false;
+    const PiecesTrackViewModel* track_ = nullptr;
+    double top_ = 0;
+    QRectF exposed_;
+    PiecesShapes shapes_;
     std::deque<std::pair<OutlineLook, QPixmap>> outlines_;
 };
 

@@ -48,6 +48,13 @@ QRectF piecesTrackRect(const FoundationKit::Rect& rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+// A still whose slot reaches into the band's rounded ends, clipped to the band's shape.
+bool piecesTrackAtEnds(const StillDrawViewModel& still, const FoundationKit::Rect& band)
+{
+    const QRectF slot = piecesTrackRect(still.clip), body = piecesTrackRect(band);
+    return slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius;
+}
+
 } // namespace
 
 PiecesTrackView::PiecesTrackView(PiecesStore store, QWidget* parent)
@@ -261,10 +268,23 @@ void PiecesTrackView::paintRow(QPainter& painter, const QRectF& area)
     // through Qt's fast path, which only a rectangular clip takes: the view's mask alone is not one.
     painter.save();
     painter.setClipRect(QRectF(0, 0, width(), height() - reachAbove), Qt::IntersectClip);
+    // The grips are laid first: what they hide of the band, its stills and the dots under them is left out.
+    std::optional<PiecesCover> cover;
+    const auto grid = PiecesPixelGrid::of(painter);
+    if (grid && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const double left = std::floor(grid->device.map(QPointF(-16, 0)).x());
+        const double right = std::ceil(grid->device.map(QPointF(width() + 16, 0)).x());
+        cover.emplace(int(left), int(right - left));
+        const QRectF bound = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(rect());
+        drawnArea_ = grid->device.mapRect(bound).toAlignedRect();
+    }
+    edges_.lay(painter, model_, model_.body.y(), exposed, cover ? &*cover : nullptr);
+    cover_ = cover ? &*cover : nullptr;
     paintBand(painter, exposed);
     paintDots(painter, exposed);
     paintPicked(painter, exposed);
-    edges_.paint(painter, model_, model_.body.y(), exposed);
+    cover_ = nullptr;
+    edges_.drawLaid(painter);
     painter.restore();
     marks_->paint(painter, model_, 0, exposed);
 }
@@ -283,7 +303,7 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     painter.save();
     if (!paintKeptStrip(painter, band)) {
         painter.setOpacity(piecesTrackStills);
-        drawStills(painter, band, exposed);
+        drawStills(painter, band, exposed, [](std::size_t) { return std::vector<QRectF>{QRectF()}; });
     }
     painter.restore();
     if (!model_.covered.empty()) {
@@ -308,19 +328,50 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
     const QPointF at(grid->device.dx(), grid->device.dy());
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
     const QPointF within = at - whole;
+    const QTransform local = QTransform::fromTranslate(within.x(), within.y()).scale(grid->ratio, grid->ratio);
+    // Where the grips cover the middle of a still's slot, only its rows above and below are drawn: a later paint
+    // that shows any of what was left out draws the strip again.
+    const QPoint origin(int(whole.x()), int(whole.y()));
+    const auto onDevice = [&](const StillDrawViewModel& still) {
+        const QRectF slot = piecesTrackRect(still.clip).intersected(piecesTrackRect(model_.body));
+        return local.mapRect(slot).toAlignedRect().adjusted(-1, -1, 1, 1).translated(origin);
+    };
+    if (strip_ && strip_->ratio == grid->ratio && strip_->within == within)
+        for (const QRect& left : strip_->left)
+            if (!cover_ || !cover_->hides(left.translated(origin).intersected(drawnArea_))) {
+                strip_.reset();
+                break;
+            }
     if (!strip_ || strip_->ratio != grid->ratio || strip_->within != within) {
         // On the device less its whole-pixel origin; only the band's part inside the view.
-        const QTransform local = QTransform::fromTranslate(within.x(), within.y()).scale(grid->ratio, grid->ratio);
         const QRectF body = piecesTrackRect(model_.body);
         const QRectF shown = body.intersected(QRectF(0, body.top(), width(), body.height()));
-        KeptStrip strip{grid->ratio, within, shown.isEmpty() ? QRect() : local.mapRect(shown).toAlignedRect(), {}};
+        KeptStrip strip{grid->ratio, within, shown.isEmpty() ? QRect() : local.mapRect(shown).toAlignedRect(), {}, {}};
         if (!strip.area.isEmpty()) {
             strip.picture = QImage(strip.area.size(), QImage::Format_ARGB32_Premultiplied);
             strip.picture.fill(Qt::transparent);
             QPainter stripPainter(&strip.picture);
             stripPainter.setRenderHint(QPainter::Antialiasing);
-            stripPainter.setTransform(local * QTransform::fromTranslate(-strip.area.x(), -strip.area.y()));
-            drawStills(stripPainter, band, shown);
+            const QTransform toStrip = local * QTransform::fromTranslate(-strip.area.x(), -strip.area.y());
+            stripPainter.setTransform(toStrip);
+            // Device rows, as the strip's painter's own rectangle.
+            const QTransform fromDevice =
+                (QTransform::fromTranslate(-origin.x() - strip.area.x(), -origin.y() - strip.area.y()) * toStrip.inverted());
+            drawStills(stripPainter, band, shown, [&](std::size_t index) -> std::vector<QRectF> {
+                // The band's round ends clip a level apart once narrowed: those stills are drawn whole.
+                if (piecesTrackAtEnds(model_.stills[index], model_.body)) return {QRectF()};
+                const QRect area = onDevice(model_.stills[index]);
+                const auto [top, bottom] = cover_ && !area.isEmpty() ? cover_->rowsOver(area.left(), area.right())
+                                                                      : std::pair(0, 0);
+                const int from = std::max(top, area.top()), to = std::min(bottom, area.bottom() + 1);
+                if (to - from < 2) return {QRectF()};
+                strip.left.push_back(QRect(area.left(), from, area.width(), to - from).translated(-origin));
+                std::vector<QRectF> parts;
+                for (const QRect part : {QRect(area.left(), area.top(), area.width(), from - area.top()),
+                                         QRect(area.left(), to, area.width(), area.bottom() + 1 - to)})
+                    if (!part.isEmpty()) parts.push_back(fromDevice.mapRect(QRectF(part)));
+                return parts;
+            });
             stripPainter.end();
             strip.picture.setDevicePixelRatio(grid->ratio);
         }
@@ -334,23 +385,28 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
 
 // Each still smooth-scaled into its slot; clipping to the rounded shape is dear, so only the stills at the
 // band's ends are. Each replaces the last one's clip (saving and restoring for each was dear).
-void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within) const
+template <class Drawn>
+void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within, Drawn drawn) const
 {
     const QRectF body = piecesTrackRect(model_.body);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const StillDrawViewModel& still : model_.stills) {
+    for (std::size_t index = 0; index < model_.stills.size(); ++index) {
+        const StillDrawViewModel& still = model_.stills[index];
         const QRectF slot = piecesTrackRect(still.clip);
         if (!still.picture.image || !slot.intersects(within)) continue;
-        painter.setClipRect(slot.intersected(body));
-        if (slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius)
-            painter.setClipPath(band, Qt::IntersectClip);
-        painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
+        for (const QRectF& part : drawn(index)) {
+            painter.setClipRect(slot.intersected(body));
+            if (!part.isNull()) painter.setClipRect(part, Qt::IntersectClip);
+            if (piecesTrackAtEnds(still, model_.body)) painter.setClipPath(band, Qt::IntersectClip);
+            painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
+        }
     }
 }
 
 // Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
 void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
 {
+    dotShapes_.trim();
     const double reach = piecesTrackDotHalo + 1;
     std::optional<QPointF> last;
     const auto grid = PiecesPixelGrid::of(painter);
@@ -372,6 +428,10 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
         if (last && *last == at) continue;
         last = at;
         const QSizeF size = halo.size();
+        // A dot whose whole picture lies under the grips is left out before its picture is even looked up.
+        const QPointF onDevice = grid->device.map(place->whole);
+        const QPoint corner(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())));
+        if (cover_ && cover_->hides(QRect(corner, ((size + QSizeF(1, 0)) * place->ratio).toSize()))) continue;
         const QPixmap& picture = DesignKit::keptPicture<DotLook>(
             dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
                 dotPainter.setRenderHint(QPainter::Antialiasing);
@@ -385,6 +445,7 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
                                                      -piecesTrackDotHalo));
             },
             10);
+        if (cover_ && cover_->hides(dotShapes_.of(picture), corner)) continue;
         painter.drawPixmap(place->whole, picture);
     }
 }

@@ -88,6 +88,9 @@ private:
         QPointF within;
         QRect area;
         QImage picture;
+        // The stills' parts left out, hidden under the grips when it was drawn: in device pixels from the painter's
+        // whole-pixel origin, as `area` is.
+        std::vector<QRect> left;
     };
     // The whole view as last painted, for one pixel ratio and one place within a device pixel, in device pixels
     // from the painter's whole-pixel origin.
@@ -105,7 +108,10 @@ private:
     void paintRow(QPainter& painter, const QRectF& area);
     void paintBand(QPainter& painter, const QRectF& exposed);
     bool paintKeptStrip(QPainter& painter, const QPainterPath& band);
-    void drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within) const;
+    // `drawn(index)` gives the parts of the still of that index to draw, each a rectangle the slot's clip is
+    // narrowed to (a null one: the whole slot).
+    template <class Drawn>
+    void drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within, Drawn drawn) const;
     void paintDots(QPainter& painter, const QRectF& exposed);
     void paintPicked(QPainter& painter, const QRectF& exposed);
     void send(PiecesReducer::View action) const;
@@ -131,6 +137,10 @@ private:
     // The stretch of x, in the view's points, that the kept row no longer shows as the model has it.
     std::optional<std::pair<double, double>> spoiled_;
     int paints_ = 0;
+    // While a row is painted: what its grips cover, and the device pixels the paint may reach.
+    const PiecesCover* cover_ = nullptr;
+    QRect drawnArea_;
+    PiecesShapes dotShapes_;
 };
 
 } // namespace EditorFeature

@@ -210,7 +210,16 @@ void StageView::placePicture()
                 auto frame = cameraSlot_->stageFeed()->newestFrame();
                 if (!frame) return std::nullopt;
                 if (!look_.mirrored) return std::move(frame->picture);
-                return MediaKit::Frame::fromImage(frame->picture.image().mirrored(true, false));
+                // The stage redraws twice for each camera picture: each is mirrored once, and a picture drawn
+                // again is the same one (its spot is then not made again).
+                const auto& picture = frame->picture;
+                if (mirroredFrom_.isNull() || mirroredFrom_.data() != picture.data() ||
+                    mirroredFrom_.width() != picture.width() || mirroredFrom_.height() != picture.height() ||
+                    mirroredFrom_.stride() != picture.stride()) {
+                    mirrored_ = MediaKit::Frame::fromImage(picture.image().mirrored(true, false));
+                    mirroredFrom_ = picture;
+                }
+                return mirrored_;
             };
         }
         surface_ = new MediaKit::PreviewSurface(
