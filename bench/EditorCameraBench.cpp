@@ -295,7 +295,7 @@ int main(int argc, char** argv)
         lateOf({stageWatch.shown.begin() + long(referenceFrom), stageWatch.shown.end()}, 0, referenceEnd);
     waitFor([] { return false; }, 1000);
 
-    // Record; the card's picture is counted from when it shows the recorder's frames.
+    // Record; the card's picture is counted from when the recorder writes the clip.
     const std::size_t shownBefore = stageWatch.shown.size();
     const double recordAt = hostNow();
     QTest::mouseClick(card->recordActionButton(), Qt::LeftButton);
@@ -307,7 +307,8 @@ int main(int argc, char** argv)
     if (!waitFor([&] {
             auto* feed = card->previewBox()->feedView();
             auto* slot = card->cameraSlot();
-            if (!counted && feed && feed->hostedView() && slot && slot->recorder) {
+            // Counted from the clip's first picture: the camera shows before the clip is written.
+            if (!counted && feed && feed->hostedView() && slot && slot->recorder && slot->recorder->framesWritten() > 0) {
                 counted = feed->hostedView();
                 counted->installEventFilter(&cardPaints);
                 countedFrom = hostNow();
@@ -323,8 +324,12 @@ int main(int argc, char** argv)
     const double usedCpu = threadCpu() - cpuFrom, wall = hostNow() - wallFrom;
     const double stopAt = hostNow();
     if (counted) counted->removeEventFilter(&cardPaints);
-    if (auto* slot = card->cameraSlot(); slot && slot->recorder)
-        captured = slot->recorder->framesWritten() + slot->recorder->framesDropped() - capturedBefore;
+    std::int64_t written = 0, dropped = 0;
+    if (auto* slot = card->cameraSlot(); slot && slot->recorder) {
+        written = slot->recorder->framesWritten();
+        dropped = slot->recorder->framesDropped();
+        captured = written + dropped - capturedBefore;
+    }
     QTest::mouseClick(card->recordActionButton(), Qt::LeftButton);
     const fs::path folder = root / "library" / "Camera bench.vantrel";
     std::optional<RodeDid::Take> take;
@@ -376,6 +381,8 @@ int main(int argc, char** argv)
     bool met = shownShare >= 0.95 && lateShare <= 0.01 && busy <= 0.3;
     std::printf("(a) shown in the card / captured: %d / %lld = %.3f (goal >= 0.95)\n", cardPaints.pictures,
                 (long long)captured, shownShare);
+    std::printf("    the recorder wrote %lld pictures and dropped %lld for a busy encoder\n", (long long)written,
+                (long long)dropped);
     std::printf("(b) stage's late frames / due: %ld / %ld = %.4f (goal <= 0.01)\n", late, due, lateShare);
     std::printf("(c) GUI-thread CPU / wall while recording: %.2f s / %.2f s = %.3f (goal <= 0.3)\n", usedCpu, wall,
                 busy);
@@ -387,6 +394,16 @@ int main(int argc, char** argv)
                     "against the start moment's place on the host clock %+.1f ms\n",
                     apart * 1000, std::abs(apart) * 30, (*firstCaptured - origin) * 1000);
         met = met && std::abs(apart) * 30 <= 1;
+        // How the stage's pictures followed the start: host time after the clip's first frame, and how far each
+        // is into the take from the start moment.
+        std::printf("    the stage's first pictures, ms after the clip's first frame / ms into the take:");
+        int listed = 0;
+        for (const auto& picture : shown) {
+            if (picture.itemTime < startMoment - 0.5 / 60) continue;
+            std::printf(" %+.0f/%.0f", (picture.host - *firstCaptured) * 1000, (picture.itemTime - startMoment) * 1000);
+            if (++listed == 8) break;
+        }
+        std::printf("\n");
     } else {
         met = false;
         std::printf("(d) not measured: %s\n", firstCaptured ? "the stage presented no frame while playing"

@@ -237,6 +237,9 @@ TEST(CameraTakeRecorder, BitRateFollowsThePictureAndTheAskedRate)
     ASSERT_EQ(settings.sounds.size(), 1u);
     EXPECT_EQ(settings.sounds[0], (MediaKit::MediaWriter::Sound{48000, 1, 128000}));
     EXPECT_EQ(CameraTakeRecorder::writerSettings(1920, 1080, 30, false).video->codec, Codec::h264);
+    EXPECT_EQ(CameraTakeRecorder::writerSettings(1280, 720, 30, true, 1).video->codec, Codec::h264)
+        << "what else the machine does counts against the budget";
+    EXPECT_EQ(CameraTakeRecorder::writerSettings(640, 360, 30, true, 640LL * 360 * 30).video->codec, Codec::hevc);
     EXPECT_TRUE(CameraTakeRecorder::writerSettings(1920, 1080, 30, false).sounds.empty());
 }
 
@@ -468,6 +471,55 @@ TEST(CameraTakeRecorder, WhereTheSoundGoes)
     }
 }
 
+// Writing begun from a moment already past, as when the player shows its start moment: the picture the camera
+// had then starts the movie at that moment, and nothing after it is lost, also what came while writing waited.
+TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureOfThatMoment)
+{
+    struct Case {
+        const char* what;
+        double from;
+        double start;
+        std::vector<double> frames;
+        double firstSound; // where the sound written starts, and its first sample
+        float firstSample;
+    };
+    const double step = 1.0 / 30;
+    const Case cases[] = {
+        {"between two pictures", zero + 0.05, zero + 0.05, {zero + 0.05, zero + 2 * step, zero + 3 * step, zero + 4 * step},
+         zero + 0.05, 2400},
+        {"on a picture", zero + 2 * step, zero + 2 * step, {zero + 2 * step, zero + 3 * step, zero + 4 * step},
+         zero + 2 * step, 3200},
+        {"before every picture kept", zero - 1, zero, {zero, zero + step, zero + 2 * step, zero + 3 * step, zero + 4 * step},
+         zero, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.prepare(true, false, 30, true);
+        auto& recorder = *rig.recorder;
+        std::atomic<int> watched = 0;
+        recorder.watch([&](const CameraFrame&) { ++watched; });
+        for (int i = 0; i < 4; ++i) recorder.feedVideo(picture(), zero + i * step);
+        recorder.feedAudio(ramp(zero, 4800));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return watched == 4; }, longWait));
+        recorder.beginWriting(c.from);
+        recorder.feedVideo(picture(), zero + 4 * step);
+        recorder.feedAudio(sound(zero + 0.1, 480));
+        rig.now = zero + 0.2;
+        auto summary = stopped(recorder);
+        EXPECT_EQ(summary.start, c.start);
+        auto movie = rig.outputs.ending(".mov");
+        ASSERT_TRUE(movie);
+        EXPECT_EQ(movie->start, c.start);
+        EXPECT_EQ(movie->frames, c.frames);
+        // Then the silence up to the stop.
+        ASSERT_GE(movie->sounds.size(), 2u);
+        EXPECT_NEAR(movie->sounds[0].time, c.firstSound, 1e-9);
+        EXPECT_NEAR(movie->sounds[0].first, c.firstSample, 1) << "the sound from the start on";
+        EXPECT_NEAR(movie->sounds[1].time, zero + 0.1, 1e-9);
+    }
+}
+
 TEST(CameraTakeRecorder, DeferredWritingWatchesButWritesNothingUntilBegun)
 {
     Rig rig;
@@ -479,7 +531,12 @@ TEST(CameraTakeRecorder, DeferredWritingWatchesButWritesNothingUntilBegun)
     recorder.feedAudio(sound(zero + 0.01, 480));
     recorder.feedVideo(picture(), zero + 0.1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return watched == 2; }, longWait));
-    EXPECT_EQ(rig.outputs.count(), 0u) << "nothing is written, not even a file made";
+    {
+        auto made = rig.outputs.ending(".mov");
+        ASSERT_TRUE(made) << "the movie is made, so its encoder is open by the begin";
+        EXPECT_FALSE(made->start) << "nothing is written";
+        EXPECT_TRUE(made->frames.empty() && made->sounds.empty());
+    }
     recorder.beginWriting();
     recorder.feedAudio(sound(zero + 0.15, 480)); // still before the first frame written
     recorder.feedVideo(picture(), zero + 0.2);

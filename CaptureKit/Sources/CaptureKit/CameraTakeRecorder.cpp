@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -32,6 +33,9 @@ constexpr int soundRate = 48000;
 // How far the sound's stamps may part from the sound already written before a gap is filled or an overlap cut
 // off at once; within it the writer stretches or squeezes the sound to follow its stamps.
 constexpr double soundAllowance = 0.05;
+// While writing waits, what came in this last while is kept, so a begin from a moment already past still
+// writes everything after that moment.
+constexpr double keptWhileWaiting = 0.5;
 
 void removeFile(const std::optional<std::filesystem::path>& file)
 {
@@ -107,6 +111,14 @@ struct CameraTakeRecorder::Impl {
     int pixelWidth = 0;
     int pixelHeight = 0;
     Watcher watcher;
+    // The moment writing was begun from, when given: nothing before it is written.
+    std::optional<double> writeFrom;
+    // Until the movie starts there: the newest picture taken by then, written at it once a later one shows
+    // that no newer one is still on its way.
+    std::optional<CameraFrame> standing;
+    // What came while writing waited (and the sound until the movie starts).
+    std::deque<CameraFrame> waitingPictures;
+    std::deque<SoundBuffer> waitingSound;
 
     // Last, so it is gone (its blocks run) before the state they touch.
     SerialQueue queue{"vantrel.cameratake"};
@@ -135,16 +147,49 @@ struct CameraTakeRecorder::Impl {
         audioSamples = 0;
         pixelWidth = 0;
         pixelHeight = 0;
+        writeFrom.reset();
+        standing.reset();
+        waitingPictures.clear();
+        waitingSound.clear();
     }
 
-    void takeVideo(const MediaKit::Frame& picture, double time)
+    void takeVideo(const MediaKit::Frame& picture, double time, bool fresh = true)
     {
         if (picture.width() <= 0 || picture.height() <= 0) return;
-        if (watcher) watcher(CameraFrame{picture, time});
-        if (!acceptsWriting) return;
+        if (watcher && fresh) watcher(CameraFrame{picture, time});
+        if (!acceptsWriting) {
+            waitingPictures.push_back(CameraFrame{picture, time});
+            while (waitingPictures.front().time < time - keptWhileWaiting) waitingPictures.pop_front();
+            // The writer is made now, so the begin finds its encoder open and nothing waits on it then.
+            if (!movie) makeWriters(picture);
+            return;
+        }
+        if (writeFrom && !zero) {
+            if (time <= *writeFrom) {
+                standing = CameraFrame{picture, time};
+                return;
+            }
+            writeStanding();
+        }
+        write(picture, time);
+    }
+
+    void writeStanding()
+    {
+        if (!standing || !writeFrom) return;
+        const MediaKit::Frame picture = std::exchange(standing, std::nullopt)->picture;
+        write(picture, *writeFrom);
+    }
+
+    void write(const MediaKit::Frame& picture, double time)
+    {
         if (lastVideo && !(time > *lastVideo)) return;
-        if (!movie && !startWriters(picture, time)) return;
-        if (movie->failure()) return;
+        if (!zero) {
+            if (writeFrom && time < *writeFrom) return;
+            if (!movie && !makeWriters(picture)) return;
+            startSession(time);
+        }
+        if (!movie || movie->failure()) return;
         if (!movie->isReadyForVideo()) {
             ++dropped;
             return;
@@ -156,9 +201,30 @@ struct CameraTakeRecorder::Impl {
         }
     }
 
+    // Writing from `from` on: the picture the camera showed then is written at that moment, so the movie starts
+    // there; the pictures and the sound that came since follow.
+    void begin(double from)
+    {
+        acceptsWriting = true;
+        writeFrom = from;
+        for (const auto& frame : std::exchange(waitingPictures, {})) {
+            // These come at once: each waits for room rather than putting out the one before it.
+            if (movie && zero) movie->waitForVideoRoom(1.0);
+            takeVideo(frame.picture, frame.time, false);
+        }
+    }
+
     void takeAudio(const SoundBuffer& buffer)
     {
-        if (!zero || buffer.channels != 1 || buffer.frames() <= 0) return;
+        if (!zero) {
+            // Kept until the movie starts, when that start may lie before it.
+            if ((!acceptsWriting || writeFrom) && buffer.channels == 1) {
+                waitingSound.push_back(buffer);
+                while (waitingSound.front().time < buffer.time - keptWhileWaiting) waitingSound.pop_front();
+            }
+            return;
+        }
+        if (buffer.channels != 1 || buffer.frames() <= 0) return;
         MovieOutput* target = audioURL ? soundFile.get() : (movieHasSound ? movie.get() : nullptr);
         if (!target || target->failure()) return;
         const int track = 0;
@@ -183,7 +249,9 @@ struct CameraTakeRecorder::Impl {
         soundEnd = std::max(soundEnd, time + double(count) / soundRate);
     }
 
-    bool startWriters(const MediaKit::Frame& picture, double time)
+    // Makes the movie (and the sound file) for pictures like this one; the session starts with the first one
+    // written.
+    bool makeWriters(const MediaKit::Frame& picture)
     {
         if (!videoURL) return false;
         const int width = picture.width() & ~1;
@@ -191,7 +259,7 @@ struct CameraTakeRecorder::Impl {
         if (width < 16 || height < 16) return false;
         removeFile(videoURL);
         const bool sound = wantsMicrophone && !audioURL;
-        auto settings = writerSettings(width, height, requestedFPS, sound);
+        auto settings = writerSettings(width, height, requestedFPS, sound, environment.pixelRateBeside);
         std::unique_ptr<MovieOutput> made;
         try {
             made = environment.makeOutput(*videoURL, settings);
@@ -209,15 +277,12 @@ struct CameraTakeRecorder::Impl {
         } catch (const std::exception&) {
             return false;
         }
-        made->startSession(time);
         {
             std::lock_guard lock(writersMutex);
             if (toldEnd) made->endSession(*toldEnd);
             movie = std::move(made);
         }
         movieHasSound = sound;
-        zero = time;
-        soundEnd = time;
         pixelWidth = width;
         pixelHeight = height;
 
@@ -225,7 +290,6 @@ struct CameraTakeRecorder::Impl {
             removeFile(audioURL);
             try {
                 auto file = environment.makeOutput(*audioURL, soundFileSettings());
-                file->startSession(time);
                 std::lock_guard lock(writersMutex);
                 if (toldEnd) file->endSession(*toldEnd);
                 soundFile = std::move(file);
@@ -237,11 +301,24 @@ struct CameraTakeRecorder::Impl {
         return true;
     }
 
+    void startSession(double time)
+    {
+        movie->startSession(time);
+        if (soundFile) soundFile->startSession(time);
+        zero = time;
+        soundEnd = time;
+        for (const auto& buffer : std::exchange(waitingSound, {})) takeAudio(buffer);
+    }
+
     // Ends both files on the queue.
     Summary end(double stopMoment)
     {
         ++generation;
         watcher = nullptr;
+        // A picture of the start moment still waiting for a later one is the movie's only one.
+        writeStanding();
+        waitingPictures.clear();
+        waitingSound.clear();
         std::unique_ptr<MovieOutput> current, separate;
         {
             std::lock_guard lock(writersMutex);
@@ -303,6 +380,10 @@ struct CameraTakeRecorder::Impl {
             throw Failure::writer(text);
         }
 
+        // A live camera cannot wait for a busy encoder: what it lost is said, never passed over.
+        if (const std::int64_t lost = dropped + replaced; lost > 0)
+            qCWarning(FoundationKit::logCategory("capture"))
+                << "The camera clip lost" << lost << "of" << (frames + dropped) << "pictures: the encoder could not keep up";
         Summary summary;
         summary.start = *zero;
         summary.duration = std::max(endTime - *zero, 0.05);
@@ -326,6 +407,9 @@ struct CameraTakeRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
+        standing.reset();
+        waitingPictures.clear();
+        waitingSound.clear();
         dropWriters();
         removeFile(videoURL);
         removeFile(audioURL);
@@ -457,7 +541,18 @@ void CameraTakeRecorder::prepare(const std::filesystem::path& videoURL,
 
 void CameraTakeRecorder::beginWriting()
 {
-    impl_->queue.async([impl = impl_.get()] { impl->acceptsWriting = true; });
+    impl_->queue.async([impl = impl_.get()] {
+        impl->acceptsWriting = true;
+        impl->writeFrom.reset();
+        impl->standing.reset();
+        impl->waitingPictures.clear();
+        impl->waitingSound.clear();
+    });
+}
+
+void CameraTakeRecorder::beginWriting(double from)
+{
+    impl_->queue.async([impl = impl_.get(), from] { impl->begin(from); });
 }
 
 void CameraTakeRecorder::watch(Watcher watcher)
@@ -508,11 +603,13 @@ std::int64_t CameraTakeRecorder::bitRate(int width, int height, int fps)
     return std::int64_t(rate);
 }
 
-MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, int fps, bool sound)
+MediaWriter::Settings CameraTakeRecorder::writerSettings(int width, int height, int fps, bool sound,
+                                                         std::int64_t pixelRateBeside)
 {
     MediaWriter::Settings settings;
     settings.container = MediaWriter::Container::mov;
-    settings.video = Recorder::liveVideo(width, height, std::max(1, fps), 0, bitRate(width, height, fps));
+    settings.video =
+        Recorder::liveVideo(width, height, std::max(1, fps), pixelRateBeside, bitRate(width, height, fps));
     if (sound) settings.sounds.push_back(soundFileSettings().sounds.front());
     // A crash keeps all but the last second (see Recorder::writerSettings).
     settings.fragmentInterval = 0.5;

@@ -69,6 +69,9 @@ public:
         std::function<bool()> microphoneAllowed;
         MovieOutputMaker makeOutput;
         std::function<double()> now;
+        // Pixels a second the machine decodes or encodes beside this recording (a player playing meanwhile):
+        // they count against the movie's HEVC budget, as a screen take's count against its camera's.
+        std::int64_t pixelRateBeside = 0;
     };
 
     CameraTakeRecorder();
@@ -88,6 +91,10 @@ public:
                  int fps, bool microphone, bool deferWriting);
     // Lets frames be written from the next one on.
     void beginWriting();
+    // Writes from the host-clock moment `from`, which may have passed (by half a second at most): the newest
+    // picture taken by then is written at it, so the movie starts there; the pictures and sound after it follow,
+    // those that came while writing waited too. Without a picture by then the movie starts at the first after.
+    void beginWriting(double from);
     // Sets or clears the handler told of every camera frame, written or not, on the recorder's queue. It must
     // return quickly.
     void watch(Watcher watcher);
@@ -108,9 +115,10 @@ public:
 
     // width × height × fps × 0.07, clamped to 4,000,000 ... 32,000,000.
     static std::int64_t bitRate(int width, int height, int fps);
-    // The movie: HEVC while the picture stays within the screen recorder's HEVC budget, else H.264; even
-    // sides, capture times on 1/600, half-second fragments; a mono AAC track when `sound`.
-    static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool sound);
+    // The movie: HEVC while the picture (with `pixelRateBeside`) stays within the screen recorder's HEVC budget,
+    // else H.264; even sides, capture times on 1/600, half-second fragments; a mono AAC track when `sound`.
+    static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool sound,
+                                                          std::int64_t pixelRateBeside = 0);
     // The separate sound file: one mono AAC track in an .m4a, in half-second fragments like the movie.
     static MediaKit::MediaWriter::Settings soundFileSettings();
 

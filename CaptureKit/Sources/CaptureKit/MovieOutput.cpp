@@ -13,6 +13,7 @@ public:
     void startSession(double seconds) override { writer_.startSession(seconds); }
     bool isReadyForVideo() const override { return writer_.isReadyForVideo(); }
     bool appendVideo(const MediaKit::Frame& frame, double seconds) override { return writer_.appendVideo(frame, seconds); }
+    bool waitForVideoRoom(double seconds) override { return writer_.waitForVideoRoom(seconds); }
     bool appendSound(int track, const float* samples, int frames, double seconds) override
     {
         return writer_.appendSound(track, samples, frames, MediaKit::MediaWriter::SampleFormat::f32, seconds);

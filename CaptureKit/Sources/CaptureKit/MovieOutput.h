@@ -20,6 +20,8 @@ public:
     virtual void startSession(double seconds) = 0;
     virtual bool isReadyForVideo() const = 0;
     virtual bool appendVideo(const MediaKit::Frame& frame, double seconds) = 0;
+    // Waits, at most `seconds`, until a picture can be appended without putting out one already taken.
+    virtual bool waitForVideoRoom(double) { return isReadyForVideo(); }
     virtual bool appendSound(int track, const float* samples, int frames, double seconds) = 0;
     // May be told from any thread while samples are appended, and told again later.
     virtual void endSession(double seconds) = 0;

@@ -862,6 +862,14 @@ bool MediaWriter::isReadyForVideo() const
             impl_->oldestLiveWaiting());
 }
 
+bool MediaWriter::waitForVideoRoom(double seconds) const
+{
+    std::unique_lock lock(impl_->mutex);
+    const auto room = [&] { return impl_->failure || impl_->stopping || impl_->queuedVideo < videoQueueDepth; };
+    impl_->changed.wait_for(lock, std::chrono::duration<double>(std::max(seconds, 0.0)), room);
+    return !impl_->failure && !impl_->stopping && impl_->queuedVideo < videoQueueDepth;
+}
+
 bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
 {
     Impl& d = *impl_;

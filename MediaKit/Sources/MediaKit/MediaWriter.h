@@ -136,6 +136,9 @@ public:
     // fragments with a clock takes a picture stamped by it within the last second even with its queue full:
     // the picture takes the place of the oldest one waiting, which is dropped (videoFramesReplaced()).
     bool isReadyForVideo() const;
+    // Waits, at most `seconds`, until the video queue has room without putting out a picture already taken;
+    // false when it still has none, or the writer failed or is finishing.
+    bool waitForVideoRoom(double seconds) const;
 
     // Appends a frame (BGRA or 16-bit; converted to the encoder's format with the frame's own tags).
     // Answers false when the frame was not taken: the writer is busy (real time only), its time is not later

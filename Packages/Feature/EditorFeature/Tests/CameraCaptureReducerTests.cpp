@@ -2,6 +2,8 @@
 // recording.
 #include <EditorFeature/Domain/UseCase/AttachRecordedAngleUseCase.h>
 #include <EditorFeature/Domain/UseCase/AttachRecordedWebcamUseCase.h>
+#include <EditorFeature/Domain/UseCase/AwaitPlaybackStartUseCase.h>
+#include <EditorFeature/Domain/UseCase/BeginEditorCameraCaptureUseCase.h>
 #include <EditorFeature/Domain/UseCase/CancelEditorCameraCaptureUseCase.h>
 #include <EditorFeature/Domain/UseCase/DiscardEditorCameraFilesUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -209,6 +211,11 @@ Task<> cameraNothing()
     co_return;
 }
 
+Task<std::optional<double>> cameraShown(std::optional<double> at)
+{
+    co_return at;
+}
+
 Task<PlayheadMoment> cameraPlayhead(double at)
 {
     co_return PlayheadMoment{at, at};
@@ -228,6 +235,8 @@ struct CaptureStandIns {
     bool holdsCamera = false;
     std::optional<AsyncKit::AsyncStream<bool>::Continuation> heldCamera;
     double playhead = 0;
+    // Where the player's clock showed the start moment.
+    std::optional<double> shownAt = 100;
     std::optional<std::string> startFailure;
     std::optional<std::string> stopFailure;
     RecordedCameraClip clip{"/clips/vantrel-edcam-00000000.mov", 2, 320, 240, 0, std::nullopt, std::nullopt};
@@ -272,6 +281,11 @@ struct CaptureStandIns {
         }});
         values.set(PlayPlayerUseCase{[this] {
             calls.push_back("play");
+            return cameraNothing();
+        }});
+        values.set(AwaitPlaybackStartUseCase{[this](double) { return cameraShown(shownAt); }});
+        values.set(BeginEditorCameraCaptureUseCase{[this](std::optional<double> from) {
+            calls.push_back(from ? "begin at " + cameraSeconds(*from) : std::string("begin now"));
             return cameraNothing();
         }});
         values.set(PausePlayerUseCase{[this] {
@@ -435,7 +449,7 @@ TEST_F(CameraCaptureReducerTest, ChoicesChangeOnlyWhileIdleAndOnlyToCamerasThatA
         remap(s);
     });
     store->finish();
-    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"playhead", "start usb silent", "play", "cancel"}))
+    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"playhead", "start usb silent", "play", "begin at 100", "cancel"}))
         << "a clip still recording is abandoned";
 }
 
@@ -476,12 +490,12 @@ TEST_F(CameraCaptureReducerTest, AClipNearTheEndStartsFromTheBeginning)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {10, 9.5, 0, {"playhead", "seek 0", "start front with voice", "play"}},
-        {10, 9.4, 9.4, {"playhead", "start front with voice", "play"}},
-        {10, 12, 0, {"playhead", "seek 0", "start front with voice", "play"}},
-        {0, 3, 3, {"playhead", "start front with voice", "play"}},
-        {0, -1, 0, {"playhead", "start front with voice", "play"}},
-        {0, 0, 0, {"playhead", "start front with voice", "play"}},
+        {10, 9.5, 0, {"playhead", "seek 0", "start front with voice", "play", "begin at 100"}},
+        {10, 9.4, 9.4, {"playhead", "start front with voice", "play", "begin at 100"}},
+        {10, 12, 0, {"playhead", "seek 0", "start front with voice", "play", "begin at 100"}},
+        {0, 3, 3, {"playhead", "start front with voice", "play", "begin at 100"}},
+        {0, -1, 0, {"playhead", "start front with voice", "play", "begin at 100"}},
+        {0, 0, 0, {"playhead", "start front with voice", "play", "begin at 100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " s, playhead at " << c.playhead);
@@ -530,7 +544,7 @@ TEST_F(CameraCaptureReducerTest, TheCameraIsAskedForAtRecordAndARefusalEndsQuiet
         remap(s);
     });
     granted->receive(Capture::Internal{Capture::CaptureStarted{0}});
-    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"ask camera", "playhead", "start front with voice", "play"}));
+    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"ask camera", "playhead", "start front with voice", "play", "begin at 100"}));
     granted->send(Capture::Internal{Capture::SceneFinished{}}, [](auto& s) {
         s.isObserving = false;
         s.isFinished = true;
@@ -549,10 +563,10 @@ TEST_F(CameraCaptureReducerTest, ARefusedOrDeniedMicrophoneRecordsTheClipSilentl
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"unasked, refused", Status::unasked, true, false, {"ask microphone", "playhead", "start front silent", "play"}},
-        {"unasked, granted", Status::unasked, true, true, {"ask microphone", "playhead", "start front with voice", "play"}},
-        {"denied", Status::denied, true, true, {"playhead", "start front silent", "play"}},
-        {"no voice wanted", Status::unasked, false, true, {"playhead", "start front silent", "play"}},
+        {"unasked, refused", Status::unasked, true, false, {"ask microphone", "playhead", "start front silent", "play", "begin at 100"}},
+        {"unasked, granted", Status::unasked, true, true, {"ask microphone", "playhead", "start front with voice", "play", "begin at 100"}},
+        {"denied", Status::denied, true, true, {"playhead", "start front silent", "play", "begin at 100"}},
+        {"no voice wanted", Status::unasked, false, true, {"playhead", "start front silent", "play", "begin at 100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -606,7 +620,7 @@ TEST_F(CameraCaptureReducerTest, SecondsCountUntilStopAndTheClipIsAttachedOnceAs
     finished(*store);
     store->clock().advance(3);
     store->send(Capture::Internal{Capture::Tick{}});
-    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"playhead", "start front with voice", "play", "pause",
+    EXPECT_EQ(standIns.took(), (std::vector<std::string>{"playhead", "start front with voice", "play", "begin at 100", "pause",
                                                          "stop at 4", "overlay at 4", "discard"}));
     EXPECT_TRUE(standIns.notices.empty());
 }
@@ -627,7 +641,7 @@ TEST_F(CameraCaptureReducerTest, PlaybackStoppingEndsTheClipOnlyAfterItWasSeenPl
     });
     finished(*store);
     EXPECT_EQ(standIns.took(),
-              (std::vector<std::string>{"playhead", "start front with voice", "play", "pause", "stop at 0", "overlay at 0",
+              (std::vector<std::string>{"playhead", "start front with voice", "play", "begin at 100", "pause", "stop at 0", "overlay at 0",
                                         "discard"}));
 }
 
@@ -684,7 +698,7 @@ TEST_F(CameraCaptureReducerTest, FailuresAreToldInFullAndLeaveNothingBehind)
     stopping(*store, Capture::View{Capture::StopTapped{}});
     finished(*store);
     EXPECT_EQ(standIns.took(),
-              (std::vector<std::string>{"playhead", "start front with voice", "play", "pause", "stop at 0", "discard"}))
+              (std::vector<std::string>{"playhead", "start front with voice", "play", "begin at 100", "pause", "stop at 0", "discard"}))
         << "the files are dropped";
     EXPECT_EQ(standIns.notices,
               std::vector<std::string>{"The recorded camera clip could not be saved: The disk is full."});
@@ -725,7 +739,7 @@ TEST_F(CameraCaptureReducerTest, TheScenesEndWhileStoppingLetsTheStopFinishAndCa
     store->finish();
     auto calls = standIns.took();
     std::sort(calls.begin() + 3, calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"playhead", "start front with voice", "play", "cancel", "discard",
+    EXPECT_EQ(calls, (std::vector<std::string>{"playhead", "start front with voice", "play", "begin at 100", "cancel", "discard",
                                                "overlay at 0", "pause", "stop at 0"}));
 }
 

@@ -10,6 +10,7 @@
 
 #include <EditorFeature/Domain/UseCase/AttachRecordedAngleUseCase.h>
 #include <EditorFeature/Domain/UseCase/AttachRecordedWebcamUseCase.h>
+#include <EditorFeature/Domain/UseCase/AwaitPlaybackStartUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
 #include <EditorFeature/Domain/UseCase/PausePlayerUseCase.h>
 #include <EditorFeature/Domain/UseCase/PlayPlayerUseCase.h>
@@ -24,17 +25,20 @@
 #include <CaptureKit/SyntheticCamera.h>
 #include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/TemporaryFolder.h>
+#include <MediaKit/VideoReader.h>
 #include <StoreKit/TestStore.h>
 
 #include <QProcess>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <thread>
 #include <vector>
 
 using namespace EditorFeature;
@@ -58,6 +62,9 @@ public:
     std::atomic<int> frameLimit = -1;
     // Whether every frame up to the limit has been given since the last start.
     std::atomic<bool> spent = false;
+    // Frames given since the last start, and the capture time of the last one.
+    std::atomic<int> given = 0;
+    std::atomic<double> lastGiven = 0;
 
     void open() { gate_.set_value(); }
     CaptureKit::SyntheticCamera& synthetic() { return *camera_; }
@@ -75,6 +82,7 @@ public:
     {
         auto delivered = std::make_shared<std::atomic<int>>(0);
         spent = false;
+        given = 0;
         camera_->start(
             mode,
             [this, delivered, deliver = std::move(deliver)](const CaptureKit::CameraFrame& frame) {
@@ -82,6 +90,8 @@ public:
                     spent = true;
                     return;
                 }
+                lastGiven = frame.time;
+                ++given;
                 deliver(frame);
             },
             std::move(ended));
@@ -163,9 +173,11 @@ protected:
         return environment;
     }
 
+    // Started and written from the next picture on.
     void start(bool microphone = false, const std::string& id = "synthetic-camera")
     {
         finished(AsyncKit::spawn(AsyncKit::mainExecutor(), capture->start(id, microphone)));
+        finished(AsyncKit::spawn(AsyncKit::mainExecutor(), capture->begin(std::nullopt)));
     }
     RecordedCameraClip stop(double offset = 0)
     {
@@ -330,6 +342,8 @@ TEST_F(CameraCaptureTest, EachScenesSetActsOnItsOwnSlotOnly)
     EXPECT_TRUE(otherSlot->pendingTempFiles.empty()) << "nothing to cancel or discard, and no failure";
 
     UseCaseTests::run(mine.start.execute("synthetic-camera", false));
+    UseCaseTests::run(other.begin.execute(std::nullopt));
+    UseCaseTests::run(mine.begin.execute(std::nullopt));
     recordSome();
     UseCaseTests::run(other.cancel.execute());
     UseCaseTests::run(other.discard.execute());
@@ -343,6 +357,7 @@ TEST_F(CameraCaptureTest, EachScenesSetActsOnItsOwnSlotOnly)
     EXPECT_EQ(slot->pendingTempFiles, std::vector<fs::path>{recording});
 
     UseCaseTests::run(mine.start.execute("synthetic-camera", false));
+    UseCaseTests::run(mine.begin.execute(std::nullopt));
     recordSome();
     UseCaseTests::run(mine.cancel.execute());
     EXPECT_TRUE(isIdle());
@@ -591,6 +606,11 @@ AsyncKit::Task<> recordedNothing()
     co_return;
 }
 
+AsyncKit::Task<std::optional<double>> recordedShown(std::function<std::optional<double>()> at)
+{
+    co_return at ? at() : std::nullopt;
+}
+
 AsyncKit::Task<PlayheadMoment> recordedPlayhead(double at)
 {
     co_return PlayheadMoment{at, at};
@@ -637,6 +657,8 @@ protected:
     using Capture = CameraCaptureReducer;
     std::shared_ptr<CameraCaptureLocalDataSource> source;
     std::vector<std::string> notices;
+    // When the stood-in player shows the start moment, asked once it was told to play; unset: never.
+    std::function<std::optional<double>()> shownAt;
 
     void SetUp() override
     {
@@ -665,6 +687,7 @@ protected:
         values.set(GetPlayheadUseCase{[playhead] { return recordedPlayhead(playhead); }});
         values.set(SeekUseCase{[](double) { return recordedNothing(); }});
         values.set(PlayPlayerUseCase{[] { return recordedNothing(); }});
+        values.set(AwaitPlaybackStartUseCase{[this](double) { return recordedShown(shownAt); }});
         values.set(PausePlayerUseCase{[] { return recordedNothing(); }});
         values.set(TellNoticeUseCase{[this](EditNotice notice) {
             notices.push_back(EditorStrings::Notice::words(notice));
@@ -761,6 +784,58 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
     const auto step = probedMiddleStep(webcam);
     ASSERT_TRUE(step) << webcam;
     EXPECT_NEAR(*step, 1.0 / 30, 0.002);
+}
+
+// The camera runs a while before the player shows the start moment: the clip starts with the picture the camera
+// had at that moment, not with the camera's first, and lies at the playhead.
+TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureOfTheMomentThePlayerShowsTheStart)
+{
+    const Take take = add("host", 10);
+    someVideo(take.folder, "screen.mov");
+    double shown = 0;
+    shownAt = [&]() -> std::optional<double> {
+        // The player takes its time: ten pictures go by before it shows the start moment, half a picture after
+        // the tenth.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(longWait);
+        while (camera->given < 10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        shown = camera->lastGiven + 0.5 / CameraCaptureLocalDataSource::fps;
+        return shown;
+    };
+    std::vector<RecordedCameraClip> attached;
+    auto state = ready(CameraCaptureTarget::overlay);
+    state.id = take.id;
+    StoreKit::TestStore<Capture> store(state, Capture{}, [&](StoreKit::DependencyValues& values) {
+        prepare(values, 2.25);
+        values.set(AttachRecordedWebcamUseCase{[&](RecordedCameraClip clip, FoundationKit::Uuid id) {
+            attached.push_back(clip);
+            return edits->attachRecordedWebcam(std::move(clip), id);
+        }});
+    });
+    recordFrames(store, 2.25, 20);
+    finished(store);
+    store.finish();
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0].offset, 2.25) << "the clip's time 0 is the start moment's";
+    const auto written = RodeDid::TakeLibrary::read(take.folder);
+    ASSERT_TRUE(written && written->webcam);
+    EXPECT_EQ(written->webcam->offset, 2.25);
+    MediaKit::VideoReader clip(take.folder / written->webcam->file);
+    auto first = clip.next();
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->time, 0, 1e-3);
+    const auto taken = CaptureKit::SyntheticCamera::readTime(first->frame);
+    ASSERT_TRUE(taken) << "the picture's capture time can be read";
+    EXPECT_LE(*taken, shown) << "a picture the camera had when the player showed the start moment";
+    EXPECT_GT(*taken, shown - 1.0 / CameraCaptureLocalDataSource::fps - 0.005)
+        << "the newest one then, not one from " << shown - *taken << " s before";
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
+                            arg(take.folder / written->webcam->file)});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toStdString(), "h264")
+        << "beside the playing take, the encoder a busy machine keeps up with";
+    EXPECT_TRUE(notices.empty()) << notices.front();
 }
 
 TEST_F(CameraCaptureStoreTest, AStopUnderWayWhenTheEditorClosesAttachesItsClipAndThenDiscardsIt)

@@ -341,6 +341,7 @@ TEST_F(EditorCoordinatorTest, FinishingDuringACameraClipCancelsItAndDeletesItsFi
     editor->start();
     const auto& values = editor->store().dependencies();
     UseCaseTests::run(values.get<StartEditorCameraCaptureUseCase>().execute("synthetic-camera", false));
+    UseCaseTests::run(values.get<BeginEditorCameraCaptureUseCase>().execute(std::nullopt));
     const auto cameraSlot = editor->cameraSlot();
     ASSERT_TRUE(cameraSlot->recorder);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return cameraSlot->recorder->framesWritten() >= 3; }, 20000));

@@ -147,9 +147,11 @@ std::vector<Unset> unsetClients()
         UNSET(GetPlayerViewUseCase, giving<GetPlayerViewUseCase>(PlayerView{{0.5, 0.5}, 1}, 1.0)),
         UNSET(StreamPlayerStandingUseCase, endingAtOnce<StreamPlayerStandingUseCase>()),
         UNSET(StreamPlayerPicturesUseCase, endingAtOnce<StreamPlayerPicturesUseCase>()),
+        UNSET(AwaitPlaybackStartUseCase, giving<AwaitPlaybackStartUseCase>(std::optional<double>(), 1.0)),
         UNSET(ReplacePlayerUseCase,
               giving<ReplacePlayerUseCase>(false, std::optional<VideoReplacement>(VideoReplacement{1, 2, id}))),
         UNSET(StartEditorCameraCaptureUseCase, (givingNothing<StartEditorCameraCaptureUseCase>(std::string("cam"), true))),
+        UNSET(BeginEditorCameraCaptureUseCase, givingNothing<BeginEditorCameraCaptureUseCase>(std::optional<double>(2.0))),
         UNSET(StopEditorCameraCaptureUseCase,
               [](const Values& values) {
                   try {
@@ -170,7 +172,7 @@ TEST(EditorUseCaseClients, LeftUnsetInATestStoreEachReportsItsMisuseOnceAndGives
 {
     const auto clients = unsetClients();
     // All but OpenPlayerUseCase, whose test value stops the program (below).
-    EXPECT_EQ(clients.size(), 65u);
+    EXPECT_EQ(clients.size(), 67u);
     for (const auto& client : clients) {
         SCOPED_TRACE(client.name);
         Values values(Values::Context::test);

@@ -54,8 +54,9 @@ using Bundled = Clients<
 // The editor's other clients: a scene's player and camera, and the empty editor's host.
 using NotBundled = Clients<GetPlayheadUseCase, SeekUseCase, PreviewRangeUseCase, TogglePlayingUseCase,
                            PlayPlayerUseCase, PausePlayerUseCase, GetPlayerPictureUseCase, GetPlayerViewUseCase,
-                           StreamPlayerStandingUseCase, StreamPlayerPicturesUseCase, ReplacePlayerUseCase,
-                           StartEditorCameraCaptureUseCase, StopEditorCameraCaptureUseCase,
+                           StreamPlayerStandingUseCase, StreamPlayerPicturesUseCase, AwaitPlaybackStartUseCase,
+                           ReplacePlayerUseCase, StartEditorCameraCaptureUseCase, BeginEditorCameraCaptureUseCase,
+                           StopEditorCameraCaptureUseCase,
                            CancelEditorCameraCaptureUseCase, DiscardEditorCameraFilesUseCase,
                            StreamFilesUnderWayUseCase, BringInFilesUseCase, ChooseFilesToBringInUseCase>;
 

@@ -8,6 +8,7 @@
 #include <EditorFeature/Domain/UseCase/PlaybackUseCases.h>
 #include <EditorFeature/Slots/PlayerSlot.h>
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/TaskHandle.h>
 #include <RodeDid/Camera.h>
@@ -224,6 +225,45 @@ TEST(PlaybackUseCases, ThePlayheadReadsTimeAndNowInTwoVisitsToTheGuiThread)
     // Playback moves on in a job queued between the two readings.
     player->onTime = [moving = player.get()] { AsyncKit::mainExecutor().post([moving] { moving->nowNow = 2.5; }); };
     EXPECT_EQ(run(scene.playback.getPlayhead.execute()), (PlayheadMoment{2, 2.5}));
+}
+
+// Told to play from 3 s, the player stands there until its clock runs: the start is dated from its first step
+// past it, back by that step; a player that stops, or whose first step is a leap, never showed it.
+TEST(PlaybackUseCases, TheStartMomentIsDatedFromThePlayersFirstStepPastIt)
+{
+    struct Case {
+        const char* what;
+        double step;
+        bool stops;
+        bool dated;
+    };
+    for (const Case c : {Case{"a step", 0.04, false, true}, Case{"a leap", 2, false, false}, Case{"stopped", 0, true, false}}) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        auto player = scene.put({3, true});
+        player->nowNow = 3;
+        StoreKit::DependencyValues values(StoreKit::DependencyValues::Context::test);
+        scene.playback.inject(values);
+        auto asked = AsyncKit::spawn(AsyncKit::mainExecutor(), values.get<AwaitPlaybackStartUseCase>().execute(3));
+        settlePlayback();
+        EXPECT_FALSE(asked.isFinished()) << "standing at the start moment, it has not shown it moving yet";
+        const double before = AsyncKit::ContinuousClock::monotonicNow();
+        if (c.stops) {
+            player->send({3, false});
+        } else {
+            player->nowNow = 3 + c.step;
+            player->send({3 + c.step, true});
+        }
+        settlePlayback();
+        const double after = AsyncKit::ContinuousClock::monotonicNow();
+        ASSERT_TRUE(asked.isFinished());
+        const std::optional<double> shown = asked.result();
+        ASSERT_EQ(shown.has_value(), c.dated);
+        if (shown) {
+            EXPECT_GE(*shown, before - c.step);
+            EXPECT_LE(*shown, after - c.step);
+        }
+    }
 }
 
 TEST(PlaybackUseCases, InjectWritesEachOfTheTenUnderItsOwnType)

@@ -43,6 +43,8 @@ public:
     std::shared_ptr<CaptureKit::CameraTakeRecorder> recorder;
     std::optional<std::filesystem::path> activeVideoURL;
     std::optional<std::filesystem::path> activeAudioURL;
+    // The host-clock moment the capture under way writes from, once begun from one.
+    std::optional<double> writingFrom;
     // Files of finished captures, in the order they were made.
     std::vector<std::filesystem::path> pendingTempFiles;
     // From a stop that took a recorder until the discard after its attach: the pending files are the stop's.

@@ -26,6 +26,7 @@ void cancelling(CameraPreviewSlot& slot)
     slot.recorder.reset();
     slot.activeVideoURL.reset();
     slot.activeAudioURL.reset();
+    slot.writingFrom.reset();
     slot.clearFeeds();
 }
 
@@ -72,7 +73,8 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
 
     // Opening a camera asks the device for its modes, which can take a while: never on the GUI thread.
     auto open = [recorder, deviceID, microphone, video, voice]() -> AsyncKit::Task<void> {
-        recorder->start(deviceID, CameraCaptureLocalDataSource::fps, microphone, video, voice, false);
+        // Writing waits for the begin, so the clip starts with the player, not with the camera's opening.
+        recorder->start(deviceID, CameraCaptureLocalDataSource::fps, microphone, video, voice, true);
         co_return;
     };
     auto opening = AsyncKit::spawn(AsyncKit::poolExecutor(), std::move(open));
@@ -99,6 +101,15 @@ AsyncKit::Task<void> starting(std::shared_ptr<CameraPreviewSlot> slot, CameraTak
     slot->setInspectorFeed(std::move(card));
 }
 
+AsyncKit::Task<void> beginning(std::shared_ptr<CameraPreviewSlot> slot, std::optional<double> from)
+{
+    co_await AsyncKit::onMain();
+    if (!slot->recorder) co_return;
+    slot->writingFrom = from;
+    if (from) slot->recorder->beginWriting(*from);
+    else slot->recorder->beginWriting();
+}
+
 AsyncKit::Task<RecordedCameraClip> stopping(std::shared_ptr<CameraPreviewSlot> slot, double offset)
 {
     co_await AsyncKit::onMain();
@@ -109,6 +120,7 @@ AsyncKit::Task<RecordedCameraClip> stopping(std::shared_ptr<CameraPreviewSlot> s
     slot->holdsStoppedClip = true;
     const fs::path video = *std::exchange(slot->activeVideoURL, std::nullopt);
     const std::optional<fs::path> voice = std::exchange(slot->activeAudioURL, std::nullopt);
+    const std::optional<double> from = std::exchange(slot->writingFrom, std::nullopt);
     slot->clearFeeds();
 
     std::optional<CameraTakeRecorder::Summary> summary;
@@ -128,6 +140,8 @@ AsyncKit::Task<RecordedCameraClip> stopping(std::shared_ptr<CameraPreviewSlot> s
     }
 
     slot->pendingTempFiles.push_back(video);
+    // The movie starts at its first picture: one that came only after the moment begun from starts later.
+    if (from && summary->start > *from) offset += summary->start - *from;
     RecordedCameraClip clip{video, summary->duration, summary->pixelWidth, summary->pixelHeight, offset,
                             std::nullopt, std::nullopt};
     if (summary->hasSeparateAudio && voice) {
@@ -144,11 +158,17 @@ CameraCaptureLocalDataSource::CameraCaptureLocalDataSource(std::shared_ptr<Camer
                                                            CameraTakeRecorder::Environment environment)
     : slot(std::move(slot)), environment_(std::move(environment))
 {
+    environment_.pixelRateBeside = std::max(environment_.pixelRateBeside, playingPixelRate);
 }
 
 AsyncKit::Task<void> CameraCaptureLocalDataSource::start(std::string deviceID, bool microphone)
 {
     return starting(slot, environment_, std::move(deviceID), microphone);
+}
+
+AsyncKit::Task<void> CameraCaptureLocalDataSource::begin(std::optional<double> from)
+{
+    return beginning(slot, from);
 }
 
 AsyncKit::Task<RecordedCameraClip> CameraCaptureLocalDataSource::stop(double offset)

@@ -5,6 +5,7 @@
 
 #include <CaptureKit/CameraTakeRecorder.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace EditorFeature {
@@ -21,12 +22,16 @@ class CameraCaptureLocalDataSource final : public CameraCaptureLocalDataSourcing
 public:
     // Frames a second of a clip.
     static constexpr int fps = 30;
+    // What the player decodes while a clip records: a 1080p60 take. Counted against the clip's HEVC budget, it
+    // gives the clip H.264, which a machine busy with the playing take keeps up with (HEVC lost pictures).
+    static constexpr std::int64_t playingPixelRate = 1920LL * 1080 * 60;
 
     // Recorders are made with `environment`; its unset members are the process's camera hub and microphone.
     explicit CameraCaptureLocalDataSource(std::shared_ptr<CameraPreviewSlot> slot,
                                           CaptureKit::CameraTakeRecorder::Environment environment = {});
 
     AsyncKit::Task<void> start(std::string deviceID, bool microphone) override;
+    AsyncKit::Task<void> begin(std::optional<double> from) override;
     AsyncKit::Task<RecordedCameraClip> stop(double offset) override;
     void cancel() override;
     void discardFiles() override;

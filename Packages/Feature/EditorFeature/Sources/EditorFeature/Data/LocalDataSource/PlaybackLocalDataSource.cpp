@@ -2,8 +2,11 @@
 
 #include "EditorFeature/Slots/PlayerSlot.h"
 
+#include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -98,6 +101,27 @@ PlayerView PlaybackLocalDataSource::view(double at)
     if (!player) return PlayerView{};
     const RodeDid::Camera::View view = player->camera().view(at);
     return PlayerView{view.centre, view.scale};
+}
+
+AsyncKit::Task<std::optional<double>> PlaybackLocalDataSource::shownFrom(double from)
+{
+    // Further than this past `from` at its first step, the player did not start there (or jumped).
+    constexpr double farthest = 0.5;
+    auto waiting = [](std::shared_ptr<ScenePlayer> player, double from) -> AsyncKit::Task<std::optional<double>> {
+        if (!player) co_return std::nullopt;
+        auto standings = player->standing();
+        // Every step of a playing player is told; the first that has moved on dates the start.
+        while (auto standing = co_await standings.next()) {
+            if (!standing->playing) co_return std::nullopt;
+            const double host = AsyncKit::ContinuousClock::monotonicNow();
+            const double gone = player->now() - from;
+            if (gone <= 0) continue;
+            if (gone > farthest) co_return std::nullopt;
+            co_return host - gone;
+        }
+        co_return std::nullopt;
+    };
+    return waiting(slot_->current(), from);
 }
 
 AsyncKit::AsyncStream<ScenePlayer::Standing> PlaybackLocalDataSource::standing()

@@ -23,6 +23,7 @@ public:
     void previewRange(double fromOutput, double toOutput) override;
     AsyncKit::Task<std::optional<Picture>> picture(double at) override;
     PlayerView view(double at) override;
+    AsyncKit::Task<std::optional<double>> shownFrom(double from) override;
     AsyncKit::AsyncStream<ScenePlayer::Standing> standing() override;
     AsyncKit::AsyncStream<ScenePlayer::Pictures> pictures() override;
 

@@ -28,6 +28,9 @@ public:
     virtual AsyncKit::Task<std::optional<Picture>> picture(double at) = 0;
     // What the zoom camera shows at a time.
     virtual PlayerView view(double at) = 0;
+    // The host-clock time at which the player, told to play from `from`, showed it; none when it stops, is
+    // gone or plays from elsewhere first.
+    virtual AsyncKit::Task<std::optional<double>> shownFrom(double from) = 0;
 
     // One stream each that follows the slot from player to player; it ends when the slot is cleared.
     virtual AsyncKit::AsyncStream<ScenePlayer::Standing> standing() = 0;

@@ -6,6 +6,8 @@
 #include "EditorFeature/Domain/UseCase/AddSoundUseCase.h"
 #include "EditorFeature/Domain/UseCase/AttachRecordedAngleUseCase.h"
 #include "EditorFeature/Domain/UseCase/AttachRecordedWebcamUseCase.h"
+#include "EditorFeature/Domain/UseCase/AwaitPlaybackStartUseCase.h"
+#include "EditorFeature/Domain/UseCase/BeginEditorCameraCaptureUseCase.h"
 #include "EditorFeature/Domain/UseCase/BringInFilesUseCase.h"
 #include "EditorFeature/Domain/UseCase/CancelEditorCameraCaptureUseCase.h"
 #include "EditorFeature/Domain/UseCase/CancelExportUseCase.h"

@@ -88,6 +88,12 @@ Task<AsyncStream<PlayerPictures>> pictures(Playback playback)
     co_return MappingKit::mapped(playback->pictures(), AsyncKit::BufferingPolicy::newest(1), map);
 }
 
+Task<std::optional<double>> awaitingStart(Playback playback, double from)
+{
+    co_await AsyncKit::onMain();
+    co_return co_await playback->shownFrom(from);
+}
+
 } // namespace
 
 PlaybackUseCases PlaybackUseCases::live(Playback playback)
@@ -103,6 +109,7 @@ PlaybackUseCases PlaybackUseCases::live(Playback playback)
     set.getPlayerView = {[playback](double at) { return viewing(playback, at); }};
     set.streamPlayerStanding = {[playback] { return standings(playback); }};
     set.streamPlayerPictures = {[playback] { return pictures(playback); }};
+    set.awaitPlaybackStart = {[playback](double from) { return awaitingStart(playback, from); }};
     return set;
 }
 
@@ -118,6 +125,7 @@ void PlaybackUseCases::inject(StoreKit::DependencyValues& values) const
     values.set(getPlayerView);
     values.set(streamPlayerStanding);
     values.set(streamPlayerPictures);
+    values.set(awaitPlaybackStart);
 }
 
 } // namespace EditorFeature

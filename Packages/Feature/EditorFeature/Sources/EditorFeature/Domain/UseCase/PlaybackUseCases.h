@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorFeature/Domain/UseCase/AwaitPlaybackStartUseCase.h"
 #include "EditorFeature/Domain/UseCase/GetPlayerPictureUseCase.h"
 #include "EditorFeature/Domain/UseCase/GetPlayerViewUseCase.h"
 #include "EditorFeature/Domain/UseCase/GetPlayheadUseCase.h"
@@ -21,7 +22,7 @@ namespace EditorFeature {
 
 class PlaybackLocalDataSourcing;
 
-// The ten ways a scene drives and watches its player. Made once per scene over that scene's slot, so each
+// The eleven ways a scene drives and watches its player. Made once per scene over that scene's slot, so each
 // call reaches the player that is current when it is made, and the two streams follow the slot from player to
 // player.
 struct PlaybackUseCases {
@@ -35,12 +36,13 @@ struct PlaybackUseCases {
     GetPlayerViewUseCase getPlayerView;
     StreamPlayerStandingUseCase streamPlayerStanding;
     StreamPlayerPicturesUseCase streamPlayerPictures;
+    AwaitPlaybackStartUseCase awaitPlaybackStart;
 
     // Each function moves to the GUI thread first, where the slot and the player live. The two streams keep
     // only their newest value.
     static PlaybackUseCases live(std::shared_ptr<PlaybackLocalDataSourcing> playback);
 
-    // Writes all ten into a store's dependencies, each under its own type.
+    // Writes all eleven into a store's dependencies, each under its own type.
     void inject(StoreKit::DependencyValues& values) const;
 };
 

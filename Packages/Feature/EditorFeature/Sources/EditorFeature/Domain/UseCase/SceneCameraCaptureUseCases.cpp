@@ -17,6 +17,12 @@ AsyncKit::Task<void> sceneCameraCaptureUseCasesStarting(Capture capture, std::st
     co_await capture->start(std::move(deviceID), microphone);
 }
 
+AsyncKit::Task<void> sceneCameraCaptureUseCasesBeginning(Capture capture, std::optional<double> from)
+{
+    co_await AsyncKit::onPool();
+    co_await capture->begin(from);
+}
+
 AsyncKit::Task<RecordedCameraClip> sceneCameraCaptureUseCasesStopping(Capture capture, double offset)
 {
     co_await AsyncKit::onPool();
@@ -43,6 +49,7 @@ SceneCameraCaptureUseCases SceneCameraCaptureUseCases::live(Capture capture)
     set.start = {[capture](std::string deviceID, bool microphone) {
         return sceneCameraCaptureUseCasesStarting(capture, std::move(deviceID), microphone);
     }};
+    set.begin = {[capture](std::optional<double> from) { return sceneCameraCaptureUseCasesBeginning(capture, from); }};
     set.stop = {[capture](double offset) { return sceneCameraCaptureUseCasesStopping(capture, offset); }};
     set.cancel = {[capture] { return sceneCameraCaptureUseCasesCancelling(capture); }};
     set.discard = {[capture] { return discarding(capture); }};
@@ -52,6 +59,7 @@ SceneCameraCaptureUseCases SceneCameraCaptureUseCases::live(Capture capture)
 void SceneCameraCaptureUseCases::inject(StoreKit::DependencyValues& values) const
 {
     values.set(start);
+    values.set(begin);
     values.set(stop);
     values.set(cancel);
     values.set(discard);

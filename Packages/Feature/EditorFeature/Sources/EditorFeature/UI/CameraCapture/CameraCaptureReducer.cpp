@@ -2,6 +2,8 @@
 
 #include "EditorFeature/Domain/UseCase/AttachRecordedAngleUseCase.h"
 #include "EditorFeature/Domain/UseCase/AttachRecordedWebcamUseCase.h"
+#include "EditorFeature/Domain/UseCase/AwaitPlaybackStartUseCase.h"
+#include "EditorFeature/Domain/UseCase/BeginEditorCameraCaptureUseCase.h"
 #include "EditorFeature/Domain/UseCase/CancelEditorCameraCaptureUseCase.h"
 #include "EditorFeature/Domain/UseCase/DiscardEditorCameraFilesUseCase.h"
 #include "EditorFeature/Domain/UseCase/GetPlayheadUseCase.h"
@@ -36,10 +38,12 @@ namespace {
 // What the start work is given, as the state was when record was pressed.
 struct CameraCaptureStarting {
     StartEditorCameraCaptureUseCase startCapture;
+    BeginEditorCameraCaptureUseCase beginCapture;
     RequestEditorCapturePermissionUseCase requestPermission;
     GetPlayheadUseCase getPlayhead;
     SeekUseCase seek;
     PlayPlayerUseCase playPlayer;
+    AwaitPlaybackStartUseCase awaitPlayback;
     TellNoticeUseCase tellNotice;
     Capture::PermissionStatus camera;
     Capture::PermissionStatus microphone;
@@ -121,6 +125,11 @@ Task<> cameraCaptureStart(CameraCaptureStarting work, Send<Capture::Action> send
     }
     if (AsyncKit::isCancelled()) co_return;
     co_await work.playPlayer.execute();
+    // The clip is written from the moment the player shows the start moment, so its time 0 is that picture's
+    // and its voice starts with it; a player that never moves on leaves the clip written from now.
+    const std::optional<double> shown = co_await work.awaitPlayback.execute(startMoment);
+    if (AsyncKit::isCancelled()) co_return;
+    co_await work.beginCapture.execute(shown);
     send(Capture::Internal{Capture::CaptureStarted{startMoment}});
 }
 
@@ -279,10 +288,12 @@ auto CameraCaptureReducer::beginRecording(State& state) const -> Effect
     state.hasSeenPlayback = false;
     remap(state);
     CameraCaptureStarting work{dependency<StartEditorCameraCaptureUseCase>(),
+                               dependency<BeginEditorCameraCaptureUseCase>(),
                                dependency<RequestEditorCapturePermissionUseCase>(),
                                dependency<GetPlayheadUseCase>(),
                                dependency<SeekUseCase>(),
                                dependency<PlayPlayerUseCase>(),
+                               dependency<AwaitPlaybackStartUseCase>(),
                                dependency<TellNoticeUseCase>(),
                                state.permissions.camera,
                                state.permissions.microphone,
