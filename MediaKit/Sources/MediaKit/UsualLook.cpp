@@ -5,7 +5,10 @@
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/ToneMapper.h>
 
+#include <AsyncKit/Cores.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -738,17 +741,21 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
                           (turns == 3 || h % 16 == 0);
 #endif
-    // The helpers share out tiles, not bands of them: a 4K picture has too few bands to come out even.
-    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide;
-    ImageKernels::parallelRows(bands * across, int64_t(tile) * wide * 16, [&](int t0, int t1) {
+    // Each thread takes one tile at a time, and the one after it before mapping it: handed out in runs, the
+    // last run held the others waiting (a thirty-second of a 4K picture is over a millisecond on one core).
+    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide, tiles = bands * across;
+    const int workers = std::clamp(AsyncKit::usableCores(), 1, tiles);
+    std::atomic<int> claimed{0};
+    ImageKernels::parallelRows(workers, int64_t(tiles) * tile * wide * 16 / workers, [&](int, int) {
         alignas(64) uint32_t buffer[tile][wide];
-        for (int at = t0; at < t1; ++at) {
+        for (int at = claimed.fetch_add(1, std::memory_order_relaxed); at < tiles;) {
+            const int following = claimed.fetch_add(1, std::memory_order_relaxed);
             const int y0 = at / across * tile, ny = std::min(tile, h - y0);
             const int x0 = at % across * wide, nx = std::min(wide, w - x0);
-            // The helper's next tile is fetched while this one is mapped.
+            // The thread's next tile is fetched while this one is mapped.
             Next next;
-            if (at + 1 < t1) {
-                const int y1 = (at + 1) / across * tile, x1 = (at + 1) % across * wide;
+            if (following < tiles) {
+                const int y1 = following / across * tile, x1 = following % across * wide;
                 next = {x1 - x0, y1 - y0, std::min(wide, w - x1)};
             }
             rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); }, next);
@@ -785,6 +792,7 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
                         reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
                 }
             }
+            at = following;
         }
 #ifdef VANTREL_WIDE_TONE_MAP
         // Streamed stores are seen by other threads only after a fence.
