@@ -76,6 +76,7 @@ constexpr int usualLookRunLength = 256;
 struct usualLookRun {
     alignas(32) float r[usualLookRunLength], g[usualLookRunLength], b[usualLookRunLength];
     alignas(32) int32_t at[usualLookRunLength];
+    alignas(32) float gain[usualLookRunLength];
     alignas(32) int32_t code[3][usualLookRunLength];
 };
 
@@ -352,29 +353,56 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     }
 }
 
+// Float bounds and tests by the floats' bits as integers, which order like the floats themselves wherever the
+// bound is not negative (a negative float is a negative integer) and nothing is NaN (the chain makes none from
+// integer codes): the processor has more units for integer steps than for float compares and blends, which
+// share theirs with the multiplies.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 atLeast(__m256 v, float bound)
+{
+    return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound))));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 atMost(__m256 v, float bound)
+{
+    return _mm256_castsi256_ps(_mm256_min_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound))));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256i above(__m256 v, float bound)
+{
+    return _mm256_cmpgt_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound)));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 largest(__m256 a, __m256 b)
+{
+    return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
+}
+// `yes` where the mask is set, else `no`.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 chosen(__m256i mask, __m256 yes, __m256 no)
+{
+    return _mm256_castsi256_ps(_mm256_blendv_epi8(_mm256_castps_si256(no), _mm256_castps_si256(yes), mask));
+}
+
 // The chain step by step, eight pixels a step: signal, the transfer of each channel by table, HLG's gain of the
 // scene luminance, the shoulder on the largest channel, the BT.709 matrix, the 1/2.4 power by table.
 [[gnu::target("avx2,fma")]] inline __m256 tableAt(const float* table, __m256 code)
 {
-    // max(NaN, 0) is 0, so no garbage indexes outside the table.
-    code = _mm256_min_ps(_mm256_max_ps(code, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    code = atMost(atLeast(code, 0.f), 1.f);
     const __m256i at =
         _mm256_cvttps_epi32(_mm256_fmadd_ps(code, _mm256_set1_ps(float(detail::ToneMapper::steps)), _mm256_set1_ps(0.5f)));
     return _mm256_i32gather_ps(table, at, 4);
 }
 
-// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
-// quintic in the code (interpolated at Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the
-// most): no range reduction is needed on so short a span.
+// Three times HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it: the lower part is then e²
+// alone, and the gain takes the 1/3 back. Above 0.5 its exponential is one quintic in the code (interpolated at
+// Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the most): no range reduction is needed
+// on so short a span.
+constexpr float hlgSceneScale = 3;
 [[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
 {
-    static constexpr float upper[] = {-0.966744202965768f, 7.928308641603336f,   -25.192835869860446f,
-                                      40.80477788351761f,  -33.35546605449071f,  11.78185770792557f};
-    e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-    const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
+    static constexpr float upper[] = {-0.966744202965768f * hlgSceneScale, 7.928308641603336f * hlgSceneScale,
+                                      -25.192835869860446f * hlgSceneScale, 40.80477788351761f * hlgSceneScale,
+                                      -33.35546605449071f * hlgSceneScale,  11.78185770792557f * hlgSceneScale};
+    e = atMost(atLeast(e, 0.f), 1.f);
     __m256 high = _mm256_set1_ps(upper[5]);
     for (int i = 4; i >= 0; --i) high = _mm256_fmadd_ps(high, e, _mm256_set1_ps(upper[i]));
-    return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
+    return chosen(above(e, 0.5f), high, _mm256_mul_ps(e, e));
 }
 
 // k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two eight-entry tables in registers (indexed by e's
@@ -398,14 +426,15 @@ constexpr PowerSteps displayPower = scaledSteps(
      3,
      {0.46108378989882015f, 0.6886010603645797f, -0.17331085957620554f, 0.023732815295511977f}},
     255.f);
-// 1000 / 203 · x^0.2, HLG's gain, by a quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
+// 1000 / 203 · x^0.2, HLG's gain (divided by hlgSceneScale, the light it is given being scaled by it), by a
+// quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
 constexpr PowerSteps gainPower = scaledSteps(
     {{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f, 0.0412346222f, 0.125f,
       0.378929142f},
      {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
      2,
      {0.773078138334009f, 0.2675675936969763f, -0.03998122563634432f}},
-    float(1000.0 / 203));
+    float(1000.0 / 203 / hlgSceneScale));
 
 // k · x^p + add.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p, __m256 add)
@@ -424,8 +453,8 @@ constexpr PowerSteps gainPower = scaledSteps(
 // A BT.709 channel to its 8-bit code of the 1/2.4 power (32-bit lanes).
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
-    // max(NaN, lo) is lo; below 2⁻²² the code is 0 anyway.
-    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_set1_ps(0x1p-22f)), _mm256_set1_ps(1.f));
+    // Below 2⁻²² the code is 0 anyway.
+    w = atMost(atLeast(w, 0x1p-22f), 1.f);
     return _mm256_cvttps_epi32(powerOf(w, displayPower, _mm256_set1_ps(0.5f)));
 }
 
@@ -455,41 +484,33 @@ template <bool hlg>
     return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
 }
 
-// HLG's gain and the shoulder, on light in r, g, b.
-[[gnu::target("avx2,fma")]] inline void separableLight(const Tables& t, __m256& r, __m256& g, __m256& b)
+// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2 / 3, the light being three times the scene's (see hlgScene)
+// and `weights` the luminance weights divided by 3. Each channel is 0 ... 1 before, so ys is 0 ... 1; where ys is
+// 0 every channel is, and so stays whatever the gain; below 2⁻²⁴ the light is black anyway.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
+                                                                      __m256 b)
 {
-    if (t.hlg) {
-        const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
-                                          _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
-                                                          _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
-        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
-        const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
-        const __m256 gain = _mm256_and_ps(powerOf(clampedYs, gainPower, _mm256_setzero_ps()),
-                                          _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
-        r = _mm256_mul_ps(r, gain);
-        g = _mm256_mul_ps(g, gain);
-        b = _mm256_mul_ps(b, gain);
-    }
-    if (t.shoulder) {
-        // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel.
-        const __m256 m = _mm256_max_ps(r, _mm256_max_ps(g, b));
-        const __m256 knee = _mm256_set1_ps(0.8f);
-        const __m256 over = _mm256_cmp_ps(m, knee, _CMP_GT_OQ);
-        if (_mm256_movemask_ps(over)) {
-            // brought(m) / m = (0.8 · (1 + t) + 0.2 · t · rise) / ((1 + t) · m), one reciprocal for both
-            // divisions; t stops at the peak, where brought(m) reaches 1.
-            const __m256 tt = _mm256_fmadd_ps(_mm256_min_ps(m, _mm256_set1_ps(float(1000.0 / 203))),
-                                              _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
-            const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
-            const __m256 numerator = _mm256_fmadd_ps(
-                tt, _mm256_fmadd_ps(rise, _mm256_set1_ps(0.2f), knee), knee);
-            const __m256 factor = _mm256_blendv_ps(
-                _mm256_set1_ps(1.f), _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, m, m))), over);
-            r = _mm256_mul_ps(r, factor);
-            g = _mm256_mul_ps(g, factor);
-            b = _mm256_mul_ps(b, factor);
-        }
-    }
+    const __m256 ys = _mm256_fmadd_ps(weights[2], b, _mm256_fmadd_ps(weights[1], g, _mm256_mul_ps(weights[0], r)));
+    return powerOf(atLeast(ys, 0x1p-24f), gainPower, _mm256_setzero_ps());
+}
+
+// Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel (light is not negative,
+// so its bits compare as the floats do).
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void shouldered(__m256& r, __m256& g, __m256& b)
+{
+    const __m256 top = largest(r, largest(g, b));
+    const __m256i over = above(top, 0.8f);
+    if (_mm256_testz_si256(over, over)) return;
+    // brought(m) / m = (0.8 + t · (1 + 0.2 · t / 425.6…)) / ((1 + t) · m), one reciprocal for both divisions; t
+    // stops at the peak, where brought(m) reaches 1.
+    const __m256 tt = _mm256_fmadd_ps(atMost(top, float(1000.0 / 203)), _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
+    const __m256 numerator = _mm256_fmadd_ps(
+        tt, _mm256_fmadd_ps(tt, _mm256_set1_ps(float(0.2 / 425.6192579290934)), _mm256_set1_ps(1.f)), _mm256_set1_ps(0.8f));
+    const __m256 factor =
+        chosen(over, _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
+    r = _mm256_mul_ps(r, factor);
+    g = _mm256_mul_ps(g, factor);
+    b = _mm256_mul_ps(b, factor);
 }
 
 // Eight luma codes in signal units.
@@ -544,9 +565,24 @@ template <bool hlg>
     const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
+    const bool scaled = t.hlg, shoulder = t.shoulder;
+    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0] / hlgSceneScale), _mm256_set1_ps(t.weights[1] / hlgSceneScale),
+                               _mm256_set1_ps(t.weights[2] / hlgSceneScale)};
+    // The gain in a pass of its own: one chain of steps from the light to the matrix would be too long for the
+    // processor to overlap enough of them.
+    if (scaled)
+        for (int x = 0; x < all; x += 8)
+            _mm256_store_ps(run.gain + x, hlgGain(weights, _mm256_load_ps(run.r + x), _mm256_load_ps(run.g + x),
+                                                  _mm256_load_ps(run.b + x)));
     for (int x = 0; x < all; x += 8) {
         __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
-        separableLight(t, r, g, b);
+        if (scaled) {
+            const __m256 gain = _mm256_load_ps(run.gain + x);
+            r = _mm256_mul_ps(r, gain);
+            g = _mm256_mul_ps(g, gain);
+            b = _mm256_mul_ps(b, gain);
+        }
+        if (shoulder) shouldered(r, g, b);
         _mm256_store_ps(run.r + x, _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r))));
         _mm256_store_ps(run.g + x, _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r))));
         _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
