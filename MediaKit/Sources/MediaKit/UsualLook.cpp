@@ -405,9 +405,10 @@ constexpr float hlgSceneScale = 3;
     return chosen(above(e, 0.5f), high, _mm256_mul_ps(e, e));
 }
 
-// k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two eight-entry tables in registers (indexed by e's
-// high and low bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻⁶³ ... 1
-// and be no NaN; the callers clamp it.
+// k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two tables in registers (indexed by e's high and low
+// bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻³¹ ... 1 and be no NaN;
+// the callers clamp it. The high bits take only four values there, so their table is read within each half of
+// the register, which costs the processor half of a read across the halves.
 struct PowerSteps {
     float high[8], low[8];
     int degree;
@@ -441,7 +442,9 @@ constexpr PowerSteps gainPower = scaledSteps(
 {
     const __m256i bits = _mm256_castps_si256(x);
     const __m256i e = _mm256_srli_epi32(bits, 23);  // the biased exponent: 2^(e − 127)
-    const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(p.high), _mm256_srli_epi32(e, 3)),
+    const __m256 high = _mm256_setr_ps(p.high[4], p.high[5], p.high[6], p.high[7], p.high[4], p.high[5], p.high[6],
+                                       p.high[7]);
+    const __m256 scale = _mm256_mul_ps(_mm256_permutevar_ps(high, _mm256_srli_epi32(e, 3)),
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
     const __m256 m =
         _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
