@@ -389,20 +389,17 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     return _mm256_i32gather_ps(table, at, 4);
 }
 
-// Three times HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it: the lower part is then e²
-// alone, and the gain takes the 1/3 back. Above 0.5 its exponential is one quintic in the code (interpolated at
-// Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the most): no range reduction is needed
-// on so short a span.
-constexpr float hlgSceneScale = 3;
+// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
+// quintic in the code (interpolated at Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the
+// most): no range reduction is needed on so short a span.
 [[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
 {
-    static constexpr float upper[] = {-0.966744202965768f * hlgSceneScale, 7.928308641603336f * hlgSceneScale,
-                                      -25.192835869860446f * hlgSceneScale, 40.80477788351761f * hlgSceneScale,
-                                      -33.35546605449071f * hlgSceneScale,  11.78185770792557f * hlgSceneScale};
+    static constexpr float upper[] = {-0.966744202965768f, 7.928308641603336f,   -25.192835869860446f,
+                                      40.80477788351761f,  -33.35546605449071f,  11.78185770792557f};
     e = atMost(atLeast(e, 0.f), 1.f);
     __m256 high = _mm256_set1_ps(upper[5]);
     for (int i = 4; i >= 0; --i) high = _mm256_fmadd_ps(high, e, _mm256_set1_ps(upper[i]));
-    return chosen(above(e, 0.5f), high, _mm256_mul_ps(e, e));
+    return chosen(above(e, 0.5f), high, _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3)));
 }
 
 // k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two tables in registers (indexed by e's high and low
@@ -427,15 +424,14 @@ constexpr PowerSteps displayPower = scaledSteps(
      3,
      {0.46108378989882015f, 0.6886010603645797f, -0.17331085957620554f, 0.023732815295511977f}},
     255.f);
-// 1000 / 203 · x^0.2, HLG's gain (divided by hlgSceneScale, the light it is given being scaled by it), by a
-// quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
+// 1000 / 203 · x^0.2, HLG's gain, by a quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
 constexpr PowerSteps gainPower = scaledSteps(
     {{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f, 0.0412346222f, 0.125f,
       0.378929142f},
      {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
      2,
      {0.773078138334009f, 0.2675675936969763f, -0.03998122563634432f}},
-    float(1000.0 / 203 / hlgSceneScale));
+    float(1000.0 / 203));
 
 // k · x^p + add.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p, __m256 add)
@@ -487,14 +483,13 @@ template <bool hlg>
     return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
 }
 
-// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2 / 3, the light being three times the scene's (see hlgScene)
-// and `weights` the luminance weights divided by 3. Each channel is 0 ... 1 before, so ys is 0 ... 1; where ys is
-// 0 every channel is, and so stays whatever the gain; below 2⁻²⁴ the light is black anyway.
+// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
+// gain; below 2⁻²⁴ the light is black anyway.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
                                                                       __m256 b)
 {
     const __m256 ys = _mm256_fmadd_ps(weights[2], b, _mm256_fmadd_ps(weights[1], g, _mm256_mul_ps(weights[0], r)));
-    return powerOf(atLeast(ys, 0x1p-24f), gainPower, _mm256_setzero_ps());
+    return powerOf(atMost(atLeast(ys, 0x1p-24f), 1.f), gainPower, _mm256_setzero_ps());
 }
 
 // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel (light is not negative,
@@ -569,8 +564,7 @@ template <bool hlg>
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
     const bool scaled = t.hlg, shoulder = t.shoulder;
-    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0] / hlgSceneScale), _mm256_set1_ps(t.weights[1] / hlgSceneScale),
-                               _mm256_set1_ps(t.weights[2] / hlgSceneScale)};
+    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0]), _mm256_set1_ps(t.weights[1]), _mm256_set1_ps(t.weights[2])};
     // The gain in a pass of its own: one chain of steps from the light to the matrix would be too long for the
     // processor to overlap enough of them.
     if (scaled)
