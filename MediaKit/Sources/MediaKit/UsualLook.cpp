@@ -511,6 +511,14 @@ template <bool hlg>
     b = _mm256_mul_ps(b, factor);
 }
 
+// Four chroma samples less 512, each under two pixels: doubled while still 16-bit, where that is cheap (a move
+// of floats across the register's halves costs as much as two multiplies).
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 pairedChroma(const uint16_t* p)
+{
+    const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_unpacklo_epi16(four, four))), _mm256_set1_ps(512.f));
+}
+
 // Eight luma codes in signal units.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 lumaOf(const uint16_t* p, __m256 unit)
 {
@@ -534,17 +542,8 @@ template <bool hlg>
     const __m256 kLuma = _mm256_set1_ps(t.luma * unit), kRedCr = _mm256_set1_ps(t.redCr * unit),
                  kBlueCb = _mm256_set1_ps(t.blueCb * unit), kGreenCr = _mm256_set1_ps(t.greenCr * unit),
                  kGreenCb = _mm256_set1_ps(t.greenCb * unit);
-    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     for (int x = 0; x < n; x += 8) {
-        // Four chroma samples, each under two pixels.
-        const __m256 u = _mm256_permutevar8x32_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2)))),
-                          _mm256_set1_ps(512.f)),
-            pairs);
-        const __m256 v = _mm256_permutevar8x32_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
-                          _mm256_set1_ps(512.f)),
-            pairs);
+        const __m256 u = pairedChroma(cb + x / 2), v = pairedChroma(cr + x / 2);
         const __m256 red = _mm256_mul_ps(kRedCr, v), green = _mm256_fmadd_ps(kGreenCb, u, _mm256_mul_ps(kGreenCr, v)),
                      blue = _mm256_mul_ps(kBlueCb, u);
         const __m256 yy = lumaOf(luma + x, kLuma);
