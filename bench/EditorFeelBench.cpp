@@ -209,6 +209,9 @@ bool makeTake(const fs::path& library, double seconds, int height)
     fs::create_directories(folder / "audio");
     fs::create_directories(work);
     const QString loops = QString::number(int(std::ceil(seconds / 2)) - 1), length = QString::number(seconds);
+    // The added sound: a minute, or a third of a take under three minutes (its encoding is most of a short
+    // take's making).
+    const double bed = std::min(60.0, seconds / 3);
     if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=2", "-f", "lavfi", "-i",
                  "sine=frequency=440:sample_rate=48000:duration=2", "-f", "lavfi", "-i",
                  "sine=frequency=660:sample_rate=48000:duration=2", "-map", "0:v", "-map", "1:a", "-map", "2:a",
@@ -220,7 +223,7 @@ bool makeTake(const fs::path& library, double seconds, int height)
                  "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "60", text(work / "angle.mp4")}) ||
         !ffmpeg({"-stream_loop", loops, "-i", text(work / "angle.mp4"), "-c", "copy", "-t", length,
                  text(folder / "angle-1.mp4")}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=60", "-c:a", "aac",
+        !ffmpeg({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=" + QString::number(bed), "-c:a", "aac",
                  text(folder / "audio" / "bed.m4a")}))
         return false;
     fs::copy_file(folder / "angle-1.mp4", folder / "angle-2.mp4");
@@ -281,7 +284,7 @@ bool makeTake(const fs::path& library, double seconds, int height)
     clip.file = "bed.m4a";
     clip.name = "Bed";
     clip.start = seconds * 0.1;
-    clip.duration = 60;
+    clip.duration = bed;
     mix.clips.push_back(clip);
     take.mix = mix;
     RodeDid::TakeLibrary::save(take);
