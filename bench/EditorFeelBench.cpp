@@ -550,12 +550,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the editor did not open the take\n");
                 return BenchExit::broken;
             }
-            // A person starts once the editor has settled: no frame painted for a second (or six drags' time gone).
+            // A person starts once the editor has settled: no frame painted for a second (for less in the
+            // shortest run, as its pauses; or six drags' time gone).
             const auto lastFrame = [&] {
                 const auto logged = readLog(frameLog);
                 return logged.frames.empty() ? 0LL : logged.frames.back().painted;
             };
-            turnUntil([&] { return nowMicroseconds() - lastFrame() > 1000000; }, int(dragging * 6000));
+            turnUntil([&] { return nowMicroseconds() - lastFrame() > settle * 1000000LL / 300; }, int(dragging * 6000));
 
             auto* stage = shown<EditorFeature::StageView>(window);
             auto* pieces = piecesRow(window);
