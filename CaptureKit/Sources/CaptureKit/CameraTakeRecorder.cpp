@@ -167,13 +167,17 @@ struct CameraTakeRecorder::Impl {
         write(picture, time);
     }
 
-    void write(const MediaKit::Frame& picture, double time)
+    void write(const MediaKit::Frame& picture, double taken)
     {
         // Taken before the moment begun from: the person had not started yet.
-        if (writeFrom && time < *writeFrom) {
-            if (frames == 0) before = CameraFrame{picture, time};
+        if (writeFrom && taken < *writeFrom) {
+            if (frames == 0) before = CameraFrame{picture, taken};
             return;
         }
+        // A camera already sending at the moment: its first picture since is the one of the moment and starts
+        // the movie, so the clip shows from its first instant. A camera whose first picture comes only later
+        // leaves the gap before it.
+        const double time = writeFrom && frames == 0 && before ? *writeFrom : taken;
         if (lastVideo && !(time > *lastVideo)) return;
         if (!zero) {
             if (!movie && !makeWriters(picture)) return;
@@ -191,9 +195,8 @@ struct CameraTakeRecorder::Impl {
         }
     }
 
-    // Writing from `from` on: the movie starts at that moment, and each picture taken since lies at its own
-    // capture time, so the first one shows what the camera saw once the moment had come, never before it. The
-    // sound starts at the moment itself.
+    // Writing from `from` on: the movie and its sound start at that moment, with the first picture the camera
+    // took once the moment had come, never one from before it; the pictures after it lie at their own times.
     void begin(double from)
     {
         acceptsWriting = true;

@@ -93,9 +93,10 @@ public:
     // Lets frames be written from the next one on.
     void beginWriting();
     // Writes from the host-clock moment `from`, which may have passed (by half a second at most): the movie and
-    // its sound start there, and the pictures taken from then on follow at their own times (the first a little
-    // after the start, a gap the movie keeps), those that came while writing waited too. A stop before any
-    // such picture writes the one taken last before the moment, at the moment.
+    // its sound start there, with the first picture the camera took at or after it; the pictures after that
+    // follow at their own times, those that came while writing waited too. A camera that sent nothing before
+    // the moment leaves a gap up to its first picture. A stop before any picture after the moment writes the
+    // one taken last before it, at the moment.
     void beginWriting(double from);
     // Sets or clears the handler told of every camera frame, written or not, on the recorder's queue. It must
     // return quickly.

@@ -787,8 +787,8 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
 }
 
 // The camera runs a while before the player shows the start moment: the clip lies at the playhead, its time 0 that
-// moment, and its first picture is the first the camera took once the player showed it, at its own time: neither
-// the camera's first nor one taken before the person saw the recording move.
+// moment, and its first picture is the first the camera took once the player showed it: neither the camera's
+// first nor one taken before the person saw the recording move.
 TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureTakenOnceThePlayerShowsTheStart)
 {
     const Take take = add("host", 10);
@@ -828,7 +828,7 @@ TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureTakenOnceThePlayerShow
     ASSERT_TRUE(taken) << "the picture's capture time can be read";
     EXPECT_GE(*taken, shown) << "not one taken " << shown - *taken << " s before the player showed the start moment";
     EXPECT_LT(*taken, shown + 1.0 / CameraCaptureLocalDataSource::fps + 0.005) << "the first one after it";
-    EXPECT_NEAR(first->time, *taken - shown, 0.002) << "at its own time in the clip";
+    EXPECT_NEAR(first->time, 0, 1e-3) << "from the clip's first instant";
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                             arg(take.folder / written->webcam->file)});
