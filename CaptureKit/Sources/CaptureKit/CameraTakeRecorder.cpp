@@ -190,6 +190,7 @@ struct CameraTakeRecorder::Impl {
         }
         if (movie->appendVideo(picture, time)) {
             ++frames;
+            before.reset();
             lastVideo = time;
             replaced = movie->framesReplaced();
         }
