@@ -317,7 +317,10 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     if (liveWebcam_) {
         s.spot = facing.place(s.canvas);
         s.mirrored = false;
-        s.webcam = liveWebcam_();
+        if (auto live = liveWebcam_()) {
+            s.webcam = std::move(live->picture);
+            s.webcamFlipped = live->mirrored;
+        }
     } else if (p.webcam() && s.frame.webcam) {
         s.spot = *s.frame.webcam;
         s.mirrored = facing.mirrored;
