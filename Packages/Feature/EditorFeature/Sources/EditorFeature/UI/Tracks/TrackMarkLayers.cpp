@@ -35,18 +35,15 @@ void TrackRulerView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // The playhead's every step repaints the few points under it: only the ticks and labels that reach them are
     // painted (a label is laid out before it is clipped, which costs more than the rest of the ruler).
-    const QRectF dirty = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
-    if (dirty.contains(QRectF(rect()))) {
-        RulerView{marks_}.paint(painter);
-        return;
-    }
+    const QRegion& dirty = event->region();
     const double widest = QFontMetricsF(DesignKit::appRegular(RulerView::labelSize)).maxWidth();
+    const auto reaches = [&](const QRectF& area) { return dirty.intersects(area.toAlignedRect().adjusted(-1, -1, 1, 1)); };
     RulerView reaching;
     for (const RulerMarkViewModel& mark : marks_) {
         const QRectF tick(mark.rect.x(), mark.rect.y(), mark.rect.width(), mark.rect.height());
-        const bool labelReaches = mark.label && mark.labelAt.x <= dirty.right() &&
-                                  mark.labelAt.x + double(mark.label->size() + 1) * widest >= dirty.left();
-        if (labelReaches || tick.intersects(dirty)) reaching.marks.push_back(mark);
+        const bool labelReaches =
+            mark.label && reaches(QRectF(mark.labelAt.x, 0, double(mark.label->size() + 1) * widest, height()));
+        if (labelReaches || reaches(tick)) reaching.marks.push_back(mark);
     }
     reaching.paint(painter);
 }
