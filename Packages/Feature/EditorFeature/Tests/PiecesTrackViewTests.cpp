@@ -225,6 +225,33 @@ TEST(PiecesTrackView, HitAreas)
     EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(150, 0)));
 }
 
+// Above the row every mark of many takes its presses and nothing between them does.
+TEST(PiecesTrackView, AboveTheRowTheMaskHoldsEachOfManyMarks)
+{
+    std::vector<std::pair<double, double>> kept;
+    std::vector<CutOptionsPart> cuts;
+    for (int n = 0; n < 9; ++n) {
+        kept.push_back({n * 1.1, n * 1.1 + 1});
+        if (n > 0) cuts.push_back(trackCut(n));
+    }
+    PiecesRowHarness row(PR::Laid{trackPart(9, cuts), piecesFrame(piecesReel(kept), 10)});
+    const QRegion mask = row.view->mask();
+    int marks = 0;
+    std::optional<int> lastMarkX;
+    for (int x = 0; x < row.view->width(); ++x) {
+        const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
+        const bool isMark = hit && hit->kind == PiecesTrackView::Hit::Kind::mark;
+        if (isMark) {
+            EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
+            if (!lastMarkX || x > *lastMarkX + 1) ++marks;
+            lastMarkX = x;
+        } else if (lastMarkX && x > *lastMarkX + 2 * CutMarkView::reach + 2) {
+            EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
+        }
+    }
+    EXPECT_EQ(marks, 8);
+}
+
 TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
 {
     PiecesRowHarness row;
