@@ -236,18 +236,20 @@ TEST(PiecesTrackView, AboveTheRowTheMaskHoldsEachOfManyMarks)
     }
     PiecesRowHarness row(PR::Laid{trackPart(9, cuts), piecesFrame(piecesReel(kept), 10)});
     const QRegion mask = row.view->mask();
-    int marks = 0;
-    std::optional<int> lastMarkX;
+    std::vector<int> markXs;
     for (int x = 0; x < row.view->width(); ++x) {
         const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
-        const bool isMark = hit && hit->kind == PiecesTrackView::Hit::Kind::mark;
-        if (isMark) {
-            EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
-            if (!lastMarkX || x > *lastMarkX + 1) ++marks;
-            lastMarkX = x;
-        } else if (lastMarkX && x > *lastMarkX + 2 * CutMarkView::reach + 2) {
-            EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
-        }
+        if (hit && hit->kind == PiecesTrackView::Hit::Kind::mark) markXs.push_back(x);
+    }
+    int marks = 0;
+    for (std::size_t i = 0; i < markXs.size(); ++i) {
+        EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(markXs[i], -9))) << "x " << markXs[i];
+        if (i == 0 || markXs[i] > markXs[i - 1] + 1) ++marks;
+    }
+    // A pixel's width from any mark, for the mask's whole pixels.
+    for (int x = 0; x < row.view->width(); ++x) {
+        const bool nearMark = std::any_of(markXs.begin(), markXs.end(), [x](int m) { return std::abs(m - x) <= 2; });
+        if (!nearMark) EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
     }
     EXPECT_EQ(marks, 8);
 }

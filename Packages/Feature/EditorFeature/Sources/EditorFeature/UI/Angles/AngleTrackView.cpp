@@ -63,8 +63,8 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
         if (!(slot.right() > rect.left() && slot.left() < rect.right())) continue;
         if (!still.picture.image || !slot.intersects(exposed)) continue;
         if (!hidden.empty()) {
-            // Every pixel the clip may touch, widened by one for its antialiased edges.
-            const QRect touched = painter.deviceTransform().mapRect(slot.intersected(rect)).toAlignedRect().adjusted(-1, -1, 1, 1);
+            // Every pixel the clip may let through: Qt rounds a clip rectangle to whole pixels, within these.
+            const QRect touched = painter.deviceTransform().mapRect(slot.intersected(rect)).toAlignedRect();
             if (std::any_of(hidden.begin(), hidden.end(), [&](const QRect& under) { return under.contains(touched); }))
                 continue;
         }
