@@ -55,6 +55,20 @@ bool piecesTrackAtEnds(const StillDrawViewModel& still, const FoundationKit::Rec
     return slot.left() < body.left() + piecesTrackRadius || slot.right() > body.right() - piecesTrackRadius;
 }
 
+// Joined two at a time: adding a take's hundreds of mark areas to one region one by one costs the square of their
+// number, on every step of a drag that moves them.
+QRegion piecesTrackJoined(std::vector<QRegion> parts)
+{
+    while (parts.size() > 1) {
+        std::vector<QRegion> joined;
+        joined.reserve(parts.size() / 2 + 1);
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) joined.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2) joined.push_back(std::move(parts.back()));
+        parts = std::move(joined);
+    }
+    return parts.empty() ? QRegion() : std::move(parts.front());
+}
+
 } // namespace
 
 PiecesTrackView::PiecesTrackView(PiecesStore store, QWidget* parent)
@@ -158,10 +172,10 @@ void PiecesTrackView::fitMask()
     if (areas == markAreas_ && size() == maskSize_) return;
     markAreas_ = std::move(areas);
     maskSize_ = size();
-    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    std::vector<QRegion> parts{QRegion(0, reachAbove, width(), height() - reachAbove)};
     for (const QRect& area : markAreas_)
-        if (area.top() < reachAbove) region += area;
-    setMask(region);
+        if (area.top() < reachAbove) parts.emplace_back(area);
+    setMask(piecesTrackJoined(std::move(parts)));
 }
 
 std::optional<PiecesTrackView::Hit> PiecesTrackView::hit(QPointF at) const
