@@ -306,9 +306,12 @@ int main(int argc, char** argv)
     // Frames the recorder got from the camera, written or dropped by a busy encoder.
     std::int64_t capturedBefore = 0, captured = 0;
     QPointer<CaptureKit::CameraPictureView> counted;
+    // The host-clock moment the recording's time 0 was given: when the player showed the start moment.
+    std::optional<double> datedStart;
     if (!waitFor([&] {
             auto* feed = card->previewBox()->feedView();
             auto* slot = card->cameraSlot();
+            if (slot && slot->writingFrom) datedStart = slot->writingFrom;
             // Counted from the clip's first picture: the camera shows before the clip is written.
             if (!counted && feed && feed->hostedView() && slot && slot->recorder && slot->recorder->framesWritten() > 0) {
                 counted = feed->hostedView();
@@ -396,6 +399,10 @@ int main(int argc, char** argv)
                     "against the start moment's place on the host clock %+.1f ms\n",
                     apart * 1000, std::abs(apart) * 30, (*firstCaptured - origin) * 1000);
         met = met && std::abs(apart) * 30 <= 1;
+        if (datedStart)
+            std::printf("    the recording's time 0 (the player's clock at the start moment): %+.1f ms after the clip's "
+                        "first frame, %+.1f ms before the stage's first shown frame\n",
+                        (*datedStart - *firstCaptured) * 1000, (firstShown->host - *datedStart) * 1000);
         // How the stage's pictures followed the start: host time after the clip's first frame, and how far each
         // is into the take from the start moment.
         std::printf("    the stage's first pictures, ms after the clip's first frame / ms into the take:");

@@ -199,6 +199,9 @@ bool ffmpeg(const QStringList& arguments)
 
 QString text(const fs::path& path) { return QString::fromStdString(path.string()); }
 
+// The angles' picture rate: the stage shows as many of their pictures a second as they have.
+constexpr int angleRate = 30;
+
 // The take: two seconds of pictures and two sounds encoded once and copied end to end to its length, two
 // angles made the same way, an added sound, a pointer track, 200 pieces and 60 placed zooms.
 bool makeTake(const fs::path& library, double seconds, int height)
@@ -219,7 +222,10 @@ bool makeTake(const fs::path& library, double seconds, int height)
                  "aac", text(work / "screen.mov")}) ||
         !ffmpeg({"-stream_loop", loops, "-i", text(work / "screen.mov"), "-map", "0", "-c", "copy", "-t", length,
                  text(folder / "screen.mov")}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=" + PlayerBench::pictureSize(height / 3) + ":rate=30:duration=2", "-c:v", "libx264", "-preset",
+        !ffmpeg({"-f", "lavfi", "-i",
+                 "testsrc=size=" + PlayerBench::pictureSize(height / 3) + ":rate=" + QString::number(angleRate) +
+                     ":duration=2",
+                 "-c:v", "libx264", "-preset",
                  "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "60", text(work / "angle.mp4")}) ||
         !ffmpeg({"-stream_loop", loops, "-i", text(work / "angle.mp4"), "-c", "copy", "-t", length,
                  text(folder / "angle-1.mp4")}) ||
@@ -469,10 +475,15 @@ bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
     return met;
 }
 
-// Keeps when the stage presented each picture of the player.
+// Keeps when the stage presented each picture of the player, and whether it was an angle's.
 class StageWatch : public QObject {
 public:
-    std::vector<std::pair<long long, double>> shown;
+    struct Shown {
+        long long host;
+        double item;
+        bool angle;
+    };
+    std::vector<Shown> shown;
 
     void watch(MediaKit::PreviewSurface* surface)
     {
@@ -480,7 +491,7 @@ public:
         watched_.insert(surface);
         connect(surface, &MediaKit::PreviewSurface::pictureDrawn, this, [this, surface = QPointer(surface)] {
             if (surface && surface->drawn() && surface->drawn()->live)
-                shown.emplace_back(nowMicroseconds(), surface->drawn()->liveTime);
+                shown.push_back({nowMicroseconds(), surface->drawn()->liveTime, surface->drawn()->liveIsAngle});
         });
     }
 
@@ -762,23 +773,39 @@ int main(int argc, char** argv)
                 ++windowFrames;
                 last = frame.painted;
             }
+            // The stage's pictures against the source's own: the take's 60 a second, an angle's 30. Each stretch
+            // of one source is counted by its rate, from the last picture before it (or its own first) to its last.
+            long shownPictures = 0, due = 0;
             std::set<long> pictures;
-            long long firstShown = 0, lastShown = 0;
-            for (const auto& [host, item] : stageWatch.shown) {
-                if (host < playFrom + 200000 || host > playTo) continue;
-                if (!firstShown) firstShown = host;
-                lastShown = host;
-                pictures.insert(std::lround(item * 60));
+            long long firstShown = 0, lastShown = 0, endOfLast = 0;
+            bool angle = false;
+            const auto closeStretch = [&] {
+                if (!firstShown) return;
+                const double rate = angle ? angleRate : 60;
+                const long long from = endOfLast ? endOfLast : firstShown;
+                due += std::lround(double(lastShown - from) / 1e6 * rate) + (endOfLast ? 0 : 1);
+                shownPictures += long(pictures.size());
+                pictures.clear();
+                firstShown = 0;
+                endOfLast = lastShown;
+            };
+            for (const auto& picture : stageWatch.shown) {
+                if (picture.host < playFrom + 200000 || picture.host > playTo) continue;
+                if (firstShown && picture.angle != angle) closeStretch();
+                if (!firstShown) firstShown = picture.host;
+                angle = picture.angle;
+                lastShown = picture.host;
+                pictures.insert(std::lround(picture.item * (angle ? angleRate : 60)));
             }
-            const long due = firstShown ? std::lround(double(lastShown - firstShown) / 1e6 * 60) + 1 : 0;
-            const long stageMissed = std::max(0L, due - long(pictures.size()));
+            closeStretch();
+            const long stageMissed = std::max(0L, due - shownPictures);
             const double windowShare = double(windowMissed) / double(std::max(1L, windowFrames + windowMissed));
             const double stageShare = double(stageMissed) / double(std::max(1L, due));
             const bool playMet = windowFrames > 0 && due > 0 && windowShare <= 0.01 && stageShare <= 0.01;
             std::printf("playing %.0f s: window frames %ld, missed at 60 Hz %ld (%.2f %%), longest gap %.1f ms; "
-                        "stage pictures %zu of %ld due (missed %.2f %%)%s\n",
+                        "stage pictures %ld of %ld due (missed %.2f %%)%s\n",
                         double(playTo - playFrom) / 1e6, windowFrames, windowMissed, 100 * windowShare, longest,
-                        pictures.size(), due, 100 * stageShare, playMet ? "" : "  MISSED (goal <= 1 % late)");
+                        shownPictures, due, 100 * stageShare, playMet ? "" : "  MISSED (goal <= 1 % late)");
             return met && playMet ? BenchExit::met : BenchExit::missed;
         }();
         running.reset();
