@@ -112,7 +112,7 @@ double PreviewSurface::refresh() const
 
 void PreviewSurface::refreshPointer()
 {
-    path_ = std::make_shared<const RodeDid::CursorPath>(player_->path());
+    path_ = player_->sharedPath();
 }
 
 // MARK: - Redraw clock

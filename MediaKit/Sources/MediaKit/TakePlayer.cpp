@@ -97,8 +97,8 @@ void TakePlayer::build(std::optional<Legacy> after)
     reel_ = t.reel();
     activeCutBreaks_ = reel_.cutBreaks();
     cursorBase_ = RodeDid::CursorPath::Base(track_, duration_, activeCutBreaks_, true, true);
-    followPath_ = RodeDid::CursorPath(cursorBase_, 0.92, false);
-    path_ = RodeDid::CursorPath(cursorBase_, t.style.smoothing, true);
+    followPath_ = std::make_shared<const RodeDid::CursorPath>(cursorBase_, 0.92, false);
+    path_ = std::make_shared<const RodeDid::CursorPath>(cursorBase_, t.style.smoothing, true);
     camera_ = RodeDid::Camera(track_, duration_, t.zooming(), followPath_, activeCutBreaks_);
     soundKinds_ = t.soundKinds();
     levels_ = t.levels();

@@ -141,7 +141,9 @@ public:
     const RodeDid::CursorTrack& track() const { return track_; }
     const std::shared_ptr<CursorImages>& images() const { return images_; }
     double duration() const { return duration_; }
-    const RodeDid::CursorPath& path() const { return path_; }
+    const RodeDid::CursorPath& path() const { return *path_; }
+    // The same path, for a view that keeps it: made anew on each change, never changed in place.
+    const std::shared_ptr<const RodeDid::CursorPath>& sharedPath() const { return path_; }
     const RodeDid::Camera& camera() const { return camera_; }
     double time() const { return time_; }
     bool playing() const { return playing_; }
@@ -298,7 +300,8 @@ private:
     RodeDid::CursorTrack track_;
     std::shared_ptr<CursorImages> images_;
     double duration_ = 0;
-    RodeDid::CursorPath path_;
+    // Shared with the stage and the camera: a long take's paths are megabytes, copied per edit otherwise.
+    std::shared_ptr<const RodeDid::CursorPath> path_ = std::make_shared<const RodeDid::CursorPath>();
     RodeDid::Camera camera_;
     double time_ = 0;
     bool playing_ = false;
@@ -330,7 +333,7 @@ private:
     bool rolling_ = false;
     std::set<FoundationKit::Uuid> drawnClips_;
     RodeDid::CursorPath::Base cursorBase_;
-    RodeDid::CursorPath followPath_;
+    std::shared_ptr<const RodeDid::CursorPath> followPath_;
     std::vector<double> activeCutBreaks_;
     // The cut breaks of the paths being built on the pool, the task building them, and what it reads.
     std::optional<std::vector<double>> pathBreaks_;

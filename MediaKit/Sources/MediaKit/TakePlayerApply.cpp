@@ -86,7 +86,7 @@ void TakePlayer::apply(const RodeDid::Take& take)
 void TakePlayer::smooth(double smoothing)
 {
     smoothing_ = smoothing;
-    path_ = RodeDid::CursorPath(cursorBase_, smoothing, true);
+    path_ = std::make_shared<const RodeDid::CursorPath>(cursorBase_, smoothing, true);
     emit pathChanged();
 }
 
@@ -166,7 +166,7 @@ void TakePlayer::repath(const RodeDid::Take& take)
 
     struct Built {
         RodeDid::CursorPath::Base base;
-        RodeDid::CursorPath follow, path;
+        std::shared_ptr<const RodeDid::CursorPath> follow, path;
         RodeDid::Camera camera;
     };
     pathsTask_ = AsyncKit::spawn(
@@ -177,9 +177,9 @@ void TakePlayer::repath(const RodeDid::Take& take)
             Built built;
             built.base = RodeDid::CursorPath::Base(*track, duration, breaks, true, true);
             if (AsyncKit::isCancelled()) co_return;
-            built.follow = RodeDid::CursorPath(built.base, 0.92, false);
+            built.follow = std::make_shared<const RodeDid::CursorPath>(built.base, 0.92, false);
             if (AsyncKit::isCancelled()) co_return;
-            built.path = RodeDid::CursorPath(built.base, smoothing, true);
+            built.path = std::make_shared<const RodeDid::CursorPath>(built.base, smoothing, true);
             if (AsyncKit::isCancelled()) co_return;
             built.camera = RodeDid::Camera(*track, duration, zooming, built.follow, breaks);
             co_await AsyncKit::onMain();
@@ -191,7 +191,7 @@ void TakePlayer::repath(const RodeDid::Take& take)
             self->followPath_ = std::move(built.follow);
             // A smoothing or zoom given while this was built is laid over the new base.
             if (self->smoothing_ == smoothing) self->path_ = std::move(built.path);
-            else self->path_ = RodeDid::CursorPath(self->cursorBase_, self->smoothing_, true);
+            else self->path_ = std::make_shared<const RodeDid::CursorPath>(self->cursorBase_, self->smoothing_, true);
             if (self->zooming_ == zooming) self->camera_ = std::move(built.camera);
             else self->camera_ = RodeDid::Camera(*track, duration, self->zooming_, self->followPath_, breaks);
             self->pathsTask_ = {};

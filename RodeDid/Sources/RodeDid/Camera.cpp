@@ -87,6 +87,14 @@ std::vector<Camera::Stretch> Camera::stretches(const std::vector<CursorTrack::Cl
 
 Camera::Camera(const CursorTrack& track, double duration, const ZoomStyle& style, std::optional<CursorPath> follow,
                const std::vector<double>& cutBreaks)
+    : Camera(track, duration, style,
+             follow ? std::make_shared<const CursorPath>(std::move(*follow)) : std::shared_ptr<const CursorPath>(),
+             cutBreaks)
+{
+}
+
+Camera::Camera(const CursorTrack& track, double duration, const ZoomStyle& style,
+               std::shared_ptr<const CursorPath> follow, const std::vector<double>& cutBreaks)
     : duration_(duration), baseScale_(style.scale)
 {
     const std::vector<double> breaks = playedBreaks(track.breaks.value_or(std::vector<double>{}), cutBreaks, duration);
@@ -124,7 +132,8 @@ Camera::Camera(const CursorTrack& track, double duration, const ZoomStyle& style
     if (follow) {
         follow_ = std::move(follow);
     } else {
-        follow_ = CursorPath(CursorPath::Base(track, duration, cutBreaks, false, false), followSmoothing, false);
+        follow_ = std::make_shared<const CursorPath>(CursorPath::Base(track, duration, cutBreaks, false, false),
+                                                     followSmoothing, false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <FoundationKit/Uuid.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // `follow` is the path the centre follows; without one the camera smooths the track itself.
     Camera(const CursorTrack& track, double duration, const ZoomStyle& style, std::optional<CursorPath> follow,
            const std::vector<double>& cutBreaks);
+    // The same with a path the caller keeps as well: it is shared, not copied.
+    Camera(const CursorTrack& track, double duration, const ZoomStyle& style,
+           std::shared_ptr<const CursorPath> follow, const std::vector<double>& cutBreaks);
 
     // The automatic stretches of these clicks; breaks ascending.
     static std::vector<Stretch> stretches(const std::vector<CursorTrack::Click>& clicks, double duration,
@@ -62,7 +66,7 @@ public:
     const std::vector<Hand>& hand() const { return hand_; }
     double maxActiveSpan() const { return maxActiveSpan_; }
     double maxHandSpan() const { return maxHandSpan_; }
-    const std::optional<CursorPath>& follow() const { return follow_; }
+    const CursorPath* follow() const { return follow_.get(); }
     double baseScale() const { return baseScale_; }
     bool isStill() const { return active_.empty() && hand_.empty(); }
 
@@ -79,7 +83,8 @@ private:
     std::vector<Hand> hand_;
     double maxActiveSpan_ = 0;
     double maxHandSpan_ = 0;
-    std::optional<CursorPath> follow_;
+    // Shared: a camera is copied for each drawing of the stage, and the path is the large part of it.
+    std::shared_ptr<const CursorPath> follow_;
     double baseScale_ = 1.6;
 };
 
