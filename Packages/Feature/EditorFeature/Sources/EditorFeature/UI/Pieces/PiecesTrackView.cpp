@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace EditorFeature {
 
@@ -158,9 +159,23 @@ void PiecesTrackView::fitMask()
     if (areas == markAreas_ && size() == maskSize_) return;
     markAreas_ = std::move(areas);
     maskSize_ = size();
-    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    // Hundreds of marks overlap: each run of them that meets is added as one rectangle (a region's union per mark
+    // was a good part of a scroll's re-lay).
+    std::vector<QRect> above;
     for (const QRect& area : markAreas_)
-        if (area.top() < reachAbove) region += area;
+        if (area.top() < reachAbove) above.push_back(area);
+    std::sort(above.begin(), above.end(), [](const QRect& a, const QRect& b) {
+        return std::tuple(a.top(), a.height(), a.left()) < std::tuple(b.top(), b.height(), b.left());
+    });
+    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    for (std::size_t i = 0; i < above.size();) {
+        QRect run = above[i];
+        for (++i; i < above.size() && above[i].top() == run.top() && above[i].height() == run.height()
+                  && above[i].left() <= run.right() + 1;
+             ++i)
+            run.setRight(std::max(run.right(), above[i].right()));
+        region += run;
+    }
     setMask(region);
 }
 
