@@ -227,6 +227,36 @@ TEST(PiecesTrackView, HitAreas)
     EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(150, 0)));
 }
 
+// Above the row the mask is every mark's area, also where hundreds of them overlap, and never a gap between two.
+TEST(PiecesTrackView, AboveTheRowTheMaskHoldsTheMarksAndNotTheGapsBetweenThem)
+{
+    // Marks centred on 314 and 339 (20 points wide with their reach: a 5-point gap between them), and 299 marks
+    // 3.3 points apart.
+    PiecesRowHarness close(PR::Internal{PR::Laid{trackPart(3, {trackCut(1), trackCut(2)}),
+                                                 piecesFrame(piecesReel({{0, 3}, {4, 4.25}, {5, 10}}), 10)}});
+    std::vector<std::pair<double, double>> kept;
+    for (int i = 0; i < 300; ++i) kept.push_back({10.0 * i / 300, 10.0 * (i + 1) / 300});
+    PiecesRowHarness dense(PR::Internal{PR::Laid{trackPart(300), piecesFrame(piecesReel(std::move(kept)), 10)}});
+    struct Case {
+        const char* name;
+        PiecesRowHarness* row;
+        double x;
+        bool masked;
+    };
+    const std::vector<Case> cases{
+        {"the first mark", &close, 314, true},
+        {"between the two", &close, 326.5, false},
+        {"the second mark", &close, 339, true},
+        {"past the second", &close, 352, false},
+        {"dense marks' first", &dense, 48, true},
+        {"among dense marks", &dense, 500.5, true},
+        {"dense marks' last", &dense, 980, true},
+        {"before the dense marks", &dense, 2, false},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(each.row->view->mask().contains(PiecesRowHarness::inRow(each.x, -4)), each.masked) << each.name;
+}
+
 TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
 {
     PiecesRowHarness row;
