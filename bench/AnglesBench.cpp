@@ -6,7 +6,7 @@
 //   (c) time to hold 20 transitions' pictures / one reader decoding those 20 frames in turn (goal ≤ 1.3), and the
 //       GUI thread's CPU meanwhile.
 //
-//   AnglesBench [seconds]   (20 unless given; the smallest run, to see it work: 2)
+//   AnglesBench [seconds] [picture height]   (20 and 1080 unless given; the smallest run, to see it work: 2 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -101,14 +101,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const double length = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     QTemporaryDir scratch;
     const std::filesystem::path folder = scratch.path().toStdString();
-    std::printf("making a %.0f s 1080p60 movie and two 1080p30 angles...\n", length);
+    std::printf("making a %.0f s %dp60 movie and two %dp30 angles...\n", length, height, height);
     std::fflush(stdout);
-    const QString seconds = QString::number(length + 1);
-    if (!PlayerBench::makeMovie(folder / "screen.mov", length + 1) ||
-        !ffmpeg("testsrc2=size=1920x1080:rate=30:duration=" + seconds, folder / "wide.mov") ||
-        !ffmpeg("testsrc=size=1920x1080:rate=30:duration=" + seconds, folder / "side.mov")) {
+    const QString seconds = QString::number(length + 1), size = PlayerBench::pictureSize(height);
+    if (!PlayerBench::makeMovie(folder / "screen.mov", length + 1, height) ||
+        !ffmpeg("testsrc2=size=" + size + ":rate=30:duration=" + seconds, folder / "wide.mov") ||
+        !ffmpeg("testsrc=size=" + size + ":rate=30:duration=" + seconds, folder / "side.mov")) {
         std::fprintf(stderr, "ffmpeg could not make the files\n");
         return BenchExit::broken;
     }

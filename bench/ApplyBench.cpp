@@ -29,6 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 
 using namespace MediaKit;
 
@@ -142,12 +146,21 @@ int main(int argc, char** argv)
 
     AsyncKit::ContinuousClock clock;
     auto builds = std::make_shared<std::atomic<int>>(0);
+    // The key of the last bed made, on the pool: a burst's last bed may be in before its last turn ends.
+    auto made = std::make_shared<std::pair<std::mutex, std::string>>();
+    const auto madeKey = [made] {
+        std::lock_guard lock(made->first);
+        return made->second;
+    };
     TakePlayer::Engine engine{&clock, [&clock] {
                                   return std::make_shared<DecodingPlayer>(clock, std::shared_ptr<SoundOutput>());
                               }};
-    engine.makeBed = [builds](const RodeDid::Take& t) {
+    engine.makeBed = [builds, made](const RodeDid::Take& t) {
         ++*builds;
-        return TakeBed::make(t, true);
+        TakeBed bed = TakeBed::make(t, true);
+        std::lock_guard lock(made->first);
+        made->second = TakePlayer::bedKey(t);
+        return bed;
     };
     auto player = TakePlayer::make(take, std::nullopt, engine);
     int paths = 0, cameras = 0;
@@ -163,15 +176,21 @@ int main(int argc, char** argv)
     // (a) Bursts of quick cut moves, each burst followed by a rest.
     constexpr int moves = 50;
     const int buildsBefore = *builds;
+    // A short take's bursts keep within half the gap to the next cut, so that every move changes the bed (a cut
+    // grown over the next changes none, and the moves of (b) then wait for nothing).
+    const double gap = take.cuts->at(11).start - take.cuts->at(10).end;
+    const double step = std::min(0.01, 0.5 * gap / (moves * bursts));
     for (int burst = 0; burst < bursts; ++burst) {
         for (int i = 0; i < moves; ++i) {
-            take.cuts->at(10).end += 0.01;
+            take.cuts->at(10).end += step;
             player->apply(take);
             const double due = clock.now() + 0.02;
             turnUntil([&] { return clock.now() >= due; }, 1);
         }
-        const auto before = reelItem();
-        turnUntil([&] { return reelItem() != before && paths > 0; }, 10);
+        // The bed of the burst's last move made (then the rest puts it in): when the bed came in during the
+        // burst already, no reel follows the burst.
+        const std::string last = TakePlayer::bedKey(take);
+        turnUntil([&] { return madeKey() == last && paths > 0; }, 10);
         turnUntil([] { return false; }, 0.3);
     }
     const int burstBuilds = *builds - buildsBefore;

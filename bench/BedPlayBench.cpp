@@ -4,7 +4,7 @@
 //   (c) process CPU of the bed / CPU of the uncut movie (goal ≤ 1.3),
 //   (d) largest gap between the sound and the clock / one frame (goal ≤ 1; needs a sound server).
 //
-//   BedPlayBench [seconds]   (30 unless given)
+//   BedPlayBench [seconds] [picture height]   (30 and 1080 unless given; the smallest run, to see it work: 4 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -89,11 +89,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 30;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
-    std::printf("making a %.0f s 1080p60 take with sound and two clips...\n", length);
+    std::printf("making a %.0f s %dp60 take with sound and two clips...\n", length, height);
     std::fflush(stdout);
-    if (!run({"-f", "lavfi", "-i", QString("testsrc2=size=1920x1080:rate=60:duration=%1").arg(length), "-f", "lavfi",
+    if (!run({"-f", "lavfi", "-i", QString("testsrc2=size=%1:rate=60:duration=%2").arg(PlayerBench::pictureSize(height)).arg(length), "-f", "lavfi",
               "-i", QString("sine=frequency=1000:sample_rate=48000:duration=%1").arg(length), "-ac", "2", "-c:v",
               "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-keyint_min", "120",
               "-sc_threshold", "0", "-c:a", "aac", QString::fromStdString((folder / "screen.mov").string())})) {

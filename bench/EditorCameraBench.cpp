@@ -9,7 +9,8 @@
 // First, as a reference for (b) and (c), the take plays for up to 10 s with nothing recorded.
 // Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
 //
-//   EditorCameraBench [seconds]   (30 unless given)
+//   EditorCameraBench [seconds] [take's picture height]   (30 and 1080 unless given; the smallest run, to see it
+//                                                         work: 1 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -90,16 +91,16 @@ bool waitFor(const std::function<bool()>& done, int milliseconds, int every = 10
     return met;
 }
 
-bool makeTake(const fs::path& library, double seconds)
+bool makeTake(const fs::path& library, double seconds, int height)
 {
-    std::printf("making a %.0f s 1080p60 take with its sound...\n", seconds);
+    std::printf("making a %.0f s %dp60 take with its sound...\n", seconds, height);
     std::fflush(stdout);
     const fs::path folder = library / "Camera bench.vantrel";
     fs::create_directories(folder);
     const QString length = QString::number(seconds);
     QProcess p;
     p.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                       "testsrc2=size=1920x1080:rate=60:duration=" + length, "-f", "lavfi", "-i",
+                       "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=" + length, "-f", "lavfi", "-i",
                        "sine=frequency=440:sample_rate=48000:duration=" + length, "-f", "lavfi", "-i",
                        "sine=frequency=660:sample_rate=48000:duration=" + length, "-map", "0:v", "-map", "1:a",
                        "-map", "2:a", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120",
@@ -110,8 +111,8 @@ bool makeTake(const fs::path& library, double seconds)
     take.folder = folder;
     take.duration = seconds;
     take.fps = 60;
-    take.source.width = take.source.pixelWidth = 1920;
-    take.source.height = take.source.pixelHeight = 1080;
+    take.source.width = take.source.pixelWidth = PlayerBench::pictureWidth(height);
+    take.source.height = take.source.pixelHeight = height;
     take.sound = RodeDid::Sound{true, true};
     RodeDid::TakeLibrary::save(take);
     return true;
@@ -218,6 +219,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir scratch;
@@ -233,7 +235,7 @@ int main(int argc, char** argv)
     // The clip ends well before the take, so playback never stops it.
     const double reference = std::min(10.0, seconds);
     const double takeLength = reference + seconds + 4;
-    if (!makeTake(root / "library", takeLength)) {
+    if (!makeTake(root / "library", takeLength, height)) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
         return BenchExit::broken;
     }
@@ -304,9 +306,12 @@ int main(int argc, char** argv)
     // Frames the recorder got from the camera, written or dropped by a busy encoder.
     std::int64_t capturedBefore = 0, captured = 0;
     QPointer<CaptureKit::CameraPictureView> counted;
+    // The host-clock moment the recording's time 0 was given: when the player showed the start moment.
+    std::optional<double> datedStart;
     if (!waitFor([&] {
             auto* feed = card->previewBox()->feedView();
             auto* slot = card->cameraSlot();
+            if (slot && slot->writingFrom) datedStart = slot->writingFrom;
             // Counted from the clip's first picture: the camera shows before the clip is written.
             if (!counted && feed && feed->hostedView() && slot && slot->recorder && slot->recorder->framesWritten() > 0) {
                 counted = feed->hostedView();
@@ -394,6 +399,10 @@ int main(int argc, char** argv)
                     "against the start moment's place on the host clock %+.1f ms\n",
                     apart * 1000, std::abs(apart) * 30, (*firstCaptured - origin) * 1000);
         met = met && std::abs(apart) * 30 <= 1;
+        if (datedStart)
+            std::printf("    the recording's time 0 (the player's clock at the start moment): %+.1f ms after the clip's "
+                        "first frame, %+.1f ms before the stage's first shown frame\n",
+                        (*datedStart - *firstCaptured) * 1000, (firstShown->host - *datedStart) * 1000);
         // How the stage's pictures followed the start: host time after the clip's first frame, and how far each
         // is into the take from the start moment.
         std::printf("    the stage's first pictures, ms after the clip's first frame / ms into the take:");

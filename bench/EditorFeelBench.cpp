@@ -11,10 +11,11 @@
 // With EDITOR_FEEL_BENCH_PICTURES naming a folder, a picture of the screen after each gesture and the frame log
 // are kept there.
 //
-//   EditorFeelBench [seconds played] [take minutes] [seconds of a drag]   (20, 30 and 5 unless given; the smallest
-//                                                                          run, to see it work: 1 2 0.5)
+//   EditorFeelBench [seconds played] [take minutes] [seconds of a drag] [picture height]   (20, 30, 5 and 1080
+//                                            unless given; the smallest run, to see it work: 1 0.5 0.2 180)
 
 #include "BenchExit.h"
+#include "PlayerBenchSupport.h"
 
 #include "VantrelApp/Launcher.h"
 
@@ -198,28 +199,37 @@ bool ffmpeg(const QStringList& arguments)
 
 QString text(const fs::path& path) { return QString::fromStdString(path.string()); }
 
+// The angles' picture rate: the stage shows as many of their pictures a second as they have.
+constexpr int angleRate = 30;
+
 // The take: two seconds of pictures and two sounds encoded once and copied end to end to its length, two
 // angles made the same way, an added sound, a pointer track, 200 pieces and 60 placed zooms.
-bool makeTake(const fs::path& library, double seconds)
+bool makeTake(const fs::path& library, double seconds, int height)
 {
-    std::printf("making a %.0f s 1080p60 take: 200 pieces, 60 zooms, two angles, three sound lanes...\n", seconds);
+    std::printf("making a %.0f s %dp60 take: 200 pieces, 60 zooms, two angles, three sound lanes...\n", seconds, height);
     const fs::path folder = library / "Feel bench.vantrel";
     const fs::path work = library.parent_path() / "making";
     fs::create_directories(folder / "audio");
     fs::create_directories(work);
     const QString loops = QString::number(int(std::ceil(seconds / 2)) - 1), length = QString::number(seconds);
-    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60:duration=2", "-f", "lavfi", "-i",
+    // The added sound: a minute, or a third of a take under three minutes (its encoding is most of a short
+    // take's making).
+    const double bed = std::min(60.0, seconds / 3);
+    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=2", "-f", "lavfi", "-i",
                  "sine=frequency=440:sample_rate=48000:duration=2", "-f", "lavfi", "-i",
                  "sine=frequency=660:sample_rate=48000:duration=2", "-map", "0:v", "-map", "1:a", "-map", "2:a",
                  "-c:v", "libx264", "-preset", "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "120", "-c:a",
                  "aac", text(work / "screen.mov")}) ||
         !ffmpeg({"-stream_loop", loops, "-i", text(work / "screen.mov"), "-map", "0", "-c", "copy", "-t", length,
                  text(folder / "screen.mov")}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v", "libx264", "-preset",
+        !ffmpeg({"-f", "lavfi", "-i",
+                 "testsrc=size=" + PlayerBench::pictureSize(height / 3) + ":rate=" + QString::number(angleRate) +
+                     ":duration=2",
+                 "-c:v", "libx264", "-preset",
                  "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "60", text(work / "angle.mp4")}) ||
         !ffmpeg({"-stream_loop", loops, "-i", text(work / "angle.mp4"), "-c", "copy", "-t", length,
                  text(folder / "angle-1.mp4")}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=60", "-c:a", "aac",
+        !ffmpeg({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=" + QString::number(bed), "-c:a", "aac",
                  text(folder / "audio" / "bed.m4a")}))
         return false;
     fs::copy_file(folder / "angle-1.mp4", folder / "angle-2.mp4");
@@ -240,8 +250,8 @@ bool makeTake(const fs::path& library, double seconds)
     take.folder = folder;
     take.duration = seconds;
     take.fps = 60;
-    take.source.width = take.source.pixelWidth = 1920;
-    take.source.height = take.source.pixelHeight = 1080;
+    take.source.width = take.source.pixelWidth = PlayerBench::pictureWidth(height);
+    take.source.height = take.source.pixelHeight = height;
     take.sound = RodeDid::Sound{true, true};
     // 200 pieces: 199 cuts of a fifth of a second (less in a short take), evenly spread.
     std::vector<RodeDid::Cut> cuts;
@@ -265,7 +275,7 @@ bool makeTake(const fs::path& library, double seconds)
     std::vector<RodeDid::Angle> angles;
     for (int a = 0; a < 2; ++a) {
         RodeDid::Angle angle("angle-" + std::to_string(a + 1) + ".mp4", "Angle " + std::to_string(a + 1), seconds,
-                             640, 360, 0, false, false, std::nullopt);
+                             PlayerBench::pictureWidth(height / 3), height / 3, 0, false, false, std::nullopt);
         for (int n = 0; n < 10; ++n) {
             RodeDid::Angle::Piece piece;
             piece.start = seconds * (n + 0.1 + 0.4 * a) / 10;
@@ -280,7 +290,7 @@ bool makeTake(const fs::path& library, double seconds)
     clip.file = "bed.m4a";
     clip.name = "Bed";
     clip.start = seconds * 0.1;
-    clip.duration = 60;
+    clip.duration = bed;
     mix.clips.push_back(clip);
     take.mix = mix;
     RodeDid::TakeLibrary::save(take);
@@ -465,10 +475,15 @@ bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
     return met;
 }
 
-// Keeps when the stage presented each picture of the player.
+// Keeps when the stage presented each picture of the player, and whether it was an angle's.
 class StageWatch : public QObject {
 public:
-    std::vector<std::pair<long long, double>> shown;
+    struct Shown {
+        long long host;
+        double item;
+        bool angle;
+    };
+    std::vector<Shown> shown;
 
     void watch(MediaKit::PreviewSurface* surface)
     {
@@ -476,7 +491,7 @@ public:
         watched_.insert(surface);
         connect(surface, &MediaKit::PreviewSurface::pictureDrawn, this, [this, surface = QPointer(surface)] {
             if (surface && surface->drawn() && surface->drawn()->live)
-                shown.emplace_back(nowMicroseconds(), surface->drawn()->liveTime);
+                shown.push_back({nowMicroseconds(), surface->drawn()->liveTime, surface->drawn()->liveIsAngle});
         });
     }
 
@@ -491,6 +506,10 @@ int main(int argc, char** argv)
     const double played = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20;
     const double minutes = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 30;
     const double dragging = argc > 3 ? std::max(0.2, std::atof(argv[3])) : 5;
+    const int height = PlayerBench::pictureHeight(argc, argv, 4);
+    // The pause around each gesture, so that one's frames are not counted in the next: shorter with a drag
+    // under half a second, the run that only shows the bench works.
+    const int settle = int(std::min(300.0, dragging * 600));
     // Zoomed in 30 notches (17 times), the tracks are some 17 windows wide: a shorter drag zooms less, and so
     // has less to scroll.
     const QString notches = QString::number(std::clamp(int(std::lround(dragging * 6)), 2, 30));
@@ -518,7 +537,7 @@ int main(int argc, char** argv)
     setenv("VANTREL_FRAME_LOG", frameLog.c_str(), 1);
     QElapsedTimer making;
     making.start();
-    if (!makeTake(root / "library", minutes * 60)) {
+    if (!makeTake(root / "library", minutes * 60, height)) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
         return BenchExit::broken;
     }
@@ -542,12 +561,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the editor did not open the take\n");
                 return BenchExit::broken;
             }
-            // A person starts once the editor has settled: no frame painted for a second (or six drags' time gone).
+            // A person starts once the editor has settled: no frame painted for a second (for less in the
+            // shortest run, as its pauses; or six drags' time gone).
             const auto lastFrame = [&] {
                 const auto logged = readLog(frameLog);
                 return logged.frames.empty() ? 0LL : logged.frames.back().painted;
             };
-            turnUntil([&] { return nowMicroseconds() - lastFrame() > 1000000; }, int(dragging * 6000));
+            turnUntil([&] { return nowMicroseconds() - lastFrame() > settle * 1000000LL / 300; }, int(dragging * 6000));
 
             auto* stage = shown<EditorFeature::StageView>(window);
             auto* pieces = piecesRow(window);
@@ -562,13 +582,13 @@ int main(int argc, char** argv)
 
             std::vector<Gesture> gestures;
             const auto begin = [&](const std::string& name) {
-                turnFor(300);
+                turnFor(settle);
                 gestures.push_back({name, nowMicroseconds(), 0});
             };
             // EDITOR_FEEL_BENCH_PICTURES names a folder for a picture of the screen after each gesture.
             const QByteArray picturesTo = qgetenv("EDITOR_FEEL_BENCH_PICTURES");
             const auto end = [&] {
-                turnFor(300);
+                turnFor(settle);
                 gestures.back().to = nowMicroseconds();
                 if (picturesTo.isEmpty()) return;
                 QString name = QString::fromStdString(gestures.back().name).replace(QRegularExpression("[^a-z]+"), "-");
@@ -592,7 +612,7 @@ int main(int argc, char** argv)
             begin("zooming in");
             driven &= xdotool({"keydown", "ctrl", "click", "--repeat", notches, "--delay", "50", "4", "keyup", "ctrl"});
             end();
-            turnFor(700);
+            turnFor(settle * 7 / 3);
 
             // A piece's end grip near the middle of the lanes, dragged later and back for 5 s. The editor may
             // have made its rows anew meanwhile: the row is looked up again.
@@ -643,7 +663,7 @@ int main(int argc, char** argv)
             };
             const auto cutsBefore = cutsNow();
             xdotool(moveTo(*grip));
-            turnFor(300);
+            turnFor(settle);
             begin("dragging a piece's end");
             {
                 QStringList words{"mousedown", "1"};
@@ -709,7 +729,7 @@ int main(int argc, char** argv)
             const QPoint right = slider->mapToGlobal(QPoint(slider->width() - 2, slider->height() / 2));
             const QPoint left = slider->mapToGlobal(QPoint(2, slider->height() / 2));
             xdotool(moveTo(knob));
-            turnFor(300);
+            turnFor(settle);
             begin("pointer size slider");
             {
                 QStringList words{"mousedown", "1"};
@@ -720,7 +740,7 @@ int main(int argc, char** argv)
                 driven &= xdotool(words);
             }
             end();
-            turnFor(500);
+            turnFor(settle * 5 / 3);
 
             if (!driven) {
                 std::fprintf(stderr, "xdotool failed\n");
@@ -753,23 +773,39 @@ int main(int argc, char** argv)
                 ++windowFrames;
                 last = frame.painted;
             }
+            // The stage's pictures against the source's own: the take's 60 a second, an angle's 30. Each stretch
+            // of one source is counted by its rate, from the last picture before it (or its own first) to its last.
+            long shownPictures = 0, due = 0;
             std::set<long> pictures;
-            long long firstShown = 0, lastShown = 0;
-            for (const auto& [host, item] : stageWatch.shown) {
-                if (host < playFrom + 200000 || host > playTo) continue;
-                if (!firstShown) firstShown = host;
-                lastShown = host;
-                pictures.insert(std::lround(item * 60));
+            long long firstShown = 0, lastShown = 0, endOfLast = 0;
+            bool angle = false;
+            const auto closeStretch = [&] {
+                if (!firstShown) return;
+                const double rate = angle ? angleRate : 60;
+                const long long from = endOfLast ? endOfLast : firstShown;
+                due += std::lround(double(lastShown - from) / 1e6 * rate) + (endOfLast ? 0 : 1);
+                shownPictures += long(pictures.size());
+                pictures.clear();
+                firstShown = 0;
+                endOfLast = lastShown;
+            };
+            for (const auto& picture : stageWatch.shown) {
+                if (picture.host < playFrom + 200000 || picture.host > playTo) continue;
+                if (firstShown && picture.angle != angle) closeStretch();
+                if (!firstShown) firstShown = picture.host;
+                angle = picture.angle;
+                lastShown = picture.host;
+                pictures.insert(std::lround(picture.item * (angle ? angleRate : 60)));
             }
-            const long due = firstShown ? std::lround(double(lastShown - firstShown) / 1e6 * 60) + 1 : 0;
-            const long stageMissed = std::max(0L, due - long(pictures.size()));
+            closeStretch();
+            const long stageMissed = std::max(0L, due - shownPictures);
             const double windowShare = double(windowMissed) / double(std::max(1L, windowFrames + windowMissed));
             const double stageShare = double(stageMissed) / double(std::max(1L, due));
             const bool playMet = windowFrames > 0 && due > 0 && windowShare <= 0.01 && stageShare <= 0.01;
             std::printf("playing %.0f s: window frames %ld, missed at 60 Hz %ld (%.2f %%), longest gap %.1f ms; "
-                        "stage pictures %zu of %ld due (missed %.2f %%)%s\n",
+                        "stage pictures %ld of %ld due (missed %.2f %%)%s\n",
                         double(playTo - playFrom) / 1e6, windowFrames, windowMissed, 100 * windowShare, longest,
-                        pictures.size(), due, 100 * stageShare, playMet ? "" : "  MISSED (goal <= 1 % late)");
+                        shownPictures, due, 100 * stageShare, playMet ? "" : "  MISSED (goal <= 1 % late)");
             return met && playMet ? BenchExit::met : BenchExit::missed;
         }();
         running.reset();

@@ -2,6 +2,8 @@
 // backdrop with margin, rounded corners and shadow, a drawn pointer with a click ripple and a circle camera
 // overlay. Prints frames per second on one thread and with one frame per core at a time.
 // Goal: the parallel rate at least 4 times a 60 fps output (240 frames per second) on 8 cores.
+//
+//   FrameComposeBench [frames]   (600 unless given; the smallest run, to see it work: 10)
 
 #include <AsyncKit/Cores.h>
 #include <MediaKit/CursorImages.h>
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -29,7 +32,8 @@ using namespace MediaKit;
 
 namespace {
 
-constexpr int W = 1920, H = 1080, frames = 600, fps = 60;
+constexpr int W = 1920, H = 1080, fps = 60;
+int frames = 600;
 
 Frame desktop()
 {
@@ -135,6 +139,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
     const Scene scene;
     {
         // Sprites are made once, as in a real run.

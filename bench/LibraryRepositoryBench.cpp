@@ -6,7 +6,8 @@
 // (a) is the processor time of the whole process from the list sent to the shelf read (nothing else runs
 // then; the clock time is printed too, and on a busy machine waits for the scheduler), median of the rounds; (b) wall-clock time of one pass each, on one pool thread.
 // Needs the ffmpeg command for (b)'s video.
-// Usage: LibraryRepositoryBench [rounds, default 31] [a: only (a)]
+// Usage: LibraryRepositoryBench [rounds, default 31] [a: only (a); all: all three] [recordings, default 5000]
+//        [height of (b)'s video, default 1080]; the smallest run, to see it work: 1 all 100 180
 
 #include "BenchExit.h"
 
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60.0;
-constexpr int recordingCount = 5000;
+int recordingCount = 5000;
 
 double now()
 {
@@ -231,11 +232,11 @@ std::pair<double, double> publishing(int rounds)
     return {median(work), median(latencies)};
 }
 
-std::pair<double, double> cachedAgainstMade(const fs::path& folder)
+std::pair<double, double> cachedAgainstMade(const fs::path& folder, int height)
 {
     const fs::path first = folder / "video-0.mp4";
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30",
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", QString("testsrc2=size=%1x%2:rate=30").arg((height * 16 / 9 + 1) / 2 * 2).arg(height),
                             "-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(first.string())});
     if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg could not make the video\n");
@@ -291,18 +292,20 @@ int main(int argc, char** argv)
 
     // "a" alone measures only the publishing.
     const bool onlyPublishing = argc > 2 && std::string(argv[2]) == "a";
+    if (argc > 3) recordingCount = std::max(100, std::atoi(argv[3]));
+    const int height = argc > 4 ? std::max(16, std::atoi(argv[4])) / 2 * 2 : 1080;
     const double growth = onlyPublishing ? 0 : residentGrowth();
     const auto [publish, publishWall] = publishing(rounds);
     const auto [cached, made] =
-        onlyPublishing ? std::pair{0.0, 1.0} : cachedAgainstMade(fs::path(scratch.path().toStdString()));
+        onlyPublishing ? std::pair{0.0, 1.0} : cachedAgainstMade(fs::path(scratch.path().toStdString()), height);
 
     const double pictureMegabytes = double(recordingCount) * 112 * 72 * 4 / (1024.0 * 1024.0);
     const double a = publish / frameSeconds;
     const double b = cached / made;
     const double c = growth / pictureMegabytes;
-    std::printf("5000 recordings: publishing after a rename %.3f ms of processor time (%.3f ms on the clock); 100 pictures "
+    std::printf("%d recordings: publishing after a rename %.3f ms of processor time (%.3f ms on the clock); 100 pictures "
                 "made %.1f ms, cached %.1f ms; resident growth %.1f MB for %.1f MB of pictures\n",
-                publish * 1e3, publishWall * 1e3, made * 1e3, cached * 1e3, growth, pictureMegabytes);
+                recordingCount, publish * 1e3, publishWall * 1e3, made * 1e3, cached * 1e3, growth, pictureMegabytes);
     std::printf("(a) publishing / frame          %.3f (goal <= 0.2) %s\n", a, a <= 0.2 ? "ok" : "MISSED");
     std::printf("(b) cached / made pictures      %.3f (goal <= 0.2) %s\n", b, b <= 0.2 ? "ok" : "MISSED");
     std::printf("(c) resident growth / pictures  %.3f (goal <= 1.5) %s\n", c, c <= 1.5 ? "ok" : "MISSED");

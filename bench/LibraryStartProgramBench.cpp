@@ -9,7 +9,8 @@
 //     goal <= 5 s; then 20 Page Down one every 30 ms (a held key): from the last until the list is painted
 //     at its last place, goal <= 1 s, with the longest stretch of (b) during the scroll, and until the rows
 //     on screen there have their pictures, goal <= 5 s.
-// Usage: LibraryStartProgramBench [take folders, default 5000] [seconds watched after the list shows, default 10]
+// Usage: LibraryStartProgramBench [take folders, default 5000] [seconds watched after the list shows, default 10];
+// the smallest run, to see it work: 100 0.5
 // With LIBRARY_START_BENCH_FOLDER naming a folder, the library is made there once and reused by later runs.
 // `LibraryStartProgramBench --make-library <folder>` only makes the library (for profiling the real program).
 
@@ -47,7 +48,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -188,16 +192,21 @@ bool rowsInViewPictured(LibraryRecordingsView* recordings)
     return pictured == ids.size();
 }
 
-// Marks the first paint of the list's rows from the moment it is armed.
+// Marks the first paint of the list's rows from the moment it is armed. While `place` is set, every paint is
+// kept in `paints`: when it was done and the place it painted.
 class PaintStamp : public QObject {
 public:
     QWidget* viewport = nullptr;
     std::function<bool()> ready = [] { return true; };
     double at = 0;
+    std::function<int()> place;
+    std::vector<std::pair<double, int>> paints;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (place && watched == viewport && event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this, painted = place()] { paints.emplace_back(now(), painted); });
         if (at == 0 && watched == viewport && event->type() == QEvent::Paint && ready()) {
             QTimer::singleShot(0, this, [this] {
                 if (at == 0) at = now();
@@ -242,17 +251,34 @@ int child(const std::string& mode)
         std::printf("longestAfterList=%.4f\n", probe.longest());
         probe.restart();
         auto* bar = recordings->verticalScrollBar();
+        // Each paint while the keys come, with the place painted: the list is painted at a key's place within
+        // the 30 ms to the next key, and with few takes it reaches its end before the last key.
+        stamp.place = [bar] { return bar->value(); };
         double lastKey = 0;
         for (int page = 0; page < 20; ++page) {
             QTest::keyClick(recordings, Qt::Key_PageDown);
             lastKey = now();
             waitFor([] { return false; }, 30, 30);
         }
+        stamp.place = nullptr;
+        QCoreApplication::processEvents();
         const int target = bar->value();
-        stamp.at = 0;
-        stamp.ready = [bar, target] { return bar->value() == target; };
-        const bool settled = waitFor([&] { return stamp.at != 0; }, 10000, 1);
-        std::printf("scrollSettled=%.4f\n", settled ? stamp.at - lastKey : -1.0);
+        std::optional<double> paintedThere;
+        bool thereBefore = false;
+        for (const auto& [at, place] : stamp.paints) {
+            if (place != target) continue;
+            if (at < lastKey) thereBefore = true;
+            else if (!paintedThere) paintedThere = at - lastKey;
+        }
+        // At its last place before that key: the last key moved nothing, and nothing is left to wait for.
+        if (thereBefore) paintedThere = 0;
+        if (!paintedThere) {
+            stamp.at = 0;
+            stamp.ready = [bar, target] { return bar->value() == target; };
+            if (waitFor([&] { return stamp.at != 0; }, 10000, 1)) paintedThere = stamp.at - lastKey;
+        }
+        std::printf("scrollSettled=%.4f\n", paintedThere ? *paintedThere : -1.0);
+        std::printf("settledBeforeLastKey=%d\n", thereBefore ? 1 : 0);
         std::printf("scrolledPages=%.1f\n", double(target) / std::max(1, recordings->viewport()->height()));
         const bool again = waitFor([&] { return rowsInViewPictured(recordings); }, 60000, 5);
         std::printf("picturesAfterScroll=%.3f\n", again ? now() - lastKey : -1.0);
@@ -382,9 +408,11 @@ int main(int argc, char** argv)
                 verdict(std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}), 0.05));
     std::printf("(c) cold start, pictures on screen after the list: %.2f s (goal <= 5) %s\n", cold["picturesOnScreen"],
                 verdict(cold["picturesOnScreen"], 5));
-    std::printf("    %.0f pages scrolled, settled %.3f s after the last key (goal <= 1) %s, longest GUI stretch in it "
-                "%.1f ms; its pictures on screen after %.2f s (goal <= 5) %s\n",
-                cold["scrolledPages"], cold["scrollSettled"], verdict(cold["scrollSettled"], 1),
+    std::printf("    %.0f pages scrolled, settled %.3f s after the last key%s (goal <= 1) %s, longest GUI stretch in "
+                "it %.1f ms; its pictures on screen after %.2f s (goal <= 5) %s\n",
+                cold["scrolledPages"], cold["scrollSettled"],
+                cold["settledBeforeLastKey"] ? " (painted at its end before that key)" : "",
+                verdict(cold["scrollSettled"], 1),
                 cold["longestInScroll"] * 1000, cold["picturesAfterScroll"], verdict(cold["picturesAfterScroll"], 5));
     std::fflush(stdout);
     return 0;

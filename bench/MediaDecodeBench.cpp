@@ -1,5 +1,6 @@
 // Decoding a 1080p60 H.264 file to BGRA frames with the media kit, against the ffmpeg command decoding the
-// same file to raw BGRA in the same run. Prints frames per second and their ratio.
+// same file to raw BGRA in the same run. Prints frames per second and their ratio. The file has 240 frames, or
+// as many as MEDIA_DECODE_BENCH_FRAMES says (the smallest run, to see it work: 12).
 
 #include "BenchScratch.h"
 
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +23,10 @@ const std::filesystem::path& fixture()
         char* pattern = patternText.data();
         const char* folder = mkdtemp(pattern);
         const std::filesystem::path path = std::filesystem::path(folder ? folder : ".") / "1080p60.mp4";
+        const char* frames = std::getenv("MEDIA_DECODE_BENCH_FRAMES");
+        const int count = frames ? std::max(1, std::atoi(frames)) : 240;
         const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 "
-                                    "-frames:v 240 -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
+                                    "-frames:v " + std::to_string(count) + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
                                     path.string() + "'";
         if (std::system(command.c_str()) != 0) std::abort();
         return path;

@@ -3,7 +3,8 @@
 //       frames and both whole sounds at 8 kHz, one after another: goal at most 1.5;
 //   (b) warm cache: time until the same is published ÷ the cold time: goal at most 0.05;
 //   (c) GUI-thread CPU ÷ wall time while the cold work runs: goal at most 0.05.
-// The cache lives in a folder of the run's own. Usage: PicturesBench [minutes, default 10]
+// The cache lives in a folder of the run's own. Usage: PicturesBench [minutes, default 10] [picture height,
+// default 1080]; the smallest run, to see it work: 0.1 180.
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -37,14 +38,14 @@ double threadCpu()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-bool makeTake(const std::filesystem::path& file, double seconds)
+bool makeTake(const std::filesystem::path& file, double seconds, int height)
 {
-    std::printf("making a %.0f s 1080p60 movie with two sounds...\n", seconds);
+    std::printf("making a %.0f s %dp60 movie with two sounds...\n", seconds, height);
     std::fflush(stdout);
     const QString length = QString("%1").arg(seconds);
     QProcess p;
     p.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-                       "testsrc2=size=1920x1080:rate=60:duration=" + length, "-f", "lavfi", "-i",
+                       "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=" + length, "-f", "lavfi", "-i",
                        "sine=frequency=440:sample_rate=48000:duration=" + length, "-f", "lavfi", "-i",
                        "sine=frequency=660:sample_rate=48000:duration=" + length, "-map", "0:v", "-map", "1:a", "-map",
                        "2:a", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "120",
@@ -106,9 +107,10 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const double minutes = argc > 1 ? std::atof(argv[1]) : 10;
     const double duration = minutes * 60;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     const auto movie = base / "take" / "screen.mov";
     std::filesystem::create_directories(movie.parent_path());
-    if (!makeTake(movie, duration)) {
+    if (!makeTake(movie, duration, height)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
         return BenchExit::broken;
     }

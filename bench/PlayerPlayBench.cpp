@@ -2,7 +2,7 @@
 // picture on screen is looked at: the share of frames that were ready when due (goal ≥ 0.999), and the growth
 // of resident memory during play ÷ the size of one picture (goal ≤ 32).
 //
-//   PlayerPlayBench [seconds]   (20 unless given)
+//   PlayerPlayBench [seconds] [picture height]   (20 and 1080 unless given; the smallest run, to see it work: 1 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -25,9 +25,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const double length = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     QTemporaryDir folder;
     const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
-    if (!PlayerBench::makeMovie(movie, length + 1)) {
+    if (!PlayerBench::makeMovie(movie, length + 1, height)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
         return BenchExit::broken;
     }
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
         if (i % 15 == 0) peak = std::max(peak, PlayerBench::residentMegabytes());
     }
     peak = std::max(peak, PlayerBench::residentMegabytes());
-    const double picture = 1920.0 * 1080 * 4 / (1024.0 * 1024.0);
+    const double picture = height * 16.0 / 9 * height * 4 / (1024.0 * 1024.0);
     std::printf("%d frames due, %d on time, %d late or missing (%d of them in the first second)\n", due, onTime, late,
                 lateInFirstSecond);
     std::printf("load average when done: %s", [] {

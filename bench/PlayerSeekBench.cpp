@@ -3,7 +3,8 @@
 //     completion, each ÷ the time to decode one 2 s interval (goals: median ≤ 0.6, 95th ≤ 1.0).
 // (b) forward seeks 0.1 s apart across one interval ÷ decoding those frames straight (goal ≤ 1.2).
 //
-//   PlayerSeekBench [seeks] [movie length in seconds]   (200 and 30 unless given)
+//   PlayerSeekBench [seeks] [movie length in seconds] [picture height]   (200, 30 and 1080 unless given; the
+//                                                                        smallest run, to see it work: 1 5 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -93,9 +94,10 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const double length = argc > 2 ? std::max(5.0, std::atof(argv[2])) : 30, interval = 2;
+    const int height = PlayerBench::pictureHeight(argc, argv, 3);
     QTemporaryDir folder;
     const std::filesystem::path movie = folder.path().toStdString() + "/movie.mp4";
-    if (!PlayerBench::makeMovie(movie, length)) {
+    if (!PlayerBench::makeMovie(movie, length, height)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
         return BenchExit::broken;
     }

@@ -5,8 +5,10 @@
 // window manager and a sound server (the test command's, or Xvfb, openbox and PulseAudio with a null sink).
 // The same take is first played with nothing drawn, as the reference for the process's CPU.
 //
-//   PreviewPlaybackBench [seconds] [kind]   (20 and blurDissolve unless given; kinds: dissolve, blurDissolve,
-//                                            fade, fadeWhite, slide, wipe, zoom)
+//   PreviewPlaybackBench [seconds] [kind] [picture height]   (20, blurDissolve and 1080 unless given; kinds:
+//                                            dissolve, blurDissolve, fade, fadeWhite, slide, wipe, zoom; the
+//                                            smallest run, to see it work: 2 blurDissolve 180; the surface and
+//                                            the camera scale with the picture)
 //
 // Printed: pictures presented a second ÷ 60 (goal ≥ 0.98); source pictures never presented ÷ played (goal
 // ≤ 0.01, none outside the first 0.5 s and the cut); 99th-percentile gap between presented pictures ÷ one
@@ -105,16 +107,17 @@ protected:
     }
 };
 
-RodeDid::Take makeTake(const std::filesystem::path& folder, double length, RodeDid::Transition::Kind kind)
+RodeDid::Take makeTake(const std::filesystem::path& folder, double length, RodeDid::Transition::Kind kind, int height)
 {
-    std::printf("making a %.0f s 1080p60 take with a 720p30 camera...\n", length);
+    const int cameraHeight = height * 2 / 3 / 2 * 2;
+    std::printf("making a %.0f s %dp60 take with a %dp30 camera...\n", length, height, cameraHeight);
     std::fflush(stdout);
     const QString seconds = QString::number(length + 1);
-    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60:duration=" + seconds, "-f", "lavfi", "-i",
+    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=" + seconds, "-f", "lavfi", "-i",
                  "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v", "libx264",
                  "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-c:a", "aac", "-shortest",
                  QString::fromStdString((folder / "screen.mov").string())}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=" + seconds, "-c:v", "libx264",
+        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=" + PlayerBench::pictureSize(cameraHeight) + ":rate=30:duration=" + seconds, "-c:v", "libx264",
                  "-preset", "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())}))
         return {};
     RodeDid::CursorTrack track;
@@ -132,10 +135,8 @@ RodeDid::Take makeTake(const std::filesystem::path& folder, double length, RodeD
     take.folder = folder;
     take.duration = length;
     take.fps = 60;
-    take.source.width = 1920;
-    take.source.height = 1080;
-    take.source.pixelWidth = 1920;
-    take.source.pixelHeight = 1080;
+    take.source.width = take.source.pixelWidth = PlayerBench::pictureWidth(height);
+    take.source.height = take.source.pixelHeight = height;
     take.sound = RodeDid::Sound{true, false};
     RodeDid::Backdrop backdrop;
     backdrop.isOn = true;
@@ -180,6 +181,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const double length = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20;
     const std::string kindName = argc > 2 ? argv[2] : "blurDissolve";
+    const int height = PlayerBench::pictureHeight(argc, argv, 3);
+    const int width = PlayerBench::pictureWidth(height);
     const auto kind = kindNamed(kindName);
     if (!kind) {
         std::fprintf(stderr, "no transition kind \"%s\": dissolve, blurDissolve, fade, fadeWhite, slide, wipe or zoom\n",
@@ -187,7 +190,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir folder;
-    const RodeDid::Take take = makeTake(folder.path().toStdString(), length, *kind);
+    const RodeDid::Take take = makeTake(folder.path().toStdString(), length, *kind, height);
     if (take.folder.empty()) {
         std::fprintf(stderr, "ffmpeg could not make the take\n");
         return BenchExit::broken;
@@ -207,7 +210,7 @@ int main(int argc, char** argv)
 
     auto player = playerOf(take, clock);
     TimedSurface surface(player, take, {}, {}, {}, false, {}, {});
-    surface.resize(1920, 1080);
+    surface.resize(width, height);
     surface.show();
     runFor(1);
     const double refresh = surface.refresh();
@@ -264,7 +267,7 @@ int main(int argc, char** argv)
         const double t = i / 60.0;
         if (t >= 0.5 && !(t >= length / 2 - 0.1 && t < length / 2 + 1.1)) ++droppedElsewhere;
     }
-    const double picture = 1920.0 * 1080 * 4 / (1024.0 * 1024.0);
+    const double picture = double(width) * height * 4 / (1024.0 * 1024.0);
     const int cores = AsyncKit::usableCores();
     std::printf("%d usable cores; played %.2f s in %.2f s; refresh %.4f s; %zu pictures presented, %d redraws skipped\n",
                 cores, played, wall, refresh, presented.size(), surface.skipped());
@@ -283,7 +286,7 @@ int main(int argc, char** argv)
                 dropped, passed, double(dropped) / double(std::max(1L, passed)), droppedElsewhere, goals);
     std::printf("(c) 99th-percentile gap / refresh: %.2f (goal <= 1.5)%s\n", percentile(gaps, 0.99) / refresh, goals);
     std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, goals);
-    std::printf("(e) resident growth %.1f MiB / one 1080p picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before,
+    std::printf("(e) resident growth %.1f MiB / one %dp picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before, height,
                 picture, (peak - before) / picture, goals);
     std::printf("(f) process CPU %.2f s / engine alone %.2f s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
                 usedCpu / std::max(referenceCpu, 1e-9), goals);

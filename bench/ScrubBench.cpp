@@ -3,7 +3,8 @@
 //   (a) fresh pictures a second during the drag / 60: forward (goal ≥ 0.5), back (goal ≥ 0.1);
 //   (b) last scrub to the exact picture, less the 75 ms wait, / one key-frame interval's decode time (goal ≤ 1);
 //   (c) GUI-thread CPU / wall time during the drag (goal ≤ 0.1).
-// Usage: ScrubBench [take length in seconds, default 60]: a shorter take drags a twelfth of it each way.
+// Usage: ScrubBench [take length in seconds, default 60] [picture height, default 1080]: a shorter take drags a
+// twelfth of it each way. The smallest run, to see it work: 4 180.
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -81,10 +82,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const double length = argc > 1 ? std::max(4.0, std::atof(argv[1])) : 60;
+    const int height = PlayerBench::pictureHeight(argc, argv, 2);
     const double drag = std::min(5.0, length / 12), from = length / 3, rate = 120, interval = std::min(2.0, length / 4);
     QTemporaryDir folder;
     const std::filesystem::path base = folder.path().toStdString();
-    if (!PlayerBench::makeMovie(base / "screen.mov", length)) {
+    if (!PlayerBench::makeMovie(base / "screen.mov", length, height)) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
         return BenchExit::broken;
     }

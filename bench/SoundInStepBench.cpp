@@ -8,7 +8,7 @@
 // and micfeed, vmic as the default source).
 //
 //   SoundInStepBench [seconds] [seconds from one flash to the next]   (600 and 5 unless given; the smallest run,
-//                                                                      to see it work: 6 1.5)
+//                                                                      to see it work: 4.6 1)
 
 #include "BenchExit.h"
 #include "BenchSupport.h"
@@ -44,7 +44,9 @@ int main(int argc, char** argv)
 
     TonePlayer players[] = {TonePlayer("vsink"), TonePlayer("micfeed")};
     FlashWindow flash(0, 0, 320, 240);
-    for (auto& player : players) player.warmUp();
+    // Both streams warmed at once: a first tone each, not listened for, and one moment's wait.
+    for (auto& player : players) player.play(0.05);
+    sleepUntil(hostTime() + 1);
     auto content = X11Backend::shared()->shareableContent();
     ContentFilter filter{ContentFilter::DisplayContent{content.displays.front(), {}}};
     Recorder recorder;

@@ -38,6 +38,7 @@ struct OutputLog {
     MediaKit::MediaWriter::Settings settings;
     std::optional<double> start;
     std::vector<double> frames;
+    std::vector<int> marks; // each written picture's first byte, to tell which picture went in
     struct Sound {
         double time;
         int frames;
@@ -63,11 +64,12 @@ public:
     explicit LoggedOutput(std::shared_ptr<OutputLog> log) : log_(std::move(log)) {}
     void startSession(double seconds) override { log_->start = seconds; }
     bool isReadyForVideo() const override { return true; }
-    bool appendVideo(const MediaKit::Frame&, double seconds) override
+    bool appendVideo(const MediaKit::Frame& frame, double seconds) override
     {
         if (log_->failure) return false;
         if (log_->whileAppending) log_->whileAppending();
         log_->frames.push_back(seconds);
+        log_->marks.push_back(frame.isNull() ? -1 : frame.data()[0]);
         return true;
     }
     bool appendSound(int, const float* samples, int frames, double seconds) override
@@ -471,26 +473,34 @@ TEST(CameraTakeRecorder, WhereTheSoundGoes)
     }
 }
 
-// Writing begun from a moment already past, as when the player shows its start moment: the picture the camera
-// had then starts the movie at that moment, and nothing after it is lost, also what came while writing waited.
-TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureOfThatMoment)
+// Writing begun from a moment already past, as when the player shows its start moment: the movie and its sound
+// start at that moment with the first picture the camera took once it had come, never one from before it, and
+// nothing after the moment is lost, also what came while writing waited.
+TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureTakenNext)
 {
+    const double step = 1.0 / 30;
     struct Case {
         const char* what;
+        std::vector<double> before; // pictures taken while writing waited, marked 1, 2, ...
         double from;
-        double start;
+        std::vector<double> after; // pictures that come after the begin, marked on
         std::vector<double> frames;
+        std::vector<int> marks; // which pictures were written
         double firstSound; // where the sound written starts, and its first sample
         float firstSample;
     };
-    const double step = 1.0 / 30;
+    const std::vector<double> four = {zero, zero + step, zero + 2 * step, zero + 3 * step};
     const Case cases[] = {
-        {"between two pictures", zero + 0.05, zero + 0.05, {zero + 0.05, zero + 2 * step, zero + 3 * step, zero + 4 * step},
-         zero + 0.05, 2400},
-        {"on a picture", zero + 2 * step, zero + 2 * step, {zero + 2 * step, zero + 3 * step, zero + 4 * step},
-         zero + 2 * step, 3200},
-        {"before every picture kept", zero - 1, zero, {zero, zero + step, zero + 2 * step, zero + 3 * step, zero + 4 * step},
-         zero, 0},
+        {"between two pictures", four, zero + 0.05, {zero + 4 * step}, {zero + 0.05, zero + 3 * step, zero + 4 * step},
+         {3, 4, 5}, zero + 0.05, 2400},
+        {"on a picture", four, zero + 2 * step, {zero + 4 * step}, {zero + 2 * step, zero + 3 * step, zero + 4 * step},
+         {3, 4, 5}, zero + 2 * step, 3200},
+        {"before every picture kept: each at its time", four, zero - 1, {zero + 4 * step},
+         {zero, zero + step, zero + 2 * step, zero + 3 * step, zero + 4 * step}, {1, 2, 3, 4, 5}, zero, 0},
+        {"the camera's first picture half a second late: a gap before it", {}, zero + 0.05, {zero + 0.75},
+         {zero + 0.75}, {1}, zero + 0.05, 2400},
+        {"stopped before a picture after the moment", {zero, zero + step, zero + 2 * step}, zero + 2 * step + 0.01, {},
+         {zero + 2 * step + 0.01}, {3}, zero + 2 * step + 0.01, 3680},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -499,24 +509,32 @@ TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureOfThatM
         auto& recorder = *rig.recorder;
         std::atomic<int> watched = 0;
         recorder.watch([&](const CameraFrame&) { ++watched; });
-        for (int i = 0; i < 4; ++i) recorder.feedVideo(picture(), zero + i * step);
+        int mark = 0;
+        const auto marked = [&] {
+            MediaKit::Frame frame = picture();
+            frame.fill(std::uint8_t(++mark), 0, 0);
+            return frame;
+        };
+        for (double time : c.before) recorder.feedVideo(marked(), time);
         recorder.feedAudio(ramp(zero, 4800));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return watched == 4; }, longWait));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return watched == int(c.before.size()); }, longWait));
         recorder.beginWriting(c.from);
-        recorder.feedVideo(picture(), zero + 4 * step);
         recorder.feedAudio(sound(zero + 0.1, 480));
-        rig.now = zero + 0.2;
+        recorder.feedAudio(sound(zero + 0.7, 480));
+        for (double time : c.after) recorder.feedVideo(marked(), time);
+        rig.now = zero + 1;
         auto summary = stopped(recorder);
-        EXPECT_EQ(summary.start, c.start);
+        EXPECT_EQ(summary.start, c.from) << "the movie's time 0 is the moment";
         auto movie = rig.outputs.ending(".mov");
         ASSERT_TRUE(movie);
-        EXPECT_EQ(movie->start, c.start);
+        EXPECT_EQ(movie->start, c.from);
         EXPECT_EQ(movie->frames, c.frames);
-        // Then the silence up to the stop.
-        ASSERT_GE(movie->sounds.size(), 2u);
+        EXPECT_EQ(movie->marks, c.marks);
+        ASSERT_GE(movie->sounds.size(), 3u);
         EXPECT_NEAR(movie->sounds[0].time, c.firstSound, 1e-9);
         EXPECT_NEAR(movie->sounds[0].first, c.firstSample, 1) << "the sound from the start on";
         EXPECT_NEAR(movie->sounds[1].time, zero + 0.1, 1e-9);
+        EXPECT_NEAR(movie->sounds[2].time, zero + 0.7, 1e-9);
     }
 }
 

@@ -310,22 +310,28 @@ TEST(PreviewSurface, AnAngleShowsItsOwnPlayerUnzoomedWithoutPointerAndItsHeldPic
 
 TEST(PreviewSurface, TheCameraSpot)
 {
-    // A live camera: shown at the look's place even with the look off, never mirrored.
-    SurfaceRig live;
-    live.take.webcamLook = RodeDid::WebcamLook{};
-    live.take.webcamLook->isOn = false;
-    live.take.webcamLook->shape = RodeDid::WebcamLook::Shape::square;
-    live.take.webcamLook->size = 0.4;
+    // A live camera: shown at the look's place even with the look off, mirrored only when its feed asks (the
+    // look's mirroring is for a recorded camera).
     Frame halves = DrawingFixtures::flat(100, 100, Qt::yellow);
     {
         QImage image = halves.image();
         QPainter(&image).fillRect(50, 0, 50, 100, Qt::blue);
     }
-    live.build(false, [halves] { return halves; });
-    const QImage& withLive = live.settled();
-    const auto spot = live.take.webcamLook->place({W, H}).frame;
-    EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.25, spot.midY()), Qt::yellow, 30));
-    EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.75, spot.midY()), Qt::blue, 30));
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as taken");
+        SurfaceRig live;
+        live.take.webcamLook = RodeDid::WebcamLook{};
+        live.take.webcamLook->isOn = false;
+        live.take.webcamLook->shape = RodeDid::WebcamLook::Shape::square;
+        live.take.webcamLook->size = 0.4;
+        live.take.webcamLook->mirrored = !mirrored;
+        live.build(false, [halves, mirrored] { return PreviewSurface::LivePicture{halves, mirrored}; });
+        const QImage& withLive = live.settled();
+        const auto spot = live.take.webcamLook->place({W, H}).frame;
+        const QColor left = mirrored ? Qt::blue : Qt::yellow, right = mirrored ? Qt::yellow : Qt::blue;
+        EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.25, spot.midY()), left, 30));
+        EXPECT_TRUE(near(surfacePixel(withLive, spot.minX() + spot.width() * 0.75, spot.midY()), right, 30));
+    }
 
     // Without a live camera: a camera player whose file has no picture at the time shows no spot.
     SurfaceRig recorded;

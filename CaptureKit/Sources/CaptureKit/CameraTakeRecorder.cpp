@@ -111,11 +111,11 @@ struct CameraTakeRecorder::Impl {
     int pixelWidth = 0;
     int pixelHeight = 0;
     Watcher watcher;
-    // The moment writing was begun from, when given: nothing before it is written.
+    // The moment writing was begun from, when given: the movie's time 0, and nothing taken before it is written.
     std::optional<double> writeFrom;
-    // Until the movie starts there: the newest picture taken by then, written at it once a later one shows
-    // that no newer one is still on its way.
-    std::optional<CameraFrame> standing;
+    // The newest picture taken before that moment, until one after it is written: a stop that comes first
+    // writes it at the moment, so the clip is not lost for want of a picture.
+    std::optional<CameraFrame> before;
     // What came while writing waited (and the sound until the movie starts).
     std::deque<CameraFrame> waitingPictures;
     std::deque<SoundBuffer> waitingSound;
@@ -148,7 +148,7 @@ struct CameraTakeRecorder::Impl {
         pixelWidth = 0;
         pixelHeight = 0;
         writeFrom.reset();
-        standing.reset();
+        before.reset();
         waitingPictures.clear();
         waitingSound.clear();
     }
@@ -164,30 +164,24 @@ struct CameraTakeRecorder::Impl {
             if (!movie) makeWriters(picture);
             return;
         }
-        if (writeFrom && !zero) {
-            if (time <= *writeFrom) {
-                standing = CameraFrame{picture, time};
-                return;
-            }
-            writeStanding();
-        }
         write(picture, time);
     }
 
-    void writeStanding()
+    void write(const MediaKit::Frame& picture, double taken)
     {
-        if (!standing || !writeFrom) return;
-        const MediaKit::Frame picture = std::exchange(standing, std::nullopt)->picture;
-        write(picture, *writeFrom);
-    }
-
-    void write(const MediaKit::Frame& picture, double time)
-    {
+        // Taken before the moment begun from: the person had not started yet.
+        if (writeFrom && taken < *writeFrom) {
+            if (frames == 0) before = CameraFrame{picture, taken};
+            return;
+        }
+        // A camera already sending at the moment: its first picture since is the one of the moment and starts
+        // the movie, so the clip shows from its first instant. A camera whose first picture comes only later
+        // leaves the gap before it.
+        const double time = writeFrom && frames == 0 && before ? *writeFrom : taken;
         if (lastVideo && !(time > *lastVideo)) return;
         if (!zero) {
-            if (writeFrom && time < *writeFrom) return;
             if (!movie && !makeWriters(picture)) return;
-            startSession(time);
+            startSession(writeFrom ? *writeFrom : time);
         }
         if (!movie || movie->failure()) return;
         if (!movie->isReadyForVideo()) {
@@ -196,17 +190,20 @@ struct CameraTakeRecorder::Impl {
         }
         if (movie->appendVideo(picture, time)) {
             ++frames;
+            before.reset();
             lastVideo = time;
             replaced = movie->framesReplaced();
         }
     }
 
-    // Writing from `from` on: the picture the camera showed then is written at that moment, so the movie starts
-    // there; the pictures and the sound that came since follow.
+    // Writing from `from` on: the movie and its sound start at that moment, with the first picture the camera
+    // took once the moment had come, never one from before it; the pictures after it lie at their own times.
     void begin(double from)
     {
         acceptsWriting = true;
         writeFrom = from;
+        // The sound from the moment on goes in as it comes, even before a picture after it does.
+        if (movie && !zero) startSession(from);
         for (const auto& frame : std::exchange(waitingPictures, {})) {
             // These come at once: each waits for room rather than putting out the one before it.
             if (movie && zero) movie->waitForVideoRoom(1.0);
@@ -220,7 +217,12 @@ struct CameraTakeRecorder::Impl {
             // Kept until the movie starts, when that start may lie before it.
             if ((!acceptsWriting || writeFrom) && buffer.channels == 1) {
                 waitingSound.push_back(buffer);
-                while (waitingSound.front().time < buffer.time - keptWhileWaiting) waitingSound.pop_front();
+                // Once begun, all from the moment begun from is kept, however late the camera's first picture.
+                const auto gone = [&](const SoundBuffer& kept) {
+                    return writeFrom ? kept.time + double(kept.frames()) / soundRate <= *writeFrom
+                                     : kept.time < buffer.time - keptWhileWaiting;
+                };
+                while (!waitingSound.empty() && gone(waitingSound.front())) waitingSound.pop_front();
             }
             return;
         }
@@ -315,8 +317,8 @@ struct CameraTakeRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
-        // A picture of the start moment still waiting for a later one is the movie's only one.
-        writeStanding();
+        if (frames == 0 && before && writeFrom) write(before->picture, *writeFrom);
+        before.reset();
         waitingPictures.clear();
         waitingSound.clear();
         std::unique_ptr<MovieOutput> current, separate;
@@ -407,7 +409,7 @@ struct CameraTakeRecorder::Impl {
     {
         ++generation;
         watcher = nullptr;
-        standing.reset();
+        before.reset();
         waitingPictures.clear();
         waitingSound.clear();
         dropWriters();
@@ -544,7 +546,7 @@ void CameraTakeRecorder::beginWriting()
     impl_->queue.async([impl = impl_.get()] {
         impl->acceptsWriting = true;
         impl->writeFrom.reset();
-        impl->standing.reset();
+        impl->before.reset();
         impl->waitingPictures.clear();
         impl->waitingSound.clear();
     });

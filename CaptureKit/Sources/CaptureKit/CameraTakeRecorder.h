@@ -23,13 +23,14 @@ class CameraHub;
 
 // Records a camera, and the microphone when asked, into a movie of its own: a take whose source is the camera
 // (its movie is the take's screen movie) or the editor's camera clips and voice. The movie starts at its own
-// first frame and is written in half-second fragments, so a crash loses little. The sound goes into the movie
-// or into a separate .m4a on the same clock. All writing state lives on one serial queue; a frame that finds
-// the encoder busy is dropped, never queued.
+// first frame, or at the moment writing was begun from, and is written in half-second fragments, so a crash
+// loses little. The sound goes into the movie or into a separate .m4a on the same clock. All writing state
+// lives on one serial queue; a frame that finds the encoder busy is dropped, never queued.
 class CameraTakeRecorder {
 public:
     struct Summary {
-        double start = 0;    // host-clock seconds of movie time 0 (the first frame written)
+        // Host-clock seconds of movie time 0: the moment writing was begun from when given, else the first frame.
+        double start = 0;
         double duration = 0; // seconds from movie time 0 to the movie's end; at least 0.05
         int frames = 0;
         int pixelWidth = 0;
@@ -91,9 +92,11 @@ public:
                  int fps, bool microphone, bool deferWriting);
     // Lets frames be written from the next one on.
     void beginWriting();
-    // Writes from the host-clock moment `from`, which may have passed (by half a second at most): the newest
-    // picture taken by then is written at it, so the movie starts there; the pictures and sound after it follow,
-    // those that came while writing waited too. Without a picture by then the movie starts at the first after.
+    // Writes from the host-clock moment `from`, which may have passed (by half a second at most): the movie and
+    // its sound start there, with the first picture the camera took at or after it; the pictures after that
+    // follow at their own times, those that came while writing waited too. A camera that sent nothing before
+    // the moment leaves a gap up to its first picture. A stop before any picture after the moment writes the
+    // one taken last before it, at the moment.
     void beginWriting(double from);
     // Sets or clears the handler told of every camera frame, written or not, on the recorder's queue. It must
     // return quickly.

@@ -317,7 +317,10 @@ PreviewSurface::Snapshot PreviewSurface::snapshot(bool playing)
     if (liveWebcam_) {
         s.spot = facing.place(s.canvas);
         s.mirrored = false;
-        s.webcam = liveWebcam_();
+        if (auto live = liveWebcam_()) {
+            s.webcam = std::move(live->picture);
+            s.webcamFlipped = live->mirrored;
+        }
     } else if (p.webcam() && s.frame.webcam) {
         s.spot = *s.frame.webcam;
         s.mirrored = facing.mirrored;
@@ -389,6 +392,14 @@ void PreviewSurface::paintEvent(QPaintEvent*)
     // A picture drawn at the widget's device size lands pixel for pixel: without the smoothing hint Qt copies it
     // as it stands instead of filtering it (and handing its rows to a thread pool) for nothing.
     const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (picture_.size() == device && picture_.format() == QImage::Format_ARGB32_Premultiplied) {
+        // The drawn picture is opaque: seen as the window's opaque format it is copied row by row, where as it
+        // stands every pixel would be blended over what the window held.
+        const QImage opaque(picture_.constBits(), picture_.width(), picture_.height(), picture_.bytesPerLine(),
+                            QImage::Format_RGB32);
+        painter.drawImage(QRectF(rect()), opaque);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, picture_.size() != device);
     painter.drawImage(QRectF(rect()), picture_);
 }

@@ -52,8 +52,14 @@ public:
     using FacingMoved = std::function<void(FoundationKit::Point, FoundationKit::Size)>;
     // The drag's whole translation and the framed picture's size, in points.
     using PictureDragged = std::function<void(FoundationKit::Size, FoundationKit::Size)>;
-    // The newest picture of a live camera; asked on the GUI thread when a redraw is due.
-    using LiveWebcam = std::function<std::optional<Frame>()>;
+    // The newest picture of a live camera, and whether it shows mirrored; asked on the GUI thread when a redraw
+    // is due. The mirroring is the drawing's, off the GUI thread.
+    struct LivePicture {
+        LivePicture(Frame picture, bool mirrored = false) : picture(std::move(picture)), mirrored(mirrored) {}
+        Frame picture;
+        bool mirrored = false;
+    };
+    using LiveWebcam = std::function<std::optional<LivePicture>()>;
 
     // Playing, pictures are drawn at most this many device pixels and scaled up.
     static constexpr int playingWidth = 1920;
@@ -103,6 +109,9 @@ public:
         std::optional<RodeDid::Placement> spot;
         std::optional<Frame> webcam;
         bool mirrored = false;
+        // The camera's picture is turned left for right before it is laid (a live camera's feed): unlike
+        // `mirrored`, the spot itself is not turned.
+        bool webcamFlipped = false;
         // The take time drawn.
         double time = 0;
         // A crossing's held side drawn beforehand, taken when it is the one this picture needs.
@@ -136,6 +145,7 @@ public:
         // The camera picture the spot was made from: held, so that its pixels are not handed out again.
         std::optional<Frame> webcam;
         bool mirrored = false;
+        bool webcamFlipped = false;
         QImage face;
         QPoint faceAt;
         using HeldSide = PreviewSurface::HeldSide;

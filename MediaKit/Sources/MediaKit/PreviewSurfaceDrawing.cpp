@@ -278,9 +278,12 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
         spot.mirrored = s.mirrored;
         spot.canvas = s.canvas;
         const Frame* camera = s.webcam && !s.webcam->isNull() ? &*s.webcam : nullptr;
+        // What the spot shows: the camera's picture, or its mirror image made here once per picture.
+        Frame flipped;
+        const Frame* laid = camera;
         if (camera)
-            spot.content = [camera](QPainter& painter, const QRectF& box) {
-                PlayerView::draw(painter, box, *camera, true);
+            spot.content = [&laid](QPainter& painter, const QRectF& box) {
+                PlayerView::draw(painter, box, *laid, true);
             };
         Kept& k = kept ? *kept : none;
         const auto& f = s.spot->frame;
@@ -322,7 +325,11 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
                                               k.webcam->height() == camera->height() &&
                                               k.webcam->stride() == camera->stride()
                                         : !k.webcam;
-        if (!placed || !samePicture || k.mirrored != s.mirrored) {
+        if (!placed || !samePicture || k.mirrored != s.mirrored || k.webcamFlipped != s.webcamFlipped) {
+            if (camera && s.webcamFlipped) {
+                flipped = Frame::fromImage(camera->image().mirrored(true, false));
+                laid = &flipped;
+            }
             // One pixel more on each side for the antialiased edge and border. Drawn on a thread of the pool, as the
             // stage's bands are: the picture through the round clip is a fill of many spans.
             layer(1, k.face, k.faceAt, [&](QPainter& p) { spot.paintPicture(p); }, true);
@@ -336,6 +343,7 @@ QImage PreviewSurface::draw(const Snapshot& s, CursorImages& images, Kept* kept)
             }
             k.webcam = camera ? std::optional<Frame>(*camera) : std::nullopt;
             k.mirrored = s.mirrored;
+            k.webcamFlipped = s.webcamFlipped;
         }
         k.spot = s.spot;
         k.pixels = out.size();

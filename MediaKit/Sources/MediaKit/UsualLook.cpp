@@ -5,7 +5,10 @@
 #include <MediaKit/ImageKernels.h>
 #include <MediaKit/ToneMapper.h>
 
+#include <AsyncKit/Cores.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -73,6 +76,7 @@ constexpr int usualLookRunLength = 256;
 struct usualLookRun {
     alignas(32) float r[usualLookRunLength], g[usualLookRunLength], b[usualLookRunLength];
     alignas(32) int32_t at[usualLookRunLength];
+    alignas(32) float gain[usualLookRunLength];
     alignas(32) int32_t code[3][usualLookRunLength];
 };
 
@@ -349,12 +353,37 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     }
 }
 
+// Float bounds and tests by the floats' bits as integers, which order like the floats themselves wherever the
+// bound is not negative (a negative float is a negative integer) and nothing is NaN (the chain makes none from
+// integer codes): the processor has more units for integer steps than for float compares and blends, which
+// share theirs with the multiplies.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 atLeast(__m256 v, float bound)
+{
+    return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound))));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 atMost(__m256 v, float bound)
+{
+    return _mm256_castsi256_ps(_mm256_min_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound))));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256i above(__m256 v, float bound)
+{
+    return _mm256_cmpgt_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(bound)));
+}
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 largest(__m256 a, __m256 b)
+{
+    return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
+}
+// `yes` where the mask is set, else `no`.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 chosen(__m256i mask, __m256 yes, __m256 no)
+{
+    return _mm256_castsi256_ps(_mm256_blendv_epi8(_mm256_castps_si256(no), _mm256_castps_si256(yes), mask));
+}
+
 // The chain step by step, eight pixels a step: signal, the transfer of each channel by table, HLG's gain of the
 // scene luminance, the shoulder on the largest channel, the BT.709 matrix, the 1/2.4 power by table.
 [[gnu::target("avx2,fma")]] inline __m256 tableAt(const float* table, __m256 code)
 {
-    // max(NaN, 0) is 0, so no garbage indexes outside the table.
-    code = _mm256_min_ps(_mm256_max_ps(code, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
+    code = atMost(atLeast(code, 0.f), 1.f);
     const __m256i at =
         _mm256_cvttps_epi32(_mm256_fmadd_ps(code, _mm256_set1_ps(float(detail::ToneMapper::steps)), _mm256_set1_ps(0.5f)));
     return _mm256_i32gather_ps(table, at, 4);
@@ -367,16 +396,16 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 {
     static constexpr float upper[] = {-0.966744202965768f, 7.928308641603336f,   -25.192835869860446f,
                                       40.80477788351761f,  -33.35546605449071f,  11.78185770792557f};
-    e = _mm256_min_ps(_mm256_max_ps(e, _mm256_setzero_ps()), _mm256_set1_ps(1.f));
-    const __m256 low = _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3));
+    e = atMost(atLeast(e, 0.f), 1.f);
     __m256 high = _mm256_set1_ps(upper[5]);
     for (int i = 4; i >= 0; --i) high = _mm256_fmadd_ps(high, e, _mm256_set1_ps(upper[i]));
-    return _mm256_blendv_ps(low, high, _mm256_cmp_ps(e, _mm256_set1_ps(0.5f), _CMP_GT_OQ));
+    return chosen(above(e, 0.5f), high, _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3)));
 }
 
-// k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two eight-entry tables in registers (indexed by e's
-// high and low bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻⁶³ ... 1
-// and be no NaN; the callers clamp it.
+// k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two tables in registers (indexed by e's high and low
+// bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻³¹ ... 1 and be no NaN;
+// the callers clamp it. The high bits take only four values there, so their table is read within each half of
+// the register, which costs the processor half of a read across the halves.
 struct PowerSteps {
     float high[8], low[8];
     int degree;
@@ -409,7 +438,9 @@ constexpr PowerSteps gainPower = scaledSteps(
 {
     const __m256i bits = _mm256_castps_si256(x);
     const __m256i e = _mm256_srli_epi32(bits, 23);  // the biased exponent: 2^(e − 127)
-    const __m256 scale = _mm256_mul_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(p.high), _mm256_srli_epi32(e, 3)),
+    const __m256 high = _mm256_setr_ps(p.high[4], p.high[5], p.high[6], p.high[7], p.high[4], p.high[5], p.high[6],
+                                       p.high[7]);
+    const __m256 scale = _mm256_mul_ps(_mm256_permutevar_ps(high, _mm256_srli_epi32(e, 3)),
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
     const __m256 m =
         _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
@@ -421,8 +452,8 @@ constexpr PowerSteps gainPower = scaledSteps(
 // A BT.709 channel to its 8-bit code of the 1/2.4 power (32-bit lanes).
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
-    // max(NaN, lo) is lo; below 2⁻²² the code is 0 anyway.
-    w = _mm256_min_ps(_mm256_max_ps(w, _mm256_set1_ps(0x1p-22f)), _mm256_set1_ps(1.f));
+    // Below 2⁻²² the code is 0 anyway.
+    w = atMost(atLeast(w, 0x1p-22f), 1.f);
     return _mm256_cvttps_epi32(powerOf(w, displayPower, _mm256_set1_ps(0.5f)));
 }
 
@@ -452,41 +483,40 @@ template <bool hlg>
     return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
 }
 
-// HLG's gain and the shoulder, on light in r, g, b.
-[[gnu::target("avx2,fma")]] inline void separableLight(const Tables& t, __m256& r, __m256& g, __m256& b)
+// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
+// gain; below 2⁻²⁴ the light is black anyway.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
+                                                                      __m256 b)
 {
-    if (t.hlg) {
-        const __m256 ys = _mm256_fmadd_ps(_mm256_set1_ps(t.weights[2]), b,
-                                          _mm256_fmadd_ps(_mm256_set1_ps(t.weights[1]), g,
-                                                          _mm256_mul_ps(_mm256_set1_ps(t.weights[0]), r)));
-        // 1000 / 203 · ys^0.2, and 0 where ys is not above 0; below 2⁻²⁴ the light is black anyway.
-        const __m256 clampedYs = _mm256_min_ps(_mm256_max_ps(ys, _mm256_set1_ps(0x1p-24f)), _mm256_set1_ps(1.f));
-        const __m256 gain = _mm256_and_ps(powerOf(clampedYs, gainPower, _mm256_setzero_ps()),
-                                          _mm256_cmp_ps(ys, _mm256_setzero_ps(), _CMP_GT_OQ));
-        r = _mm256_mul_ps(r, gain);
-        g = _mm256_mul_ps(g, gain);
-        b = _mm256_mul_ps(b, gain);
-    }
-    if (t.shoulder) {
-        // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel.
-        const __m256 m = _mm256_max_ps(r, _mm256_max_ps(g, b));
-        const __m256 knee = _mm256_set1_ps(0.8f);
-        const __m256 over = _mm256_cmp_ps(m, knee, _CMP_GT_OQ);
-        if (_mm256_movemask_ps(over)) {
-            // brought(m) / m = (0.8 · (1 + t) + 0.2 · t · rise) / ((1 + t) · m), one reciprocal for both
-            // divisions; t stops at the peak, where brought(m) reaches 1.
-            const __m256 tt = _mm256_fmadd_ps(_mm256_min_ps(m, _mm256_set1_ps(float(1000.0 / 203))),
-                                              _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
-            const __m256 rise = _mm256_fmadd_ps(tt, _mm256_set1_ps(float(1 / 425.6192579290934)), _mm256_set1_ps(1.f));
-            const __m256 numerator = _mm256_fmadd_ps(
-                tt, _mm256_fmadd_ps(rise, _mm256_set1_ps(0.2f), knee), knee);
-            const __m256 factor = _mm256_blendv_ps(
-                _mm256_set1_ps(1.f), _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, m, m))), over);
-            r = _mm256_mul_ps(r, factor);
-            g = _mm256_mul_ps(g, factor);
-            b = _mm256_mul_ps(b, factor);
-        }
-    }
+    const __m256 ys = _mm256_fmadd_ps(weights[2], b, _mm256_fmadd_ps(weights[1], g, _mm256_mul_ps(weights[0], r)));
+    return powerOf(atMost(atLeast(ys, 0x1p-24f), 1.f), gainPower, _mm256_setzero_ps());
+}
+
+// Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel (light is not negative,
+// so its bits compare as the floats do).
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void shouldered(__m256& r, __m256& g, __m256& b)
+{
+    const __m256 top = largest(r, largest(g, b));
+    const __m256i over = above(top, 0.8f);
+    if (_mm256_testz_si256(over, over)) return;
+    // brought(m) / m = (0.8 + t · (1 + 0.2 · t / 425.6…)) / ((1 + t) · m), one reciprocal for both divisions; t
+    // stops at the peak, where brought(m) reaches 1.
+    const __m256 tt = _mm256_fmadd_ps(atMost(top, float(1000.0 / 203)), _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
+    const __m256 numerator = _mm256_fmadd_ps(
+        tt, _mm256_fmadd_ps(tt, _mm256_set1_ps(float(0.2 / 425.6192579290934)), _mm256_set1_ps(1.f)), _mm256_set1_ps(0.8f));
+    const __m256 factor =
+        chosen(over, _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
+    r = _mm256_mul_ps(r, factor);
+    g = _mm256_mul_ps(g, factor);
+    b = _mm256_mul_ps(b, factor);
+}
+
+// Four chroma samples less 512, each under two pixels: doubled while still 16-bit, where that is cheap (a move
+// of floats across the register's halves costs as much as two multiplies).
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 pairedChroma(const uint16_t* p)
+{
+    const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_unpacklo_epi16(four, four))), _mm256_set1_ps(512.f));
 }
 
 // Eight luma codes in signal units.
@@ -512,17 +542,8 @@ template <bool hlg>
     const __m256 kLuma = _mm256_set1_ps(t.luma * unit), kRedCr = _mm256_set1_ps(t.redCr * unit),
                  kBlueCb = _mm256_set1_ps(t.blueCb * unit), kGreenCr = _mm256_set1_ps(t.greenCr * unit),
                  kGreenCb = _mm256_set1_ps(t.greenCb * unit);
-    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     for (int x = 0; x < n; x += 8) {
-        // Four chroma samples, each under two pixels.
-        const __m256 u = _mm256_permutevar8x32_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2)))),
-                          _mm256_set1_ps(512.f)),
-            pairs);
-        const __m256 v = _mm256_permutevar8x32_ps(
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2)))),
-                          _mm256_set1_ps(512.f)),
-            pairs);
+        const __m256 u = pairedChroma(cb + x / 2), v = pairedChroma(cr + x / 2);
         const __m256 red = _mm256_mul_ps(kRedCr, v), green = _mm256_fmadd_ps(kGreenCb, u, _mm256_mul_ps(kGreenCr, v)),
                      blue = _mm256_mul_ps(kBlueCb, u);
         const __m256 yy = lumaOf(luma + x, kLuma);
@@ -541,9 +562,23 @@ template <bool hlg>
     const __m256 m00 = _mm256_set1_ps(m[0][0]), m01 = _mm256_set1_ps(m[0][1]), m02 = _mm256_set1_ps(m[0][2]);
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
+    const bool scaled = t.hlg, shoulder = t.shoulder;
+    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0]), _mm256_set1_ps(t.weights[1]), _mm256_set1_ps(t.weights[2])};
+    // The gain in a pass of its own: one chain of steps from the light to the matrix would be too long for the
+    // processor to overlap enough of them.
+    if (scaled)
+        for (int x = 0; x < all; x += 8)
+            _mm256_store_ps(run.gain + x, hlgGain(weights, _mm256_load_ps(run.r + x), _mm256_load_ps(run.g + x),
+                                                  _mm256_load_ps(run.b + x)));
     for (int x = 0; x < all; x += 8) {
         __m256 r = _mm256_load_ps(run.r + x), g = _mm256_load_ps(run.g + x), b = _mm256_load_ps(run.b + x);
-        separableLight(t, r, g, b);
+        if (scaled) {
+            const __m256 gain = _mm256_load_ps(run.gain + x);
+            r = _mm256_mul_ps(r, gain);
+            g = _mm256_mul_ps(g, gain);
+            b = _mm256_mul_ps(b, gain);
+        }
+        if (shoulder) shouldered(r, g, b);
         _mm256_store_ps(run.r + x, _mm256_fmadd_ps(m02, b, _mm256_fmadd_ps(m01, g, _mm256_mul_ps(m00, r))));
         _mm256_store_ps(run.g + x, _mm256_fmadd_ps(m12, b, _mm256_fmadd_ps(m11, g, _mm256_mul_ps(m10, r))));
         _mm256_store_ps(run.b + x, _mm256_fmadd_ps(m22, b, _mm256_fmadd_ps(m21, g, _mm256_mul_ps(m20, r))));
@@ -738,17 +773,21 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
     const bool streamed = wide_ && (reinterpret_cast<std::uintptr_t>(out) % 64 == 0) && outStride % 64 == 0 &&
                           (turns == 3 || h % 16 == 0);
 #endif
-    // The helpers share out tiles, not bands of them: a 4K picture has too few bands to come out even.
-    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide;
-    ImageKernels::parallelRows(bands * across, int64_t(tile) * wide * 16, [&](int t0, int t1) {
+    // Each thread takes one tile at a time, and the one after it before mapping it: handed out in runs, the
+    // last run held the others waiting (a thirty-second of a 4K picture is over a millisecond on one core).
+    const int bands = (h + tile - 1) / tile, across = (w + wide - 1) / wide, tiles = bands * across;
+    const int workers = std::clamp(AsyncKit::usableCores(), 1, tiles);
+    std::atomic<int> claimed{0};
+    ImageKernels::parallelRows(workers, int64_t(tiles) * tile * wide * 16 / workers, [&](int, int) {
         alignas(64) uint32_t buffer[tile][wide];
-        for (int at = t0; at < t1; ++at) {
+        for (int at = claimed.fetch_add(1, std::memory_order_relaxed); at < tiles;) {
+            const int following = claimed.fetch_add(1, std::memory_order_relaxed);
             const int y0 = at / across * tile, ny = std::min(tile, h - y0);
             const int x0 = at % across * wide, nx = std::min(wide, w - x0);
-            // The helper's next tile is fetched while this one is mapped.
+            // The thread's next tile is fetched while this one is mapped.
             Next next;
-            if (at + 1 < t1) {
-                const int y1 = (at + 1) / across * tile, x1 = (at + 1) % across * wide;
+            if (following < tiles) {
+                const int y1 = following / across * tile, x1 = following % across * wide;
                 next = {x1 - x0, y1 - y0, std::min(wide, w - x1)};
             }
             rows(y0, y0 + ny, x0, nx, [&](int y) { return reinterpret_cast<uint8_t*>(buffer[y - y0]); }, next);
@@ -785,6 +824,7 @@ void detail::ToneMapper::mapYCbCrPicture(const Planes& in, int turns, uint8_t* o
                         reinterpret_cast<uint32_t*>(out + (h - 1 - y0 - ty) * outStride)[w - 1 - x] = buffer[ty][tx];
                 }
             }
+            at = following;
         }
 #ifdef VANTREL_WIDE_TONE_MAP
         // Streamed stores are seen by other threads only after a fence.

@@ -786,9 +786,10 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
     EXPECT_NEAR(*step, 1.0 / 30, 0.002);
 }
 
-// The camera runs a while before the player shows the start moment: the clip starts with the picture the camera
-// had at that moment, not with the camera's first, and lies at the playhead.
-TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureOfTheMomentThePlayerShowsTheStart)
+// The camera runs a while before the player shows the start moment: the clip lies at the playhead, its time 0 that
+// moment, and its first picture is the first the camera took once the player showed it: neither the camera's
+// first nor one taken before the person saw the recording move.
+TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureTakenOnceThePlayerShowsTheStart)
 {
     const Take take = add("host", 10);
     someVideo(take.folder, "screen.mov");
@@ -823,12 +824,11 @@ TEST_F(CameraCaptureStoreTest, TheClipStartsWithThePictureOfTheMomentThePlayerSh
     MediaKit::VideoReader clip(take.folder / written->webcam->file);
     auto first = clip.next();
     ASSERT_TRUE(first);
-    EXPECT_NEAR(first->time, 0, 1e-3);
     const auto taken = CaptureKit::SyntheticCamera::readTime(first->frame);
     ASSERT_TRUE(taken) << "the picture's capture time can be read";
-    EXPECT_LE(*taken, shown) << "a picture the camera had when the player showed the start moment";
-    EXPECT_GT(*taken, shown - 1.0 / CameraCaptureLocalDataSource::fps - 0.005)
-        << "the newest one then, not one from " << shown - *taken << " s before";
+    EXPECT_GE(*taken, shown) << "not one taken " << shown - *taken << " s before the player showed the start moment";
+    EXPECT_LT(*taken, shown + 1.0 / CameraCaptureLocalDataSource::fps + 0.005) << "the first one after it";
+    EXPECT_NEAR(first->time, 0, 1e-3) << "from the clip's first instant";
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name", "-of", "csv=p=0",
                             arg(take.folder / written->webcam->file)});

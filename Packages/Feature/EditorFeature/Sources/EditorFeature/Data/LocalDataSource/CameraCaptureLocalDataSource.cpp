@@ -140,7 +140,7 @@ AsyncKit::Task<RecordedCameraClip> stopping(std::shared_ptr<CameraPreviewSlot> s
     }
 
     slot->pendingTempFiles.push_back(video);
-    // The movie starts at its first picture: one that came only after the moment begun from starts later.
+    // The movie starts at the moment begun from; one that started later would lie that much later.
     if (from && summary->start > *from) offset += summary->start - *from;
     RecordedCameraClip clip{video, summary->duration, summary->pixelWidth, summary->pixelHeight, offset,
                             std::nullopt, std::nullopt};

@@ -205,21 +205,11 @@ void StageView::placePicture()
     if (player && hasTake) {
         MediaKit::PreviewSurface::LiveWebcam liveWebcam;
         if (live) {
-            liveWebcam = [this]() -> std::optional<MediaKit::Frame> {
+            liveWebcam = [this]() -> std::optional<MediaKit::PreviewSurface::LivePicture> {
                 if (!cameraSlot_ || !cameraSlot_->stageFeed()) return std::nullopt;
                 auto frame = cameraSlot_->stageFeed()->newestFrame();
                 if (!frame) return std::nullopt;
-                if (!look_.mirrored) return std::move(frame->picture);
-                // The stage redraws twice for each camera picture: each is mirrored once, and a picture drawn
-                // again is the same one (its spot is then not made again).
-                const auto& picture = frame->picture;
-                if (mirroredFrom_.isNull() || mirroredFrom_.data() != picture.data() ||
-                    mirroredFrom_.width() != picture.width() || mirroredFrom_.height() != picture.height() ||
-                    mirroredFrom_.stride() != picture.stride()) {
-                    mirrored_ = MediaKit::Frame::fromImage(picture.image().mirrored(true, false));
-                    mirroredFrom_ = picture;
-                }
-                return mirrored_;
+                return MediaKit::PreviewSurface::LivePicture{std::move(frame->picture), look_.mirrored};
             };
         }
         surface_ = new MediaKit::PreviewSurface(

@@ -96,10 +96,6 @@ private:
     const void* surfacePlayer_ = nullptr;
     std::string surfaceHelp_;
     bool surfaceIsLive_ = false;
-    // The live camera's last picture mirrored, and the picture it was mirrored from (held, so that its pixels
-    // are not handed out again while it is compared with).
-    MediaKit::Frame mirroredFrom_;
-    MediaKit::Frame mirrored_;
     QWidget* corners_;
     DesignKit::BorderOverlay* border_;
     CameraRecordingPill* pill_ = nullptr;

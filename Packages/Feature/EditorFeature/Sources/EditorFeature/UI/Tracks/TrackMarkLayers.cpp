@@ -3,7 +3,9 @@
 #include "EditorFeature/UI/TrackViews/RulerView.h"
 
 #include <DesignKit/AppColor.h>
+#include <DesignKit/AppFont.h>
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,11 +29,23 @@ TrackRulerView::TrackRulerView(TracksLayoutStore store, QWidget* parent)
                   });
 }
 
-void TrackRulerView::paintEvent(QPaintEvent*)
+void TrackRulerView::paintEvent(QPaintEvent* event)
 {
     ++paints_;
     QPainter painter(this);
-    RulerView{marks_}.paint(painter);
+    // The playhead's every step repaints the few points under it: only the ticks and labels that reach them are
+    // painted (a label is laid out before it is clipped, which costs more than the rest of the ruler).
+    const QRegion& dirty = event->region();
+    const double widest = QFontMetricsF(DesignKit::appRegular(RulerView::labelSize)).maxWidth();
+    const auto reaches = [&](const QRectF& area) { return dirty.intersects(area.toAlignedRect().adjusted(-1, -1, 1, 1)); };
+    RulerView reaching;
+    for (const RulerMarkViewModel& mark : marks_) {
+        const QRectF tick(mark.rect.x(), mark.rect.y(), mark.rect.width(), mark.rect.height());
+        const bool labelReaches =
+            mark.label && reaches(QRectF(mark.labelAt.x, 0, double(mark.label->size() + 1) * widest, height()));
+        if (labelReaches || reaches(tick)) reaching.marks.push_back(mark);
+    }
+    reaching.paint(painter);
 }
 
 TrackGapsView::TrackGapsView(TracksLayoutStore store, QWidget* parent) : QWidget(parent)
