@@ -227,34 +227,33 @@ TEST(PiecesTrackView, HitAreas)
     EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(150, 0)));
 }
 
-// Above the row the mask is every mark's area, also where hundreds of them overlap, and never a gap between two.
-TEST(PiecesTrackView, AboveTheRowTheMaskHoldsTheMarksAndNotTheGapsBetweenThem)
+// Above the row every mark of many takes its presses and nothing between them does.
+TEST(PiecesTrackView, AboveTheRowTheMaskHoldsEachOfManyMarks)
 {
-    // Marks centred on 314 and 339 (20 points wide with their reach: a 5-point gap between them), and 299 marks
-    // 3.3 points apart.
-    PiecesRowHarness close(PR::Internal{PR::Laid{trackPart(3, {trackCut(1), trackCut(2)}),
-                                                 piecesFrame(piecesReel({{0, 3}, {4, 4.25}, {5, 10}}), 10)}});
     std::vector<std::pair<double, double>> kept;
-    for (int i = 0; i < 300; ++i) kept.push_back({10.0 * i / 300, 10.0 * (i + 1) / 300});
-    PiecesRowHarness dense(PR::Internal{PR::Laid{trackPart(300), piecesFrame(piecesReel(std::move(kept)), 10)}});
-    struct Case {
-        const char* name;
-        PiecesRowHarness* row;
-        double x;
-        bool masked;
-    };
-    const std::vector<Case> cases{
-        {"the first mark", &close, 314, true},
-        {"between the two", &close, 326.5, false},
-        {"the second mark", &close, 339, true},
-        {"past the second", &close, 352, false},
-        {"dense marks' first", &dense, 48, true},
-        {"among dense marks", &dense, 500.5, true},
-        {"dense marks' last", &dense, 980, true},
-        {"before the dense marks", &dense, 2, false},
-    };
-    for (const Case& each : cases)
-        EXPECT_EQ(each.row->view->mask().contains(PiecesRowHarness::inRow(each.x, -4)), each.masked) << each.name;
+    std::vector<CutOptionsPart> cuts;
+    for (int n = 0; n < 9; ++n) {
+        kept.push_back({n * 1.1, n * 1.1 + 1});
+        if (n > 0) cuts.push_back(trackCut(n));
+    }
+    PiecesRowHarness row(PR::Laid{trackPart(9, cuts), piecesFrame(piecesReel(kept), 10)});
+    const QRegion mask = row.view->mask();
+    std::vector<int> markXs;
+    for (int x = 0; x < row.view->width(); ++x) {
+        const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
+        if (hit && hit->kind == PiecesTrackView::Hit::Kind::mark) markXs.push_back(x);
+    }
+    int marks = 0;
+    for (std::size_t i = 0; i < markXs.size(); ++i) {
+        EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(markXs[i], -9))) << "x " << markXs[i];
+        if (i == 0 || markXs[i] > markXs[i - 1] + 1) ++marks;
+    }
+    // A pixel's width from any mark, for the mask's whole pixels.
+    for (int x = 0; x < row.view->width(); ++x) {
+        const bool nearMark = std::any_of(markXs.begin(), markXs.end(), [x](int m) { return std::abs(m - x) <= 2; });
+        if (!nearMark) EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
+    }
+    EXPECT_EQ(marks, 8);
 }
 
 TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 namespace EditorFeature {
 
@@ -159,23 +158,14 @@ void PiecesTrackView::fitMask()
     if (areas == markAreas_ && size() == maskSize_) return;
     markAreas_ = std::move(areas);
     maskSize_ = size();
-    // Hundreds of marks overlap: each run of them that meets is added as one rectangle (a region's union per mark
-    // was a good part of a scroll's re-lay).
-    std::vector<QRect> above;
+    // Joined in pairs, not one by one: adding each of hundreds of marks to the growing region costs the square.
+    std::vector<QRegion> parts;
     for (const QRect& area : markAreas_)
-        if (area.top() < reachAbove) above.push_back(area);
-    std::sort(above.begin(), above.end(), [](const QRect& a, const QRect& b) {
-        return std::tuple(a.top(), a.height(), a.left()) < std::tuple(b.top(), b.height(), b.left());
-    });
+        if (area.top() < reachAbove) parts.emplace_back(area);
+    for (std::size_t step = 1; step < parts.size(); step *= 2)
+        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step) parts[i] += parts[i + step];
     QRegion region(0, reachAbove, width(), height() - reachAbove);
-    for (std::size_t i = 0; i < above.size();) {
-        QRect run = above[i];
-        for (++i; i < above.size() && above[i].top() == run.top() && above[i].height() == run.height()
-                  && above[i].left() <= run.right() + 1;
-             ++i)
-            run.setRight(std::max(run.right(), above[i].right()));
-        region += run;
-    }
+    if (!parts.empty()) region += parts.front();
     setMask(region);
 }
 
