@@ -10,7 +10,8 @@
 //     the models and the row's paint (goal below 25% of a frame);
 // (c) the let-go's repeated change, answered with an equal recording, paints the row nothing (paints counted
 //     once the let-go's own re-lay is drawn: the timeline holds the layout still while an end is dragged).
-// Usage: PiecesTrackBench [rounds, default 5]: the best round of each counts. Runs offscreen.
+// Usage: PiecesTrackBench [rounds, default 5]: the best round of each counts, after 1.5 s of the row drawn
+// afresh untimed (none with one round). Runs offscreen.
 
 #include "BenchExit.h"
 
@@ -210,6 +211,16 @@ int main(int argc, char** argv)
 
     bool met = true;
     QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    // A processor that was idle runs the row's paint about 1.6 times slower for its first second or so: the row is
+    // drawn afresh for a while before anything is timed, or a quiet machine reads slower than a busy one. One
+    // round (a run that only checks the bench runs) skips it.
+    const auto warm = std::chrono::milliseconds(rounds > 1 ? 1500 : 0);
+    for (const auto until = std::chrono::steady_clock::now() + warm; std::chrono::steady_clock::now() < until;) {
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.translate(0.25, 0);
+        view.render(&painter);
+    }
     const double paint = best(rounds, 50, [&](int) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);

@@ -2,7 +2,9 @@
 #include "TimelineTestSupport.h"
 
 #include <EditorFeature/UI/Pieces/CutOptionsView.h>
+#include <EditorFeature/UI/Pieces/PiecesBlend.h>
 #include <EditorFeature/UI/Pieces/PiecesCover.h>
+#include <EditorFeature/UI/Pieces/PiecesPixelPlace.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 
 #include <CoordinatorsKit/Popover.h>
@@ -643,6 +645,73 @@ TEST(PiecesTrackView, WhatDenseGripsHidComesBackWhenThePiecesSpread)
         }
 }
 
+// The row blends its kept pictures into its own picture itself: each must land on the pixel Qt puts it on, cut
+// by the clip Qt makes of a rectangle, with Qt's source-over to the last bit, over any backdrop.
+TEST(PiecesBlend, PutsAPictureWhereQtDrawsItWithTheSamePixels)
+{
+    struct Case {
+        double ratio;
+        QPointF shift;
+        QPointF at;
+        int from;
+        int to;
+    };
+    std::vector<Case> cases;
+    for (const double ratio : {1.0, 2.0})
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(0.5, 0.25), QPointF(0.75, 0)})
+            for (const QPointF at : {QPointF(12.3, 6), QPointF(1.6, 0.4), QPointF(33.9, 15.2), QPointF(-3.2, -2)})
+                for (const auto& [from, to] : {std::pair(0, -1), std::pair(0, 2), std::pair(3, -1)})
+                    cases.push_back({ratio, shift, at, from, to});
+    for (const Case& each : cases) {
+        const QSize size(40, 22);
+        QImage backdrop(size * each.ratio, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < backdrop.height(); ++y)
+            for (int x = 0; x < backdrop.width(); ++x)
+                backdrop.setPixel(x, y, qPremultiply(qRgba(x * 37 % 256, y * 53 % 256, x * y % 256, (x * 11 + y * 29) % 256)));
+        // As the row keeps a grip: antialiased ink with a soft disc on it, a shift within the pixel painted in.
+        QPixmap picture((QSizeF(9, 7) * each.ratio).toSize());
+        picture.setDevicePixelRatio(each.ratio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillRect(QRectF(1.5, 0.5, 5, 6), DesignKit::AppColor::ink());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(200, 40, 90, 130));
+            painter.drawEllipse(QRectF(0.3, 0.7, 8.2, 5.1));
+        }
+        const QTransform local = QTransform::fromTranslate(each.shift.x(), each.shift.y()).scale(each.ratio, each.ratio);
+        // The clip's edges fall on half device pixels at some shifts, and pictures reach over them.
+        const QRect area = QRect(QPoint(1, 1), backdrop.size() - QSize(2, 2));
+        const QRectF clip(2.25, 2.25, 33.5, 16.5);
+        const PiecesPixelPlace place = PiecesPixelGrid{local, local.inverted(), each.ratio}.place(each.at);
+        const int rows = picture.height();
+        const int to = each.to < 0 ? rows : each.to;
+
+        QImage byQt = backdrop.copy();
+        {
+            QPainter painter(&byQt);
+            painter.setClipRect(area);
+            painter.setTransform(local);
+            painter.setClipRect(clip, Qt::IntersectClip);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (each.from == 0 && to == rows) painter.drawPixmap(place.whole, picture);
+            else
+                painter.drawPixmap(place.whole + QPointF(0, each.from / each.ratio), picture,
+                                   QRectF(0, each.from, picture.width(), to - each.from));
+        }
+        QImage blended = backdrop.copy();
+        const QPointF onDevice = local.map(place.whole);
+        PiecesBlend(blended, area)
+            .narrowed(PiecesBlend::fillRect(clip, local))
+            .draw(picture, QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))), each.from, each.to);
+
+        EXPECT_EQ(TestSupport::largestChannelDifference(byQt, blended), 0)
+            << "ratio " << each.ratio << ", shift (" << each.shift.x() << ", " << each.shift.y() << "), at ("
+            << each.at.x() << ", " << each.at.y() << "), rows " << each.from << " to " << each.to;
+    }
+}
+
 // A picture needs no drawing only where pictures drawn over it are fully opaque over all its ink: an
 // antialiased edge covers nothing, and a cover's column keeps one run of rows.
 TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)
@@ -665,16 +734,19 @@ TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)
         QPoint at;
         bool hidden;
         std::pair<int, int> under;
+        // The picture's columns that show.
+        std::pair<int, int> columns;
     };
     const std::vector<Case> cases{
-        {"inside, its edges under soft ones", &solid, {10, 0}, false, {1, 5}},
-        {"ink only where the cover is opaque", &faint, {11, 0}, true, {1, 5}},
-        {"reaching past the cover's side", &faint, {13, 0}, false, {0, 0}},
-        {"outside the columns kept", &faint, {39, 0}, false, {0, 0}},
+        {"inside, its edges under soft ones", &solid, {10, 0}, false, {1, 5}, {0, 4}},
+        {"ink only where the cover is opaque", &faint, {11, 0}, true, {1, 5}, {0, 0}},
+        {"reaching past the cover's side", &faint, {13, 0}, false, {0, 0}, {1, 2}},
+        {"outside the columns kept", &faint, {39, 0}, false, {0, 0}, {0, 2}},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(cover.hides(*each.shape, each.at), each.hidden) << each.name;
         EXPECT_EQ(cover.rowsUnder(*each.shape, each.at), each.under) << each.name;
+        EXPECT_EQ(cover.columnsShown(*each.shape, each.at), each.columns) << each.name;
     }
     cover.add(solid, {10, 0});
     EXPECT_TRUE(cover.hides(soft, {10, 0})) << "a solid picture drawn over it";

@@ -47,7 +47,8 @@ CutMarkView CutMarksView::mark(const CutMarkViewModel& model)
     return {model.id, model.isPicked, model.gapLabel};
 }
 
-void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed)
+void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed,
+                         const PiecesBlend* blend)
 {
     const double left = exposed.left() - CutMarkView::reach;
     const double right = exposed.right() + CutMarkView::reach;
@@ -57,12 +58,26 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
         const CutMarkView one = mark(model);
         // Only a labelled mark is wider than the least.
         if (model.x + (model.gapLabel ? one.size().width() : CutMarkView::least) < left) continue;
-        drawMark(painter, grid, one, topLeft(model, top));
+        drawMark(painter, grid, one, topLeft(model, top), grid ? blend : nullptr);
     }
+    if (placed_.empty()) return;
+    // Dense marks lie mostly under the opaque middles of the marks after them: from the front back, only the
+    // columns of each that show are kept, then all are drawn from the back.
+    shapes_.trim();
+    PiecesCover cover(blend->clip().left(), blend->clip().width());
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        const PiecesShape& shape = shapes_.of(it->picture);
+        it->columns = cover.columnsShown(shape, it->device);
+        cover.add(shape, it->device);
+    }
+    for (const Placed& each : placed_)
+        if (each.columns.second > each.columns.first)
+            blend->draw(each.picture, each.device, 0, -1, each.columns.first, each.columns.second);
+    placed_.clear();
 }
 
 void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark,
-                            QPointF at)
+                            QPointF at, const PiecesBlend* blend)
 {
     const auto place = grid ? std::optional(grid->place(at)) : std::nullopt;
     if (!place) {
@@ -80,7 +95,12 @@ void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGr
             mark.paint(markPainter);
         },
         cutMarksMostKept);
-    painter.drawPixmap(place->whole, picture);
+    if (blend) {
+        const QPointF onDevice = grid->device.map(place->whole);
+        placed_.push_back({picture, QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())))});
+    } else {
+        painter.drawPixmap(place->whole, picture);
+    }
 }
 
 std::optional<FoundationKit::Uuid> CutMarksView::hit(const PiecesTrackViewModel& track, double top, QPointF at)

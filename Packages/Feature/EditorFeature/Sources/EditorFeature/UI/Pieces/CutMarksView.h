@@ -2,6 +2,8 @@
 
 #include "EditorFeature/UI/Pieces/CutMarkView.h"
 #include "EditorFeature/UI/Pieces/CutOptionsView.h"
+#include "EditorFeature/UI/Pieces/PiecesBlend.h"
+#include "EditorFeature/UI/Pieces/PiecesCover.h"
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesReducer.h"
 #include "EditorFeature/UI/Timeline/FlagPopover.h"
@@ -17,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -43,7 +46,9 @@ public:
     static QPointF topLeft(const CutMarkViewModel& model, double top) { return {model.x, top - above}; }
 
     // Only what reaches into `exposed` (the painter's coordinates) is drawn.
-    void paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed);
+    // With `blend`, the kept pictures go straight into the painter's picture.
+    void paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed,
+               const PiecesBlend* blend = nullptr);
     // The mark under a point, the frontmost first.
     static std::optional<FoundationKit::Uuid> hit(const PiecesTrackViewModel& track, double top, QPointF at);
 
@@ -59,7 +64,8 @@ public:
 private:
     // What a mark's picture depends on: picked, label; the quarter pixel and the pixel ratio.
     using MarkLook = std::tuple<bool, std::optional<std::string>, int, double>;
-    void drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark, QPointF at);
+    void drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark, QPointF at,
+                  const PiecesBlend* blend);
     void showOptions(const std::optional<CutOptionsViewModel>& options, const FoundationKit::Uuid& cut);
 
     PiecesStore store_;
@@ -70,6 +76,14 @@ private:
     std::optional<FoundationKit::Uuid> shownCut_;
     std::unique_ptr<FlagPopover> popover_;
     std::deque<std::pair<MarkLook, QPixmap>> kept_;
+    // While marks are blended: each one's picture on its device pixel, and the columns of it to draw.
+    struct Placed {
+        QPixmap picture;
+        QPoint device;
+        std::pair<int, int> columns{0, -1};
+    };
+    std::vector<Placed> placed_;
+    PiecesShapes shapes_;
 };
 
 } // namespace EditorFeature

@@ -68,12 +68,13 @@ void PieceEdgesView::lay(QPainter& painter, const PiecesTrackViewModel& track, d
         if (it->shown) {
             const auto [top, bottom] = cover->rowsUnder(shape, it->device);
             if (bottom - top >= 4) it->under = {top, bottom};
+            it->columns = cover->columnsShown(shape, it->device);
         }
         cover->add(shape, it->device);
     }
 }
 
-void PieceEdgesView::drawLaid(QPainter& painter)
+void PieceEdgesView::drawLaid(QPainter& painter, const PiecesBlend* blend)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     if (straight_ && track_) {
@@ -94,7 +95,15 @@ void PieceEdgesView::drawLaid(QPainter& painter)
     for (const Laid& each : laid_) {
         if (!each.shown) continue;
         if (each.picture.isNull()) painter.fillRect(each.fill, each.color);
-        else if (each.under.second <= each.under.first) painter.drawPixmap(each.at, each.picture);
+        else if (blend) {
+            const QImage image = each.picture.toImage();
+            const auto [first, last] = each.columns;
+            if (each.under.second <= each.under.first) blend->draw(image, each.device, 0, -1, first, last);
+            else {
+                blend->draw(image, each.device, 0, each.under.first, first, last);
+                blend->draw(image, each.device, each.under.second, -1, first, last);
+            }
+        } else if (each.under.second <= each.under.first) painter.drawPixmap(each.at, each.picture);
         else {
             // Only the rows above and below what the pictures over it cover.
             const double ratio = each.picture.devicePixelRatio();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorFeature/UI/Pieces/PieceGripView.h"
+#include "EditorFeature/UI/Pieces/PiecesBlend.h"
 #include "EditorFeature/UI/Pieces/PiecesCover.h"
 #include "EditorFeature/UI/Pieces/PieceOutlineView.h"
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
@@ -39,10 +40,11 @@ public:
     void paint(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed);
     // `paint` in two steps: `lay` finds what it draws and, with a cover, leaves out what later pictures hide and
     // adds what they cover to it, so what is drawn before may leave that out too; `drawLaid` draws it. The
-    // painter's transform stays between them.
+    // painter's transform stays between them. With `blend`, `drawLaid` puts the kept pictures straight into the
+    // painter's picture.
     void lay(QPainter& painter, const PiecesTrackViewModel& track, double top, const QRectF& exposed,
              PiecesCover* cover);
-    void drawLaid(QPainter& painter);
+    void drawLaid(QPainter& painter, const PiecesBlend* blend = nullptr);
     // The x span of a wide outline's straight top and bottom lines, filled at their fractional places (the rest of
     // an outline, and every grip, is a kept picture placed on whole device pixels).
     static std::optional<std::pair<double, double>> straightSides(const PieceViewModel& piece);
@@ -65,6 +67,8 @@ private:
         bool shown = true;
         // Its rows, from its top, that the pictures over it cover: left out.
         std::pair<int, int> under{0, 0};
+        // Its columns that show, when blended; the others are hidden under the pictures over it.
+        std::pair<int, int> columns{0, -1};
     };
     void layOutline(const PiecesPixelGrid& grid, const PieceOutlineView& outline, const QRectF& block);
     void layGrip(const PiecesPixelGrid& grid, const PieceViewModel& piece, bool opens, double height, QPointF at);

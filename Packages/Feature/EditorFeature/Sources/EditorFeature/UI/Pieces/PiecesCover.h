@@ -117,6 +117,22 @@ public:
         return top < bottom ? std::pair(top, bottom) : std::pair(0, 0);
     }
 
+    // The columns [first, last), from the picture's left, that hold all of `shape` placed at `at` with ink not
+    // under the cover: the columns outside need no drawing. Empty when none.
+    std::pair<int, int> columnsShown(const PiecesShape& shape, QPoint at) const
+    {
+        int first = -1, last = -1;
+        for (std::size_t c = 0; c < shape.columns.size(); ++c) {
+            const PiecesShape::Column& column = shape.columns[c];
+            if (column.inkBottom <= column.inkTop) continue;
+            const Run* run = runAt(at.x() + int(c));
+            if (run && run->top <= at.y() + column.inkTop && run->bottom >= at.y() + column.inkBottom) continue;
+            if (first < 0) first = int(c);
+            last = int(c) + 1;
+        }
+        return first < 0 ? std::pair(0, 0) : std::pair(first, last);
+    }
+
     // A run that meets the column's joins it; otherwise the longer of the two stays.
     void add(const PiecesShape& shape, QPoint at)
     {

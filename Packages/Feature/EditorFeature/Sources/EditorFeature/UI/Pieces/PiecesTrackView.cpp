@@ -204,7 +204,10 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
                        int(std::ceil(within.y() + height() * grid->ratio)));
     if (pixels.isEmpty() || double(pixels.width()) * pixels.height() > piecesTrackRowKept) return false;
     if (!row_ || row_->ratio != grid->ratio || row_->within != within || row_->picture.size() != pixels) {
-        row_ = KeptRow{grid->ratio, within, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+        // A picture of the same size is drawn over whole: a new one would cost its allocation and first touch.
+        QImage picture = row_ && row_->picture.size() == pixels ? std::move(row_->picture)
+                                                                 : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        row_ = KeptRow{grid->ratio, within, std::move(picture)};
         spoiled_ = std::pair(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     }
     if (spoiled_) {
@@ -215,13 +218,17 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
         const QRect area = local.mapRect(stretch).toAlignedRect().intersected(row_->picture.rect());
         spoiled_.reset();
         row_->picture.setDevicePixelRatio(1);
+        const std::optional<PiecesBlend> blend =
+            PiecesBlend::blitsWhole(grid->ratio) ? std::optional(PiecesBlend(row_->picture, area)) : std::nullopt;
         QPainter rowPainter(&row_->picture);
         rowPainter.setClipRect(area);
         rowPainter.setCompositionMode(QPainter::CompositionMode_Source);
         rowPainter.fillRect(area, Qt::transparent);
         rowPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         rowPainter.setTransform(local);
+        blend_ = blend ? &*blend : nullptr;
         paintRow(rowPainter, local.inverted().mapRect(QRectF(area)));
+        blend_ = nullptr;
         rowPainter.end();
         row_->picture.setDevicePixelRatio(grid->ratio);
     }
@@ -276,7 +283,14 @@ void PiecesTrackView::paintRow(QPainter& painter, const QRectF& area)
     // The grips are laid first: what they hide of the band, its stills and the dots under them is left out.
     std::optional<PiecesCover> cover;
     const auto grid = PiecesPixelGrid::of(painter);
-    if (grid && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+    const bool exact =
+        grid && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    // Blended straight only into the row's own picture, whose clip is known: its area and this rectangle.
+    const std::optional<PiecesBlend> rowBlend =
+        blend_ && exact ? std::optional(blend_->narrowed(PiecesBlend::fillRect(
+                              QRectF(0, 0, width(), height() - reachAbove), painter.deviceTransform())))
+                        : std::nullopt;
+    if (exact) {
         const double left = std::floor(grid->device.map(QPointF(-16, 0)).x());
         const double right = std::ceil(grid->device.map(QPointF(width() + 16, 0)).x());
         cover.emplace(int(left), int(right - left));
@@ -286,12 +300,12 @@ void PiecesTrackView::paintRow(QPainter& painter, const QRectF& area)
     edges_.lay(painter, model_, model_.body.y(), exposed, cover ? &*cover : nullptr);
     cover_ = cover ? &*cover : nullptr;
     paintBand(painter, exposed);
-    paintDots(painter, exposed);
+    paintDots(painter, exposed, rowBlend ? &*rowBlend : nullptr);
     paintPicked(painter, exposed);
     cover_ = nullptr;
-    edges_.drawLaid(painter);
+    edges_.drawLaid(painter, rowBlend ? &*rowBlend : nullptr);
     painter.restore();
-    marks_->paint(painter, model_, 0, exposed);
+    marks_->paint(painter, model_, 0, exposed, exact ? blend_ : nullptr);
 }
 
 // Band, film strip (clipped to the band's rounded shape), dimmed stretches and the band's outline.
@@ -409,7 +423,7 @@ void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, co
 }
 
 // Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
-void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
+void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const PiecesBlend* blend)
 {
     dotShapes_.trim();
     const double reach = piecesTrackDotHalo + 1;
@@ -451,7 +465,8 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed)
             },
             10);
         if (cover_ && cover_->hides(dotShapes_.of(picture), corner)) continue;
-        painter.drawPixmap(place->whole, picture);
+        if (blend) blend->draw(picture, corner);
+        else painter.drawPixmap(place->whole, picture);
     }
 }
 

@@ -112,7 +112,7 @@ private:
     // narrowed to (a null one: the whole slot).
     template <class Drawn>
     void drawStills(QPainter& painter, const QPainterPath& band, const QRectF& within, Drawn drawn) const;
-    void paintDots(QPainter& painter, const QRectF& exposed);
+    void paintDots(QPainter& painter, const QRectF& exposed, const PiecesBlend* blend);
     void paintPicked(QPainter& painter, const QRectF& exposed);
     void send(PiecesReducer::View action) const;
     void finishDrag();
@@ -140,6 +140,8 @@ private:
     // While a row is painted: what its grips cover, and the device pixels the paint may reach.
     const PiecesCover* cover_ = nullptr;
     QRect drawnArea_;
+    // While the kept row is drawn: its picture, to blend the kept pictures into.
+    const PiecesBlend* blend_ = nullptr;
     PiecesShapes dotShapes_;
 };
 
