@@ -92,8 +92,19 @@ std::shared_ptr<const TakeKeeper::SharedTakes> TakeKeeper::shared() const
         sharing_.clear();
         sharing_.resize(takes_.size());
     }
+    // The copies made at once share one block and its count: handing out or letting go of a list of thousands
+    // then counts on one cache line, not on one line per take spread over the heap. A block lives while any of
+    // its takes is still listed or held by a reader.
+    std::vector<std::size_t> missing;
     for (std::size_t index = 0; index < takes_.size(); ++index) {
-        if (!sharing_[index]) sharing_[index] = std::make_shared<const Take>(takes_[index]);
+        if (!sharing_[index]) missing.push_back(index);
+    }
+    if (!missing.empty()) {
+        auto block = std::make_shared<std::vector<Take>>();
+        block->reserve(missing.size());
+        for (std::size_t index : missing) block->push_back(takes_[index]);
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            sharing_[missing[k]] = std::shared_ptr<const Take>(block, &(*block)[k]);
     }
     return std::make_shared<const SharedTakes>(sharing_);
 }

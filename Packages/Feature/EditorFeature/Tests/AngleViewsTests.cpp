@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -169,6 +170,52 @@ TEST(AngleTrackView, ReachesAreFaintAndDashedShownStretchesSolidAndHiddenRowsDim
     ASSERT_EQ(hidden->track()->pieces.size(), 1u);
     viewsSnapshot(row, "angle-row");
     viewsSnapshot(hidden, "angle-row-hidden");
+}
+
+// What a shown stretch's opaque ground covers of a reach's stills is left out: the row must look exactly as
+// when the reaches are drawn first on their own and the shown stretches then over them, at either pixel ratio
+// and wherever the row falls within a device pixel; stills at the stretches' rounded ends and edges stay.
+TEST(AngleTrackView, StillsUnderAShownStretchAreLeftOutAndTheRowLooksTheSame)
+{
+    auto picture = std::make_shared<QImage>(64, 36, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) picture->setPixel(x, y, qRgb(40 + 3 * x, 30 + 5 * y, (x * y) % 255));
+    std::vector<AngleStillViewModel> stills;
+    for (double x = 10.3; x < 720; x += 23.7)
+        stills.push_back({{x, 5, 23.7, 34}, {x + 11.85 - 32, 5, 64, 36}, Picture{picture}});
+    const FoundationKit::Rect reach{10.3, 5, 700, 34};
+    // A wide stretch, one little more than its rounded ends, and one at the reach's end.
+    const std::vector<FoundationKit::Rect> shown{{120.6, 5, 200.2, 34}, {500.45, 5, 16.3, 34}, {640.2, 5, 70.1, 34}};
+    AngleTrackViewModel whole;
+    whole.reaches.push_back({reach, stills});
+    for (const auto& rect : shown) whole.shown.push_back({rect, stills});
+    whole.pieces.push_back({viewPiece, 120.6, 200.2, false, {}});
+    AngleTrackViewModel reachesAlone = whole;
+    reachesAlone.shown.clear();
+    reachesAlone.pieces.clear();
+    AngleTrackViewModel shownAlone = whole;
+    shownAlone.reaches.clear();
+
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(0.5, 0)}) {
+            const auto draw = [&](const std::vector<const AngleTrackViewModel*>& layers) {
+                QImage image(QSize(740, AngleTrackView::rowHeight) * int(ratio), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(DesignKit::AppColor::canvas());
+                QPainter painter(&image);
+                painter.translate(shift);
+                for (const AngleTrackViewModel* layer : layers)
+                    AngleTrackView::paintTrack(painter, *layer, {}, QRectF(0, 0, 740, AngleTrackView::rowHeight));
+                return image;
+            };
+            const QImage together = draw({&whole});
+            const QImage apart = draw({&reachesAlone, &shownAlone});
+            int differing = 0;
+            for (int y = 0; y < together.height(); ++y)
+                for (int x = 0; x < together.width(); ++x) differing += together.pixel(x, y) != apart.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "ratio " << ratio << " shifted " << shift.x() << ", " << shift.y();
+        }
+    }
 }
 
 TEST(AngleTrackView, GripsTakeThePressBeforeTheBodyAndEmptyPlacesFallThrough)

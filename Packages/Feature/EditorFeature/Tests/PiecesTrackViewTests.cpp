@@ -225,6 +225,35 @@ TEST(PiecesTrackView, HitAreas)
     EXPECT_TRUE(row.view->mask().contains(PiecesRowHarness::inRow(150, 0)));
 }
 
+// Above the row every mark of many takes its presses and nothing between them does.
+TEST(PiecesTrackView, AboveTheRowTheMaskHoldsEachOfManyMarks)
+{
+    std::vector<std::pair<double, double>> kept;
+    std::vector<CutOptionsPart> cuts;
+    for (int n = 0; n < 9; ++n) {
+        kept.push_back({n * 1.1, n * 1.1 + 1});
+        if (n > 0) cuts.push_back(trackCut(n));
+    }
+    PiecesRowHarness row(PR::Laid{trackPart(9, cuts), piecesFrame(piecesReel(kept), 10)});
+    const QRegion mask = row.view->mask();
+    std::vector<int> markXs;
+    for (int x = 0; x < row.view->width(); ++x) {
+        const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
+        if (hit && hit->kind == PiecesTrackView::Hit::Kind::mark) markXs.push_back(x);
+    }
+    int marks = 0;
+    for (std::size_t i = 0; i < markXs.size(); ++i) {
+        EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(markXs[i], -9))) << "x " << markXs[i];
+        if (i == 0 || markXs[i] > markXs[i - 1] + 1) ++marks;
+    }
+    // A pixel's width from any mark, for the mask's whole pixels.
+    for (int x = 0; x < row.view->width(); ++x) {
+        const bool nearMark = std::any_of(markXs.begin(), markXs.end(), [x](int m) { return std::abs(m - x) <= 2; });
+        if (!nearMark) EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
+    }
+    EXPECT_EQ(marks, 8);
+}
+
 TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
 {
     PiecesRowHarness row;

@@ -671,6 +671,22 @@ TEST(LibraryListView, ANewListSharingEntriesWithTheLastIsLaidOutAsIfMeasuredAtOn
     settle(harness.view);
     EXPECT_EQ(rectsOf(harness.view.listLayout()), rectsOf(measuredLayout(harness.view)));
     EXPECT_EQ(harness.view.listLayout().height, measuredLayout(harness.view).height);
+
+    // The marked row's weight, through a new list that keeps its entry and through a new mark on the same list.
+    const auto weights = [](const LibraryListLayout& layout) {
+        std::vector<bool> marked;
+        for (const auto& item : layout.items) marked.push_back(item.nameMarked);
+        return marked;
+    };
+    harness.view.setRowStates({id(4), std::nullopt, std::nullopt, ""});
+    shelf = renamed(shelf, id(7), "Renamed while marked");
+    harness.view.setList(mapped(shelf));
+    ASSERT_TRUE(sameEntry(4));
+    EXPECT_EQ(weights(harness.view.listLayout()), weights(measuredLayout(harness.view, id(4))));
+    harness.view.setRowStates({id(1), std::nullopt, std::nullopt, ""});
+    EXPECT_EQ(weights(harness.view.listLayout()), weights(measuredLayout(harness.view, id(1))));
+    harness.view.setList(mapped(renamed(shelf, id(7), "Renamed once more")));
+    EXPECT_EQ(weights(harness.view.listLayout()), weights(measuredLayout(harness.view, id(1))));
 }
 
 TEST(LibraryListView, ASecondViewOfNamesAnotherViewMeasuredEndsUpExactlyAsLaidOutAtOnce)

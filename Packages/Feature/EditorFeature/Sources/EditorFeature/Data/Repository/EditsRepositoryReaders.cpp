@@ -40,39 +40,51 @@ bool sameForCandidates(const RodeDid::Take& one, const RodeDid::Take& other)
 // The candidates of the keeper's next list, given the last one and what it gave; empty when no candidate changed.
 // The keeper shares each take that did not change between its lists, so a take whose pointer stays keeps its
 // candidate: mapping every take of a large library again at each change of one was the GUI thread's largest cost
-// of a rename there.
+// of a rename there. `beforeOpen` is where the last list held the open recording when it held it there alone
+// (else npos): a take kept from it elsewhere is then not the open one, and is not read at all. `nowOpen` is set
+// to the same for this list.
 std::optional<std::vector<AngleCandidate>> changedCandidates(const SharedTakes& now, const SharedTakes* before,
-                                                             const std::vector<AngleCandidate>& sent, const Uuid& open)
+                                                             std::size_t beforeOpen,
+                                                             const std::vector<AngleCandidate>& sent, const Uuid& open,
+                                                             std::size_t& nowOpen)
 {
-    const auto opened =
-        std::find_if(now.begin(), now.end(), [&](const auto& take) { return take && take->id == open; });
-    std::vector<AngleCandidate> next;
-    if (opened == now.end()) return sent.empty() ? std::nullopt : std::optional(next);
+    constexpr std::size_t npos = std::size_t(-1);
+    nowOpen = npos;
+    const auto isOpenTake = [&](const auto& take) { return take && take->id == open; };
     const auto atOnce = [&]() -> std::optional<std::vector<AngleCandidate>> {
+        const auto opened = std::find_if(now.begin(), now.end(), isOpenTake);
+        if (opened == now.end()) return sent.empty() ? std::nullopt : std::optional(std::vector<AngleCandidate>{});
+        if (std::count_if(opened, now.end(), isOpenTake) == 1) nowOpen = std::size_t(opened - now.begin());
         auto all = AngleCandidatesMapper::map(now, **opened);
         if (all == sent) return std::nullopt;
         return all;
     };
-    const std::size_t at = std::size_t(opened - now.begin());
-    if (!before || before->size() != now.size() || !(*before)[at] || !sameForCandidates(*(*before)[at], **opened))
+    const std::size_t at = beforeOpen;
+    if (!before || before->size() != now.size() || at >= now.size() || !isOpenTake(now[at]) || !(*before)[at] ||
+        !sameForCandidates(*(*before)[at], *now[at]))
         return atOnce();
     // Walked in step: the same takes stand apart as the open one in both lists.
     std::vector<std::pair<std::size_t, AngleCandidate>> changed;
     std::size_t k = 0;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        const bool isOpen = now[i] && now[i]->id == open;
-        if (isOpen != ((*before)[i] && (*before)[i]->id == open) || !now[i]) return atOnce();
+        const bool kept = now[i] == (*before)[i];
+        if (kept && i != at) {
+            if (!now[i] || k >= sent.size()) return atOnce();
+            ++k;
+            continue;
+        }
+        const bool isOpen = isOpenTake(now[i]);
+        if (isOpen != (i == at) || !now[i]) return atOnce();
         if (isOpen) continue;
         if (k >= sent.size()) return atOnce();
-        if (now[i] != (*before)[i]) {
-            AngleCandidate fresh = AngleCandidatesMapper::candidate(*now[i], **opened);
-            if (!(fresh == sent[k])) changed.emplace_back(k, std::move(fresh));
-        }
+        AngleCandidate fresh = AngleCandidatesMapper::candidate(*now[i], *now[at]);
+        if (!(fresh == sent[k])) changed.emplace_back(k, std::move(fresh));
         ++k;
     }
     if (k != sent.size()) return atOnce();
+    nowOpen = at;
     if (changed.empty()) return std::nullopt;
-    next = sent;
+    std::vector<AngleCandidate> next = sent;
     for (auto& [index, candidate] : changed) next[index] = std::move(candidate);
     return next;
 }
@@ -227,11 +239,14 @@ AsyncKit::AsyncStream<std::vector<AngleCandidate>> EditsRepository::candidates(c
         [weak, open, continuation, sent = std::move(sent), lists = recordings->takesStream()]() mutable
         -> AsyncKit::Task<void> {
             std::shared_ptr<const SharedTakes> last;
+            std::size_t lastOpen = std::size_t(-1);
             while (auto list = co_await lists.next()) {
                 if (weak.expired()) co_return;
                 // The keeper's list changes far more often than the candidates.
-                auto next = *list ? changedCandidates(**list, last.get(), sent, open) : std::nullopt;
+                std::size_t nowOpen = std::size_t(-1);
+                auto next = *list ? changedCandidates(**list, last.get(), lastOpen, sent, open, nowOpen) : std::nullopt;
                 last = *list;
+                lastOpen = nowOpen;
                 if (!next) continue;
                 sent = *next;
                 continuation.yield(std::move(*next));

@@ -72,8 +72,10 @@ double TimeScale::Stretches::laid(double time, double duration) const
 TimeScale::TimeScale(double duration, double width, double zoom, double offset, std::vector<ClosedRange> folds,
                      std::optional<double> pace, double taken, std::optional<Squeeze> squeeze)
     : zoom(zoom), offset(offset), pace(pace), taken(taken), duration_(duration), width_(width),
-      folds_(std::move(folds)), squeeze_(squeeze), stretches_(duration_, folds_, squeeze_)
+      squeeze_(squeeze)
 {
+    Stretches stretches(duration_, folds, squeeze_);
+    laid_ = std::make_shared<const Laid>(Laid{std::move(folds), std::move(stretches)});
 }
 
 double TimeScale::usableWidth() const
@@ -84,7 +86,7 @@ double TimeScale::usableWidth() const
 double TimeScale::pointsPerSecond() const
 {
     if (pace) return *pace;
-    return std::max(1.0, zoom * usableWidth() - taken) / std::max(0.001, stretches_.laidLength());
+    return std::max(1.0, zoom * usableWidth() - taken) / std::max(0.001, laid_->stretches.laidLength());
 }
 
 double TimeScale::x(double time) const
@@ -94,44 +96,44 @@ double TimeScale::x(double time) const
 
 double TimeScale::time(double x) const
 {
-    const std::size_t n = stretches_.count();
+    const std::size_t n = laid_->stretches.count();
     if (n == 0) return duration_;
-    const double length = stretches_.laidLength();
+    const double length = laid_->stretches.laidLength();
     double l = std::max(0.0, (x + offset - inset) / pointsPerSecond());
     l = length <= 0.001 ? std::min(l, 0.001) : std::min(l, length);
 
-    const std::vector<double>& before = stretches_.before;
+    const std::vector<double>& before = laid_->stretches.before;
     // The last laid start below l, 0 when none is.
     std::size_t j = std::size_t(std::lower_bound(before.begin(), before.end(), l) - before.begin());
     j = j == 0 ? 0 : j - 1;
     // A laid time on a fold belongs to the stretch after it.
-    while (j < n && stretches_.weights[j] == 0) ++j;
+    while (j < n && laid_->stretches.weights[j] == 0) ++j;
     if (j >= n) return duration_;
-    return stretches_.marks[j] + (l - before[j]) / stretches_.weights[j];
+    return laid_->stretches.marks[j] + (l - before[j]) / laid_->stretches.weights[j];
 }
 
 double TimeScale::reach() const
 {
-    return std::max(0.0, taken + pointsPerSecond() * std::max(0.001, stretches_.laidLength()) - usableWidth());
+    return std::max(0.0, taken + pointsPerSecond() * std::max(0.001, laid_->stretches.laidLength()) - usableWidth());
 }
 
 TimeScale TimeScale::opening(ClosedRange range, double startWidth, double fraction) const
 {
-    const double without = std::max(0.001, Stretches(duration_, folds_, Squeeze{range, 0}).laidLength());
-    const double natural = std::max(0.001, Stretches(duration_, folds_, std::nullopt).laidLength());
+    const double without = std::max(0.001, Stretches(duration_, laid_->folds, Squeeze{range, 0}).laidLength());
+    const double natural = std::max(0.001, Stretches(duration_, laid_->folds, std::nullopt).laidLength());
     const double rangeLength = natural - without;
     const double zoomed = zoom * usableWidth();
     double factor = 1;
     if (rangeLength > 0 && startWidth < zoomed) factor = startWidth * without / (rangeLength * (zoomed - startWidth));
     factor = factor + fraction * (1 - factor);
     if (factor <= 0.01) factor = 0.01;
-    return TimeScale(duration_, width_, zoom, offset, folds_, pace, taken, Squeeze{range, factor});
+    return TimeScale(duration_, width_, zoom, offset, laid_->folds, pace, taken, Squeeze{range, factor});
 }
 
 bool TimeScale::operator==(const TimeScale& other) const
 {
     return duration_ == other.duration_ && width_ == other.width_ && zoom == other.zoom && offset == other.offset &&
-           folds_ == other.folds_ && pace == other.pace && taken == other.taken && squeeze_ == other.squeeze_;
+           (laid_ == other.laid_ || laid_->folds == other.laid_->folds) && pace == other.pace && taken == other.taken && squeeze_ == other.squeeze_;
 }
 
 } // namespace EditorFeature

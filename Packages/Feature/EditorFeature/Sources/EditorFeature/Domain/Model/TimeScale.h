@@ -2,6 +2,7 @@
 
 #include <RodeDid/ClosedRange.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,7 +37,12 @@ public:
 
     double duration() const { return duration_; }
     double width() const { return width_; }
-    const std::vector<RodeDid::ClosedRange>& folds() const { return folds_; }
+    // Copies share the folds and stretches (the tracks' geometry is copied into every track's lay-out); no
+    // move either, so a moved-from scale still holds them.
+    TimeScale(const TimeScale&) = default;
+    TimeScale& operator=(const TimeScale&) = default;
+
+    const std::vector<RodeDid::ClosedRange>& folds() const { return laid_->folds; }
     const std::optional<Squeeze>& squeeze() const { return squeeze_; }
 
     // These change on a copy without touching the stretches.
@@ -49,7 +55,7 @@ public:
 
     double pointsPerSecond() const;
     // Seconds as laid on the tracks: held within the duration, folds count 0, a squeeze by its factor.
-    double laid(double time) const { return stretches_.laid(time, duration_); }
+    double laid(double time) const { return laid_->stretches.laid(time, duration_); }
     double x(double time) const;
     // Lands past a fold.
     double time(double x) const;
@@ -75,13 +81,17 @@ private:
         double laidLength() const { return before.back(); }
     };
 
+    struct Laid {
+        std::vector<RodeDid::ClosedRange> folds;
+        Stretches stretches;
+    };
+
     double usableWidth() const;
 
     double duration_;
     double width_;
-    std::vector<RodeDid::ClosedRange> folds_;
     std::optional<Squeeze> squeeze_;
-    Stretches stretches_;
+    std::shared_ptr<const Laid> laid_;
 };
 
 } // namespace EditorFeature

@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace EditorFeature {
 
 using DesignKit::AppColor::withOpacity;
@@ -33,9 +36,24 @@ QString angleTrackText(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The device pixels a shown stretch fills whole with its opaque ground: its straight middle, clear of the
+// rounded ends. Whatever lies there under it is never seen.
+QRect angleTrackHiddenUnder(const QTransform& device, const QRectF& rect)
+{
+    const QRectF within = device.mapRect(rect.adjusted(angleTrackRadius, 0, -angleTrackRadius, 0));
+    const int left = int(std::ceil(within.left()));
+    const int top = int(std::ceil(within.top()));
+    const int right = int(std::floor(within.right()));
+    const int bottom = int(std::floor(within.bottom()));
+    if (right <= left || bottom <= top) return {};
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 // The stills that overlap the stretch, each clipped to its slot and to the stretch's rounded shape. Only the
-// stills at the stretch's rounded ends need the dear path clip.
-void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, double opacity, const QRectF& exposed)
+// stills at the stretch's rounded ends need the dear path clip. A still wholly under one of `hidden` (device
+// pixels) is left out.
+void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, double opacity, const QRectF& exposed,
+                      const std::vector<QRect>& hidden = {})
 {
     const QRectF rect = angleTrackRect(stretch.rect);
     const QPainterPath shape = DesignKit::roundedPath(rect, angleTrackRadius);
@@ -44,6 +62,12 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
         const QRectF slot = angleTrackRect(still.slot);
         if (!(slot.right() > rect.left() && slot.left() < rect.right())) continue;
         if (!still.picture.image || !slot.intersects(exposed)) continue;
+        if (!hidden.empty()) {
+            // Every pixel the clip may let through: Qt rounds a clip rectangle to whole pixels, within these.
+            const QRect touched = painter.deviceTransform().mapRect(slot.intersected(rect)).toAlignedRect();
+            if (std::any_of(hidden.begin(), hidden.end(), [&](const QRect& under) { return under.contains(touched); }))
+                continue;
+        }
         painter.save();
         painter.setOpacity(base * opacity);
         painter.setClipRect(slot.intersected(rect));
@@ -145,11 +169,24 @@ void AngleTrackView::paintTrack(QPainter& painter, const AngleTrackViewModel& tr
     dashes.setMiterLimit(10);
     dashes.setDashPattern({3, 3});
     dashes.setDashOffset(0);
+    // The shown stretches are drawn over the reaches in an opaque ground; only a painter drawing as it stands
+    // (no fading, turning or skewing) lets what they hide be left out.
+    std::vector<QRect> hidden;
+    if (painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && painter.deviceTransform().type() <= QTransform::TxScale
+        && DesignKit::AppColor::raised().alpha() == 255) {
+        for (const AngleStretchViewModel& shown : track.shown) {
+            const QRectF rect = angleTrackRect(shown.rect);
+            if (!rect.intersects(near)) continue;
+            const QRect under = angleTrackHiddenUnder(painter.deviceTransform(), rect);
+            if (!under.isEmpty()) hidden.push_back(under);
+        }
+    }
     for (const AngleStretchViewModel& reach : track.reaches) {
         const QRectF rect = angleTrackRect(reach.rect);
         if (!rect.intersects(near)) continue;
         DesignKit::fillRounded(painter, rect, angleTrackRadius, withOpacity(DesignKit::AppColor::raised(), 0.55));
-        angleTrackStills(painter, reach, 0.13, exposed);
+        angleTrackStills(painter, reach, 0.13, exposed, hidden);
         painter.setPen(dashes);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(DesignKit::roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), angleTrackRadius - 0.5));

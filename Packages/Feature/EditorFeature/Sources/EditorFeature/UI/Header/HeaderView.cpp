@@ -69,8 +69,13 @@ public:
         update();
     }
     const QString& text() const { return text_; }
-    // What is drawn at the present width.
-    QString shown() const { return QFontMetricsF(font_).elidedText(text_, Qt::ElideMiddle, width()); }
+    // What is drawn at the present width. A text as wide as its hint or narrower is drawn whole, as eliding
+    // would find after shaping it once more (a text with length variants is left to eliding).
+    QString shown() const
+    {
+        if (hint_.width() <= width() && !text_.contains(QChar(0x9c))) return text_;
+        return QFontMetricsF(font_).elidedText(text_, Qt::ElideMiddle, width());
+    }
 
     std::function<void()> onDoubleClick;
 

@@ -158,9 +158,14 @@ void PiecesTrackView::fitMask()
     if (areas == markAreas_ && size() == maskSize_) return;
     markAreas_ = std::move(areas);
     maskSize_ = size();
-    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    // Joined in pairs, not one by one: adding each of hundreds of marks to the growing region costs the square.
+    std::vector<QRegion> parts;
     for (const QRect& area : markAreas_)
-        if (area.top() < reachAbove) region += area;
+        if (area.top() < reachAbove) parts.emplace_back(area);
+    for (std::size_t step = 1; step < parts.size(); step *= 2)
+        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step) parts[i] += parts[i + step];
+    QRegion region(0, reachAbove, width(), height() - reachAbove);
+    if (!parts.empty()) region += parts.front();
     setMask(region);
 }
 

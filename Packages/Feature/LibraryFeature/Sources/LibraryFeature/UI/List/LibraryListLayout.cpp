@@ -265,10 +265,13 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
     auto placeRow = [&](const EntryViewModel& entry, const RecordingRowViewModel& row, double rowX, double rowWidth,
                         int g, int e, int u) {
         LibraryListItem item{Kind::row, {}, -1, g, e, u};
-        item.nameMarked = marked == row.id;
         const std::size_t index = layout.items.size();
         const LibraryListItem* before = previous && index < previous->items.size() ? &previous->items[index] : nullptr;
-        if (before && before->nameWidth >= 0 && before->nameMarked == item.nameMarked && showsSame(*before, entry, u)) {
+        const bool same = before && showsSame(*before, entry, u);
+        // A row shown before with the same row marked keeps its weight without being read: reading each row's
+        // identity is a cache miss per row of a long list.
+        item.nameMarked = same && previous->marked == marked ? before->nameMarked : marked == row.id;
+        if (same && before->nameWidth >= 0 && before->nameMarked == item.nameMarked) {
             item.nameWidth = before->nameWidth;
             item.hasMark = before->hasMark;
         } else if (y < measuredUntil) {
@@ -321,6 +324,7 @@ LibraryListLayout LibraryListLayout::make(const LibraryViewModel& list, double w
     }
     layout.height = y + bottomInset;
     layout.measuredAt = metrics.measuredCount();
+    layout.marked = marked;
     return layout;
 }
 

@@ -178,6 +178,8 @@ struct LibraryListLayout {
     double estimatedFrom = std::numeric_limits<double>::infinity();
     // The metrics' count of measured names when this layout was made.
     std::size_t measuredAt = 0;
+    // The row set in the marked weight when this layout was made.
+    std::optional<FoundationKit::Uuid> marked;
 
     static LibraryListLayout make(const LibraryViewModel& list, double width, LibraryListMetrics& metrics,
                                   const std::optional<FoundationKit::Uuid>& marked,
