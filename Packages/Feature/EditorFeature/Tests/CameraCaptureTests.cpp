@@ -21,6 +21,7 @@
 
 #include <AsyncKit/CancellationError.h>
 #include <CaptureKit/CameraHub.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/MovieOutput.h>
 #include <CaptureKit/SyntheticCamera.h>
 #include <FoundationKit/AtomicFile.h>
@@ -66,6 +67,13 @@ public:
     std::atomic<int> given = 0;
     std::atomic<double> lastGiven = 0;
 
+    // The capture times of the frames given since the last start.
+    std::vector<double> givenTimes()
+    {
+        std::lock_guard lock(timesMutex_);
+        return times_;
+    }
+
     void open() { gate_.set_value(); }
     CaptureKit::SyntheticCamera& synthetic() { return *camera_; }
 
@@ -83,6 +91,10 @@ public:
         auto delivered = std::make_shared<std::atomic<int>>(0);
         spent = false;
         given = 0;
+        {
+            std::lock_guard lock(timesMutex_);
+            times_.clear();
+        }
         camera_->start(
             mode,
             [this, delivered, deliver = std::move(deliver)](const CaptureKit::CameraFrame& frame) {
@@ -92,6 +104,10 @@ public:
                 }
                 lastGiven = frame.time;
                 ++given;
+                {
+                    std::lock_guard lock(timesMutex_);
+                    times_.push_back(frame.time);
+                }
                 deliver(frame);
             },
             std::move(ended));
@@ -107,6 +123,8 @@ private:
     }
 
     std::shared_ptr<CaptureKit::SyntheticCamera> camera_;
+    std::mutex timesMutex_;
+    std::vector<double> times_;
     std::promise<void> gate_;
     std::shared_future<void> opened_ = gate_.get_future().share();
 };
@@ -694,9 +712,9 @@ protected:
             return recordedNothing();
         }});
     }
-    // Record, until the recorder has written `frames`, then Stop.
+    // Record, until the recorder has written `frames`, then Stop; `stopped` learns the host time of the tap.
     template <class Store>
-    void recordFrames(Store& store, double moment, int frames)
+    void recordFrames(Store& store, double moment, int frames, double* stopped = nullptr)
     {
         store.send(Capture::View{Capture::RecordTapped{}}, [](auto& s) {
             s.isRecording = true;
@@ -714,6 +732,7 @@ protected:
                        (camera->frameLimit >= 0 && camera->spent);
             },
             longWait));
+        if (stopped) *stopped = CaptureKit::hostTime();
         store.send(Capture::View{Capture::StopTapped{}}, [](auto& s) { s.isStopping = s.view.isStopping = true; });
     }
     template <class Store>
@@ -727,6 +746,27 @@ protected:
     }
 };
 
+// The pictures of a clip's movie, by the capture times the synthetic camera drew into them, and its first one's
+// movie time.
+struct ClipPictures {
+    std::vector<double> taken;
+    double firstAt = -1;
+};
+
+ClipPictures clipPictures(const fs::path& movie)
+{
+    ClipPictures pictures;
+    MediaKit::VideoReader reader(movie);
+    while (auto picture = reader.next()) {
+        if (pictures.taken.empty()) pictures.firstAt = picture->time;
+        pictures.taken.push_back(CaptureKit::SyntheticCamera::readTime(picture->frame).value_or(-1));
+    }
+    return pictures;
+}
+
+// The clip lasts from its first picture to the Stop and holds every picture the camera took from its first on
+// (or says it lost some); pictures the camera took while the recording was still starting are not the clip's, and
+// the Stop comes some time after the last picture.
 TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordingAndNoTemporaryFileStays)
 {
     camera->frameLimit = 2 * CameraCaptureLocalDataSource::fps;
@@ -736,29 +776,46 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
         const char* what;
         CameraCaptureTarget target;
     };
+    double overlayDuration = 0;
     for (const Case c : {Case{"as overlay", CameraCaptureTarget::overlay}, Case{"as video track", CameraCaptureTarget::videoTrack}}) {
         SCOPED_TRACE(c.what);
         std::vector<RecordedCameraClip> attached;
         std::vector<std::string> names;
+        ClipPictures pictures;
         auto state = ready(c.target);
         state.id = take.id;
         StoreKit::TestStore<Capture> store(state, Capture{}, [&](StoreKit::DependencyValues& values) {
             prepare(values, 3.5);
             values.set(AttachRecordedWebcamUseCase{[&](RecordedCameraClip clip, FoundationKit::Uuid id) {
                 attached.push_back(clip);
+                pictures = clipPictures(clip.videoURL);
                 return edits->attachRecordedWebcam(std::move(clip), id);
             }});
             values.set(AttachRecordedAngleUseCase{[&](RecordedCameraClip clip, std::string name, FoundationKit::Uuid id) {
                 attached.push_back(clip);
                 names.push_back(name);
+                pictures = clipPictures(clip.videoURL);
                 return edits->attachRecordedAngle(std::move(clip), std::move(name), id);
             }});
         });
-        recordFrames(store, 3.5, 2 * CameraCaptureLocalDataSource::fps);
+        double stopped = 0;
+        recordFrames(store, 3.5, 2 * CameraCaptureLocalDataSource::fps, &stopped);
+        const std::shared_ptr<CameraTakeRecorder> recorder = slot->recorder;
         finished(store);
+        const double ended = CaptureKit::hostTime();
         store.finish();
         ASSERT_EQ(attached.size(), 1u);
-        EXPECT_NEAR(attached[0].duration, 2, 1.0 / CameraCaptureLocalDataSource::fps);
+        ASSERT_FALSE(pictures.taken.empty());
+        const double first = pictures.taken.front();
+        EXPECT_NEAR(pictures.firstAt, 0, 1e-3) << "the first picture starts the clip";
+        // Capture times are drawn to the microsecond, the movie's on 1/600 s.
+        EXPECT_GE(attached[0].duration, stopped - first - 0.002) << "the clip lasts until the Stop";
+        EXPECT_LE(attached[0].duration, ended - first + 0.002) << "and not past it";
+        const std::vector<double> given = camera->givenTimes();
+        const auto since = std::count_if(given.begin(), given.end(), [&](double t) { return t >= first - 1e-6; });
+        EXPECT_EQ(std::int64_t(pictures.taken.size()) + recorder->framesDropped(), since)
+            << "every picture the camera took from the clip's first on is in it or counted lost";
+        if (c.target == CameraCaptureTarget::overlay) overlayDuration = attached[0].duration;
         EXPECT_EQ(attached[0].offset, 3.5);
         EXPECT_EQ(names, c.target == CameraCaptureTarget::videoTrack ? std::vector<std::string>{"Synthetic camera"}
                                                                      : std::vector<std::string>{});
@@ -780,7 +837,7 @@ TEST_F(CameraCaptureStoreTest, TwoSecondsRecordedFromThePlayheadReachTheRecordin
     const fs::path webcam = kept / written->webcam->file;
     const auto seconds = probedDuration(webcam, "video");
     ASSERT_TRUE(seconds) << webcam;
-    EXPECT_NEAR(*seconds, 2, 1.0 / 30);
+    EXPECT_NEAR(*seconds, overlayDuration, 0.01) << "the movie is as long as the clip says";
     const auto step = probedMiddleStep(webcam);
     ASSERT_TRUE(step) << webcam;
     EXPECT_NEAR(*step, 1.0 / 30, 0.002);
