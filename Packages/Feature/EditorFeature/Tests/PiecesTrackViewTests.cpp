@@ -712,6 +712,27 @@ TEST(PiecesBlend, PutsAPictureWhereQtDrawsItWithTheSamePixels)
     }
 }
 
+// A picture handed over in another kind of pixels (straight alpha, no alpha) is blended as Qt draws it, not read
+// as if premultiplied.
+TEST(PiecesBlend, APictureOfAnotherPixelKindIsBlendedAsQtDrawsIt)
+{
+    QImage backdrop(16, 12, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < backdrop.height(); ++y)
+        for (int x = 0; x < backdrop.width(); ++x)
+            backdrop.setPixel(x, y, qPremultiply(qRgba(x * 41 % 256, y * 23 % 256, 90, (x * 13 + y * 31) % 256)));
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGB32}) {
+        QImage picture(7, 5, format);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(200, 40 + x * 20, 90 + y * 30, 60 + x * 25));
+        QImage byQt = backdrop.copy();
+        QPainter(&byQt).drawImage(QPoint(3, 2), picture);
+        QImage blended = backdrop.copy();
+        PiecesBlend(blended, blended.rect()).draw(picture, QPoint(3, 2));
+        EXPECT_EQ(TestSupport::largestChannelDifference(byQt, blended), 0) << "format " << int(format);
+    }
+}
+
 // A picture needs no drawing only where pictures drawn over it are fully opaque over all its ink: an
 // antialiased edge covers nothing, and a cover's column keeps one run of rows.
 TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)

@@ -54,14 +54,14 @@ public:
     // The picture's rows [from, to) and columns [first, last) with its top left on the device pixel `at`.
     void draw(const QPixmap& picture, QPoint at, int from = 0, int to = -1, int first = 0, int last = -1) const
     {
-        const QImage image = picture.toImage();
-        if (image.format() != QImage::Format_ARGB32_Premultiplied)
-            return drawConverted(image, at, from, to, first, last);
-        draw(image, at, from, to, first, last);
+        draw(picture.toImage(), at, from, to, first, last);
     }
 
     void draw(const QImage& image, QPoint at, int from = 0, int to = -1, int first = 0, int last = -1) const
     {
+        // The blend reads premultiplied pixels with their alpha on top; any other kind is converted first.
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+            return draw(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), at, from, to, first, last);
         if (to < 0) to = image.height();
         if (last < 0) last = image.width();
         const int top = std::max({at.y() + std::max(from, 0), clip_.top()});
@@ -90,11 +90,6 @@ public:
     }
 
 private:
-    void drawConverted(const QImage& image, QPoint at, int from, int to, int first, int last) const
-    {
-        draw(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), at, from, to, first, last);
-    }
-
 #ifdef __SSE2__
     // Four pixels of source-over, each channel as `byteMul` has it.
     static __m128i over(__m128i s, __m128i d)
