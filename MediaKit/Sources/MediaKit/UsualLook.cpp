@@ -442,8 +442,8 @@ constexpr PowerSteps gainPower = scaledSteps(
                                        p.high[7]);
     const __m256 scale = _mm256_mul_ps(_mm256_permutevar_ps(high, _mm256_srli_epi32(e, 3)),
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
-    const __m256 m =
-        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
+    // Under 2 the exponent's top bit is 0, so setting its other seven gives 2⁰ without clearing it first.
+    const __m256 m = _mm256_castsi256_ps(_mm256_or_si256(bits, _mm256_set1_epi32(0x3f800000)));
     __m256 y = _mm256_set1_ps(p.polynomial[p.degree]);
     for (int i = p.degree - 1; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
     return _mm256_fmadd_ps(y, scale, add);
