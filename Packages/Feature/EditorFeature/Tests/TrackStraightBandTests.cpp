@@ -50,10 +50,12 @@ TEST(TrackStraightBand, ALongBoxsMiddleHasThePixelsOfItsRoundedFillAndLine)
     const QColor edge(255, 255, 255, 115);
     for (const double ratio : {1.0, 2.0})
         for (const double shift : {0.0, 0.25, 0.5, 0.8})
-            for (const double left : {-5000.3, -20.7})
+            // The last is small enough to be filled from a kept picture at ratio 1.
+            for (const QPointF along : {QPointF(-5000.3, 20000), QPointF(-20.7, 20000), QPointF(-20.7, 1000)})
                 for (const double width : {1.0, 1.5})
                     for (const double opacity : {1.0, 0.35}) {
-                        const QRectF box(left, 5, 20000, 26);
+                        const double left = along.x();
+                        const QRectF box(left, 5, along.y(), 26);
                         bool lined = false;
                         const QImage banded = straightBandPainted(ratio, {shift, 0}, opacity, [&](QPainter& painter) {
                             const auto band = TrackStraightBand::of(painter, box, straightBandRadius, straightBandExposed);
@@ -70,7 +72,8 @@ TEST(TrackStraightBand, ALongBoxsMiddleHasThePixelsOfItsRoundedFillAndLine)
                         });
                         const auto where = [&] {
                             return testing::Message() << "ratio " << ratio << " shift " << shift << " left " << left
-                                                      << " line " << width << " opacity " << opacity;
+                                                      << " long " << along.y() << " line " << width << " opacity "
+                                                      << opacity;
                         };
                         EXPECT_EQ(straightBandDiffering(banded, straight), 0) << where();
                         if (width != 1 || opacity != 1) continue;
