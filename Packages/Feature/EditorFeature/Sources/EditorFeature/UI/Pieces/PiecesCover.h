@@ -136,17 +136,44 @@ public:
     // A run that meets the column's joins it; otherwise the longer of the two stays.
     void add(const PiecesShape& shape, QPoint at)
     {
+        for (std::size_t c = 0; c < shape.columns.size(); ++c)
+            if (Run* run = runAt(at.x() + int(c))) join(*run, shape.columns[c], at.y());
+    }
+
+    // What `hides`, `rowsUnder` and `columnsShown` tell of `shape` at `at`, then `add`ed: one walk over its
+    // columns for the thousands of pictures a row lays from the front back.
+    struct Seen {
+        bool hidden = true;
+        std::pair<int, int> under{0, 0};
+        std::pair<int, int> columns{0, 0};
+    };
+    Seen seeThenAdd(const PiecesShape& shape, QPoint at)
+    {
+        int first = -1, last = -1;
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        bool outside = false;
         for (std::size_t c = 0; c < shape.columns.size(); ++c) {
             const PiecesShape::Column& column = shape.columns[c];
-            if (column.solidBottom <= column.solidTop) continue;
             Run* run = runAt(at.x() + int(c));
-            if (!run) continue;
-            const Run next{at.y() + column.solidTop, at.y() + column.solidBottom};
-            if (run->bottom <= run->top) *run = next;
-            else if (next.top <= run->bottom && next.bottom >= run->top)
-                *run = Run{std::min(run->top, next.top), std::max(run->bottom, next.bottom)};
-            else if (next.bottom - next.top > run->bottom - run->top) *run = next;
+            if (column.inkBottom > column.inkTop) {
+                if (!run) outside = true;
+                else {
+                    top = std::max(top, run->top - at.y());
+                    bottom = std::min(bottom, run->bottom - at.y());
+                }
+                if (!run || run->top > at.y() + column.inkTop || run->bottom < at.y() + column.inkBottom) {
+                    if (first < 0) first = int(c);
+                    last = int(c) + 1;
+                }
+            }
+            // Each column's own run only: what is told above was read before it joins.
+            if (run) join(*run, column, at.y());
         }
+        Seen seen;
+        seen.hidden = first < 0;
+        if (!outside && top < bottom) seen.under = {top, bottom};
+        if (first >= 0) seen.columns = {first, last};
+        return seen;
     }
 
 private:
@@ -154,6 +181,16 @@ private:
         int top;
         int bottom;
     };
+
+    static void join(Run& run, const PiecesShape::Column& column, int y)
+    {
+        if (column.solidBottom <= column.solidTop) return;
+        const Run next{y + column.solidTop, y + column.solidBottom};
+        if (run.bottom <= run.top) run = next;
+        else if (next.top <= run.bottom && next.bottom >= run.top)
+            run = Run{std::min(run.top, next.top), std::max(run.bottom, next.bottom)};
+        else if (next.bottom - next.top > run.bottom - run.top) run = next;
+    }
 
     const Run* runAt(int x) const
     {

@@ -448,8 +448,7 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const 
         last = at;
         const QSizeF size = halo.size();
         // A dot whose whole picture lies under the grips is left out before its picture is even looked up.
-        const QPointF onDevice = grid->device.map(place->whole);
-        const QPoint corner(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())));
+        const QPoint corner = grid->pixel(place->whole);
         if (cover_ && cover_->hides(QRect(corner, ((size + QSizeF(1, 0)) * place->ratio).toSize()))) continue;
         const QPixmap& picture = DesignKit::keptPicture<DotLook>(
             dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
