@@ -149,26 +149,37 @@ public:
     };
     Seen seeThenAdd(const PiecesShape& shape, QPoint at)
     {
+        const int count = int(shape.columns.size());
+        // The picture's columns [from, to) lie over the cover; ink in any other has no run over it.
+        const int from = std::clamp(left_ - at.x(), 0, count);
+        const int to = std::clamp(left_ + int(runs_.size()) - at.x(), from, count);
+        const PiecesShape::Column* columns = shape.columns.data();
         int first = -1, last = -1;
-        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
         bool outside = false;
-        for (std::size_t c = 0; c < shape.columns.size(); ++c) {
-            const PiecesShape::Column& column = shape.columns[c];
-            Run* run = runAt(at.x() + int(c));
+        const auto uncovered = [&](int c) {
+            if (columns[c].inkBottom <= columns[c].inkTop) return;
+            outside = true;
+            if (first < 0) first = c;
+            last = c + 1;
+        };
+        for (int c = 0; c < from; ++c) uncovered(c);
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        const int y = at.y();
+        Run* run = runs_.data() + (at.x() + from - left_);
+        for (int c = from; c < to; ++c, ++run) {
+            const PiecesShape::Column& column = columns[c];
             if (column.inkBottom > column.inkTop) {
-                if (!run) outside = true;
-                else {
-                    top = std::max(top, run->top - at.y());
-                    bottom = std::min(bottom, run->bottom - at.y());
-                }
-                if (!run || run->top > at.y() + column.inkTop || run->bottom < at.y() + column.inkBottom) {
-                    if (first < 0) first = int(c);
-                    last = int(c) + 1;
+                top = std::max(top, run->top - y);
+                bottom = std::min(bottom, run->bottom - y);
+                if (run->top > y + column.inkTop || run->bottom < y + column.inkBottom) {
+                    if (first < 0) first = c;
+                    last = c + 1;
                 }
             }
             // Each column's own run only: what is told above was read before it joins.
-            if (run) join(*run, column, at.y());
+            join(*run, column, y);
         }
+        for (int c = to; c < count; ++c) uncovered(c);
         Seen seen;
         seen.hidden = first < 0;
         if (!outside && top < bottom) seen.under = {top, bottom};
