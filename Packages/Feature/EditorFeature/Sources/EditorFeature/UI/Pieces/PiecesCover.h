@@ -187,10 +187,13 @@ public:
         return seen;
     }
 
+    bool operator==(const PiecesCover&) const = default;
+
 private:
     struct Run {
         int top;
         int bottom;
+        bool operator==(const Run&) const = default;
     };
 
     static void join(Run& run, const PiecesShape::Column& column, int y)
