@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -763,11 +765,23 @@ TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)
         {"ink only where the cover is opaque", &faint, {11, 0}, true, {1, 5}, {0, 0}},
         {"reaching past the cover's side", &faint, {13, 0}, false, {0, 0}, {1, 2}},
         {"outside the columns kept", &faint, {39, 0}, false, {0, 0}, {0, 2}},
+        {"reaching past the cover's left", &faint, {-1, 0}, false, {0, 0}, {0, 2}},
+        {"solid from outside over its left", &solid, {-2, 1}, false, {0, 0}, {0, 4}},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(cover.hides(*each.shape, each.at), each.hidden) << each.name;
         EXPECT_EQ(cover.rowsUnder(*each.shape, each.at), each.under) << each.name;
         EXPECT_EQ(cover.columnsShown(*each.shape, each.at), each.columns) << each.name;
+        // The row asks all three and adds the picture in one walk: the same answers, the same cover after.
+        PiecesCover walked = cover, added = cover;
+        const PiecesCover::Seen seen = walked.seeThenAdd(*each.shape, each.at);
+        added.add(*each.shape, each.at);
+        EXPECT_EQ(seen.hidden, each.hidden) << each.name;
+        if (!each.hidden) {
+            EXPECT_EQ(seen.under, each.under) << each.name;
+            EXPECT_EQ(seen.columns, each.columns) << each.name;
+        }
+        EXPECT_TRUE(walked == added) << each.name;
     }
     cover.add(solid, {10, 0});
     EXPECT_TRUE(cover.hides(soft, {10, 0})) << "a solid picture drawn over it";
@@ -777,4 +791,30 @@ TEST(PiecesCover, HidesOnlyInkUnderFullyOpaquePixels)
     cover.add(picture(4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255}), {10, 0});
     EXPECT_TRUE(cover.hides(QRect(10, 0, 4, 12))) << "a shorter run apart leaves the longer";
     EXPECT_FALSE(cover.hides(QRect(10, 0, 4, 13)));
+}
+
+// The row places thousands of pictures with its own mapping and rounding: each must land where Qt's mapping and
+// the standard rounding put it, halves and negative places included.
+TEST(PiecesPixelGrid, PlacesAsQtMapsAndTheStandardRoundingRounds)
+{
+    for (const double ratio : {1.0, 2.0, 1.5})
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(-3.75, 10.5), QPointF(0.1, -0.3)}) {
+            const QTransform device = QTransform::fromTranslate(shift.x(), shift.y()).scale(ratio, ratio);
+            const PiecesPixelGrid grid{device, device.inverted(), ratio};
+            for (const double x : {0.0, 12.3, 2.125, -2.125, 7.25, -0.5, 0.375, 1e6 + 0.625})
+                for (const double y : {0.0, 4.25, -1.75, 0.2}) {
+                    const QPointF at(x, y);
+                    const QPointF onDevice = device.map(at);
+                    const std::string where = "ratio " + std::to_string(ratio) + ", shift " + std::to_string(shift.x())
+                                              + ", at " + std::to_string(x) + ", " + std::to_string(y);
+                    EXPECT_EQ(grid.pixel(at), QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))))
+                        << where;
+                    const QPointF whole(std::floor(onDevice.x()), std::round(onDevice.y()));
+                    const PiecesPixelPlace place = grid.place(at);
+                    // Exact, not Qt's fuzzy point equality.
+                    EXPECT_EQ(place.whole.x(), device.inverted().map(whole).x()) << where;
+                    EXPECT_EQ(place.whole.y(), device.inverted().map(whole).y()) << where;
+                    EXPECT_EQ(place.quarter, std::clamp(int(std::lround((onDevice.x() - whole.x()) * 4)), 0, 4)) << where;
+                }
+        }
 }

@@ -57,8 +57,9 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
         if (model.x > right) continue;
         const CutMarkView one = mark(model);
         // Only a labelled mark is wider than the least.
-        if (model.x + (model.gapLabel ? one.size().width() : CutMarkView::least) < left) continue;
-        drawMark(painter, grid, one, topLeft(model, top), grid ? blend : nullptr);
+        const QSizeF size = model.gapLabel ? one.size() : QSizeF(CutMarkView::least, CutMarkView::least);
+        if (model.x + size.width() < left) continue;
+        drawMark(painter, grid, one, size, topLeft(model, top), grid ? blend : nullptr);
     }
     if (placed_.empty()) return;
     // Dense marks lie mostly under the opaque middles of the marks after them: from the front back, only the
@@ -66,9 +67,7 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
     shapes_.trim();
     PiecesCover cover(blend->clip().left(), blend->clip().width());
     for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
-        const PiecesShape& shape = shapes_.of(it->picture);
-        it->columns = cover.columnsShown(shape, it->device);
-        cover.add(shape, it->device);
+        it->columns = cover.seeThenAdd(shapes_.of(it->picture), it->device).columns;
     }
     for (const Placed& each : placed_)
         if (each.columns.second > each.columns.first)
@@ -77,7 +76,7 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
 }
 
 void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark,
-                            QPointF at, const PiecesBlend* blend)
+                            QSizeF size, QPointF at, const PiecesBlend* blend)
 {
     const auto place = grid ? std::optional(grid->place(at)) : std::nullopt;
     if (!place) {
@@ -89,15 +88,14 @@ void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGr
     }
     const MarkLook look{mark.isPicked, mark.gapLabel, place->quarter, place->ratio};
     const QPixmap& picture = DesignKit::keptPicture<MarkLook>(
-        kept_, look, mark.size() + QSizeF(1, 0), place->ratio,
+        kept_, look, size + QSizeF(1, 0), place->ratio,
         [&](QPainter& markPainter) {
             markPainter.translate(place->shift(), 0);
             mark.paint(markPainter);
         },
         cutMarksMostKept);
     if (blend) {
-        const QPointF onDevice = grid->device.map(place->whole);
-        placed_.push_back({picture, QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())))});
+        placed_.push_back({picture, grid->pixel(place->whole)});
     } else {
         painter.drawPixmap(place->whole, picture);
     }

@@ -64,8 +64,9 @@ public:
 private:
     // What a mark's picture depends on: picked, label; the quarter pixel and the pixel ratio.
     using MarkLook = std::tuple<bool, std::optional<std::string>, int, double>;
-    void drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark, QPointF at,
-                  const PiecesBlend* blend);
+    // `size` is the mark's own, measured once by the caller.
+    void drawMark(QPainter& painter, const std::optional<PiecesPixelGrid>& grid, const CutMarkView& mark, QSizeF size,
+                  QPointF at, const PiecesBlend* blend);
     void showOptions(const std::optional<CutOptionsViewModel>& options, const FoundationKit::Uuid& cut);
 
     PiecesStore store_;

@@ -63,14 +63,12 @@ void PieceEdgesView::lay(QPainter& painter, const PiecesTrackViewModel& track, d
     // From the front back: what the pictures over each one cover with full opacity hides it.
     for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
         if (it->picture.isNull()) continue;
-        const PiecesShape& shape = shapes_.of(it->picture);
-        it->shown = !cover->hides(shape, it->device);
+        const PiecesCover::Seen seen = cover->seeThenAdd(shapes_.of(it->picture), it->device);
+        it->shown = !seen.hidden;
         if (it->shown) {
-            const auto [top, bottom] = cover->rowsUnder(shape, it->device);
-            if (bottom - top >= 4) it->under = {top, bottom};
-            it->columns = cover->columnsShown(shape, it->device);
+            if (seen.under.second - seen.under.first >= 4) it->under = seen.under;
+            it->columns = seen.columns;
         }
-        cover->add(shape, it->device);
     }
 }
 
@@ -128,8 +126,7 @@ std::optional<std::pair<double, double>> PieceEdgesView::straightSides(const Pie
 
 void PieceEdgesView::layPicture(const PiecesPixelGrid& grid, QPointF at, const QPixmap& picture)
 {
-    const QPointF onDevice = grid.device.map(at);
-    laid_.push_back(Laid{picture, at, QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))), {}, {}, true});
+    laid_.push_back(Laid{picture, at, grid.pixel(at), {}, {}, true});
 }
 
 const QPixmap& PieceEdgesView::outlinePicture(const PieceOutlineView& outline, double height, double ratio,

@@ -77,15 +77,25 @@ public:
                 reinterpret_cast<const std::uint32_t*>(sourceBits + qsizetype(y - at.y()) * sourceLine) + (left - at.x());
             auto* target = reinterpret_cast<std::uint32_t*>(bits_ + qsizetype(y) * bytesPerLine_) + left;
             int x = 0;
+            // Opaque ink replaces and none keeps, as the formula gives them too: both skip its work.
 #ifdef __SSE2__
+            const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
             for (; x + 4 <= count; x += 4) {
                 const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), s);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + x));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), over(s, d));
             }
 #endif
-            // Opaque ink replaces, none keeps, and the sum gives both as well: one formula for every pixel.
-            for (; x < count; ++x) target[x] = source[x] + byteMul(target[x], 255 - (source[x] >> 24));
+            for (; x < count; ++x) {
+                const std::uint32_t ink = source[x];
+                if (ink >= 0xff000000u) target[x] = ink;
+                else if (ink != 0) target[x] = ink + byteMul(target[x], 255 - (ink >> 24));
+            }
         }
     }
 

@@ -136,24 +136,75 @@ public:
     // A run that meets the column's joins it; otherwise the longer of the two stays.
     void add(const PiecesShape& shape, QPoint at)
     {
-        for (std::size_t c = 0; c < shape.columns.size(); ++c) {
-            const PiecesShape::Column& column = shape.columns[c];
-            if (column.solidBottom <= column.solidTop) continue;
-            Run* run = runAt(at.x() + int(c));
-            if (!run) continue;
-            const Run next{at.y() + column.solidTop, at.y() + column.solidBottom};
-            if (run->bottom <= run->top) *run = next;
-            else if (next.top <= run->bottom && next.bottom >= run->top)
-                *run = Run{std::min(run->top, next.top), std::max(run->bottom, next.bottom)};
-            else if (next.bottom - next.top > run->bottom - run->top) *run = next;
-        }
+        for (std::size_t c = 0; c < shape.columns.size(); ++c)
+            if (Run* run = runAt(at.x() + int(c))) join(*run, shape.columns[c], at.y());
     }
+
+    // What `hides`, `rowsUnder` and `columnsShown` tell of `shape` at `at`, then `add`ed: one walk over its
+    // columns for the thousands of pictures a row lays from the front back.
+    struct Seen {
+        bool hidden = true;
+        std::pair<int, int> under{0, 0};
+        std::pair<int, int> columns{0, 0};
+    };
+    Seen seeThenAdd(const PiecesShape& shape, QPoint at)
+    {
+        const int count = int(shape.columns.size());
+        // The picture's columns [from, to) lie over the cover; ink in any other has no run over it.
+        const int from = std::clamp(left_ - at.x(), 0, count);
+        const int to = std::clamp(left_ + int(runs_.size()) - at.x(), from, count);
+        const PiecesShape::Column* columns = shape.columns.data();
+        int first = -1, last = -1;
+        bool outside = false;
+        const auto uncovered = [&](int c) {
+            if (columns[c].inkBottom <= columns[c].inkTop) return;
+            outside = true;
+            if (first < 0) first = c;
+            last = c + 1;
+        };
+        for (int c = 0; c < from; ++c) uncovered(c);
+        int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+        const int y = at.y();
+        Run* run = runs_.data() + (at.x() + from - left_);
+        for (int c = from; c < to; ++c, ++run) {
+            const PiecesShape::Column& column = columns[c];
+            if (column.inkBottom > column.inkTop) {
+                top = std::max(top, run->top - y);
+                bottom = std::min(bottom, run->bottom - y);
+                if (run->top > y + column.inkTop || run->bottom < y + column.inkBottom) {
+                    if (first < 0) first = c;
+                    last = c + 1;
+                }
+            }
+            // Each column's own run only: what is told above was read before it joins.
+            join(*run, column, y);
+        }
+        for (int c = to; c < count; ++c) uncovered(c);
+        Seen seen;
+        seen.hidden = first < 0;
+        if (!outside && top < bottom) seen.under = {top, bottom};
+        if (first >= 0) seen.columns = {first, last};
+        return seen;
+    }
+
+    bool operator==(const PiecesCover&) const = default;
 
 private:
     struct Run {
         int top;
         int bottom;
+        bool operator==(const Run&) const = default;
     };
+
+    static void join(Run& run, const PiecesShape::Column& column, int y)
+    {
+        if (column.solidBottom <= column.solidTop) return;
+        const Run next{y + column.solidTop, y + column.solidBottom};
+        if (run.bottom <= run.top) run = next;
+        else if (next.top <= run.bottom && next.bottom >= run.top)
+            run = Run{std::min(run.top, next.top), std::max(run.bottom, next.bottom)};
+        else if (next.bottom - next.top > run.bottom - run.top) run = next;
+    }
 
     const Run* runAt(int x) const
     {

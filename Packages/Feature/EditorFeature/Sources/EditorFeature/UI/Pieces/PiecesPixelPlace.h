@@ -26,7 +26,8 @@ struct PiecesPixelPlace {
 };
 
 // The painter's transform read and inverted once for all the places of one paint (inverting it for each of
-// thousands of dots and grips was a good part of the row's paint).
+// thousands of dots and grips was a good part of the row's paint). Points are mapped here as Qt maps them for a
+// transform that only moves and scales, to the same bits, without a call for each of thousands.
 struct PiecesPixelGrid {
     QTransform device;
     QTransform back;
@@ -41,12 +42,36 @@ struct PiecesPixelGrid {
         return PiecesPixelGrid{device, device.inverted(), ratio};
     }
 
+    QPointF toDevice(QPointF at) const { return {device.m11() * at.x() + device.dx(), device.m22() * at.y() + device.dy()}; }
+    QPointF fromDevice(QPointF at) const { return {back.m11() * at.x() + back.dx(), back.m22() * at.y() + back.dy()}; }
+    // The device pixel a kept picture placed at `at` starts on, rounded as std::lround rounds.
+    QPoint pixel(QPointF at) const
+    {
+        const QPointF onDevice = toDevice(at);
+        return {int(nearest(onDevice.x())), int(nearest(onDevice.y()))};
+    }
+
     PiecesPixelPlace place(QPointF at) const
     {
-        const QPointF onDevice = device.map(at);
-        const QPointF whole(std::floor(onDevice.x()), std::round(onDevice.y()));
-        const int quarter = std::clamp(int(std::lround((onDevice.x() - whole.x()) * 4)), 0, 4);
-        return PiecesPixelPlace{back.map(whole), quarter, ratio};
+        const QPointF onDevice = toDevice(at);
+        const QPointF whole(below(onDevice.x()), nearest(onDevice.y()));
+        const int quarter = std::clamp(int(nearest((onDevice.x() - whole.x()) * 4)), 0, 4);
+        return PiecesPixelPlace{fromDevice(whole), quarter, ratio};
+    }
+
+    // std::floor and std::round (halves away from zero) for the places a row holds, inline: each was a call.
+    static double below(double x)
+    {
+        if (!(std::abs(x) < 4e15)) return std::floor(x);
+        const double whole = double(static_cast<long long>(x));
+        return whole > x ? whole - 1 : whole;
+    }
+    static double nearest(double x)
+    {
+        if (!(std::abs(x) < 4e15)) return std::round(x);
+        const double whole = double(static_cast<long long>(x));
+        const double part = x - whole;
+        return part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole;
     }
 };
 

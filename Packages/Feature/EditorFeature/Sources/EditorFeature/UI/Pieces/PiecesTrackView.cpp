@@ -409,14 +409,26 @@ void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, co
 {
     const QRectF body = piecesTrackRect(model_.body);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Qt clips a rectangle to its edges mapped and rounded: a slot's part is clipped in one call to the device
+    // pixels the slot's and the part's clips would leave together.
+    const auto grid = PiecesPixelGrid::of(painter);
+    const QTransform& device = painter.deviceTransform();
     for (std::size_t index = 0; index < model_.stills.size(); ++index) {
         const StillDrawViewModel& still = model_.stills[index];
         const QRectF slot = piecesTrackRect(still.clip);
         if (!still.picture.image || !slot.intersects(within)) continue;
+        const bool atEnds = piecesTrackAtEnds(still, model_.body);
         for (const QRectF& part : drawn(index)) {
-            painter.setClipRect(slot.intersected(body));
-            if (!part.isNull()) painter.setClipRect(part, Qt::IntersectClip);
-            if (piecesTrackAtEnds(still, model_.body)) painter.setClipPath(band, Qt::IntersectClip);
+            if (grid && !part.isNull() && !atEnds) {
+                const QRect pixels =
+                    PiecesBlend::fillRect(slot.intersected(body), device) & PiecesBlend::fillRect(part, device);
+                if (pixels.isEmpty()) continue;
+                painter.setClipRect(grid->back.mapRect(QRectF(pixels)));
+            } else {
+                painter.setClipRect(slot.intersected(body));
+                if (!part.isNull()) painter.setClipRect(part, Qt::IntersectClip);
+                if (atEnds) painter.setClipPath(band, Qt::IntersectClip);
+            }
             painter.drawImage(piecesTrackRect(still.draw), *still.picture.image);
         }
     }
@@ -448,8 +460,7 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const 
         last = at;
         const QSizeF size = halo.size();
         // A dot whose whole picture lies under the grips is left out before its picture is even looked up.
-        const QPointF onDevice = grid->device.map(place->whole);
-        const QPoint corner(int(std::lround(onDevice.x())), int(std::lround(onDevice.y())));
+        const QPoint corner = grid->pixel(place->whole);
         if (cover_ && cover_->hides(QRect(corner, ((size + QSizeF(1, 0)) * place->ratio).toSize()))) continue;
         const QPixmap& picture = DesignKit::keptPicture<DotLook>(
             dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
