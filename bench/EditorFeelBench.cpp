@@ -686,15 +686,21 @@ int main(int argc, char** argv)
             }
             end();
             // What the drag left: the one cut whose side moved, as take.json holds it once saved.
-            std::vector<RodeDid::Cut> cutsAfter;
-            turnUntil([&] { return (cutsAfter = cutsNow()) != cutsBefore; }, 5000);
-            for (std::size_t n = 0; n < std::min(cutsBefore.size(), cutsAfter.size()); ++n) {
-                if (cutsBefore[n] == cutsAfter[n]) continue;
-                std::printf("the drag moved a cut from %.3f-%.3f s to %.3f-%.3f s\n", cutsBefore[n].start,
-                            cutsBefore[n].end, cutsAfter[n].start, cutsAfter[n].end);
-                break;
-            }
-            if (cutsAfter == cutsBefore) std::printf("the drag left the cuts as they were\n");
+            const auto tellCuts = [&] {
+                std::vector<RodeDid::Cut> cutsAfter;
+                turnUntil([&] { return (cutsAfter = cutsNow()) != cutsBefore; }, 5000);
+                for (std::size_t n = 0; n < std::min(cutsBefore.size(), cutsAfter.size()); ++n) {
+                    if (cutsBefore[n] == cutsAfter[n]) continue;
+                    std::printf("the drag moved a cut from %.3f-%.3f s to %.3f-%.3f s\n", cutsBefore[n].start,
+                                cutsBefore[n].end, cutsAfter[n].start, cutsAfter[n].end);
+                    break;
+                }
+                if (cutsAfter == cutsBefore) std::printf("the drag left the cuts as they were\n");
+            };
+            // The editor saves a while after an edit: the shortest run, which only shows the bench works, looks
+            // for the save after its other gestures instead of waiting for it here.
+            const bool cutsLater = dragging < 0.5;
+            if (!cutsLater) tellCuts();
 
             // Scrolling the tracks to their start, then to their end, a sideways notch at a time, each until a
             // picture of the pieces stays as it was.
@@ -753,6 +759,7 @@ int main(int argc, char** argv)
             }
             end();
             turnFor(settle * 5 / 3);
+            if (cutsLater) tellCuts();
 
             if (!driven) {
                 std::fprintf(stderr, "xdotool failed\n");
