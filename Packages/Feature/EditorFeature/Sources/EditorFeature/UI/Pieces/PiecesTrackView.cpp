@@ -64,7 +64,7 @@ PiecesTrackView::PiecesTrackView(PiecesStore store, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     marks_ = std::make_unique<CutMarksView>(*this, store_);
-    store_.observe(this, [](const Pieces::State& state) { return state.track; },
+    store_.observe(this, [](const Pieces::State& state) -> const auto& { return state.track; },
                    [this](const PiecesTrackViewModel& next) { draw(next); });
     store_.observe(this, [](const Pieces::State& state) { return state.cutShown; },
                    [this](const std::optional<FoundationKit::Uuid>&) { marks_->follow(store_.state(), reachAbove); });
