@@ -1,7 +1,6 @@
 #include "DesignKit/Painting.h"
 
 #include "DesignKit/AppColor.h"
-#include "DesignKit/RowBands.h"
 
 #include <QPainter>
 #include <QPen>
@@ -29,8 +28,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath path = roundedPath(rect, radius);
-    paintInRowBands(painter, rect, 24, [&] { painter.fillPath(path, color); });
+    painter.fillPath(roundedPath(rect, radius), color);
     painter.restore();
 }
 
@@ -43,9 +41,7 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, double radius, c
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     double half = width / 2;
-    const QPainterPath path = roundedPath(rect.adjusted(half, half, -half, -half), std::max(radius - half, 0.0));
-    // A line gives more spans a row than a fill: shorter bands.
-    paintInRowBands(painter, rect, 12, [&] { painter.drawPath(path); });
+    painter.drawPath(roundedPath(rect.adjusted(half, half, -half, -half), std::max(radius - half, 0.0)));
     painter.restore();
 }
 

@@ -66,14 +66,16 @@ void TrackGapsView::dim(const std::vector<FoundationKit::Rect>& gaps)
     gaps_ = gaps;
 }
 
-void TrackGapsView::paintEvent(QPaintEvent*)
+void TrackGapsView::paintEvent(QPaintEvent* event)
 {
     if (gaps_.empty()) return;
     QPainter painter(this);
     const QColor dim = DesignKit::AppColor::withOpacity(DesignKit::AppColor::canvas(), 0.66);
+    const QRectF dirty(event->rect());
     for (const auto& gap : gaps_) {
         const QRectF area(gap.x(), gap.y(), gap.width(), gap.height());
-        DesignKit::paintInRowBands(painter, area, 24, [&] { painter.fillRect(area, dim); });
+        // In bands over the rows being repainted only (see paintInRowBands).
+        DesignKit::paintInRowBands(painter, area.intersected(dirty), 24, [&] { painter.fillRect(area, dim); });
     }
 }
 
@@ -122,14 +124,15 @@ QRect PlayheadView::area(double x) const
     return QRectF(x - headWidth / 2 - 1, 0, headWidth + 2, std::max(lineHeight_, headHeight) + 1).toAlignedRect();
 }
 
-void PlayheadView::paintEvent(QPaintEvent*)
+void PlayheadView::paintEvent(QPaintEvent* event)
 {
     if (lineHeight_ <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = DesignKit::AppColor::ink();
-    // Tall and thin: in bands (see paintInRowBands).
-    DesignKit::paintInRowBands(painter, QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_), 24, [&] {
+    // Tall and thin: in bands over the rows being repainted (see paintInRowBands).
+    const QRectF line(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_);
+    DesignKit::paintInRowBands(painter, line.intersected(QRectF(event->rect())), 24, [&] {
         // A thin dark edge keeps the line seen over light film pictures.
         painter.fillRect(QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_),
                          DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
