@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 using namespace MediaKit;
 
@@ -40,13 +41,16 @@ double threadCpu()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-bool ffmpeg(const QString& source, const std::filesystem::path& file)
+// Starts the ffmpeg command making `file` of the source; `made` waits for it.
+std::unique_ptr<QProcess> making(const QString& source, const std::filesystem::path& file)
 {
-    QProcess p;
-    p.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset",
-                       "veryfast", "-pix_fmt", "yuv420p", "-g", "60", QString::fromStdString(file.string())});
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    auto p = std::make_unique<QProcess>();
+    p->start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset",
+                        "veryfast", "-pix_fmt", "yuv420p", "-g", "60", QString::fromStdString(file.string())});
+    return p;
 }
+
+bool made(QProcess& p) { return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0; }
 
 // An engine player that counts the seeks asked of it.
 class CountingPlayer final : public EnginePlayer {
@@ -107,9 +111,11 @@ int main(int argc, char** argv)
     std::printf("making a %.0f s %dp60 movie and two %dp30 angles...\n", length, height, height);
     std::fflush(stdout);
     const QString seconds = QString::number(length + 1), size = PlayerBench::pictureSize(height);
-    if (!PlayerBench::makeMovie(folder / "screen.mov", length + 1, height) ||
-        !ffmpeg("testsrc2=size=" + size + ":rate=30:duration=" + seconds, folder / "wide.mov") ||
-        !ffmpeg("testsrc=size=" + size + ":rate=30:duration=" + seconds, folder / "side.mov")) {
+    // The angles made while the movie is.
+    const auto wide = making("testsrc2=size=" + size + ":rate=30:duration=" + seconds, folder / "wide.mov");
+    const auto side = making("testsrc=size=" + size + ":rate=30:duration=" + seconds, folder / "side.mov");
+    const bool screen = PlayerBench::makeMovie(folder / "screen.mov", length + 1, height);
+    if (!made(*wide) || !made(*side) || !screen) {
         std::fprintf(stderr, "ffmpeg could not make the files\n");
         return BenchExit::broken;
     }

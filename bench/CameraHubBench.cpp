@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 using namespace BenchSupport;
@@ -59,7 +60,9 @@ int main(int argc, char** argv)
                                           }));
     }
 
-    sleepFor(2);
+    // Two seconds for the readers to settle (a run under two: as long as the run).
+    const double settling = std::min(2.0, seconds);
+    sleepFor(settling);
     const double residentBefore = residentMegabytes();
     const long framesBefore = frames[0];
     const double cpuBefore = processCpu();
@@ -77,7 +80,7 @@ int main(int argc, char** argv)
     std::printf("hub, three readers:        %.2f ms CPU per frame (%ld frames in %.0f s; readers got %ld, %ld, %ld)\n",
                 perFrame * 1000, delivered, seconds, long(frames[0]), long(frames[1]), long(frames[2]));
     std::printf("ratio:                     %.2f (goal: at most 1.2)\n", conversion > 0 ? perFrame / conversion : 0);
-    std::printf("resident memory:           %.1f MB after 2 s, %.1f MB at the end (goal: flat)\n", residentBefore,
-                residentAfter);
+    std::printf("resident memory:           %.1f MB after %g s, %.1f MB at the end (goal: flat)\n", residentBefore,
+                settling, residentAfter);
     return 0;
 }

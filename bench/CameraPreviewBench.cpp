@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +71,10 @@ void run(QSize size, qreal radius, double seconds, const std::vector<Frame>& pic
     view.show();
     PaintCounter counter;
     view.installEventFilter(&counter);
-    // A second of pictures first, so the pool's threads and the scaler are set up before memory is read.
-    for (int i = 0; i < 30; ++i) {
+    // A second of pictures first (a run under a second: as long as the run), so the pool's threads and the
+    // scaler are set up before memory is read.
+    const int warming = std::clamp(int(seconds * 30), 1, 30);
+    for (int i = 0; i < warming; ++i) {
         view.present(pictures[i % pictures.size()]);
         QEventLoop settle;
         QTimer::singleShot(33, &settle, &QEventLoop::quit);

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,7 +102,7 @@ struct Take {
 // Process CPU time of `span` seconds while nothing records (the camera open).
 double idleCpu(double span)
 {
-    sleepFor(0.5);
+    sleepFor(std::min(0.5, span));
     const double before = processCpu();
     sleepFor(span);
     return processCpu() - before;
@@ -120,7 +121,9 @@ Take record(Camera& camera, const std::filesystem::path& folder, double span, co
     const std::int64_t beside = screen ? screen->pixelRate : 0;
     take.codec = WebcamRecorder::writerSettings(mode->width, mode->height, mode->rate, beside).video->codec;
     webcam.setPixelRateBeside(beside);
-    sleepFor(0.5);
+    // A moment for the recorder to settle; no longer than a take under half a second (the run that only shows
+    // the bench works).
+    sleepFor(std::min(0.5, span));
 
     std::optional<Recorder> recorder;
     auto opening = [&](double zero) {

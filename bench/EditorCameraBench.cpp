@@ -10,7 +10,7 @@
 // Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
 //
 //   EditorCameraBench [seconds] [take's picture height]   (30 and 1080 unless given; the smallest run, to see it
-//                                                         work: 1 180)
+//                                                         work: 0.3 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -218,7 +218,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "EditorCameraBench needs an X display (run it under Xvfb)\n");
         return 2;
     }
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30;
+    const double seconds = argc > 1 ? std::max(0.25, std::atof(argv[1])) : 30;
+    // The pause before and after the reference: a second, or the recording's length when that is shorter.
+    const int pause = int(std::min(1.0, seconds) * 1000);
     const int height = PlayerBench::pictureHeight(argc, argv, 2);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -278,7 +280,7 @@ int main(int argc, char** argv)
     StageWatch stageWatch;
     stage->frame()->installEventFilter(&stageWatch);
     if (stage->surface()) stageWatch.watch(stage->surface());
-    waitFor([] { return false; }, 1000);
+    waitFor([] { return false; }, pause);
 
     // The reference: the same stage playing with no camera recorded, paused by the same button.
     auto* play = findIn<QWidget>(window, [](QWidget* w) { return w->objectName() == "playButton"; });
@@ -295,7 +297,7 @@ int main(int argc, char** argv)
     QTest::mouseClick(play, Qt::LeftButton);
     const auto [referenceLate, referenceDue] =
         lateOf({stageWatch.shown.begin() + long(referenceFrom), stageWatch.shown.end()}, 0, referenceEnd);
-    waitFor([] { return false; }, 1000);
+    waitFor([] { return false; }, pause);
 
     // Record; the card's picture is counted from when the recorder writes the clip.
     const std::size_t shownBefore = stageWatch.shown.size();

@@ -12,7 +12,7 @@
 // are kept there.
 //
 //   EditorFeelBench [seconds played] [take minutes] [seconds of a drag] [picture height]   (20, 30, 5 and 1080
-//                                            unless given; the smallest run, to see it work: 1 0.5 0.2 180)
+//                                            unless given; the smallest run, to see it work: 0.4 0.5 0.05 180)
 
 #include "BenchExit.h"
 #include "PlayerBenchSupport.h"
@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <cstdint>
@@ -190,11 +191,18 @@ bool startDisplay(Helpers& helpers, const fs::path& work)
     return true;
 }
 
-bool ffmpeg(const QStringList& arguments)
+// Runs the ffmpeg commands side by side; true when every one ended well.
+bool ffmpeg(const std::vector<QStringList>& commands)
 {
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const auto& arguments : commands) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
+    }
+    bool done = true;
+    for (auto& p : running)
+        done = p->waitForFinished(600000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && done;
+    return done;
 }
 
 QString text(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -215,22 +223,23 @@ bool makeTake(const fs::path& library, double seconds, int height)
     // The added sound: a minute, or a third of a take under three minutes (its encoding is most of a short
     // take's making).
     const double bed = std::min(60.0, seconds / 3);
-    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=2", "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=48000:duration=2", "-f", "lavfi", "-i",
-                 "sine=frequency=660:sample_rate=48000:duration=2", "-map", "0:v", "-map", "1:a", "-map", "2:a",
-                 "-c:v", "libx264", "-preset", "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "120", "-c:a",
-                 "aac", text(work / "screen.mov")}) ||
-        !ffmpeg({"-stream_loop", loops, "-i", text(work / "screen.mov"), "-map", "0", "-c", "copy", "-t", length,
-                 text(folder / "screen.mov")}) ||
-        !ffmpeg({"-f", "lavfi", "-i",
-                 "testsrc=size=" + PlayerBench::pictureSize(height / 3) + ":rate=" + QString::number(angleRate) +
-                     ":duration=2",
-                 "-c:v", "libx264", "-preset",
-                 "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "60", text(work / "angle.mp4")}) ||
-        !ffmpeg({"-stream_loop", loops, "-i", text(work / "angle.mp4"), "-c", "copy", "-t", length,
-                 text(folder / "angle-1.mp4")}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=" + QString::number(bed), "-c:a", "aac",
-                 text(folder / "audio" / "bed.m4a")}))
+    // The three encodings side by side, then the two copies end to end.
+    if (!ffmpeg({{"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=2", "-f", "lavfi", "-i",
+                  "sine=frequency=440:sample_rate=48000:duration=2", "-f", "lavfi", "-i",
+                  "sine=frequency=660:sample_rate=48000:duration=2", "-map", "0:v", "-map", "1:a", "-map", "2:a",
+                  "-c:v", "libx264", "-preset", "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "120", "-c:a",
+                  "aac", text(work / "screen.mov")},
+                 {"-f", "lavfi", "-i",
+                  "testsrc=size=" + PlayerBench::pictureSize(height / 3) + ":rate=" + QString::number(angleRate) +
+                      ":duration=2",
+                  "-c:v", "libx264", "-preset",
+                  "veryfast", "-crf", "32", "-pix_fmt", "yuv420p", "-g", "60", text(work / "angle.mp4")},
+                 {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=" + QString::number(bed), "-c:a", "aac",
+                  text(folder / "audio" / "bed.m4a")}}) ||
+        !ffmpeg({{"-stream_loop", loops, "-i", text(work / "screen.mov"), "-map", "0", "-c", "copy", "-t", length,
+                  text(folder / "screen.mov")},
+                 {"-stream_loop", loops, "-i", text(work / "angle.mp4"), "-c", "copy", "-t", length,
+                  text(folder / "angle-1.mp4")}}))
         return false;
     fs::copy_file(folder / "angle-1.mp4", folder / "angle-2.mp4");
     fs::remove_all(work);
@@ -503,16 +512,19 @@ private:
 
 int main(int argc, char** argv)
 {
-    const double played = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20;
+    const double played = argc > 1 ? std::max(0.25, std::atof(argv[1])) : 20;
     const double minutes = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 30;
-    const double dragging = argc > 3 ? std::max(0.2, std::atof(argv[3])) : 5;
+    const double dragging = argc > 3 ? std::max(0.05, std::atof(argv[3])) : 5;
     const int height = PlayerBench::pictureHeight(argc, argv, 4);
     // The pause around each gesture, so that one's frames are not counted in the next: shorter with a drag
     // under half a second, the run that only shows the bench works.
     const int settle = int(std::min(300.0, dragging * 600));
     // Zoomed in 30 notches (17 times), the tracks are some 17 windows wide: a shorter drag zooms less, and so
     // has less to scroll.
-    const QString notches = QString::number(std::clamp(int(std::lround(dragging * 6)), 2, 30));
+    const QString notches = QString::number(std::clamp(int(std::lround(dragging * 6)), 1, 30));
+    // A scroll's round of notches, and the wait after it: fewer and shorter with a drag under half a second.
+    const QString scrollNotches = QString::number(std::clamp(int(std::lround(dragging * 50)), 5, 25));
+    const int scrollRest = std::min(100, settle);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadText();
 
@@ -692,8 +704,8 @@ int main(int argc, char** argv)
                 for (int round = 0; round < 400; ++round) {
                     if (!row) row = piecesRow(window);
                     const QImage before = row ? row->grab().toImage() : QImage();
-                    driven &= xdotool({"click", "--repeat", "25", "--delay", "16", button});
-                    turnFor(100);
+                    driven &= xdotool({"click", "--repeat", scrollNotches, "--delay", "16", button});
+                    turnFor(scrollRest);
                     if (!row) row = piecesRow(window);
                     if (row && row->grab().toImage() == before) break;
                 }

@@ -4,7 +4,8 @@
 // ffmpeg command.
 // Then where the time goes: the copy with its hash, the hash alone, reading back, the shapes and the proof's
 // steps, each timed on its own.
-// Usage: KeepBench [seconds of movie, default 120] [a movie made before, used in place of a new one]
+// Usage: KeepBench [seconds of movie, default 120] [a movie made before, used in place of a new one]   (the
+// smallest run, to see it work: 0.1)
 
 #include "BenchExit.h"
 #include "BenchScratch.h"
@@ -38,7 +39,8 @@ double secondsOf(const std::function<void()>& work)
 
 int main(int argc, char** argv)
 {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+    // A fraction of a second may be asked for, the run that only shows the bench works.
+    const double seconds = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 120;
     std::string patternText = BenchScratch::pattern("keep-bench");
     char* pattern = patternText.data();
     if (!mkdtemp(pattern)) return BenchExit::broken;
@@ -59,7 +61,7 @@ int main(int argc, char** argv)
 
     const auto shape = MediaKit::VideoShape::of(made);
     if (!shape) return BenchExit::broken;
-    MediaKit::Importer::Kept making{shape->upright(), double(seconds), 60, false};
+    MediaKit::Importer::Kept making{shape->upright(), seconds, 60, false};
     std::optional<MediaKit::Importer::Kept> whole;
     const double wholeTime = secondsOf([&] { whole = MediaKit::Importer::copy(made, folder / "whole.mov", making, {}); });
 

@@ -94,11 +94,12 @@ int main(int argc, char** argv)
             if (waiting.exchange(false)) QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
         }
     });
-    // The first full shelf, and the pictures' work (none can be made) done.
+    // The first full shelf, and the pictures' work (none can be made) done: two seconds, less for a run of a
+    // few rounds (the one that only shows the bench works).
     waiting = true;
     loop.exec();
     QEventLoop settle;
-    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
+    QTimer::singleShot(int(std::min(2.0, 0.1 * rounds) * 1000), &settle, &QEventLoop::quit);
     settle.exec();
 
     std::vector<double> gui, latency;

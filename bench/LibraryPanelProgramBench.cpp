@@ -11,7 +11,7 @@
 //     pictures (only rows in sight get pictures): goal 0.3;
 // (e) pictures made on the GUI thread: goal 0.
 // Usage: LibraryPanelProgramBench [rounds, default 7] [take folders, default 5000] [seconds of (d) after the
-// pictures, default 10]
+// pictures, default 10]; the smallest run, to see it work: 1 40 0.2
 // With LIBRARY_PANEL_BENCH_FOLDER naming a folder, the library and the warm cache are made there once and
 // reused by later runs.
 
@@ -292,7 +292,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (warming) return warm();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const double watched = argc > 3 ? std::max(0.5, std::atof(argv[3])) : 10;
+    const double watched = argc > 3 ? std::max(0.2, std::atof(argv[3])) : 10;
     previousHandler = qInstallMessageHandler(countingHandler);
 
     // (d), (e): the start, until every row has its picture.

@@ -10,7 +10,7 @@
 //     at its last place, goal <= 1 s, with the longest stretch of (b) during the scroll, and until the rows
 //     on screen there have their pictures, goal <= 5 s.
 // Usage: LibraryStartProgramBench [take folders, default 5000] [seconds watched after the list shows, default 10];
-// the smallest run, to see it work: 100 0.5
+// the smallest run, to see it work: 100 0.2
 // With LIBRARY_START_BENCH_FOLDER naming a folder, the library is made there once and reused by later runs.
 // `LibraryStartProgramBench --make-library <folder>` only makes the library (for profiling the real program).
 
@@ -283,8 +283,9 @@ int child(const std::string& mode)
         const bool again = waitFor([&] { return rowsInViewPictured(recordings); }, 60000, 5);
         std::printf("picturesAfterScroll=%.3f\n", again ? now() - lastKey : -1.0);
         std::printf("longestInScroll=%.4f\n", probe.longest());
-        // The rows at the top are kept for the warm start; the cache is written as each picture is made.
-        waitFor([] { return false; }, 1000);
+        // The rows at the top are kept for the warm start; the cache is written as each picture is made. A
+        // second for the last, or as long as a start is watched when that is shorter.
+        waitFor([] { return false; }, int(std::min(1.0, afterList) * 1000));
     } else {
         waitFor([] { return false; }, int(afterList * 1000), 100);
         std::printf("cpu=%.3f\n", processCpu());
@@ -360,7 +361,7 @@ int main(int argc, char** argv)
     }
 
     if (argc > 1) takeCount = std::max(1, std::atoi(argv[1]));
-    if (argc > 2) afterList = std::max(0.5, std::atof(argv[2]));
+    if (argc > 2) afterList = std::max(0.2, std::atof(argv[2]));
     std::unique_ptr<QTemporaryDir> scratch;
     fs::path root;
     const QByteArray kept = qgetenv("LIBRARY_START_BENCH_FOLDER");

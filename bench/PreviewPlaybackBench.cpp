@@ -41,6 +41,7 @@
 #include <ctime>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -56,11 +57,18 @@ double cpuSeconds(clockid_t clock)
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-bool ffmpeg(const QStringList& arguments)
+// Runs the ffmpeg commands side by side; true when every one ended well.
+bool ffmpeg(const std::vector<QStringList>& commands)
 {
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
-    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const auto& arguments : commands) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start("ffmpeg", QStringList{"-v", "error", "-y", "-nostdin"} + arguments);
+    }
+    bool done = true;
+    for (auto& p : running)
+        done = p->waitForFinished(600000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && done;
+    return done;
 }
 
 // Runs the event loop (sleeping while there is nothing to do) for the time, or until `until` holds when looked
@@ -113,12 +121,12 @@ RodeDid::Take makeTake(const std::filesystem::path& folder, double length, RodeD
     std::printf("making a %.0f s %dp60 take with a %dp30 camera...\n", length, height, cameraHeight);
     std::fflush(stdout);
     const QString seconds = QString::number(length + 1);
-    if (!ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=" + seconds, "-f", "lavfi", "-i",
-                 "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v", "libx264",
-                 "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-c:a", "aac", "-shortest",
-                 QString::fromStdString((folder / "screen.mov").string())}) ||
-        !ffmpeg({"-f", "lavfi", "-i", "testsrc=size=" + PlayerBench::pictureSize(cameraHeight) + ":rate=30:duration=" + seconds, "-c:v", "libx264",
-                 "-preset", "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())}))
+    if (!ffmpeg({{"-f", "lavfi", "-i", "testsrc2=size=" + PlayerBench::pictureSize(height) + ":rate=60:duration=" + seconds, "-f", "lavfi", "-i",
+                  "sine=frequency=440:sample_rate=48000:duration=" + seconds, "-ac", "2", "-c:v", "libx264",
+                  "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "120", "-c:a", "aac", "-shortest",
+                  QString::fromStdString((folder / "screen.mov").string())},
+                 {"-f", "lavfi", "-i", "testsrc=size=" + PlayerBench::pictureSize(cameraHeight) + ":rate=30:duration=" + seconds, "-c:v", "libx264",
+                  "-preset", "veryfast", "-pix_fmt", "yuv420p", QString::fromStdString((folder / "camera.mov").string())}}))
         return {};
     RodeDid::CursorTrack track;
     for (int i = 0; i <= int(length * 30); ++i) {
@@ -212,7 +220,8 @@ int main(int argc, char** argv)
     TimedSurface surface(player, take, {}, {}, {}, false, {}, {});
     surface.resize(width, height);
     surface.show();
-    runFor(1);
+    // A second to settle; less in a take under 4 s, the run that only shows the bench works.
+    runFor(std::min(1.0, length / 4));
     const double refresh = surface.refresh();
 
     const RodeDid::Reel reel = take.reel();
@@ -299,7 +308,7 @@ int main(int argc, char** argv)
     // engine closed so that the process's CPU is the drawing's alone.
     std::optional<PreviewSurface::Snapshot> finalSnapshot = surface.drawn();
     player->close();
-    runFor(0.5);
+    runFor(std::min(0.5, length / 8));
     if (finalSnapshot) {
         CursorImages images(take.folder);
         const auto timed = [&](PreviewSurface::Snapshot snapshot) {

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,6 +75,9 @@ Outcome take(CaptureMachinery& machinery, const std::shared_ptr<CaptureMachinery
 {
     CaptureLocalDataSource capture(shared);
     CaptureOverlaysLocalDataSource drawn(shared);
+    // The pause before and after a take: no longer than a take under half a second, the run that only shows
+    // the bench works.
+    const double rest = std::min(0.5, span);
     std::filesystem::create_directories(folder);
     Outcome outcome;
     if (!await(capture.startCamera("synthetic-camera"))) {
@@ -82,7 +86,7 @@ Outcome take(CaptureMachinery& machinery, const std::shared_ptr<CaptureMachinery
     }
     if (shown.outline) drawn.showOutline(key);
     if (shown.bubble) drawn.showBubble(RodeDid::WebcamLook{}, key);
-    turn(0.5);
+    turn(rest);
     const double before = processCpu();
     await(capture.startScreen(key, 60, {}, folder / "screen.mov"));
     if (shown.outline) drawn.lightOutline();
@@ -100,7 +104,7 @@ Outcome take(CaptureMachinery& machinery, const std::shared_ptr<CaptureMachinery
         drawn.hidePanel();
         drawn.hideBubble();
         drawn.hideOutline();
-        turn(0.5);
+        turn(rest);
     }
     return outcome;
 }
@@ -148,7 +152,7 @@ int main(int argc, char** argv)
     const auto key = CaptureSourceKey::display(machinery->catalog->displays().front().displayID);
     MovingWindow moving;
 
-    take(*machinery, machinery, key, folder / "warm", 2, shown);
+    take(*machinery, machinery, key, folder / "warm", std::min(2.0, span), shown);
     const Outcome bare = take(*machinery, machinery, key, folder / "bare", span, Shown{false, false, false});
     const Outcome drawn = take(*machinery, machinery, key, folder / "drawn", span, shown);
     std::printf("%.0f s at 1920x1080 60 fps, synthetic camera 1920x1080 30 fps, cores %d; overlays:%s%s%s\n", span,

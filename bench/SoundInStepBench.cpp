@@ -8,7 +8,9 @@
 // and micfeed, vmic as the default source).
 //
 //   SoundInStepBench [seconds] [seconds from one flash to the next]   (600 and 5 unless given; the smallest run,
-//                                                                      to see it work: 4.6 1)
+//                                                                      to see it work: 2 0.5)
+// A take under 12.5 s waits less before its first flash and after warming the tones (a fifth and a tenth of
+// its length, not 2.5 s and 1 s): the shortest only shows the bench works.
 
 #include "BenchExit.h"
 #include "BenchSupport.h"
@@ -32,7 +34,8 @@ using namespace ToneAndFlash;
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
-    const double gap = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 5.0;
+    // Half a second still leaves a dark moment between a 0.3 s flash and the next.
+    const double gap = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;
     if (!std::getenv("DISPLAY") || !std::getenv("PULSE_SERVER")) {
         std::fprintf(stderr, "needs the test display and sound server (DISPLAY, PULSE_SERVER)\n");
         return BenchExit::broken;
@@ -44,16 +47,17 @@ int main(int argc, char** argv)
 
     TonePlayer players[] = {TonePlayer("vsink"), TonePlayer("micfeed")};
     FlashWindow flash(0, 0, 320, 240);
-    // Both streams warmed at once: a first tone each, not listened for, and one moment's wait.
+    // Both streams warmed: a first tone each, not listened for, and one moment's wait. The first waits for the
+    // null sink's first request (up to 2 s after the stream starts), the second mostly meanwhile.
     for (auto& player : players) player.play(0.05);
-    sleepUntil(hostTime() + 1);
+    sleepUntil(hostTime() + std::min(1.0, seconds / 10));
     auto content = X11Backend::shared()->shareableContent();
     ContentFilter filter{ContentFilter::DisplayContent{content.displays.front(), {}}};
     Recorder recorder;
     recorder.start(filter, FoundationKit::Rect{{0, 0}, {320, 240}}, 60, {true, true}, file);
     const double begun = hostTime();
     // The null sinks' monitors start late.
-    double next = begun + 2.5;
+    double next = begun + std::min(2.5, seconds / 5);
     struct Flash {
         int track;
         double heard;

@@ -13,7 +13,8 @@
 //   - matching time ÷ the ffmpeg command's decoding time at most 2.
 //
 // Usage: SoundMatchBench [rounds, default 3] [longest pair in seconds, default 600]   (each time is the median of
-// the rounds; only the pairs up to the longest are made)
+// the rounds; only the pairs up to the longest are made, and a pair of that length when under 30 s; the smallest
+// run, to see it work: 1 6)
 
 #include "BenchExit.h"
 #include "BenchScratch.h"
@@ -338,7 +339,9 @@ struct Pair {
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const double longest = argc > 2 ? std::max(30.0, std::atof(argv[2])) : 600;
+    const double longest = argc > 2 ? std::max(5.0, std::atof(argv[2])) : 600;
+    // Under 30 s, one pair of each kind as long as asked: the run that only shows the bench works.
+    const std::vector<double> lengths = longest < 30 ? std::vector<double>{longest} : std::vector<double>{30, 120, 600};
     std::string patternText = BenchScratch::pattern("vantrel-bench");
     char* pattern = patternText.data();
     if (!mkdtemp(pattern)) {
@@ -351,7 +354,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::vector<Pair> pairs;
     uint32_t seed = 1;
-    for (const double seconds : {30.0, 120.0, 600.0}) {
+    for (const double seconds : lengths) {
         if (seconds > longest) continue;
         for (const bool speech : {true, false}) {
             ++seed;

@@ -6,9 +6,11 @@
 //       same pictures bare with the same HEVC settings (goal >= 0.8).
 // The media are made in a folder of the run's own under TMPDIR (a few minutes at full length) and removed after.
 // Usage: SpliceFilesBench [rounds, default 3] [seconds of each take, default 120] [seconds of the guest to fit,
-// default 5]: the median round of each counts.
+// default 5] [the host's picture height, default 1080; the camera and the guest are 2/3 of it]: the median round
+// of each counts. The smallest run, to see it work: 1 2 0.1 180
 
 #include "BenchExit.h"
+#include "PlayerBenchSupport.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Frame.h>
@@ -75,7 +77,7 @@ bool made(const fs::path& file, const QStringList& arguments)
 }
 
 Take benchTake(const fs::path& root, const std::string& name, const fs::path& screen, const fs::path& camera,
-               int length)
+               int length, int height)
 {
     Take take;
     take.name = name;
@@ -85,10 +87,8 @@ Take benchTake(const fs::path& root, const std::string& name, const fs::path& sc
     fs::copy_file(screen, take.folder / "screen.mov");
     fs::copy_file(camera, take.folder / "camera.mov");
     take.duration = length;
-    take.source.width = 1920;
-    take.source.height = 1080;
-    take.source.pixelWidth = 1920;
-    take.source.pixelHeight = 1080;
+    take.source.width = take.source.pixelWidth = PlayerBench::pictureWidth(height);
+    take.source.height = take.source.pixelHeight = height;
     take.sound = RodeDid::Sound{true, true};
     take.webcam = RodeDid::Webcam{"camera.mov", 0};
     return take;
@@ -109,6 +109,9 @@ int main(int argc, char** argv)
     const int length = argc > 2 ? std::max(2, std::atoi(argv[2])) : 120;
     const QString lengthText = QString::number(length);
     const QString guestLength = QString::number(argc > 3 ? std::max(0.1, std::atof(argv[3])) : 5.0);
+    const int height = PlayerBench::pictureHeight(argc, argv, 4), width = PlayerBench::pictureWidth(height);
+    const int smallHeight = height * 2 / 3 / 2 * 2;
+    const QString size = PlayerBench::pictureSize(height), smallSize = PlayerBench::pictureSize(smallHeight);
     std::string pattern = BenchScratch::pattern("vantrel-splice-bench");
     if (!mkdtemp(pattern.data())) {
         std::perror("no scratch folder");
@@ -127,18 +130,18 @@ int main(int argc, char** argv)
     const fs::path camera = root / "camera-720p30.mov";
     const fs::path small = root / "guest-720p60.mov";
     // One configuration for both takes: the same encoder and settings, so the splice copies their samples.
-    if (!made(screen, {"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=60", "-f", "lavfi", "-i", "sine=f=440:r=48000",
+    if (!made(screen, {"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=60", "-f", "lavfi", "-i", "sine=f=440:r=48000",
                        "-f", "lavfi", "-i", "sine=f=660:r=48000", "-t", lengthText, "-map", "0", "-map", "1", "-map", "2",
                        "-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", "120", "-b:v", "8M", "-pix_fmt",
                        "yuv420p", "-c:a", "aac", "-ac", "2", "-b:a", "192k"}) ||
-        !made(camera, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30", "-t", lengthText, "-c:v", "libx264",
+        !made(camera, {"-f", "lavfi", "-i", "testsrc2=size=" + smallSize + ":rate=30", "-t", lengthText, "-c:v", "libx264",
                        "-preset", "ultrafast", "-bf", "0", "-g", "60", "-b:v", "3M", "-pix_fmt", "yuv420p"}) ||
-        !made(small, {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=60", "-t", guestLength, "-c:v", "libx264",
+        !made(small, {"-f", "lavfi", "-i", "testsrc2=size=" + smallSize + ":rate=60", "-t", guestLength, "-c:v", "libx264",
                       "-preset", "ultrafast", "-bf", "0", "-g", "60", "-pix_fmt", "yuv420p"}))
         return BenchExit::broken;
 
-    const Take host = benchTake(root, "host", screen, camera, length);
-    const Take guest = benchTake(root, "guest", screen, camera, length);
+    const Take host = benchTake(root, "host", screen, camera, length, height);
+    const Take guest = benchTake(root, "guest", screen, camera, length, height);
     const fs::path copies = root / "copies";
     std::vector<double> splicing, referencing;
     for (int round = 0; round < rounds; ++round) {
@@ -178,19 +181,19 @@ int main(int argc, char** argv)
         MediaKit::VideoReader reader(small);
         while (auto sample = reader.next()) {
             if (pictures.size() >= 30) break;
-            pictures.push_back(MediaKit::ImageKernels::scaled(sample->frame, 1920, 1080));
+            pictures.push_back(MediaKit::ImageKernels::scaled(sample->frame, width, height));
         }
     }
     for (int round = 0; round < rounds; ++round) {
         refitting.push_back(seconds([&] {
-            MediaKit::Splicer::refit(small, 0, {1920, 1080}, {0, 0, 1, 1}, fitted, {}, [] { return false; });
+            MediaKit::Splicer::refit(small, 0, {double(width), double(height)}, {0, 0, 1, 1}, fitted, {}, [] { return false; });
         }));
         encoding.push_back(seconds([&] {
             MediaKit::MediaWriter::Video video;
             video.codec = MediaKit::MediaWriter::Codec::hevc;
-            video.width = 1920;
-            video.height = 1080;
-            video.bitRate = MediaKit::Splicer::refitBitRate(1920, 1080);
+            video.width = width;
+            video.height = height;
+            video.bitRate = MediaKit::Splicer::refitBitRate(width, height);
             video.maxKeyFrameInterval = 2;
             video.allowFrameReordering = false;
             video.expectedFrameRate = 60;

@@ -1,11 +1,13 @@
 // Writing a video again and refitting it, against encoding the same decoded pictures bare with the same settings
 // (pictures a second, goal at least 0.8 each); reading a 6000 × 4000 JPEG for a still against decoding it at full
-// size (goal at most 0.5). The movie (1080p60 H.264) and the photo are made here.
+// size (goal at most 0.5). The movie (1080p60 H.264 unless another height is given) and the photo are made here.
 // Each goal's two sides run in turn, round after round, and the median round counts: on a shared machine one
 // run of each, minutes apart, says more about the load than about the code.
-// Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3]   (the smallest run, to see it work: 0.1 1)
+// Usage: WriteAgainBench [seconds of movie, default 20] [rounds, default 3] [picture height, default 1080]
+// (the smallest run, to see it work: 0.1 1 180)
 
 #include "BenchExit.h"
+#include "PlayerBenchSupport.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Importer.h>
@@ -83,12 +85,14 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const double seconds = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int height = PlayerBench::pictureHeight(argc, argv, 3), width = PlayerBench::pictureWidth(height);
     std::string patternText = BenchScratch::pattern("write-again-bench");
     char* pattern = patternText.data();
     if (!mkdtemp(pattern)) return BenchExit::broken;
     const fs::path folder = pattern;
     const fs::path made = folder / "made.mp4";
-    const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=1920x1080:rate=60 -t " +
+    const std::string command = "ffmpeg -v error -y -nostdin -f lavfi -i testsrc2=size=" +
+                                PlayerBench::pictureSize(height).toStdString() + ":rate=60 -t " +
                                 QString::number(seconds).toStdString() + " -c:v libx264 -preset veryfast -pix_fmt yuv420p '" +
                                 made.string() + "'";
     if (std::system(command.c_str()) != 0) return BenchExit::broken;
@@ -105,12 +109,12 @@ int main(int argc, char** argv)
     if (pictures.empty()) return BenchExit::broken;
     std::vector<double> bares, agains, bareRefits, refits;
     for (int round = 0; round < rounds; ++round) {
-        bares.push_back(bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, 1920, 1080)));
+        bares.push_back(bareEncoding(pictures, frames, folder / "bare.mov", MediaKit::Importer::bitRate(60, width, height)));
         agains.push_back(secondsOf([&] { MediaKit::Importer::video(made, folder / "again.mov", {}); }));
         bareRefits.push_back(
-            bareEncoding(pictures, frames, folder / "bare-refit.mov", MediaKit::Splicer::refitBitRate(1920, 1080)));
+            bareEncoding(pictures, frames, folder / "bare-refit.mov", MediaKit::Splicer::refitBitRate(width, height)));
         refits.push_back(secondsOf(
-            [&] { MediaKit::Splicer::refit(made, 0, {1920, 1080}, {0, 0, 1, 1}, folder / "refit.mov", {}); }));
+            [&] { MediaKit::Splicer::refit(made, 0, {double(width), double(height)}, {0, 0, 1, 1}, folder / "refit.mov", {}); }));
     }
     const double bare = medianOf(bares), again = medianOf(agains), bareRefit = medianOf(bareRefits),
                  refit = medianOf(refits);
@@ -130,7 +134,8 @@ int main(int argc, char** argv)
     QImage full;
     std::optional<QImage> still;
     std::vector<double> wholes, reads;
-    for (int round = 0; round < std::max(rounds, 5); ++round) {
+    // At least five rounds of the photo, a quick read, unless one round was asked for (to see the bench work).
+    for (int round = 0; round < (rounds == 1 ? 1 : std::max(rounds, 5)); ++round) {
         wholes.push_back(secondsOf([&] { full = QImageReader(QString::fromStdString(photo.string())).read(); }));
         reads.push_back(secondsOf([&] { still = MediaKit::Importer::readPicture(photo); }));
     }

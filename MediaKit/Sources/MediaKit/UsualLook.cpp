@@ -403,8 +403,8 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
 }
 
 // k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two tables in registers (indexed by e's high and low
-// bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must lie in 2⁻³¹ ... 1 and be no NaN;
-// the callers clamp it. The high bits take only four values there, so their table is read within each half of
+// bits) times m^p by a polynomial in m (interpolated at Chebyshev nodes). x must be at least 2⁻³¹, under 2 and no
+// NaN; the callers see to it. The high bits take only four values there, so their table is read within each half of
 // the register, which costs the processor half of a read across the halves.
 struct PowerSteps {
     float high[8], low[8];
@@ -442,8 +442,8 @@ constexpr PowerSteps gainPower = scaledSteps(
                                        p.high[7]);
     const __m256 scale = _mm256_mul_ps(_mm256_permutevar_ps(high, _mm256_srli_epi32(e, 3)),
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
-    const __m256 m =
-        _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
+    // Under 2 the exponent's top bit is 0, so setting its other seven gives 2⁰ without clearing it first.
+    const __m256 m = _mm256_castsi256_ps(_mm256_or_si256(bits, _mm256_set1_epi32(0x3f800000)));
     __m256 y = _mm256_set1_ps(p.polynomial[p.degree]);
     for (int i = p.degree - 1; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
     return _mm256_fmadd_ps(y, scale, add);
@@ -452,8 +452,9 @@ constexpr PowerSteps gainPower = scaledSteps(
 // A BT.709 channel to its 8-bit code of the 1/2.4 power (32-bit lanes).
 [[gnu::target("avx2,fma")]] inline __m256i encodedCode(__m256 w)
 {
-    // Below 2⁻²² the code is 0 anyway.
-    w = atMost(atLeast(w, 0x1p-22f), 1.f);
+    // Below 2⁻²² the code is 0 anyway. Above 1 no bound is needed: the light reaching the matrix is at most 1
+    // (the shoulder's or the transfer's top), so no channel reaches 2, and a code over 255 saturates when packed.
+    w = atLeast(w, 0x1p-22f);
     return _mm256_cvttps_epi32(powerOf(w, displayPower, _mm256_set1_ps(0.5f)));
 }
 
@@ -484,12 +485,13 @@ template <bool hlg>
 }
 
 // HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
-// gain; below 2⁻²⁴ the light is black anyway.
+// gain; below 2⁻²⁴ the light is black anyway. The light of each channel is at most 1 (by a hair more where the
+// transfer's polynomial rounds up), so ys stays under 2.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
                                                                       __m256 b)
 {
     const __m256 ys = _mm256_fmadd_ps(weights[2], b, _mm256_fmadd_ps(weights[1], g, _mm256_mul_ps(weights[0], r)));
-    return powerOf(atMost(atLeast(ys, 0x1p-24f), 1.f), gainPower, _mm256_setzero_ps());
+    return powerOf(atLeast(ys, 0x1p-24f), gainPower, _mm256_setzero_ps());
 }
 
 // Highlights above the knee pressed under 1 by HDRCurve::brought of the largest channel (light is not negative,

@@ -1,6 +1,7 @@
 #include "EditorFeature/UI/Angles/AngleTrackView.h"
 
 #include "EditorFeature/EditorStrings.h"
+#include "EditorFeature/UI/TrackViews/TrackStraightBand.h"
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppTextStyle.h>
@@ -56,7 +57,8 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
                       const std::vector<QRect>& hidden = {})
 {
     const QRectF rect = angleTrackRect(stretch.rect);
-    const QPainterPath shape = DesignKit::roundedPath(rect, angleTrackRadius);
+    // Only the stills at the rounded ends need it, and a reach's ends are seldom in sight.
+    std::optional<QPainterPath> shape;
     const double base = painter.opacity();
     for (const AngleStillViewModel& still : stretch.stills) {
         const QRectF slot = angleTrackRect(still.slot);
@@ -71,8 +73,10 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
         painter.save();
         painter.setOpacity(base * opacity);
         painter.setClipRect(slot.intersected(rect));
-        if (slot.left() < rect.left() + angleTrackRadius || slot.right() > rect.right() - angleTrackRadius)
-            painter.setClipPath(shape, Qt::IntersectClip);
+        if (slot.left() < rect.left() + angleTrackRadius || slot.right() > rect.right() - angleTrackRadius) {
+            if (!shape) shape = DesignKit::roundedPath(rect, angleTrackRadius);
+            painter.setClipPath(*shape, Qt::IntersectClip);
+        }
         painter.drawImage(angleTrackRect(still.drawn), *still.picture.image);
         painter.restore();
     }
@@ -185,7 +189,9 @@ void AngleTrackView::paintTrack(QPainter& painter, const AngleTrackViewModel& tr
     for (const AngleStretchViewModel& reach : track.reaches) {
         const QRectF rect = angleTrackRect(reach.rect);
         if (!rect.intersects(near)) continue;
-        DesignKit::fillRounded(painter, rect, angleTrackRadius, withOpacity(DesignKit::AppColor::raised(), 0.55));
+        const QColor ground = withOpacity(DesignKit::AppColor::raised(), 0.55);
+        if (const auto band = TrackStraightBand::of(painter, rect, angleTrackRadius, exposed)) band->fill(painter, ground);
+        else DesignKit::fillRounded(painter, rect, angleTrackRadius, ground);
         angleTrackStills(painter, reach, 0.13, exposed, hidden);
         painter.setPen(dashes);
         painter.setBrush(Qt::NoBrush);

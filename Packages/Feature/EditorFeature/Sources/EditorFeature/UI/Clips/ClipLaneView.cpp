@@ -110,7 +110,7 @@ void ClipLaneView::paintEvent(QPaintEvent* event)
         if (rect.right() < clip.left() || rect.left() > clip.right()) continue;
         painter.save();
         painter.translate(block.x, blockTop);
-        blockView(block.id)->paint(painter);
+        blockView(block.id)->paint(painter, QRectF(event->rect()).translated(-block.x, -blockTop));
         painter.restore();
         grips.paint(painter, clipLaneGripCentre(block, true));
         grips.paint(painter, clipLaneGripCentre(block, false));

@@ -1,5 +1,7 @@
 #include "EditorFeature/UI/Sounds/SoundBlockView.h"
 
+#include "EditorFeature/UI/TrackViews/TrackStraightBand.h"
+
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppFont.h>
 #include <DesignKit/KeptShapes.h>
@@ -50,8 +52,17 @@ QRectF SoundBlockView::label() const
 
 void SoundBlockView::paint(QPainter& painter) const
 {
+    paint(painter, QRectF());
+}
+
+void SoundBlockView::paint(QPainter& painter, const QRectF& exposed) const
+{
     const QRectF box(0, 0, width, height);
-    fillRoundedKept(painter, box, radius, AppColor::withOpacity(AppColor::ink(), isPicked ? 0.2 : 0.1));
+    const std::optional<EditorFeature::TrackStraightBand> band =
+        exposed.isEmpty() ? std::nullopt : EditorFeature::TrackStraightBand::of(painter, box, radius, exposed);
+    const QColor ground = AppColor::withOpacity(AppColor::ink(), isPicked ? 0.2 : 0.1);
+    if (band) band->fill(painter, ground);
+    else fillRoundedKept(painter, box, radius, ground);
 
     if (!bars.empty() && far > near) {
         // Bar by bar: Qt fills one path of hundreds of bars some seventy times slower than the bars one at a time.
@@ -65,7 +76,8 @@ void SoundBlockView::paint(QPainter& painter) const
     }
 
     if (isPicked) strokeRoundedInside(painter, box, radius, AppColor::ink(), 1.5);
-    else strokeRoundedInsideKept(painter, box, radius, AppColor::withOpacity(AppColor::ink(), 0.45));
+    else if (const QColor edge = AppColor::withOpacity(AppColor::ink(), 0.45); !band || !band->strokeInside(painter, edge, 1))
+        strokeRoundedInsideKept(painter, box, radius, edge);
 
     QColor lineColour = isHeld || isOver ? AppColor::ink() : AppColor::withOpacity(AppColor::ink(), 0.85);
     if (isMuted) lineColour = AppColor::faint();

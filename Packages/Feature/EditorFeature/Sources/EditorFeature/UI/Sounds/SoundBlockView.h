@@ -41,6 +41,8 @@ struct SoundBlockView {
     bool showsLabel() const { return isHeld || isOver; }
 
     void paint(QPainter& painter) const;
+    // Only `exposed` (the block's own points) is repainted: a long block's straight middle is drawn plainly there.
+    void paint(QPainter& painter, const QRectF& exposed) const;
 
     static constexpr const char* bandHelp = "Drag up or down to make it louder or quieter";
 };
