@@ -2,12 +2,14 @@
 #include <DesignKit/AppRadius.h>
 #include <DesignKit/KeptShapes.h>
 #include <DesignKit/Painting.h>
+#include <DesignKit/RowBands.h>
 
 #include "TestSupport.h"
 
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,49 @@ TEST(KeptShapes, LookAsDrawnStraightAtEveryPlaceWithinAPixel)
                         << at.y();
                 }
             }
+        }
+    }
+}
+
+// Painted in bands of rows, tall fills and lines come out as painted at once: at places off whole pixels, under
+// a painter moved by whole pixels (banded) or by half of one (painted at once), at two pixel ratios.
+TEST(RowBands, PaintWhatOnePaintWouldToTheLastRow)
+{
+    using namespace DesignKit;
+    struct Case {
+        const char* name;
+        QRectF rect;
+        QPointF moved;
+        int rows;
+        bool line;
+    };
+    const std::vector<Case> cases{
+        {"tall thin line", {100.25, 0, 3, 480.5}, {0, 0}, 24, false},
+        {"shape off whole pixels", {30.3, 10.7, 78.4, 300.2}, {0, 0}, 24, false},
+        {"outline", {30.3, 10.7, 78.4, 300.2}, {0, 0}, 12, true},
+        {"moved by whole pixels", {12.5, 3.25, 40, 290}, {7, 13}, 12, true},
+        {"moved by half a pixel", {12.5, 3.25, 40, 290}, {0.5, 0.5}, 24, false},
+        {"shorter than a band", {5, 5, 200, 11}, {0, 0}, 24, true},
+    };
+    const QColor color(200, 100, 50, 180);
+    for (const auto& shape : cases) {
+        for (const double ratio : {1.0, 2.0}) {
+            const auto painted = [&](bool banded) {
+                QImage image(QSize(260, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(QColor(90, 120, 50));
+                QPainter painter(&image);
+                painter.translate(shape.moved);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(shape.line ? QPen(color, 1) : QPen(Qt::NoPen));
+                painter.setBrush(shape.line ? QBrush(Qt::NoBrush) : QBrush(color));
+                // Qt's own drawing, not the kit's (which bands its shapes itself).
+                const auto paint = [&] { painter.drawPath(roundedPath(shape.rect, shape.line ? 6 : 0)); };
+                if (banded) paintInRowBands(painter, shape.rect, shape.rows, paint);
+                else paint();
+                return image;
+            };
+            EXPECT_TRUE(painted(true) == painted(false)) << shape.name << " at pixel ratio " << ratio;
         }
     }
 }

@@ -100,6 +100,25 @@ TEST(Store, AWriteThatLeavesAValueEqualNotifiesNobody)
     EXPECT_EQ(counts, std::vector<int>{1});
 }
 
+// A selector may hand its part of the state in place: the observer keeps a copy of its own to compare with, so a
+// later change is seen and the value handed on is the one of that send.
+TEST(Store, AnObserverReadingItsPartInPlaceIsToldOfEachChangeAndOfNoEqualWrite)
+{
+    Store<ScriptedReducer> store({}, {[](auto& state, const std::string& name) {
+        if (name == "same") state.log.pop_back(); // logged and taken back: equal again
+        return Scripted::none();
+    }});
+    std::vector<std::vector<std::string>> seen;
+    auto observation = store.observe(
+        [](const ScriptedReducer::State& state) -> const std::vector<std::string>& { return state.log; },
+        [&](const std::vector<std::string>& log) { seen.push_back(log); });
+    store.send(named("a"));
+    store.send(named("same"));
+    store.send(named("b"));
+    store.send(named("same"));
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"a"}, {"a", "b"}}));
+}
+
 TEST(Store, AnObserverTiedToAWidgetEndsWithIt)
 {
     Store<ScriptedReducer> store({}, {[](auto& state, const std::string&) {

@@ -1,6 +1,7 @@
 #include "DesignKit/KeptShapes.h"
 
 #include "DesignKit/Painting.h"
+#include "DesignKit/RowBands.h"
 
 #include <QImage>
 #include <QPainter>
@@ -47,9 +48,14 @@ const QImage& keptPicture(Shape shape, QSizeF size, double radius, const QColor&
                    QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter shapePainter(&picture);
-    shapePainter.translate(within);
-    shapePainter.scale(scale, scale);
-    drawShape(shapePainter, shape, QRectF(QPointF(0, 0), size), radius, color);
+    // In bands of the picture's own rows: the shape inside is placed off whole pixels.
+    paintInRowBands(shapePainter, QRectF(picture.rect()), 12, [&] {
+        shapePainter.save();
+        shapePainter.translate(within);
+        shapePainter.scale(scale, scale);
+        drawShape(shapePainter, shape, QRectF(QPointF(0, 0), size), radius, color);
+        shapePainter.restore();
+    });
     shapePainter.end();
     picture.setDevicePixelRatio(scale);
     if (kept.size() >= 32) kept.pop_back();

@@ -89,7 +89,8 @@ public:
     }
 
     // Calls `changed(value)` after a send when `select(state)` no longer equals the value it last saw (not at
-    // once: the view draws the first value itself). Equal writes notify nobody.
+    // once: the view draws the first value itself). Equal writes notify nobody. A selector returning a const
+    // reference into the state is compared in place and copied only when it changed.
     template <class Select, class Changed>
     Observation observe(Select select, Changed changed) const
     {
@@ -124,13 +125,22 @@ private:
     template <class Select, class Changed>
     std::uint64_t addObserver(Select select, Changed changed) const
     {
-        using Value = std::decay_t<std::invoke_result_t<Select&, const State&>>;
+        using Selected = std::invoke_result_t<Select&, const State&>;
+        using Value = std::decay_t<Selected>;
         auto read = read_;
         auto last = std::make_shared<Value>(select(read()));
         return runtime_->addObserver([read, select = std::move(select), changed = std::move(changed), last]() mutable {
-            Value now = select(read());
-            if (now == *last) return;
-            *last = std::move(now);
+            if constexpr (std::is_lvalue_reference_v<Selected>) {
+                // A selector that hands a part of the state in place is compared there: most sends leave a
+                // view's part as it was, and copying it first would cost more than the comparison.
+                const Value& now = select(read());
+                if (now == *last) return;
+                *last = now;
+            } else {
+                Value now = select(read());
+                if (now == *last) return;
+                *last = std::move(now);
+            }
             changed(*last);
         });
     }

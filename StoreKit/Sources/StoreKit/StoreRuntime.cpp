@@ -300,7 +300,7 @@ std::vector<ErasedAction> StoreRuntime::runningEffects() const
 std::uint64_t StoreRuntime::addObserver(std::function<void()> check)
 {
     const auto id = nextObserver_++;
-    observers_.emplace_back(id, std::move(check));
+    observers_.emplace_back(id, std::make_shared<const std::function<void()>>(std::move(check)));
     return id;
 }
 
@@ -327,8 +327,8 @@ void StoreRuntime::notifyObservers()
         if (shutDown_) return;
         auto it = std::find_if(observers_.begin(), observers_.end(), [id](const auto& entry) { return entry.first == id; });
         if (it == observers_.end()) continue;
-        auto check = it->second; // the check may remove its own entry
-        check();
+        const auto check = it->second; // the check may remove its own entry
+        (*check)();
     }
 }
 

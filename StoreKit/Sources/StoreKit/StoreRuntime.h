@@ -77,7 +77,8 @@ private:
     std::vector<std::pair<EffectID, std::shared_ptr<CancelToken>>> cancellables_;
     std::vector<Run> runs_;
     std::uint64_t nextRun_ = 1;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> observers_;
+    // Shared, so that a check can run after it removed itself without each notification copying every check.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::function<void()>>>> observers_;
     std::uint64_t nextObserver_ = 1;
 };
 

@@ -142,7 +142,7 @@ AngleNameView::AngleNameView(AnglesStore store, AngleNameViewModel name, std::op
             return holder;
         },
         [this] { store_.send(Angles::View{Angles::OptionsDismissed{}}); }, CoordinatorsKit::ArrowEdge::top);
-    store_.observe(this, [](const Angles::State& state) { return state.options; },
+    store_.observe(this, [](const Angles::State& state) -> const auto& { return state.options; },
                    [this](const std::optional<AngleOptionsViewModel>& options) { showOptions(options); });
     showName(name, eye);
 }

@@ -329,7 +329,7 @@ CameraCaptureCardView::CameraCaptureCardView(CameraCaptureStore capture, CameraP
     outer->addWidget(card_);
 
     draw();
-    capture_.observe(this, [](const Capture::State& state) { return state.view; },
+    capture_.observe(this, [](const Capture::State& state) -> const auto& { return state.view; },
                      [this](const CameraCaptureViewModel&) { draw(); });
     if (cameraSlot_) connect(cameraSlot_, &CameraPreviewSlot::inspectorFeedChanged, this, [this] { draw(); });
 }

@@ -46,7 +46,7 @@ ClipLaneView::ClipLaneView(ClipsStore store, FoundationKit::Uuid lane, QWidget* 
     setMouseTracking(true);
     setFixedHeight(rowHeight);
     draw(store_.state().tracks);
-    store_.observe(this, [](const ClipsReducer::State& state) { return state.tracks; },
+    store_.observe(this, [](const ClipsReducer::State& state) -> const auto& { return state.tracks; },
                    [this](const ClipsTrackViewModel& tracks) { draw(tracks); });
 }
 

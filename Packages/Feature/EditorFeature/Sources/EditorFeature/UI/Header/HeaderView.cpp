@@ -291,7 +291,7 @@ HeaderView::HeaderView(HeaderStore store, std::shared_ptr<CoordinatorsKit::Prese
     subtitle->setText(qt(model.subtitle));
     draw(model);
 
-    store_.observe(this, [](const Header::State& state) { return state.view; },
+    store_.observe(this, [](const Header::State& state) -> const auto& { return state.view; },
                    [this](const HeaderViewModel& next) { draw(next); });
     // The field takes the focus a turn after renaming starts, once it is shown and laid out.
     store_.observe(this, [](const Header::State& state) { return state.view.isRenaming; }, [this](bool renaming) {

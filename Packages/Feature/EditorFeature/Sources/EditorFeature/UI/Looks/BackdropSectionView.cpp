@@ -54,7 +54,7 @@ BackdropSectionView::BackdropSectionView(LooksStore store, PanelSamples samples,
     stack->addWidget(card("Backdrop", makeBackdropCard()));
 
     draw(store_.state().part.backdrop);
-    store_.observe(this, [](const Looks::State& state) { return state.part.backdrop; },
+    store_.observe(this, [](const Looks::State& state) -> const auto& { return state.part.backdrop; },
                    [this](const BackdropSectionViewModel& model) { draw(model); });
 }
 

@@ -78,7 +78,7 @@ CameraSectionView::CameraSectionView(LooksStore store, CameraCaptureStore captur
     stack->addWidget(looks_);
 
     draw();
-    store_.observe(this, [](const Looks::State& state) { return state.part.camera; },
+    store_.observe(this, [](const Looks::State& state) -> const auto& { return state.part.camera; },
                    [this](const CameraSectionViewModel&) { draw(); });
     capture_.observe(this, [](const CameraCaptureReducer::State& state) { return state.view.target; },
                      [this](CameraCaptureTarget) { draw(); });

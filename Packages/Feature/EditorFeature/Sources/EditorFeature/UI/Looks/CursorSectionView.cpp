@@ -101,7 +101,7 @@ CursorSectionView::CursorSectionView(LooksStore store, QWidget* parent) : QWidge
     stack->addWidget(clicksCard_);
 
     draw(store_.state().part.cursor);
-    store_.observe(this, [](const Looks::State& state) { return state.part.cursor; },
+    store_.observe(this, [](const Looks::State& state) -> const auto& { return state.part.cursor; },
                    [this](const CursorSectionViewModel& model) { draw(model); });
 }
 

@@ -136,9 +136,9 @@ PanelView::PanelView(EditorStore store, PanelSamples samples, CameraPreviewSlot*
 
     draw(store_.state().panel);
     host(store_.state().panel.shown);
-    store_.observe(this, [](const EditorReducer::State& state) { return state.panel; },
+    store_.observe(this, [](const EditorReducer::State& state) -> const auto& { return state.panel; },
                    [this](const PanelViewModel& panel) { draw(panel); });
-    store_.observe(this, [](const EditorReducer::State& state) { return state.looks.part.preview; },
+    store_.observe(this, [](const EditorReducer::State& state) -> const auto& { return state.looks.part.preview; },
                    [this](const CursorPreviewViewModel& preview) { cursorPreview_->setPreview(preview); });
 }
 

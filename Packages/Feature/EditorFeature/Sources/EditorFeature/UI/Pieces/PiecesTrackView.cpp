@@ -7,6 +7,7 @@
 #include <DesignKit/KeptPictures.h>
 #include <DesignKit/KeptShapes.h>
 #include <DesignKit/Painting.h>
+#include <DesignKit/RowBands.h>
 
 #include <QApplication>
 #include <QMenu>
@@ -64,7 +65,7 @@ PiecesTrackView::PiecesTrackView(PiecesStore store, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     marks_ = std::make_unique<CutMarksView>(*this, store_);
-    store_.observe(this, [](const Pieces::State& state) { return state.track; },
+    store_.observe(this, [](const Pieces::State& state) -> const auto& { return state.track; },
                    [this](const PiecesTrackViewModel& next) { draw(next); });
     store_.observe(this, [](const Pieces::State& state) { return state.cutShown; },
                    [this](const std::optional<FoundationKit::Uuid>&) { marks_->follow(store_.state(), reachAbove); });
@@ -487,7 +488,11 @@ void PiecesTrackView::paintPicked(QPainter& painter, const QRectF& exposed)
     for (const PieceViewModel& piece : model_.pieces) {
         if (!piece.isPicked) continue;
         const QRectF block(piece.x, model_.body.y(), piece.width, model_.body.height());
-        if (block.intersects(exposed)) DesignKit::fillRounded(painter, block, piecesTrackRadius, withOpacity(ink(), 0.16));
+        if (!block.intersects(exposed)) continue;
+        // Taller than the raster engine blends on this thread at once: in bands (see paintInRowBands).
+        DesignKit::paintInRowBands(painter, block.intersected(exposed), 24, [&] {
+            DesignKit::fillRounded(painter, block, piecesTrackRadius, withOpacity(ink(), 0.16));
+        });
     }
 }
 

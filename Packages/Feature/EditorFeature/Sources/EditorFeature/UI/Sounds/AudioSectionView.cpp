@@ -153,7 +153,7 @@ AddedSoundsView::AddedSoundsView(ClipsStore store, QWidget* parent) : QWidget(pa
     column->addWidget(add_);
 
     draw(store_.state().section);
-    store_.observe(this, [](const Clips::State& state) { return state.section; },
+    store_.observe(this, [](const Clips::State& state) -> const auto& { return state.section; },
                    [this](const ClipSectionViewModel& section) { draw(section); });
 }
 
@@ -202,7 +202,7 @@ AudioSectionView::AudioSectionView(SoundsStore sounds, ClipsStore clips, QWidget
     column->addWidget(added_);
 
     draw(sounds_.state().section);
-    sounds_.observe(this, [](const Sounds::State& state) { return state.section; },
+    sounds_.observe(this, [](const Sounds::State& state) -> const auto& { return state.section; },
                     [this](const SoundSectionViewModel& section) { draw(section); });
 }
 

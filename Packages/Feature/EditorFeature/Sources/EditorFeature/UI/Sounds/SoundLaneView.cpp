@@ -38,7 +38,7 @@ SoundLaneView::SoundLaneView(SoundsStore store, OwnSoundKind kind, QWidget* pare
     setMouseTracking(true);
     setFixedHeight(rowHeight);
     draw(store_.state().tracks);
-    store_.observe(this, [](const Sounds::State& state) { return state.tracks; },
+    store_.observe(this, [](const Sounds::State& state) -> const auto& { return state.tracks; },
                    [this](const SoundsTrackViewModel& tracks) { draw(tracks); });
 }
 

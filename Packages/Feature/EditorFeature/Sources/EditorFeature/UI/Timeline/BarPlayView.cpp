@@ -38,7 +38,7 @@ BarPlayView::BarPlayView(PlaybackStore store, bool isBrief, QWidget* parent) : Q
     connect(play_, &QAbstractButton::clicked, this,
             [this] { store_.send(PlaybackReducer::View{PlaybackReducer::PlayTapped{}}); });
     show(store_.state().view);
-    store_.observe(this, [](const PlaybackReducer::State& state) { return state.view; },
+    store_.observe(this, [](const PlaybackReducer::State& state) -> const auto& { return state.view; },
                    [this](const PlaybackViewModel& view) { show(view); });
 }
 

@@ -72,7 +72,7 @@ BarZoomView::BarZoomView(LayoutStore store, QWidget* parent) : QWidget(parent), 
         *keys_, [this] { return new KeysHelpView(store_.state().view.keys); },
         [this] { send(TracksLayoutReducer::KeysDismissed{}); });
     show(store_.state().view);
-    store_.observe(this, [](const TracksLayoutReducer::State& state) { return state.view; },
+    store_.observe(this, [](const TracksLayoutReducer::State& state) -> const auto& { return state.view; },
                    [this](const TracksLayoutViewModel& view) { show(view); });
 }
 

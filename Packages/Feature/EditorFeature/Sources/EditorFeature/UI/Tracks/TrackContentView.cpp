@@ -79,7 +79,7 @@ TrackContentView::TrackContentView(TimelineStore store, QWidget* parent) : QWidg
     playhead_ = new PlayheadView(store_.scope<PlaybackReducer::Action>(&TL::State::playback), this);
     tracksHeight_ = store_.state().layout.view.tracksHeight;
     showRows(store_.state().layout.view.rows);
-    store_.observe(this, [](const TL::State& state) { return state.layout.view.rows; },
+    store_.observe(this, [](const TL::State& state) -> const auto& { return state.layout.view.rows; },
                    [this](const std::vector<TrackRow>& rows) { showRows(rows); });
     store_.observe(this, [](const TL::State& state) { return state.layout.view.tracksHeight; },
                    [this](double height) {
@@ -107,14 +107,16 @@ QWidget* TrackContentView::rowView(const TrackRow& row, const TimelineStore& sto
             } else if constexpr (std::is_same_v<Kind, TrackRow::Screen>) {
                 auto* pieces = new PiecesTrackView(store.scope<PiecesReducer::Action>(&TL::State::pieces), parent);
                 pieces->setCuttable(store.state().playback.place.cuttablePieces);
-                store.observe(pieces, [](const TL::State& state) { return state.playback.place.cuttablePieces; },
-                              [pieces](const std::set<int>& cuttable) { pieces->setCuttable(cuttable); });
+                store.observe(
+                    pieces, [](const TL::State& state) -> const auto& { return state.playback.place.cuttablePieces; },
+                    [pieces](const std::set<int>& cuttable) { pieces->setCuttable(cuttable); });
                 return pieces;
             } else if constexpr (std::is_same_v<Kind, TrackRow::Angle>) {
                 auto* angle = new AngleTrackView(store.scope<AnglesReducer::Action>(&TL::State::angles), kind.file, parent);
                 angle->setCuttable(store.state().playback.place.cuttableAnglePieces);
-                store.observe(angle, [](const TL::State& state) { return state.playback.place.cuttableAnglePieces; },
-                              [angle](const std::set<FoundationKit::Uuid>& cuttable) { angle->setCuttable(cuttable); });
+                store.observe(
+                    angle, [](const TL::State& state) -> const auto& { return state.playback.place.cuttableAnglePieces; },
+                    [angle](const std::set<FoundationKit::Uuid>& cuttable) { angle->setCuttable(cuttable); });
                 return angle;
             } else if constexpr (std::is_same_v<Kind, TrackRow::Sound>) {
                 return new SoundLaneView(store.scope<SoundsReducer::Action>(&TL::State::sounds), kind.kind, parent);

@@ -65,7 +65,7 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
     waiting_ = new WaitingMarksView(this);
     marks_ = new DropMarksView(this);
     marks_->setDrop(store_.state().carrying.drop.view);
-    store_.observe(this, [](const TL::State& state) { return state.carrying.drop.view; },
+    store_.observe(this, [](const TL::State& state) -> const auto& { return state.carrying.drop.view; },
                    [this](const DropViewModel& drop) { marks_->setDrop(drop); });
 
     const auto& view = store_.state().layout.view;
@@ -87,7 +87,7 @@ TrackLanesView::TrackLanesView(TimelineStore store, QWidget* parent)
     showSlices(room_.slices);
     showArriving(room_.arriving);
     waiting_->setWaiting(room_.waiting, waitingY_);
-    store_.observe(this, [](const TL::State& state) { return state.carrying.room.view; },
+    store_.observe(this, [](const TL::State& state) -> const auto& { return state.carrying.room.view; },
                    [this](const RoomViewModel& room) { showRoom(room); });
     store_.observe(this, [](const TL::State& state) { return state.layout.view.arrivingY; },
                    [this](double y) {

@@ -4,6 +4,7 @@
 
 #include <DesignKit/AppColor.h>
 #include <DesignKit/AppFont.h>
+#include <DesignKit/RowBands.h>
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -22,7 +23,7 @@ TrackRulerView::TrackRulerView(TracksLayoutStore store, QWidget* parent)
 {
     setObjectName(QStringLiteral("trackRuler"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    store.observe(this, [](const Layout::State& state) { return state.marks.ruler; },
+    store.observe(this, [](const Layout::State& state) -> const auto& { return state.marks.ruler; },
                   [this](const std::vector<RulerMarkViewModel>& marks) {
                       marks_ = marks;
                       update();
@@ -53,7 +54,7 @@ TrackGapsView::TrackGapsView(TracksLayoutStore store, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("trackGaps"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     dim(store.state().marks.gaps);
-    store.observe(this, [](const Layout::State& state) { return state.marks.gaps; },
+    store.observe(this, [](const Layout::State& state) -> const auto& { return state.marks.gaps; },
                   [this](const std::vector<FoundationKit::Rect>& gaps) { dim(gaps); });
 }
 
@@ -65,12 +66,17 @@ void TrackGapsView::dim(const std::vector<FoundationKit::Rect>& gaps)
     gaps_ = gaps;
 }
 
-void TrackGapsView::paintEvent(QPaintEvent*)
+void TrackGapsView::paintEvent(QPaintEvent* event)
 {
     if (gaps_.empty()) return;
     QPainter painter(this);
     const QColor dim = DesignKit::AppColor::withOpacity(DesignKit::AppColor::canvas(), 0.66);
-    for (const auto& gap : gaps_) painter.fillRect(QRectF(gap.x(), gap.y(), gap.width(), gap.height()), dim);
+    const QRectF dirty(event->rect());
+    for (const auto& gap : gaps_) {
+        const QRectF area(gap.x(), gap.y(), gap.width(), gap.height());
+        // In bands over the rows being repainted only (see paintInRowBands).
+        DesignKit::paintInRowBands(painter, area.intersected(dirty), 24, [&] { painter.fillRect(area, dim); });
+    }
 }
 
 PlayheadView::PlayheadView(PlaybackStore store, QWidget* parent) : QWidget(parent)
@@ -118,16 +124,20 @@ QRect PlayheadView::area(double x) const
     return QRectF(x - headWidth / 2 - 1, 0, headWidth + 2, std::max(lineHeight_, headHeight) + 1).toAlignedRect();
 }
 
-void PlayheadView::paintEvent(QPaintEvent*)
+void PlayheadView::paintEvent(QPaintEvent* event)
 {
     if (lineHeight_ <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = DesignKit::AppColor::ink();
-    // A thin dark edge keeps the line seen over light film pictures.
-    painter.fillRect(QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_),
-                     DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
-    painter.fillRect(QRectF(shownX_ - lineWidth / 2, 0, lineWidth, lineHeight_), ink);
+    // Tall and thin: in bands over the rows being repainted (see paintInRowBands).
+    const QRectF line(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_);
+    DesignKit::paintInRowBands(painter, line.intersected(QRectF(event->rect())), 24, [&] {
+        // A thin dark edge keeps the line seen over light film pictures.
+        painter.fillRect(QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_),
+                         DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
+        painter.fillRect(QRectF(shownX_ - lineWidth / 2, 0, lineWidth, lineHeight_), ink);
+    });
     QPainterPath head;
     head.moveTo(shownX_ - headWidth / 2, 0);
     head.lineTo(shownX_ + headWidth / 2, 0);

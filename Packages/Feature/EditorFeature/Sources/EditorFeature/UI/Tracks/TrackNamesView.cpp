@@ -13,7 +13,7 @@ TrackNamesView::TrackNamesView(TimelineStore store, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("trackNames"));
     setFixedWidth(columnWidth);
     showRows(store_.state().layout.view.rows);
-    store_.observe(this, [](const TL::State& state) { return state.layout.view.rows; },
+    store_.observe(this, [](const TL::State& state) -> const auto& { return state.layout.view.rows; },
                    [this](const std::vector<TrackRow>& rows) { showRows(rows); });
 }
 

@@ -96,7 +96,7 @@ TrackRowNameView::TrackRowNameView(TimelineStore store, TrackRow row, QWidget* p
                            showAngle(store_.state());
                        });
         // The name cell reads more of the name than the row's cell keeps.
-        store_.observe(this, [](const TL::State& state) { return state.angles.names; },
+        store_.observe(this, [](const TL::State& state) -> const auto& { return state.angles.names; },
                        [this](const std::vector<AngleNameViewModel>&) { showAngle(store_.state()); });
         return;
     }

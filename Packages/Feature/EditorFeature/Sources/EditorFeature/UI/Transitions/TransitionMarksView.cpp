@@ -169,7 +169,7 @@ TransitionMarksView::TransitionMarksView(TransitionsStore store, double top, QWi
     noteOpacity_ = view_.showsExplain ? 1 : 0;
     note_ = {noteOpacity_, noteOpacity_, 0};
     for (const auto& target : view_.targets) aims_[target.cut] = {target.isAimed ? 1.0 : 0.0, target.isAimed ? 1.0 : 0.0, 0};
-    store_.observe(this, [](const Transitions::State& state) { return state.view; },
+    store_.observe(this, [](const Transitions::State& state) -> const auto& { return state.view; },
                    [this](const TransitionsViewModel& view) { draw(view); });
     fitPresses();
 }

@@ -34,7 +34,7 @@ TransitionMenuView::TransitionMenuView(TransitionsStore store, QWidget* parent) 
     help->setFixedHeight(int(std::ceil(help->heightFor(helpWidth))));
     stack_->addWidget(help, 0, Qt::AlignLeft);
     draw(store_.state().view.menu);
-    store_.observe(this, [](const Transitions::State& state) { return state.view.menu; },
+    store_.observe(this, [](const Transitions::State& state) -> const auto& { return state.view.menu; },
                    [this](const std::vector<ShelfChipViewModel>& menu) { draw(menu); });
 }
 

@@ -201,7 +201,7 @@ ZoomLooksAtView::ZoomLooksAtView(ZoomAimStore store, QWidget* parent) : QWidget(
             [this] { store_.send(ZoomAimReducer::View{ZoomAimReducer::ChooseTapped{}}); });
     column->addWidget(choose_, 0, Qt::AlignLeft);
     draw(view);
-    store_.observe(this, [](const ZoomAimReducer::State& state) { return state.view; },
+    store_.observe(this, [](const ZoomAimReducer::State& state) -> const auto& { return state.view; },
                    [this](const ZoomAimViewModel& next) { draw(next); });
 }
 

@@ -122,7 +122,7 @@ ZoomSectionView::ZoomSectionView(ZoomsStore zooms, ZoomAimStore aim, QWidget* pa
     cards->addWidget(manualCard_);
 
     draw(section);
-    zooms_.observe(this, [](const Zooms::State& state) { return state.section; },
+    zooms_.observe(this, [](const Zooms::State& state) -> const auto& { return state.section; },
                    [this](const ZoomSectionViewModel& next) { draw(next); });
 }
 

@@ -178,7 +178,7 @@ ZoomTrackView::ZoomTrackView(ZoomsStore store, QWidget* parent)
     setObjectName("zoomTrack");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    store_.observe(this, [](const Zooms::State& state) { return state.track; },
+    store_.observe(this, [](const Zooms::State& state) -> const auto& { return state.track; },
                    [this](const ZoomsTrackViewModel& next) { draw(next); });
 }
 
