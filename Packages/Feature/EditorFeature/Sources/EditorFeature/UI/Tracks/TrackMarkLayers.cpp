@@ -134,8 +134,7 @@ void PlayheadView::paintEvent(QPaintEvent* event)
     const QRectF line(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_);
     DesignKit::paintInRowBands(painter, line.intersected(QRectF(event->rect())), 24, [&] {
         // A thin dark edge keeps the line seen over light film pictures.
-        painter.fillRect(QRectF(shownX_ - lineWidth / 2 - 1, 0, lineWidth + 2, lineHeight_),
-                         DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
+        painter.fillRect(line, DesignKit::AppColor::withOpacity(DesignKit::AppColor::shade(), 0.35));
         painter.fillRect(QRectF(shownX_ - lineWidth / 2, 0, lineWidth, lineHeight_), ink);
     });
     QPainterPath head;
