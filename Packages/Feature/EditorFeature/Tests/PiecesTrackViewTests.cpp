@@ -4,11 +4,13 @@
 #include <EditorFeature/UI/Pieces/CutOptionsView.h>
 #include <EditorFeature/UI/Pieces/PiecesBlend.h>
 #include <EditorFeature/UI/Pieces/PiecesCover.h>
+#include <EditorFeature/UI/Pieces/PiecesKeptBand.h>
 #include <EditorFeature/UI/Pieces/PiecesPixelPlace.h>
 #include <EditorFeature/UI/Pieces/PiecesTrackView.h>
 
 #include <CoordinatorsKit/Popover.h>
 #include <DesignKit/AppColor.h>
+#include <DesignKit/KeptShapes.h>
 #include <TestSupport.h>
 
 #include <QAbstractButton>
@@ -712,6 +714,54 @@ TEST(PiecesBlend, PutsAPictureWhereQtDrawsItWithTheSamePixels)
             << "ratio " << each.ratio << ", shift (" << each.shift.x() << ", " << each.shift.y() << "), at ("
             << each.at.x() << ", " << each.at.y() << "), rows " << each.from << " to " << each.to;
     }
+}
+
+// The band's ground and outline as the kept pictures of the whole band give them, though only what the clip lets
+// through is made: short and long bands, one end or both out of sight, places within a pixel, and clips that move
+// over what was made before.
+TEST(PiecesKeptBand, GivesTheWholeKeptBandsPixelsWhereverTheClipFalls)
+{
+    constexpr double largest = 7680.0 * 120;
+    const QSizeF window(500, 60);
+    // Each clip after the first reaches past what was made before it, then one within it.
+    const std::vector<QRectF> clips{QRectF(123.4, 0, 200.3, 60), QRectF(0, 0, 50.5, 60), QRectF(449.75, 0, 50.25, 60),
+                                    QRectF(0, 0, 500, 60), QRectF(200, 0, 10, 60)};
+    for (const double ratio : {1.0, 2.0})
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(0.5, 0), QPointF(0.37, 0.8)})
+            for (const auto& [x, width] : {std::pair(20.3, 300.0), std::pair(-5000.3, 20000.0),
+                                           std::pair(-200.7, 700.0), std::pair(100.45, 1500.0)})
+                for (const double y : {6.0, 6.3}) {
+                    QImage ground((window * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                    for (int row = 0; row < ground.height(); ++row)
+                        for (int column = 0; column < ground.width(); ++column)
+                            ground.setPixel(column, row, qPremultiply(qRgba(column * 37 % 256, row * 53 % 256,
+                                                                           column * row % 256,
+                                                                           (column * 11 + row * 29) % 256)));
+                    QImage before = ground, after = ground;
+                    const QRectF body(x, y, width, 40);
+                    PiecesKeptBand band;
+                    for (const QRectF& clip : clips) {
+                        for (QImage* image : {&before, &after}) {
+                            QPainter painter(image);
+                            painter.setTransform(QTransform::fromTranslate(shift.x(), shift.y()).scale(ratio, ratio));
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.setClipRect(clip);
+                            if (image == &before) {
+                                DesignKit::fillRoundedKept(painter, body, 7, QColor(250, 248, 240), largest);
+                                DesignKit::strokeRoundedInsideKept(painter, body, 7, QColor(20, 20, 30, 60), largest);
+                            } else {
+                                band.fill(painter, body, 7, QColor(250, 248, 240), largest);
+                                band.strokeInside(painter, body, 7, QColor(20, 20, 30, 60), largest);
+                            }
+                        }
+                        ASSERT_EQ(TestSupport::largestChannelDifference(before, after), 0)
+                            << "ratio " << ratio << ", shift (" << shift.x() << ", " << shift.y() << "), band at "
+                            << x << ", " << y << " " << width << " wide, clip from " << clip.left() << " to "
+                            << clip.right();
+                    }
+                    // The band itself was drawn: the ground changed where it shows.
+                    ASSERT_GT(TestSupport::largestChannelDifference(ground, after), 0);
+                }
 }
 
 // A picture handed over in another kind of pixels (straight alpha, no alpha) is blended as Qt draws it, not read

@@ -92,7 +92,7 @@ void PiecesTrackView::draw(const PiecesTrackViewModel& model)
     if (model == model_) return;
     // Above the row only the marks are drawn: the row under that strip is painted again only when they change.
     const bool marksChanged = model.cutMarks != model_.cutMarks;
-    if (model.stills != model_.stills || model.body != model_.body) strip_.reset();
+    if (model.stills != model_.stills || model.body != model_.body) dropStrip();
     spoil(model_, model);
     model_ = model;
     fitMask();
@@ -119,6 +119,8 @@ void PiecesTrackView::spoil(const PiecesTrackViewModel& before, const PiecesTrac
 {
     if (!row_) return;
     if (before.body != after.body || before.stills != after.stills) {
+        // Drawn whole at the next paint, most often at the same size: its memory is kept for it.
+        rowMemory_ = std::move(row_->picture);
         row_.reset();
         return;
     }
@@ -207,7 +209,9 @@ bool PiecesTrackView::paintKeptRow(QPainter& painter)
     if (!row_ || row_->ratio != grid->ratio || row_->within != within || row_->picture.size() != pixels) {
         // A picture of the same size is drawn over whole: a new one would cost its allocation and first touch.
         QImage picture = row_ && row_->picture.size() == pixels ? std::move(row_->picture)
-                                                                 : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                         : rowMemory_.size() == pixels               ? std::exchange(rowMemory_, QImage())
+                                                                     : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(1);
         row_ = KeptRow{grid->ratio, within, std::move(picture)};
         spoiled_ = std::pair(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     }
@@ -316,7 +320,7 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
     if (body.isEmpty() || !body.intersects(exposed.adjusted(-1, -1, 1, 1))) return;
     const QPainterPath band = DesignKit::roundedPath(body, piecesTrackRadius);
     // Filling and stroking the long band afresh is dear (its thin outline most): both are kept.
-    DesignKit::fillRoundedKept(painter, body, piecesTrackRadius, DesignKit::AppColor::raised(), piecesTrackBandKept);
+    band_.fill(painter, body, piecesTrackRadius, DesignKit::AppColor::raised(), piecesTrackBandKept);
 
     // The smooth hint stays inside: with it Qt blends even whole-pixel pictures, as the dots, grips and marks
     // drawn next are, through its slower general path.
@@ -333,8 +337,7 @@ void PiecesTrackView::paintBand(QPainter& painter, const QRectF& exposed)
             painter.fillRect(piecesTrackRect(covered), withOpacity(canvas(), 0.62));
         painter.restore();
     }
-    DesignKit::strokeRoundedInsideKept(painter, body, piecesTrackRadius, DesignKit::AppColor::line(),
-                                       piecesTrackBandKept);
+    band_.strokeInside(painter, body, piecesTrackRadius, DesignKit::AppColor::line(), piecesTrackBandKept);
 }
 
 // The strip is drawn once at full strength on whole device pixels and kept: a paint fades it on in one blit
@@ -359,7 +362,7 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
     if (strip_ && strip_->ratio == grid->ratio && strip_->within == within)
         for (const QRect& left : strip_->left)
             if (!cover_ || !cover_->hides(left.translated(origin).intersected(drawnArea_))) {
-                strip_.reset();
+                dropStrip();
                 break;
             }
     if (!strip_ || strip_->ratio != grid->ratio || strip_->within != within) {
@@ -367,8 +370,13 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
         const QRectF body = piecesTrackRect(model_.body);
         const QRectF shown = body.intersected(QRectF(0, body.top(), width(), body.height()));
         KeptStrip strip{grid->ratio, within, shown.isEmpty() ? QRect() : local.mapRect(shown).toAlignedRect(), {}, {}};
+        dropStrip();
         if (!strip.area.isEmpty()) {
-            strip.picture = QImage(strip.area.size(), QImage::Format_ARGB32_Premultiplied);
+            // A zoom notch makes the strip anew at the same size: in the last one's memory, not in new pages.
+            strip.picture = stripMemory_.size() == strip.area.size()
+                                ? std::exchange(stripMemory_, QImage())
+                                : QImage(strip.area.size(), QImage::Format_ARGB32_Premultiplied);
+            strip.picture.setDevicePixelRatio(1);
             strip.picture.fill(Qt::transparent);
             QPainter stripPainter(&strip.picture);
             stripPainter.setRenderHint(QPainter::Antialiasing);
@@ -401,6 +409,14 @@ bool PiecesTrackView::paintKeptStrip(QPainter& painter, const QPainterPath& band
     painter.setOpacity(piecesTrackStills);
     painter.drawImage(grid->back.map(whole + QPointF(strip_->area.topLeft())), strip_->picture);
     return true;
+}
+
+// The strip is drawn anew; its picture's memory is kept for the next one.
+void PiecesTrackView::dropStrip()
+{
+    if (!strip_) return;
+    if (!strip_->picture.isNull()) stripMemory_ = std::move(strip_->picture);
+    strip_.reset();
 }
 
 // Each still smooth-scaled into its slot; clipping to the rounded shape is dear, so only the stills at the
@@ -650,7 +666,7 @@ void PiecesTrackView::changeEvent(QEvent* event)
 void PiecesTrackView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    strip_.reset();
+    dropStrip();
     row_.reset();
     fitMask();
 }

@@ -2,6 +2,7 @@
 
 #include "EditorFeature/UI/Pieces/CutMarksView.h"
 #include "EditorFeature/UI/Pieces/PieceEdgesView.h"
+#include "EditorFeature/UI/Pieces/PiecesKeptBand.h"
 #include "EditorFeature/UI/Pieces/PiecesReducer.h"
 
 #include <StoreKit/Store.h>
@@ -108,6 +109,7 @@ private:
     void paintRow(QPainter& painter, const QRectF& area);
     void paintBand(QPainter& painter, const QRectF& exposed);
     bool paintKeptStrip(QPainter& painter, const QPainterPath& band);
+    void dropStrip();
     // `drawn(index)` gives the parts of the still of that index to draw, each a rectangle the slot's clip is
     // narrowed to (a null one: the whole slot).
     template <class Drawn>
@@ -133,7 +135,9 @@ private:
     QSize maskSize_;
     std::deque<std::pair<DotLook, QPixmap>> dots_;
     std::optional<KeptStrip> strip_;
+    QImage stripMemory_;
     std::optional<KeptRow> row_;
+    QImage rowMemory_;
     // The stretch of x, in the view's points, that the kept row no longer shows as the model has it.
     std::optional<std::pair<double, double>> spoiled_;
     int paints_ = 0;
@@ -143,6 +147,7 @@ private:
     // While the kept row is drawn: its picture, to blend the kept pictures into.
     const PiecesBlend* blend_ = nullptr;
     PiecesShapes dotShapes_;
+    PiecesKeptBand band_;
 };
 
 } // namespace EditorFeature
