@@ -723,9 +723,11 @@ TEST(PiecesKeptBand, GivesTheWholeKeptBandsPixelsWhereverTheClipFalls)
 {
     constexpr double largest = 7680.0 * 120;
     const QSizeF window(500, 60);
-    // Each clip after the first reaches past what was made before it, then one within it.
-    const std::vector<QRectF> clips{QRectF(123.4, 0, 200.3, 60), QRectF(0, 0, 50.5, 60), QRectF(449.75, 0, 50.25, 60),
-                                    QRectF(0, 0, 500, 60), QRectF(200, 0, 10, 60)};
+    // Clips that reach past what was made before them on the left, on the right, apart from it, over it on both
+    // sides, then one within it.
+    const std::vector<QRectF> clips{QRectF(123.4, 0, 200.3, 60), QRectF(100, 0, 100, 60),  QRectF(300, 0, 80.5, 60),
+                                    QRectF(0, 0, 50.5, 60),      QRectF(449.75, 0, 50.25, 60), QRectF(0, 0, 500, 60),
+                                    QRectF(200, 0, 10, 60)};
     for (const double ratio : {1.0, 2.0})
         for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(0.5, 0), QPointF(0.37, 0.8)})
             for (const auto& [x, width] : {std::pair(20.3, 300.0), std::pair(-5000.3, 20000.0),

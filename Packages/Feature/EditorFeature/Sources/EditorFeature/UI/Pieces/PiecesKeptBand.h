@@ -78,8 +78,17 @@ private:
         const int to = std::min(pixels.width(), clip.right() + 1 - int(whole.x()));
         if (from >= to || pixels.isEmpty()) return;
         Kept& kept = picture(shape, rect.size(), radius, color.rgba(), scale, within, pixels, largest);
-        if (kept.from >= kept.to) make(kept, from, to);
-        else if (from < kept.from || to > kept.to) make(kept, std::min(from, kept.from), std::max(to, kept.to));
+        // A scroll by whole pixels shows a few columns more of the same picture: only those are made.
+        if (kept.from >= kept.to || to < kept.from || from > kept.to) {
+            make(kept, from, to);
+            kept.from = std::max(0, from - 1);
+            kept.to = std::min(pixels.width(), to + 1);
+        } else {
+            if (from < kept.from) make(kept, from, kept.from);
+            if (to > kept.to) make(kept, kept.to, to);
+            kept.from = std::min(kept.from, std::max(0, from - 1));
+            kept.to = std::max(kept.to, std::min(pixels.width(), to + 1));
+        }
         painter.drawImage(device.inverted().map(whole), kept.picture);
     }
 
@@ -120,7 +129,8 @@ private:
     }
 
     // Columns [from, to) cleared and drawn as the whole picture draws them: in the same bands of rows, the shape
-    // at the same place; only the clip is narrower. The bands reach a column past each side: those are made too.
+    // at the same place; only the clip is narrower. The bands reach a column past each side: those are made too
+    // (the one inside what was made before, again).
     static void make(Kept& kept, int from, int to)
     {
         QImage& picture = kept.picture;
@@ -142,8 +152,6 @@ private:
             });
         }
         picture.setDevicePixelRatio(kept.scale);
-        kept.from = first;
-        kept.to = last;
     }
 
     std::deque<Kept> kept_;
