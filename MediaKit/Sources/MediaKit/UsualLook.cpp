@@ -487,13 +487,6 @@ template <bool hlg>
         return tableAt(t.transfer, code);
 }
 
-// 1 / x for x above 0 to about 2·10⁻⁷: the estimate and one Newton step cost less than a division.
-[[gnu::target("avx2,fma")]] inline __m256 reciprocal(__m256 x)
-{
-    const __m256 r = _mm256_rcp_ps(x);
-    return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
-}
-
 // HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
 // gain; below 2⁻²⁴ the light is black anyway. The light of each channel is at most 1 (by a hair more where the
 // transfer's polynomial rounds up), so ys stays under 2.
@@ -512,12 +505,13 @@ template <bool hlg>
     const __m256i over = above(top, 0.8f);
     if (_mm256_testz_si256(over, over)) return;
     // brought(m) / m = (0.8 + t · (1 + 0.2 · t / 425.6…)) / ((1 + t) · m), one reciprocal for both divisions; t
-    // stops at the peak, where brought(m) reaches 1.
+    // stops at the peak, where brought(m) reaches 1. The processor's estimate of the reciprocal (within 3.7·10⁻⁴)
+    // is close enough: it scales a pixel's three channels alike, by under a twentieth of a code.
     const __m256 tt = _mm256_fmadd_ps(atMost(top, float(1000.0 / 203)), _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
     const __m256 numerator = _mm256_fmadd_ps(
         tt, _mm256_fmadd_ps(tt, _mm256_set1_ps(float(0.2 / 425.6192579290934)), _mm256_set1_ps(1.f)), _mm256_set1_ps(0.8f));
     const __m256 factor =
-        chosen(over, _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
+        chosen(over, _mm256_mul_ps(numerator, _mm256_rcp_ps(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
     r = _mm256_mul_ps(r, factor);
     g = _mm256_mul_ps(g, factor);
     b = _mm256_mul_ps(b, factor);
