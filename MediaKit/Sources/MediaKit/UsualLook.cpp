@@ -78,6 +78,7 @@ struct usualLookRun {
     alignas(32) int32_t at[usualLookRunLength];
     alignas(32) float gain[usualLookRunLength];
     alignas(32) int32_t code[3][usualLookRunLength];
+    alignas(32) float chroma[3][usualLookRunLength];
 };
 
 // Eight-lane vectors are only used inside the AVX2 functions, where all of this is inlined; the warning about
@@ -549,20 +550,22 @@ template <bool hlg>
                  kGreenCr = _mm256_set1_ps(gr1), kGreenCb = _mm256_set1_ps(gb1);
     const __m256 redAt = _mm256_set1_ps(-64 * y1 - 512 * r1), blueAt = _mm256_set1_ps(-64 * y1 - 512 * b1),
                  greenAt = _mm256_set1_ps(-64 * y1 - 512 * (gr1 + gb1));
+    // Each colour's chroma part first, once for both rows: with the transfer's constants too, the registers
+    // would not hold them all.
     for (int x = 0; x < n; x += 8) {
         const __m256 u = pairedChroma(cb + x / 2), v = pairedChroma(cr + x / 2);
-        const __m256 red = _mm256_fmadd_ps(kRedCr, v, redAt),
-                     green = _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, greenAt)),
-                     blue = _mm256_fmadd_ps(kBlueCb, u, blueAt);
-        const __m256 yy = lumaOf(luma + x);
-        _mm256_store_ps(run.r + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, red)));
-        _mm256_store_ps(run.g + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, green)));
-        _mm256_store_ps(run.b + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, blue)));
-        if (below) {
-            const __m256 yb = lumaOf(below + x);
-            _mm256_store_ps(run.r + n + x, transferred<hlg>(t, _mm256_fmadd_ps(yb, kLuma, red)));
-            _mm256_store_ps(run.g + n + x, transferred<hlg>(t, _mm256_fmadd_ps(yb, kLuma, green)));
-            _mm256_store_ps(run.b + n + x, transferred<hlg>(t, _mm256_fmadd_ps(yb, kLuma, blue)));
+        _mm256_store_ps(run.chroma[0] + x, _mm256_fmadd_ps(kRedCr, v, redAt));
+        _mm256_store_ps(run.chroma[1] + x, _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, greenAt)));
+        _mm256_store_ps(run.chroma[2] + x, _mm256_fmadd_ps(kBlueCb, u, blueAt));
+    }
+    for (int row = 0; row < (below ? 2 : 1); ++row) {
+        const uint16_t* codes = row ? below : luma;
+        const int at = row * n;
+        for (int x = 0; x < n; x += 8) {
+            const __m256 yy = lumaOf(codes + x);
+            _mm256_store_ps(run.r + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[0] + x))));
+            _mm256_store_ps(run.g + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[1] + x))));
+            _mm256_store_ps(run.b + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[2] + x))));
         }
     }
     const int all = below ? 2 * n : n;
