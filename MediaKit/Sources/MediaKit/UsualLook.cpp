@@ -488,9 +488,10 @@ template <bool hlg>
         return tableAt(t.transfer, code);
 }
 
-// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
-// gain; below 2⁻²⁴ the light is black anyway. The light of each channel is at most 1 (by a hair more where the
-// transfer's polynomial rounds up), so ys stays under 2.
+// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2 (the weights and the gain's table take the light's unit,
+// hlgLight, so ys and the gained light are as HDRCurve has them). Where ys is 0 every channel is, and so stays
+// whatever the gain; below 2⁻²⁴ the light is black anyway. The scene light of each channel is at most 1 (by a hair
+// more where the transfer's polynomial rounds up), so ys stays under 2.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
                                                                       __m256 b)
 {
@@ -563,9 +564,11 @@ template <bool hlg>
         const int at = row * n;
         for (int x = 0; x < n; x += 8) {
             const __m256 yy = lumaOf(codes + x);
-            _mm256_store_ps(run.r + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[0] + x))));
-            _mm256_store_ps(run.g + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[1] + x))));
-            _mm256_store_ps(run.b + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, _mm256_load_ps(run.chroma[2] + x))));
+            const __m256 red = _mm256_load_ps(run.chroma[0] + x), green = _mm256_load_ps(run.chroma[1] + x),
+                         blue = _mm256_load_ps(run.chroma[2] + x);
+            _mm256_store_ps(run.r + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, red)));
+            _mm256_store_ps(run.g + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, green)));
+            _mm256_store_ps(run.b + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, blue)));
         }
     }
     const int all = below ? 2 * n : n;
