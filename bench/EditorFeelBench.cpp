@@ -536,6 +536,8 @@ int main(int argc, char** argv)
     // A scroll's round of notches, and the wait after it: fewer and shorter with a drag under half a second.
     const QString scrollNotches = QString::number(std::clamp(int(std::lround(dragging * 50)), 5, 25));
     const int scrollRest = std::min(100, settle);
+    // xdotool rests 100 ms after a click before it ends; the shortest run's clicks do not.
+    const QStringList click = dragging < 0.5 ? QStringList{"click", "--delay", "0", "1"} : QStringList{"click", "1"};
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadText();
 
@@ -622,11 +624,11 @@ int main(int argc, char** argv)
             // Playing: a click on play, the take plays, a click pauses it.
             xdotool(moveTo(middleOf(play)));
             begin("playing");
-            driven &= xdotool({"click", "1"});
+            driven &= xdotool(click);
             const long long playFrom = nowMicroseconds();
             turnFor(int(played * 1000));
             const long long playTo = nowMicroseconds();
-            driven &= xdotool({"click", "1"});
+            driven &= xdotool(click);
             end();
 
             // Zooming in: Ctrl and the wheel over the lanes.
@@ -742,7 +744,7 @@ int main(int argc, char** argv)
             // The pointer's size slider, on the pointer tab: its knob to the right end, the left end, the middle.
             if (QWidget* tab = named(window, "railButton.cursor")) {
                 xdotool(moveTo(middleOf(tab)));
-                xdotool({"click", "1"});
+                xdotool(click);
             }
             DesignKit::DotSlider* slider = nullptr;
             turnUntil([&] {
