@@ -318,7 +318,7 @@ TEST(LibraryListView, TheRenameFieldSubmitsCancelsAndSendsEdits)
     // The panel ends it: the focus the field had goes back to the list, not to the window's next widget.
     view->setRowStates({});
     EXPECT_FALSE(field->isVisible());
-    EXPECT_TRUE(view->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+    EXPECT_TRUE(view->hasFocus()) << (QApplication::focusWidget() ? std::string(QApplication::focusWidget()->metaObject()->className())
                                                                    : std::string("nothing focused"));
     EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameCancelled{}}})) << "no submit as the focus leaves";
 }
