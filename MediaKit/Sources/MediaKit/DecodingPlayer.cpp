@@ -40,9 +40,8 @@ const QLoggingCategory& log() { return FoundationKit::logCategory("player"); }
 // A paused seek decodes from the key frame before it, on every core, while the window answers the gesture that
 // asked for it; on a machine with few cores the window's repaint must not wait for pictures that the next step
 // of the gesture replaces. So decoding yields to the GUI thread when both want a core (and gets the rest when
-// they do not). At 5 the GUI thread still waited some milliseconds for a core on a good share of its wake-ups;
-// at 10 it seldom does.
-constexpr int decodeNiceness = 10;
+// they do not).
+constexpr int decodeNiceness = 5;
 
 // On Linux the niceness is each thread's own, and threads it starts (the codec's) inherit it; the process's id
 // names its main thread, the GUI thread. Set from that, a thread started by one already lowered is not lowered
