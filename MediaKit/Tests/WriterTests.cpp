@@ -491,3 +491,88 @@ TEST(MediaWriter, SoundFollowsItsTimesWhenItsClockRunsApartFromTheHosts)
         EXPECT_NEAR(all.time + double(all.frames) / rate, length - c.jumpBack, 0.03) << "the track's length";
     }
 }
+
+TEST(MediaWriter, EachSoundTrackEndsWithThePictureHoweverItsBuffersWereStamped)
+{
+    // Two seconds of picture and of two sound tracks, fed as a recording feeds them: the end is told at the stop,
+    // the sound goes on coming a little longer and is cut there by its own times, and the end is told again
+    // before finishing. Whatever the times, no track may end more than one sound frame from the picture.
+    struct Case {
+        const char* name;
+        double early = 0;    // seconds the buffers from 1.75 s on are stamped before their sound
+        double late = 0;     // seconds the buffers from 1.5 s on are stamped after it
+        bool cutAtStop = true;  // by each buffer's own time, as a recording does; else the sound stops at 2 s
+        double toldFirst = 2;   // the end told before the sound's last buffers; 0: told only at the end
+    };
+    const Case cases[] = {
+        {"times that run with the sound"},
+        {"early times near the end lay more sound than time passed", 0.045},
+        {"early times, the end told only after the last buffer", 0.045, 0, true, 0},
+        {"a late time leaves silence and the sound still ends at the end", 0, 0.08},
+        {"late times reaching past the end, not cut by the caller", 0, 0.08, false},
+        {"an end told early and moved later keeps the sound up to it", 0, 0, false, 1.9},
+    };
+    constexpr int rate = 48000, chunk = 480, fps = 30;
+    constexpr double zero = 100, length = 2, frameLength = 1024.0 / rate;
+    for (const double fragments : {0.0, 0.5}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fragments > 0 ? ", in fragments" : ""));
+            const auto file = TestSupport::makeTempFolder() / "take.mov";
+            MediaWriter::Settings s;
+            MediaWriter::Video v;
+            v.width = 64;
+            v.height = 64;
+            v.bitRate = 1'000'000;
+            v.expectedFrameRate = fps;
+            v.allowFrameReordering = false;
+            s.video = v;
+            s.sounds = {MediaWriter::Sound{rate, 2, 192000}, MediaWriter::Sound{rate, 1, 128000}};
+            s.fragmentInterval = fragments;
+            MediaWriter writer(file, s);
+            writer.startSession(zero);
+            const auto stereo = tone(chunk, 2), mono = tone(chunk, 1, 220);
+            int picture = 0;
+            const auto picturesUntil = [&](double until) {
+                for (; picture < fps * length && double(picture) / fps <= until; ++picture)
+                    if (!writer.appendVideo(colourFrame(64, 64, uint8_t(picture * 4)), zero + double(picture) / fps))
+                        return false;
+                return true;
+            };
+            // The sound runs ahead of the pictures, so the last pictures, each waiting for room, see the writer
+            // through all of it before the end is told. It goes on a tenth of a second past the stop, as a
+            // capture winding down delivers it.
+            for (int64_t first = 0; double(first) / rate < length + 0.1; first += chunk) {
+                const double heard = double(first) / rate;
+                ASSERT_TRUE(picturesUntil(heard - 0.3));
+                if (c.toldFirst > 0 && heard >= c.toldFirst && heard < c.toldFirst + double(chunk) / rate)
+                    writer.endSession(zero + c.toldFirst);
+                const double time = zero + heard - (heard >= 1.75 ? c.early : 0) + (heard >= 1.5 ? c.late : 0);
+                int frames = chunk;
+                if (c.cutAtStop) {
+                    if (time >= zero + length) continue;
+                    frames = std::min(frames, int(std::ceil((zero + length - time) * rate)));
+                } else if (heard >= length) {
+                    break;
+                }
+                ASSERT_TRUE(writer.appendSound(0, stereo.data(), frames, MediaWriter::SampleFormat::s16, time));
+                ASSERT_TRUE(writer.appendSound(1, mono.data(), frames, MediaWriter::SampleFormat::s16, time));
+            }
+            ASSERT_TRUE(picturesUntil(length));
+            writer.endSession(zero + length);
+            writer.finish();
+
+            const auto probed = probe(file);
+            const auto* video = streamOf(probed, "video");
+            ASSERT_NE(video, nullptr);
+            const double pictureEnd = number((*video)["start_time"]) + number((*video)["duration"]);
+            EXPECT_NEAR(pictureEnd, length, 0.002);
+            for (int track = 0; track < 2; ++track) {
+                const auto* sound = streamOf(probed, "audio", track);
+                ASSERT_NE(sound, nullptr);
+                EXPECT_NEAR(number((*sound)["start_time"]) + number((*sound)["duration"]), pictureEnd, frameLength)
+                    << "sound track " << track;
+            }
+            EXPECT_NEAR(number(probed["format"]["duration"]), length, frameLength) << "the file plays as long as the take";
+        }
+    }
+}

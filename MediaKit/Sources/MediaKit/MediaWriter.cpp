@@ -83,6 +83,7 @@ struct SoundLane {
     int64_t queued = 0;   // timeline position (in samples) of the next sample entering the fifo
     int64_t encoded = 0;  // pts of the next frame handed to the encoder
     int64_t floor = 0;    // the earliest timeline position written
+    int64_t stamped = INT64_MIN;  // where the newest buffer's times put its end
     bool started = false;
     double lag = 0;       // samples the sound lies behind its times, smoothed over the last buffers
     bool stretching = false;
@@ -182,7 +183,8 @@ struct MediaWriter::Impl {
     void sendHeld(int64_t nextPts);
     void encodeSound(SoundJob& job);
     void followTimes(SoundLane& lane, int64_t lag);
-    void pumpSound(SoundLane& lane, bool flush);
+    void pumpSound(SoundLane& lane, int64_t upTo);
+    void closeSound(SoundLane& lane, std::optional<double> lasting);
     void drain(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, bool isVideo);
     void cut();
     void repeatHeld();
@@ -700,6 +702,7 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
     }
     // Where the buffer's time puts it against where it would be laid, straight after the sound before it.
     // Sound clearly on sound already laid is left out, all of it, however many buffers it spans.
+    lane.stamped = std::max<int64_t>(lane.stamped, std::llround(offset * rate) + job.frames);
     const int64_t lag = at - lane.queued;
     lane.cutting = lag < -rate / 20 || (lane.cutting && lag < 0);
     if (lane.cutting) {
@@ -736,7 +739,16 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
         lane.queued += made;
     }
     av_frame_free(&converted);
-    pumpSound(lane, false);
+    // Sound laid ahead of its own times, or past an end already told, may yet fall past the movie's end: it waits
+    // unencoded until the end is sure, so it can still be cut there. Beyond a second of it, it is the caller
+    // that went on past its end, and it is encoded as it came.
+    int64_t upTo = lane.stamped;
+    {
+        std::lock_guard lock(mutex);
+        if (end) upTo = std::min<int64_t>(upTo, std::llround((end->seconds() - start.seconds()) * rate));
+    }
+    if (lane.queued - upTo > rate) upTo = lane.queued;
+    pumpSound(lane, upTo);
 }
 
 // A sound source's clock runs a little apart from the host's, so over a long take its samples and its times
@@ -760,11 +772,15 @@ void MediaWriter::Impl::followTimes(SoundLane& lane, int64_t lag)
     lane.stretching = true;
 }
 
-void MediaWriter::Impl::pumpSound(SoundLane& lane, bool flush)
+// Encodes whole frames of the fifo up to timeline position `upTo`; INT64_MAX flushes it, a last short frame
+// included.
+void MediaWriter::Impl::pumpSound(SoundLane& lane, int64_t upTo)
 {
     AVCodecContext* c = lane.codec.get();
     const int size = c->frame_size > 0 ? c->frame_size : 1024;
+    const bool flush = upTo == INT64_MAX;
     while (av_audio_fifo_size(lane.fifo) >= size || (flush && av_audio_fifo_size(lane.fifo) > 0)) {
+        if (!flush && lane.encoded + size > upTo) return;
         const int available = av_audio_fifo_size(lane.fifo);
         const bool smallLast = c->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
         const int take = std::min(available, size);
@@ -782,8 +798,45 @@ void MediaWriter::Impl::pumpSound(SoundLane& lane, bool flush)
     }
 }
 
+// Ends a lane `lasting` seconds into the movie when its end is known. A buffer's times can lie a little behind
+// its samples, which are then laid on after the sound before them, so a lane can hold more sound than time
+// passed: what lies past the end is cut, never left to make the movie longer than its picture. A sound file is
+// filled with silence up to its end instead, from where the lane really ends.
+void MediaWriter::Impl::closeSound(SoundLane& lane, std::optional<double> lasting)
+{
+    const int64_t target = lasting ? std::llround(*lasting * lane.codec->sample_rate) : INT64_MAX;
+    if (lasting && !video && !copiedStream) {
+        const int64_t missing = target - lane.queued;
+        if (missing > 0) {
+            std::vector<float> silence(static_cast<std::size_t>(missing));
+            std::vector<void*> planes(lane.codec->ch_layout.nb_channels, silence.data());
+            av_audio_fifo_write(lane.fifo, planes.data(), static_cast<int>(missing));
+            lane.queued += missing;
+        }
+    }
+    const int64_t past = lane.queued - std::max(target, lane.encoded);
+    if (past > 0) {
+        // Only the unencoded tail can go: it is all in the fifo, and the fifo reads from its front.
+        const int keep = av_audio_fifo_size(lane.fifo) - static_cast<int>(past);
+        std::vector<std::vector<float>> planes(lane.codec->ch_layout.nb_channels, std::vector<float>(keep));
+        std::vector<void*> pointers;
+        for (auto& plane : planes) pointers.push_back(plane.data());
+        if (keep > 0) av_audio_fifo_read(lane.fifo, pointers.data(), keep);
+        av_audio_fifo_reset(lane.fifo);
+        if (keep > 0) av_audio_fifo_write(lane.fifo, pointers.data(), keep);
+        lane.queued -= past;
+        qCInfo(FoundationKit::logCategory("media"), "%.1f ms of sound past the movie's end left out of track %d",
+               1000.0 * double(past) / lane.codec->sample_rate, lane.stream->index);
+    }
+    pumpSound(lane, INT64_MAX);
+    drain(lane.codec.get(), lane.stream, nullptr, false);
+}
+
 void MediaWriter::Impl::closeFile()
 {
+    // Where every sound lane ends: with the last picture (which lasts at least one frame), or at the end given.
+    std::optional<double> lasting;
+    if (end) lasting = end->seconds() - start.seconds();
     if (video) {
         const AVRational base = video->time_base;
         const int64_t startPts = av_rescale_q(start.value, {1, start.timescale}, base);
@@ -791,27 +844,14 @@ void MediaWriter::Impl::closeFile()
         if (held) {
             const int64_t oneFrame = std::max<int64_t>(
                 1, av_rescale_q(1, {1, std::max(1, settings.video->expectedFrameRate)}, base));
-            sendHeld(endPts > held->pts ? endPts : held->pts + oneFrame);
+            const int64_t lastEnd = endPts > held->pts ? endPts : held->pts + oneFrame;
+            if (lasting) lasting = double(lastEnd) * av_q2d(base);
+            sendHeld(lastEnd);
         }
         drain(video.get(), videoStream, nullptr, true);
     }
-    for (auto& lane : lanes) {
-        if (lane.encodedElsewhere) continue;
-        if (!video && !copiedStream && end) {
-            // Laid from the lane's own position, not from what the caller reckons it wrote: a sound file ends
-            // with its movie however its last buffers came.
-            const int64_t target = std::llround((end->seconds() - start.seconds()) * lane.codec->sample_rate);
-            const int64_t missing = target - lane.queued;
-            if (missing > 0) {
-                std::vector<float> silence(static_cast<std::size_t>(missing));
-                std::vector<void*> planes(lane.codec->ch_layout.nb_channels, silence.data());
-                av_audio_fifo_write(lane.fifo, planes.data(), static_cast<int>(missing));
-                lane.queued += missing;
-            }
-        }
-        pumpSound(lane, true);
-        drain(lane.codec.get(), lane.stream, nullptr, false);
-    }
+    for (auto& lane : lanes)
+        if (!lane.encodedElsewhere) closeSound(lane, lasting);
     const int status = av_write_trailer(format);
     if (status < 0) throw WriterError(WriterError::Kind::cannotFinish, errorText(status));
     if (format->pb) {

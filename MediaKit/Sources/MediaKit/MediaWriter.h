@@ -166,8 +166,11 @@ public:
     bool appendSoundPacket(int track, const AVPacket& packet);
 
     // Where the last frame ends; without it the last frame lasts one frame at the expected frame rate. A live
-    // writer repeats no picture past it, so it may be given early and moved later. In a file
-    // without video, where every sound track ends: silence fills each up to it from where its sound really ends.
+    // writer repeats no picture past it, so it may be given early and moved later. No sound track of samples
+    // lasts past the movie's end (this one, or the last frame's when that lasts longer): sound laid beyond it,
+    // however its buffers were timed, is left out, and sound beyond an end given early waits for a later one.
+    // In a file without video, where every sound track ends: silence fills each up to it from where its sound
+    // really ends.
     void endSession(MediaTime end);
     void endSession(double seconds) { endSession(MediaTime::fromSeconds(seconds)); }
 
