@@ -71,8 +71,9 @@ handedOver(AsyncKit::AsyncStream<std::vector<AngleCandidate>> stream)
     co_return std::move(stream);
 }
 
-// 2 s of a changing picture, as a short recording leaves it.
-void writeVideo(const std::filesystem::path& file)
+// 2 s of a changing picture, as a short recording leaves it; the first 31 pictures of it (up to the second the
+// stills are taken at) when `pictures` says so.
+void writeVideo(const std::filesystem::path& file, int pictures = 60)
 {
     MediaKit::MediaWriter::Settings settings;
     MediaKit::MediaWriter::Video video;
@@ -83,13 +84,13 @@ void writeVideo(const std::filesystem::path& file)
     settings.video = video;
     MediaKit::MediaWriter writer(file, settings);
     writer.startSession(0.0);
-    for (int n = 0; n < 60; ++n) {
+    for (int n = 0; n < pictures; ++n) {
         QImage picture(1280, 720, QImage::Format_ARGB32);
         picture.fill(QColor::fromHsv((n * 6) % 360, 200, 220));
         QPainter(&picture).fillRect(n * 20, 100, 200, 300, Qt::white);
         writer.appendVideo(MediaKit::Frame::fromImage(picture), n / 30.0);
     }
-    writer.endSession(2.0);
+    writer.endSession(pictures / 30.0);
     writer.finish();
 }
 
@@ -129,7 +130,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder(buffer.data());
     const auto video = folder / "screen.mov";
-    writeVideo(video);
+    // A menu of under 100, the run that only shows the bench works, makes only the pictures its stills need.
+    writeVideo(video, count < 100 ? 31 : 60);
 
     auto feed = std::make_shared<std::optional<AsyncKit::AsyncStream<std::vector<AngleCandidate>>::Continuation>>();
     auto stills = std::make_shared<PicturesLocalDataSource>();

@@ -159,8 +159,11 @@ int main(int argc, char** argv)
     std::optional<std::string> lastShown;
     const double start = clock.now();
     player->play();
+    // The movies run a second past the take's end, which nothing is measured in: a take under 4 s, the run that
+    // only shows the bench works, stops at its end.
+    const bool stopsAtEnd = length < 4;
     runFor(
-        length + 1, [&] { return !player->playing(); },
+        length + 1, [&] { return !player->playing() || (stopsAtEnd && player->now(clock.now()) >= length); },
         [&] {
             const double host = clock.now(), now = player->now(host);
             const auto shown = take.angle(now);

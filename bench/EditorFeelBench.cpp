@@ -9,7 +9,8 @@
 // playing: <= 1 % of frames late. Run it pinned (taskset -c 2,3): the display and the sound server it starts
 // share the program's processors. Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
 // With EDITOR_FEEL_BENCH_PICTURES naming a folder, a picture of the screen after each gesture and the frame log
-// are kept there.
+// are kept there. With EDITOR_FEEL_BENCH_ON_DISPLAY=1 it runs on the display it was given (DISPLAY), which must
+// then be a display of its own with a window manager, as scripts/bench-once gives each benchmark.
 //
 //   EditorFeelBench [seconds played] [take minutes] [seconds of a drag] [picture height]   (20, 30, 5 and 1080
 //                                            unless given; the smallest run, to see it work: 0.4 0.5 0.05 180)
@@ -143,9 +144,13 @@ bool waitSimply(const std::function<bool()>& done, int milliseconds)
     return done();
 }
 
+bool startSound(Helpers& helpers, const fs::path& work);
+
 // A display, a window manager and (when none is given) a sound server of this run's own.
 bool startDisplay(Helpers& helpers, const fs::path& work)
 {
+    const char* given = std::getenv("DISPLAY");
+    if (given && *given && std::getenv("EDITOR_FEEL_BENCH_ON_DISPLAY")) return startSound(helpers, work);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
     if (!helpers.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
@@ -168,6 +173,12 @@ bool startDisplay(Helpers& helpers, const fs::path& work)
         std::fprintf(stderr, "openbox did not start\n");
         return false;
     }
+    return startSound(helpers, work);
+}
+
+// A sound server of this run's own, unless one is given (PULSE_SERVER).
+bool startSound(Helpers& helpers, const fs::path& work)
+{
     if (std::getenv("PULSE_SERVER")) return true;
     const fs::path pulse = work / "pulse";
     fs::create_directories(pulse / "runtime");
@@ -525,6 +536,8 @@ int main(int argc, char** argv)
     // A scroll's round of notches, and the wait after it: fewer and shorter with a drag under half a second.
     const QString scrollNotches = QString::number(std::clamp(int(std::lround(dragging * 50)), 5, 25));
     const int scrollRest = std::min(100, settle);
+    // xdotool rests 100 ms after a click before it ends; the shortest run's clicks do not.
+    const QStringList click = dragging < 0.5 ? QStringList{"click", "--delay", "0", "1"} : QStringList{"click", "1"};
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadText();
 
@@ -611,11 +624,11 @@ int main(int argc, char** argv)
             // Playing: a click on play, the take plays, a click pauses it.
             xdotool(moveTo(middleOf(play)));
             begin("playing");
-            driven &= xdotool({"click", "1"});
+            driven &= xdotool(click);
             const long long playFrom = nowMicroseconds();
             turnFor(int(played * 1000));
             const long long playTo = nowMicroseconds();
-            driven &= xdotool({"click", "1"});
+            driven &= xdotool(click);
             end();
 
             // Zooming in: Ctrl and the wheel over the lanes.
@@ -731,7 +744,7 @@ int main(int argc, char** argv)
             // The pointer's size slider, on the pointer tab: its knob to the right end, the left end, the middle.
             if (QWidget* tab = named(window, "railButton.cursor")) {
                 xdotool(moveTo(middleOf(tab)));
-                xdotool({"click", "1"});
+                xdotool(click);
             }
             DesignKit::DotSlider* slider = nullptr;
             turnUntil([&] {

@@ -10,7 +10,7 @@
 //     at its last place, goal <= 1 s, with the longest stretch of (b) during the scroll, and until the rows
 //     on screen there have their pictures, goal <= 5 s.
 // Usage: LibraryStartProgramBench [take folders, default 5000] [seconds watched after the list shows, default 10];
-// the smallest run, to see it work: 100 0.2
+// the smallest run, to see it work: 40 0.2 (watched under a second: no warm start, and so no (a))
 // With LIBRARY_START_BENCH_FOLDER naming a folder, the library is made there once and reused by later runs.
 // `LibraryStartProgramBench --make-library <folder>` only makes the library (for profiling the real program).
 
@@ -283,9 +283,9 @@ int child(const std::string& mode)
         const bool again = waitFor([&] { return rowsInViewPictured(recordings); }, 60000, 5);
         std::printf("picturesAfterScroll=%.3f\n", again ? now() - lastKey : -1.0);
         std::printf("longestInScroll=%.4f\n", probe.longest());
-        // The rows at the top are kept for the warm start; the cache is written as each picture is made. A
-        // second for the last, or as long as a start is watched when that is shorter.
-        waitFor([] { return false; }, int(std::min(1.0, afterList) * 1000));
+        // The rows at the top are kept for the warm start; the cache is written as each picture is made: a
+        // second for the last. A run watched under a second has no warm start.
+        if (afterList >= 1) waitFor([] { return false; }, 1000);
     } else {
         waitFor([] { return false; }, int(afterList * 1000), 100);
         std::printf("cpu=%.3f\n", processCpu());
@@ -388,25 +388,42 @@ int main(int argc, char** argv)
     fs::remove_all(root / "cache");
     fs::remove_all(root / "cache-empty");
 
+    // Watched under a second, the run only shows the bench works: the program starts twice, cold and over the
+    // empty library, and the warm start (and with it (a)) is left out.
+    const bool warmToo = afterList >= 1;
     std::printf("cold start over %d takes...\n", takeCount);
     std::fflush(stdout);
     auto cold = start(argv[0], "cold", root, root / "library", root / "cache");
-    std::printf("warm start over %d takes...\n", takeCount);
-    std::fflush(stdout);
-    auto warm = start(argv[0], "warm", root, root / "library", root / "cache");
+    std::map<std::string, double> warm;
+    if (warmToo) {
+        std::printf("warm start over %d takes...\n", takeCount);
+        std::fflush(stdout);
+        warm = start(argv[0], "warm", root, root / "library", root / "cache");
+    }
     std::printf("start over an empty library...\n");
     std::fflush(stdout);
     auto empty = start(argv[0], "empty", root, root / "empty-library", root / "cache-empty");
-    if (cold.empty() || warm.empty() || empty.empty()) return BenchExit::broken;
+    if (cold.empty() || (warmToo && warm.empty()) || empty.empty()) return BenchExit::broken;
 
-    const double ratio = warm["cpu"] / empty["cpu"];
     std::printf("%d takes beside an empty library, %u cores\n", takeCount, std::thread::hardware_concurrency());
-    std::printf("(a) warm start, process CPU to %.0f s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2) %s"
-                "  [list shown after %.2f s, %.2f s empty]\n",
-                afterList, warm["cpu"], empty["cpu"], ratio, verdict(ratio, 2), warm["listShown"], empty["listShown"]);
-    std::printf("(b) longest GUI stretch after the list: warm %.1f ms, cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
-                warm["longestAfterList"] * 1000, cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
-                verdict(std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}), 0.05));
+    if (warmToo) {
+        const double ratio = warm["cpu"] / empty["cpu"];
+        std::printf("(a) warm start, process CPU to %.0f s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2) %s"
+                    "  [list shown after %.2f s, %.2f s empty]\n",
+                    afterList, warm["cpu"], empty["cpu"], ratio, verdict(ratio, 2), warm["listShown"],
+                    empty["listShown"]);
+        std::printf("(b) longest GUI stretch after the list: warm %.1f ms, cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
+                    warm["longestAfterList"] * 1000, cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
+                    verdict(std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}),
+                            0.05));
+    } else {
+        std::printf("(a) warm start: not measured (no warm start in a run watched under a second); empty library, "
+                    "process CPU to %.1f s after the list %.2f s  [list shown after %.2f s]\n",
+                    afterList, empty["cpu"], empty["listShown"]);
+        std::printf("(b) longest GUI stretch after the list: cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
+                    cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
+                    verdict(std::max(cold["longestAfterList"], empty["longestAfterList"]), 0.05));
+    }
     std::printf("(c) cold start, pictures on screen after the list: %.2f s (goal <= 5) %s\n", cold["picturesOnScreen"],
                 verdict(cold["picturesOnScreen"], 5));
     std::printf("    %.0f pages scrolled, settled %.3f s after the last key%s (goal <= 1) %s, longest GUI stretch in "

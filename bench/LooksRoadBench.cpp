@@ -26,11 +26,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +134,15 @@ bool turnUntil(const std::function<bool()>& done, double seconds)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+// Runs the event loop for the time, sleeping while there is nothing to do (turnUntil turns it without pause,
+// which a wait with nothing to look for need not).
+void turnFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Notes when a widget is painted.
@@ -288,7 +299,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the editor did not open the take\n");
             return BenchExit::broken;
         }
-        turnUntil([] { return false; }, 1);
+        turnFor(1);
 
         store.send(EditorActionPaths::tabTapped(PanelTab::cursor));
         auto* cursor = shown<CursorSectionView>(panel, [](CursorSectionView* view) { return view->sizeSlider(); });
@@ -318,6 +329,6 @@ int main(int argc, char** argv)
         turnUntil([&] { return finished; }, 5);
         status = pointer.section.empty() || padding.section.empty() ? 1 : 0;
     }
-    turnUntil([] { return false; }, 0.5);
+    turnFor(0.5);
     return status;
 }

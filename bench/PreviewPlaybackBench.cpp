@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace MediaKit;
@@ -205,14 +206,16 @@ int main(int argc, char** argv)
     }
     AsyncKit::ContinuousClock clock;
 
-    // The reference: the engine plays the take, nothing drawn.
+    // The reference: the engine plays the take, nothing drawn. A take under 4 s, the run that only shows the bench
+    // works, plays a quarter of it, its CPU counted for the whole.
+    const double referenceSeconds = length < 4 ? length / 4 : length;
     double referenceCpu = 0;
     {
         auto player = playerOf(take, clock);
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         player->play();
-        runFor(length);
-        referenceCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+        runFor(referenceSeconds);
+        referenceCpu = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * length / referenceSeconds;
         player->close();
     }
 
@@ -220,8 +223,8 @@ int main(int argc, char** argv)
     TimedSurface surface(player, take, {}, {}, {}, false, {}, {});
     surface.resize(width, height);
     surface.show();
-    // A second to settle; less in a take under 4 s, the run that only shows the bench works.
-    runFor(std::min(1.0, length / 4));
+    // A second to settle; an eighth of a take under 8 s, as the shortest run's, which only shows the bench works.
+    runFor(std::min(1.0, length / 8));
     const double refresh = surface.refresh();
 
     const RodeDid::Reel reel = take.reel();
@@ -297,8 +300,12 @@ int main(int argc, char** argv)
     std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, goals);
     std::printf("(e) resident growth %.1f MiB / one %dp picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before, height,
                 picture, (peak - before) / picture, goals);
-    std::printf("(f) process CPU %.2f s / engine alone %.2f s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
-                usedCpu / std::max(referenceCpu, 1e-9), goals);
+    const std::string counted = referenceSeconds < length
+                                    ? " (" + QString::number(referenceSeconds, 'g', 2).toStdString() + " s played, counted for " +
+                                          QString::number(length, 'g', 3).toStdString() + " s)"
+                                    : "";
+    std::printf("(f) process CPU %.2f s / engine alone %.2f s%s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
+                counted.c_str(), usedCpu / std::max(referenceCpu, 1e-9), goals);
     const double dueCrossing = (crossTo - crossFrom) * 60;
     std::printf("(g) crossing the %s: presented %d / due %.0f = %.3f (goal >= 0.98)%s\n", kindName.c_str(),
                 presentedCrossing, dueCrossing, presentedCrossing / dueCrossing, goals);

@@ -78,6 +78,7 @@ struct usualLookRun {
     alignas(32) int32_t at[usualLookRunLength];
     alignas(32) float gain[usualLookRunLength];
     alignas(32) int32_t code[3][usualLookRunLength];
+    alignas(32) float chroma[3][usualLookRunLength];
 };
 
 // Eight-lane vectors are only used inside the AVX2 functions, where all of this is inlined; the warning about
@@ -389,17 +390,21 @@ void yCbCrRowGeneric(const Tables& t, const uint16_t* luma, const uint16_t* cb, 
     return _mm256_i32gather_ps(table, at, 4);
 }
 
-// HLG's inverse OETF (scene light of a code 0 ... 1), as HDRCurve has it. Above 0.5 its exponential is one
-// quintic in the code (interpolated at Chebyshev nodes, within 8.3·10⁻⁴ of it, a tenth of an 8-bit code at the
-// most): no range reduction is needed on so short a span.
-[[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 e)
+// HLG's inverse OETF (scene light of a code E, 0 ... 1), as HDRCurve has it, in units of hlgLight and of s = E ·
+// hlgSignal, which the callers' factors give at no cost: E²/3 below E = 0.5 is then s² alone, and above it the
+// exponential is one quintic in s whose leading coefficient is 1 (interpolated at Chebyshev nodes, within 1.1·10⁻⁴
+// of the light): no range reduction is needed on so short a span, and the first step is an add (a multiply-add
+// there would need a copy of its constant first, as the step overwrites one of its inputs).
+constexpr double hlgSignal = 3.2818215689493466;     // (3 · 11.78185770792557)^(1/3), the quintic's lead in E
+constexpr double hlgLight = 0.030949625139037065;    // 1 / (3 · hlgSignal²)
+[[gnu::target("avx2,fma")]] inline __m256 hlgScene(__m256 s)
 {
-    static constexpr float upper[] = {-0.966744202965768f, 7.928308641603336f,   -25.192835869860446f,
-                                      40.80477788351761f,  -33.35546605449071f,  11.78185770792557f};
-    e = atMost(atLeast(e, 0.f), 1.f);
-    __m256 high = _mm256_set1_ps(upper[5]);
-    for (int i = 4; i >= 0; --i) high = _mm256_fmadd_ps(high, e, _mm256_set1_ps(upper[i]));
-    return chosen(above(e, 0.5f), high, _mm256_mul_ps(_mm256_mul_ps(e, e), _mm256_set1_ps(1.f / 3)));
+    static constexpr float upper[] = {-31.236055319662146f, 78.057291778831356f, -75.578507609581337f,
+                                      37.301010471426423f, -9.2910525365192687f};
+    s = atMost(atLeast(s, 0.f), float(hlgSignal));
+    __m256 high = _mm256_add_ps(s, _mm256_set1_ps(upper[4]));
+    for (int i = 3; i >= 0; --i) high = _mm256_fmadd_ps(high, s, _mm256_set1_ps(upper[i]));
+    return chosen(above(s, float(0.5 * hlgSignal)), high, _mm256_mul_ps(s, s));
 }
 
 // k · x^p for x = m · 2^e, m in [1, 2), as k · 2^(p·e) from two tables in registers (indexed by e's high and low
@@ -411,9 +416,14 @@ struct PowerSteps {
     int degree;
     float polynomial[4];
 };
+// The polynomial's leading coefficient is moved into the high table, so the polynomial starts with m + c: a
+// multiply-add there would need a copy of its constant first (the step overwrites one of its inputs).
 constexpr PowerSteps scaledSteps(PowerSteps p, float k)
 {
-    for (float& h : p.high) h *= k;
+    const double lead = p.polynomial[p.degree];
+    for (float& h : p.high) h = float(h * (k * lead));
+    for (int i = 0; i < p.degree; ++i) p.polynomial[i] = float(p.polynomial[i] / lead);
+    p.polynomial[p.degree] = 1;
     return p;
 }
 // 255 · x^(5/12), the 8-bit codes of the 1/2.4 power, by a cubic (within 1.1·10⁻⁴).
@@ -424,14 +434,15 @@ constexpr PowerSteps displayPower = scaledSteps(
      3,
      {0.46108378989882015f, 0.6886010603645797f, -0.17331085957620554f, 0.023732815295511977f}},
     255.f);
-// 1000 / 203 · x^0.2, HLG's gain, by a quadratic (within 6.7·10⁻⁴: under a tenth of an 8-bit code).
+// 1000 / 203 · x^0.2, HLG's gain (times hlgLight, the unit its light comes in), by a quadratic (within 6.7·10⁻⁴:
+// under a tenth of an 8-bit code).
 constexpr PowerSteps gainPower = scaledSteps(
     {{0.000161072743f, 0.00048828125f, 0.00148019196f, 0.00448710295f, 0.0136023526f, 0.0412346222f, 0.125f,
       0.378929142f},
      {1.f, 1.14869835f, 1.31950791f, 1.51571657f, 1.74110113f, 2.f, 2.29739671f, 2.63901582f},
      2,
      {0.773078138334009f, 0.2675675936969763f, -0.03998122563634432f}},
-    float(1000.0 / 203));
+    float(1000.0 / 203 * hlgLight));
 
 // k · x^p + add.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 powerOf(__m256 x, const PowerSteps& p, __m256 add)
@@ -444,8 +455,8 @@ constexpr PowerSteps gainPower = scaledSteps(
                                        _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.low), e));
     // Under 2 the exponent's top bit is 0, so setting its other seven gives 2⁰ without clearing it first.
     const __m256 m = _mm256_castsi256_ps(_mm256_or_si256(bits, _mm256_set1_epi32(0x3f800000)));
-    __m256 y = _mm256_set1_ps(p.polynomial[p.degree]);
-    for (int i = p.degree - 1; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
+    __m256 y = _mm256_add_ps(m, _mm256_set1_ps(p.polynomial[p.degree - 1]));
+    for (int i = p.degree - 2; i >= 0; --i) y = _mm256_fmadd_ps(y, m, _mm256_set1_ps(p.polynomial[i]));
     return _mm256_fmadd_ps(y, scale, add);
 }
 
@@ -477,16 +488,10 @@ template <bool hlg>
         return tableAt(t.transfer, code);
 }
 
-// 1 / x for x above 0 to about 2·10⁻⁷: the estimate and one Newton step cost less than a division.
-[[gnu::target("avx2,fma")]] inline __m256 reciprocal(__m256 x)
-{
-    const __m256 r = _mm256_rcp_ps(x);
-    return _mm256_mul_ps(r, _mm256_fnmadd_ps(x, r, _mm256_set1_ps(2.f)));
-}
-
-// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2. Where ys is 0 every channel is, and so stays whatever the
-// gain; below 2⁻²⁴ the light is black anyway. The light of each channel is at most 1 (by a hair more where the
-// transfer's polynomial rounds up), so ys stays under 2.
+// HLG's gain of light in r, g, b: 1000 / 203 · ys^0.2 (the weights and the gain's table take the light's unit,
+// hlgLight, so ys and the gained light are as HDRCurve has them). Where ys is 0 every channel is, and so stays
+// whatever the gain; below 2⁻²⁴ the light is black anyway. The scene light of each channel is at most 1 (by a hair
+// more where the transfer's polynomial rounds up), so ys stays under 2.
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 hlgGain(const __m256 (&weights)[3], __m256 r, __m256 g,
                                                                       __m256 b)
 {
@@ -502,32 +507,30 @@ template <bool hlg>
     const __m256i over = above(top, 0.8f);
     if (_mm256_testz_si256(over, over)) return;
     // brought(m) / m = (0.8 + t · (1 + 0.2 · t / 425.6…)) / ((1 + t) · m), one reciprocal for both divisions; t
-    // stops at the peak, where brought(m) reaches 1.
+    // stops at the peak, where brought(m) reaches 1. The processor's estimate of the reciprocal (within 3.7·10⁻⁴)
+    // is close enough: it scales a pixel's three channels alike, by under a twentieth of a code.
     const __m256 tt = _mm256_fmadd_ps(atMost(top, float(1000.0 / 203)), _mm256_set1_ps(5.f), _mm256_set1_ps(-4.f));
     const __m256 numerator = _mm256_fmadd_ps(
         tt, _mm256_fmadd_ps(tt, _mm256_set1_ps(float(0.2 / 425.6192579290934)), _mm256_set1_ps(1.f)), _mm256_set1_ps(0.8f));
     const __m256 factor =
-        chosen(over, _mm256_mul_ps(numerator, reciprocal(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
+        chosen(over, _mm256_mul_ps(numerator, _mm256_rcp_ps(_mm256_fmadd_ps(tt, top, top))), _mm256_set1_ps(1.f));
     r = _mm256_mul_ps(r, factor);
     g = _mm256_mul_ps(g, factor);
     b = _mm256_mul_ps(b, factor);
 }
 
-// Four chroma samples less 512, each under two pixels: doubled while still 16-bit, where that is cheap (a move
-// of floats across the register's halves costs as much as two multiplies).
+// Four chroma codes, each under two pixels: doubled while still 16-bit, where that is cheap (a move of floats across
+// the register's halves costs as much as two multiplies).
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 pairedChroma(const uint16_t* p)
 {
     const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_unpacklo_epi16(four, four))), _mm256_set1_ps(512.f));
+    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_unpacklo_epi16(four, four)));
 }
 
-// Eight luma codes in signal units.
-[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 lumaOf(const uint16_t* p, __m256 unit)
+// Eight luma codes.
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline __m256 lumaOf(const uint16_t* p)
 {
-    return _mm256_mul_ps(
-        _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))),
-                      _mm256_set1_ps(64.f)),
-        unit);
+    return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
 }
 
 // A run of n pixels (n a whole number of steps of eight), in passes: each pass is a short loop whose steps do not
@@ -539,24 +542,33 @@ template <bool hlg>
                                                   const uint16_t* cb, const uint16_t* cr, int n, uint8_t* out,
                                                   uint8_t* outBelow, usualLookRun& run)
 {
-    // Signal units per code step (the lattice's divided out again).
-    const float unit = 1.f / float(detail::ToneMapper::dimension - 1);
-    const __m256 kLuma = _mm256_set1_ps(t.luma * unit), kRedCr = _mm256_set1_ps(t.redCr * unit),
-                 kBlueCb = _mm256_set1_ps(t.blueCb * unit), kGreenCr = _mm256_set1_ps(t.greenCr * unit),
-                 kGreenCb = _mm256_set1_ps(t.greenCb * unit);
+    // Signal units per code step (the lattice's divided out again; HLG's transfer takes it times hlgSignal), and
+    // the codes' offsets (64 for luma, 512 for chroma) taken into each colour's chroma part.
+    const float unit = float((hlg ? hlgSignal : 1.0) / (detail::ToneMapper::dimension - 1));
+    const float y1 = t.luma * unit, r1 = t.redCr * unit, b1 = t.blueCb * unit, gr1 = t.greenCr * unit,
+                gb1 = t.greenCb * unit;
+    const __m256 kLuma = _mm256_set1_ps(y1), kRedCr = _mm256_set1_ps(r1), kBlueCb = _mm256_set1_ps(b1),
+                 kGreenCr = _mm256_set1_ps(gr1), kGreenCb = _mm256_set1_ps(gb1);
+    const __m256 redAt = _mm256_set1_ps(-64 * y1 - 512 * r1), blueAt = _mm256_set1_ps(-64 * y1 - 512 * b1),
+                 greenAt = _mm256_set1_ps(-64 * y1 - 512 * (gr1 + gb1));
+    // Each colour's chroma part first, once for both rows: with the transfer's constants too, the registers
+    // would not hold them all.
     for (int x = 0; x < n; x += 8) {
         const __m256 u = pairedChroma(cb + x / 2), v = pairedChroma(cr + x / 2);
-        const __m256 red = _mm256_mul_ps(kRedCr, v), green = _mm256_fmadd_ps(kGreenCb, u, _mm256_mul_ps(kGreenCr, v)),
-                     blue = _mm256_mul_ps(kBlueCb, u);
-        const __m256 yy = lumaOf(luma + x, kLuma);
-        _mm256_store_ps(run.r + x, transferred<hlg>(t, _mm256_add_ps(yy, red)));
-        _mm256_store_ps(run.g + x, transferred<hlg>(t, _mm256_add_ps(yy, green)));
-        _mm256_store_ps(run.b + x, transferred<hlg>(t, _mm256_add_ps(yy, blue)));
-        if (below) {
-            const __m256 yb = lumaOf(below + x, kLuma);
-            _mm256_store_ps(run.r + n + x, transferred<hlg>(t, _mm256_add_ps(yb, red)));
-            _mm256_store_ps(run.g + n + x, transferred<hlg>(t, _mm256_add_ps(yb, green)));
-            _mm256_store_ps(run.b + n + x, transferred<hlg>(t, _mm256_add_ps(yb, blue)));
+        _mm256_store_ps(run.chroma[0] + x, _mm256_fmadd_ps(kRedCr, v, redAt));
+        _mm256_store_ps(run.chroma[1] + x, _mm256_fmadd_ps(kGreenCb, u, _mm256_fmadd_ps(kGreenCr, v, greenAt)));
+        _mm256_store_ps(run.chroma[2] + x, _mm256_fmadd_ps(kBlueCb, u, blueAt));
+    }
+    for (int row = 0; row < (below ? 2 : 1); ++row) {
+        const uint16_t* codes = row ? below : luma;
+        const int at = row * n;
+        for (int x = 0; x < n; x += 8) {
+            const __m256 yy = lumaOf(codes + x);
+            const __m256 red = _mm256_load_ps(run.chroma[0] + x), green = _mm256_load_ps(run.chroma[1] + x),
+                         blue = _mm256_load_ps(run.chroma[2] + x);
+            _mm256_store_ps(run.r + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, red)));
+            _mm256_store_ps(run.g + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, green)));
+            _mm256_store_ps(run.b + at + x, transferred<hlg>(t, _mm256_fmadd_ps(yy, kLuma, blue)));
         }
     }
     const int all = below ? 2 * n : n;
@@ -565,7 +577,10 @@ template <bool hlg>
     const __m256 m10 = _mm256_set1_ps(m[1][0]), m11 = _mm256_set1_ps(m[1][1]), m12 = _mm256_set1_ps(m[1][2]);
     const __m256 m20 = _mm256_set1_ps(m[2][0]), m21 = _mm256_set1_ps(m[2][1]), m22 = _mm256_set1_ps(m[2][2]);
     const bool scaled = t.hlg, shoulder = t.shoulder;
-    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0]), _mm256_set1_ps(t.weights[1]), _mm256_set1_ps(t.weights[2])};
+    // HLG's light comes in units of hlgLight (the gain's table has them too).
+    const float lightUnit = float(hlg ? hlgLight : 1.0);
+    const __m256 weights[3] = {_mm256_set1_ps(t.weights[0] * lightUnit), _mm256_set1_ps(t.weights[1] * lightUnit),
+                               _mm256_set1_ps(t.weights[2] * lightUnit)};
     // The gain in a pass of its own: one chain of steps from the light to the matrix would be too long for the
     // processor to overlap enough of them.
     if (scaled)

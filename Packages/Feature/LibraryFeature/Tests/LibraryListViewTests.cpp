@@ -314,6 +314,13 @@ TEST(LibraryListView, TheRenameFieldSubmitsCancelsAndSendsEdits)
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameCancelled{}}}));
     EXPECT_EQ(escapes, 0);
+
+    // The panel ends it: the focus the field had goes back to the list, not to the window's next widget.
+    view->setRowStates({});
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(view->hasFocus()) << (QApplication::focusWidget() ? std::string(QApplication::focusWidget()->metaObject()->className())
+                                                                   : std::string("nothing focused"));
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::RenameCancelled{}}})) << "no submit as the focus leaves";
 }
 
 TEST(LibraryListView, GroupDropsAreTakenOnlyByProjectWithACarriedRecording)

@@ -63,9 +63,13 @@ public:
         text_ = text;
         // Measured once: a layout asks its hints many times over, and shaping the text each time was dear.
         const QFontMetricsF metrics(font_);
-        hint_ = QSize(int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height())));
+        const QSize hint(int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height())));
         setAccessibleName(text);
-        updateGeometry();
+        // Only a new hint can move anything in the header: a text as wide as the last lays nothing out again.
+        if (hint != hint_) {
+            hint_ = hint;
+            updateGeometry();
+        }
         update();
     }
     const QString& text() const { return text_; }

@@ -7,10 +7,12 @@
 #include <QPainter>
 
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace LibraryFeature {
@@ -140,20 +142,23 @@ void LibraryListMetrics::paintSymbol(QPainter& painter, const QRectF& rect, cons
     painter.drawImage(QRectF(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size), found->second);
 }
 
-namespace {
-
-QString cacheKey(const QString& text, const QFont& font, double width, int mode)
+std::size_t LibraryListMetrics::LineKeyHash::operator()(const LineKey& key) const noexcept
 {
-    return text + QChar(0x1F) + QString::number(quintptr(&font), 16) + QLatin1Char('/')
-           + QString::number(int(std::floor(width))) + QLatin1Char('/') + QString::number(mode);
+    std::size_t hash = qHash(key.text);
+    for (std::size_t part : {std::size_t(quintptr(key.font)), std::size_t(std::uint32_t(key.width)), std::size_t(key.mode)})
+        hash ^= part + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
 }
 
-} // namespace
+LibraryListMetrics::LineKey LibraryListMetrics::lineKey(const QString& text, const QFont& font, double width, int mode)
+{
+    return {text, &font, int(std::floor(width)), mode};
+}
 
 const QStaticText& LibraryListMetrics::staticLine(const QString& text, const QFont& font, double width,
                                                   Qt::TextElideMode elide)
 {
-    const QString key = cacheKey(text, font, width, int(elide));
+    const LineKey key = lineKey(text, font, width, int(elide));
     auto found = kept_->lineTexts.find(key);
     if (found == kept_->lineTexts.end()) {
         if (kept_->lineTexts.size() > 8000) kept_->lineTexts.clear();
@@ -190,7 +195,7 @@ double LibraryListMetrics::lineWidth(const QString& text, const QFont& font)
 
 const std::pair<QString, QString>& LibraryListMetrics::twoLines(const QString& text, const QFont& font, double width)
 {
-    const QString key = cacheKey(text, font, width, 0);
+    const LineKey key = lineKey(text, font, width, 0);
     auto found = kept_->splits.find(key);
     if (found != kept_->splits.end()) return found->second;
     if (kept_->splits.size() > 6000) kept_->splits.clear();

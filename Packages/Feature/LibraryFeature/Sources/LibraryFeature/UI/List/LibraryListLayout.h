@@ -103,6 +103,20 @@ private:
     // One line laid out once: whole when `width` is negative, else cut to it.
     const QStaticText& staticLine(const QString& text, const QFont& font, double width, Qt::TextElideMode elide);
 
+    // What a laid-out line is kept by: its text, its font (one of the kept ones, by address), its width in whole
+    // points (negative: whole) and its eliding. Looking one up builds no string.
+    struct LineKey {
+        QString text;
+        const QFont* font = nullptr;
+        int width = 0;
+        int mode = 0;
+        bool operator==(const LineKey&) const = default;
+    };
+    struct LineKeyHash {
+        std::size_t operator()(const LineKey& key) const noexcept;
+    };
+    static LineKey lineKey(const QString& text, const QFont& font, double width, int mode);
+
     // The width of each row's name on one line, kept by its identity while its name and weight stay.
     struct NameWidth {
         QString name;
@@ -128,8 +142,8 @@ private:
         std::unordered_map<FoundationKit::Uuid, NameWidth, IdHash> nameWidths;
         std::size_t measured = 0;
         std::unordered_map<QString, QImage> symbols;
-        std::unordered_map<QString, QStaticText> lineTexts;
-        std::unordered_map<QString, std::pair<QString, QString>> splits;
+        std::unordered_map<LineKey, QStaticText, LineKeyHash> lineTexts;
+        std::unordered_map<LineKey, std::pair<QString, QString>, LineKeyHash> splits;
         std::unordered_map<const QImage*, Scaled> pictures;
 
         bool hasFontsOf(const Kept& other) const;

@@ -692,7 +692,7 @@ void LibraryRecordingsView::placeRenameField()
     const int item = states_.renaming ? findRow(*states_.renaming) : -1;
     if (item < 0) {
         fieldRow_.reset();
-        if (renameField_ && renameField_->isVisible()) renameField_->dismiss();
+        if (renameField_ && renameField_->isVisible()) renameField_->dismiss(this);
         return;
     }
     if (!renameField_) {

@@ -38,9 +38,12 @@ void RenameFieldView::showTypedName(const QString& text)
     if (this->text() != text) setText(text);
 }
 
-void RenameFieldView::dismiss()
+void RenameFieldView::dismiss(QWidget* list)
 {
     dismissing_ = true;
+    // Hidden with the focus, the field would hand it to the next widget of the window, which then shows a
+    // focus ring for a key never pressed.
+    if (list && hasFocus()) list->setFocus(Qt::OtherFocusReason);
     hide();
     dismissing_ = false;
 }

@@ -17,8 +17,9 @@ public:
 
     // Shows the typed name without sending it back.
     void showTypedName(const QString& text);
-    // Hides the field without a submit: the panel ended the edit itself.
-    void dismiss();
+    // Hides the field without a submit: the panel ended the edit itself. A field with the focus gives it to
+    // `list`, the list it was opened over.
+    void dismiss(QWidget* list);
 
 protected:
     bool event(QEvent* event) override;
