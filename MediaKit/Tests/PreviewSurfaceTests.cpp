@@ -207,6 +207,26 @@ TEST(PreviewSurface, ARenamedTakeIsNotDrawnAgainAndANewLookIs)
     EXPECT_GT(surface.finished(), finished);
 }
 
+// An edit tells the stage of its take and then moves the playhead, in one go: one picture is drawn, of both, and
+// no picture of the take alone is shown on the way.
+TEST(PreviewSurface, ATakeAndATimeToldInOneGoAreDrawnOnce)
+{
+    SurfaceRig rig;
+    auto& surface = rig.build();
+    rig.settled();
+    const int finished = surface.finished();
+    RodeDid::Take framed = rig.take;
+    framed.backdrop = RodeDid::Backdrop{};
+    framed.backdrop->isOn = true;
+    surface.setTake(framed);
+    rig.player->scrub(1.25);
+    rig.settled();
+    EXPECT_EQ(surface.finished(), finished + 1) << "each change drawn on its own";
+    ASSERT_TRUE(surface.drawn());
+    EXPECT_EQ(surface.drawn()->time, 1.25);
+    EXPECT_TRUE(surface.drawn()->framed.frame.width() < W) << "the new look is in it";
+}
+
 TEST(PreviewSurface, PlayingItRedrawsEveryRefreshForTheNextRefreshsTime)
 {
     SurfaceRig rig;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace MediaKit {
 
@@ -135,7 +136,18 @@ void PreviewSurface::changed()
     if (player_->playing()) return;
     watchesLeft_ = pausedWatches;
     if (!watch_.isActive()) watch_.start(std::max(1, int(std::lround(refresh() * 1000))));
-    redraw(false);
+    // One edit tells of its take, reel and time one after the other: drawn at once, the first of them would be
+    // drawn and shown without the others, and drawn again a few milliseconds later. It is drawn once, after all.
+    if (redrawPosted_) return;
+    redrawPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Already drawn meanwhile (a picture that landed), or playing now: the clock draws.
+            if (!std::exchange(redrawPosted_, false) || player_->playing()) return;
+            redraw(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void PreviewSurface::tick()
@@ -178,6 +190,7 @@ void PreviewSurface::watch()
 
 void PreviewSurface::redraw(bool playing)
 {
+    if (!playing) redrawPosted_ = false;
     if (width() <= 0 || height() <= 0) return;
     Drawer* drawer = nullptr;
     if (playing || inFlight_ == 0)

@@ -177,7 +177,7 @@ public:
     int ticks() const { return ticks_; }
     int finished() const { return finished_; }
     int skipped() const { return skipped_; }
-    bool drawing() const { return inFlight_ > 0; }
+    bool drawing() const { return inFlight_ > 0 || redrawPosted_; }
     // The refresh interval in seconds (the screen's rate; 0 counts as 60).
     double refresh() const;
 
@@ -232,6 +232,7 @@ private:
     QTimer watch_;
     int watchesLeft_ = 0;
     bool again_ = false;
+    bool redrawPosted_ = false;  // a paused redraw waits for the end of this turn of the event loop
     // What a job draws with: neither has a lock. Playing, a second picture is drawn while the first still is,
     // so that one costly picture (a crossing's first) comes late instead of leaving out those after it; paused,
     // one at a time.

@@ -7,6 +7,7 @@
 #include <MediaKit/Upright.h>
 
 #include <AsyncKit/Clock.h>
+#include <AsyncKit/Executor.h>
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/PoolExecutor.h>
 #include <AsyncKit/Task.h>
@@ -147,8 +148,9 @@ void TakePlayer::edit(const RodeDid::Take& take)
 }
 
 // The pointer paths and the zoom camera follow the cut breaks. Building them for a long take with a busy pointer
-// takes longer than a frame, so it runs on the pool; the four are installed together, and a newer build
-// supersedes an older one. Until then the stage draws the paths it has.
+// takes longer than a frame, so it runs on the low-priority workers: a drag asks for one build a step, and at the
+// shared pool's priority those builds took the cores from the window answering the drag. The four are installed
+// together, and a newer build supersedes an older one. Until then the stage draws the paths it has.
 void TakePlayer::repath(const RodeDid::Take& take)
 {
     std::vector<double> breaks = reel_.cutBreaks();
@@ -173,7 +175,7 @@ void TakePlayer::repath(const RodeDid::Take& take)
         AsyncKit::mainExecutor(),
         [weak = weak_from_this(), track = pathsTrack_, duration = duration_, breaks = std::move(breaks),
          smoothing = smoothing_, zooming = zooming_]() -> AsyncKit::Task<void> {
-            co_await AsyncKit::onPool();
+            co_await AsyncKit::on(AsyncKit::utilityExecutor());
             Built built;
             built.base = RodeDid::CursorPath::Base(*track, duration, breaks, true, true);
             if (AsyncKit::isCancelled()) co_return;
