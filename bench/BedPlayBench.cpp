@@ -56,7 +56,11 @@ Played play(AsyncKit::ContinuousClock& clock, std::shared_ptr<EngineItem> item, 
     DecodingPlayer player(clock);
     player.setWaitsForMedia(false);
     player.replaceItem(item);
-    while (!player.frameAt(clock.now())) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The item's status is settled on this thread, by an event the decoder posts before its first picture; a busy
+    // machine can show that picture before the event is handled, so both are waited for.
+    while (item->status() == EngineItem::Status::unknown ||
+           (item->status() == EngineItem::Status::ready && !player.frameAt(clock.now())))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double cpuBefore = cpuSeconds();
     const double start = clock.now() + 0.1;
     player.start(1, 0, start);

@@ -38,7 +38,11 @@ int main(int argc, char** argv)
     player.setWaitsForMedia(false);
     auto item = std::make_shared<EngineItem>(movie);
     player.replaceItem(item);
-    while (!player.frameAt(clock.now())) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The item's status is settled on this thread, by an event the decoder posts before its first picture; a busy
+    // machine can show that picture before the event is handled, so both are waited for.
+    while (item->status() == EngineItem::Status::unknown ||
+           (item->status() == EngineItem::Status::ready && !player.frameAt(clock.now())))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (item->status() != EngineItem::Status::ready) {
         std::fprintf(stderr, "the player could not open the movie\n");
         return BenchExit::broken;
