@@ -3,7 +3,9 @@
 // reading the standing. Prints, for the followed run:
 //   (a) GUI-thread busy time ÷ wall time during the export (goal ≤ 0.05),
 //   (b) the longest GUI-thread stall ÷ 1/60 s (goal ≤ 0.5),
-//   (c) export time followed ÷ export time alone (goal ≤ 1.05).
+//   (c) export time followed ÷ export time alone (goal ≤ 1.05), alone being the mean of one export alone before
+//       the followed one and one after it, so neither the first run's cold start nor a drift in the machine's
+//       speed during the runs counts as the sheet's.
 // The GUI thread's busy time is its own processor time; a probe timer every 2 ms finds its stalls: (b) is the
 // most processor time the thread spent between two probes, and the longest wall-clock wait is printed beside
 // it (on a loaded machine that one also counts the time the thread waited to be scheduled).
@@ -145,6 +147,11 @@ int main(int argc, char** argv)
     repository->keep(settings);
     std::printf("cores %d\n", AsyncKit::usableCores());
 
+    // Alone first as well: no sheet, nothing reading the standing.
+    const fs::path firstOut = fs::path(dir.path().toStdString()) / "alone-first.mp4";
+    const Run first = measure([&] { repository->start(take.id, settings, firstOut); },
+                              [&] { return !repository->isExporting(); });
+
     // Followed by the sheet, saved with its button to a scripted path.
     const fs::path followedOut = fs::path(dir.path().toStdString()) / "followed.mp4";
     auto defaults = std::make_shared<EditorDefaultsLocalDataSource>("app.vantrel.Vantrel.bench.export");
@@ -204,18 +211,19 @@ int main(int argc, char** argv)
     const fs::path aloneOut = fs::path(dir.path().toStdString()) / "alone.mp4";
     const Run alone = measure([&] { repository->start(take.id, settings, aloneOut); },
                               [&] { return !repository->isExporting(); });
-    if (!fs::exists(followedOut) || !fs::exists(aloneOut)) {
+    if (!fs::exists(firstOut) || !fs::exists(followedOut) || !fs::exists(aloneOut)) {
         std::fprintf(stderr, "an export did not write its file\n");
         return BenchExit::broken;
     }
 
-    std::printf("export followed %.2f s, alone %.2f s\n", followed.wall, alone.wall);
+    const double aloneWall = (first.wall + alone.wall) / 2;
+    std::printf("export alone %.2f s, followed %.2f s, alone %.2f s\n", first.wall, followed.wall, alone.wall);
     std::printf("(a) GUI-thread busy ÷ wall, followed: %.4f (goal ≤ 0.05; alone %.4f)\n", followed.busy / followed.wall,
                 alone.busy / alone.wall);
     std::printf("(b) longest GUI-thread stall ÷ 1/60 s, followed: %.3f (goal ≤ 0.5; alone %.3f)\n",
                 followed.longestBusy * 60, alone.longestBusy * 60);
     std::printf("    longest wait between probes ÷ 1/60 s, busy or not: followed %.3f at %.2f s, alone %.3f at %.2f s\n",
                 followed.longestStall * 60, followed.stallAt, alone.longestStall * 60, alone.stallAt);
-    std::printf("(c) export time followed ÷ alone: %.3f (goal ≤ 1.05)\n", followed.wall / alone.wall);
+    std::printf("(c) export time followed ÷ alone (the mean of the two): %.3f (goal ≤ 1.05)\n", followed.wall / aloneWall);
     return 0;
 }
