@@ -13,10 +13,13 @@
 #include <RodeDid/TransitionLook.h>
 
 #include <QPainter>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <tuple>
 
 using namespace MediaKit;
@@ -617,4 +620,41 @@ TEST(PreviewSurface, AKeptPictureIsDrawnIntoAgainOnlyOnceNobodyHoldsIt)
     EXPECT_EQ(again.constBits(), first) << "drawn into the picture let go";
     EXPECT_EQ(again, PreviewSurface::draw(green, images)) << "as a fresh drawing";
     EXPECT_EQ(next, again);
+}
+
+// The bands are drawn on threads of Qt's global pool, the pool the window's own large fills are split across: while
+// a picture is drawn, the pool keeps room for them, so that a paint asked meanwhile does not wait in the pool's
+// queue for the whole picture. Once the picture is done, the pool's limit is what it was.
+TEST(PreviewSurface, APictureBeingDrawnLeavesQtsPoolRoomForTheWindowsFills)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int limit = pool->maxThreadCount();
+    // One thread, which the picture's one helper takes.
+    pool->setMaxThreadCount(1);
+    // Large enough to be drawn for a while.
+    PreviewSurface::Snapshot s = framedStage();
+    s.pixelWidth = W * 24;
+    s.pixelHeight = H * 24;
+    s.live = DrawingFixtures::flat(W, H, Qt::blue);
+    CursorImages images;
+    std::atomic<bool> drawing{true};
+    std::thread drawer([&] {
+        (void)PreviewSurface::draw(s, images);
+        drawing = false;
+    });
+    int seenBusy = 0, mostRoom = -1;
+    while (drawing) {
+        const int active = pool->activeThreadCount();
+        const int room = pool->maxThreadCount() - active;
+        if (active >= 1) {
+            ++seenBusy;
+            mostRoom = std::max(mostRoom, room);
+        }
+    }
+    drawer.join();
+    const int after = pool->maxThreadCount();
+    pool->setMaxThreadCount(limit);
+    ASSERT_GT(seenBusy, 0) << "the picture was drawn before its helper was seen";
+    EXPECT_GE(mostRoom, 1) << "no room left in the pool while the picture was drawn";
+    EXPECT_EQ(after, 1) << "the pool's limit after the picture";
 }

@@ -26,6 +26,8 @@
 #include <FoundationKit/FileName.h>
 #include <FoundationKit/Uuid.h>
 
+#include <MediaKit/GlobalPoolRoom.h>
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -56,11 +58,10 @@ public:
     {
         auto ended = std::make_shared<std::promise<void>>();
         ended_ = ended->get_future();
-        QThreadPool* pool = QThreadPool::globalInstance();
-        widen(pool, +1);
-        pool->start([job = std::move(job), ended, pool] {
+        widenGlobalPool(+1);
+        QThreadPool::globalInstance()->start([job = std::move(job), ended] {
             job();
-            widen(pool, -1);
+            widenGlobalPool(-1);
             ended->set_value();
         });
     }
@@ -69,13 +70,6 @@ public:
     ~PoolThread() { ended_.wait(); }
 
 private:
-    static void widen(QThreadPool* pool, int by)
-    {
-        static std::mutex mutex;
-        std::lock_guard lock(mutex);
-        pool->setMaxThreadCount(pool->maxThreadCount() + by);
-    }
-
     std::future<void> ended_;
 };
 

@@ -5,6 +5,7 @@
 #include <MediaKit/CursorRenderer.h>
 #include <MediaKit/ExportDrawing.h>
 #include <MediaKit/FrameComposer.h>
+#include <MediaKit/GlobalPoolRoom.h>
 #include <MediaKit/PlayerView.h>
 
 #include <DesignKit/AppColor.h>
@@ -63,6 +64,9 @@ void inBands(QImage& image, const std::function<void(QPainter&)>& paint, int mos
     QSemaphore done;
     std::mutex failing;
     std::exception_ptr failure;
+    // The helpers take threads of the pool the window's own large fills are split across: without room of their
+    // own, a paint asked while a picture is drawn waits for the whole picture.
+    widenGlobalPool(+helpers);
     for (int i = 0; i < helpers; ++i)
         pool->start([&] {
             for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
@@ -73,6 +77,7 @@ void inBands(QImage& image, const std::function<void(QPainter&)>& paint, int mos
                     if (!failure) failure = std::current_exception();
                 }
             }
+            widenGlobalPool(-1);
             done.release();
         });
     done.acquire(helpers);
