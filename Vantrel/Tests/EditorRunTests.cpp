@@ -585,6 +585,87 @@ TEST(X11_EditorRun, AUserDragsAPiecesEndLaterThenOntoTheNextPieceAndUndoesTheJoi
     stopKeepingLog();
 }
 
+// Where two equal pictures first differ, as "x,y", or nothing when they are the same.
+std::string firstDifference(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size()) return "sizes differ";
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y)) return std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
+// Each step of a piece's end dragged by hand leaves the rows on the screen as the window drawn whole shows them:
+// what a step paints again is all that it changed.
+TEST(X11_EditorRun, EachStepOfAPiecesEndDraggedLeavesTheRowsAsTheWindowDrawnWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    constexpr int seconds = 20;
+    const auto library = freshUser();
+    const auto folder = recordedTake(library, false, seconds);
+    {
+        // Pieces 0-8, 10-14 and 15-20 s: ruler marks lie after the dragged end's cut and after the next one.
+        auto take = RodeDid::TakeLibrary::read(folder);
+        ASSERT_TRUE(take);
+        RodeDid::Cut first, second;
+        first.start = 8;
+        first.end = 10;
+        second.start = 14;
+        second.end = 15;
+        take->cuts = std::vector<RodeDid::Cut>{first, second};
+        RodeDid::TakeLibrary::save(*take);
+    }
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") != nullptr; }, 30000)) << log();
+    QWidget* content = shownNamed("trackContent");
+    QWidget* row = shownNamed("piecesTrack");
+    ASSERT_NE(content, nullptr);
+    pause(600);
+    QWidget* window = running->window;
+    const QRect shown = content->visibleRegion().boundingRect();
+    ASSERT_FALSE(shown.isEmpty());
+    const QRect inWindowArea(content->mapTo(window, shown.topLeft()), shown.size());
+    const QPoint onScreen = content->mapToGlobal(shown.topLeft());
+    const auto screen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, onScreen.x(), onScreen.y(), shown.width(), shown.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return window->grab(inWindowArea).toImage().convertToFormat(QImage::Format_RGB32); };
+
+    // The first piece's end grip (the kept 17 s fit the lanes, 14 points in from each end), pulled earlier a few
+    // points at a time. The hand drifts below the tracks as it goes, so the pointer stays off the rows' picture.
+    const double end = 14 + 8 * (content->width() - 28.0) / 17;
+    const QPoint grip = row->mapToGlobal(QPoint(int(std::lround(end - 3.5)), row->height() - 24));
+    const QPoint below(0, content->mapToGlobal(QPoint(0, content->height())).y() + 40 - grip.y());
+    movePointer(grip);
+    pause(300);
+    runAlong("xdotool", {"mousedown", "1"});
+    pause(200);
+    for (int step = 1; step <= 10; ++step) {
+        movePointer(grip + QPoint(-5 * step, 0) + below);
+        pause(250);
+        const QImage seen = screen();
+        const QImage drawn = whole();
+        EXPECT_EQ(firstDifference(seen, drawn), "") << "step " << step << ": the screen differs from the window drawn "
+                                                     << "whole by " << TestSupport::largestChannelDifference(seen, drawn);
+        if (step == 10) grabScreen(pictures, "pieces-end-step-by-step");
+    }
+    runAlong("xdotool", {"mouseup", "1"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto cuts = savedCuts(folder);
+        return cuts.size() == 2 && cuts.front().start < 8;
+    }, 5000)) << "the drag left the first cut at " << (savedCuts(folder).empty() ? -1.0 : savedCuts(folder).front().start)
+                << "\n" << log();
+    pause(400);
+    EXPECT_EQ(firstDifference(screen(), whole()), "") << "after the let-go";
+    stopKeepingLog();
+}
+
 } // namespace editor_run_tests
 
 namespace editor_run_tests {

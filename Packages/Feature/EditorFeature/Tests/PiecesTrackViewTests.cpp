@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,23 +242,40 @@ TEST(PiecesTrackView, AboveTheRowTheMaskHoldsEachOfManyMarks)
         if (n > 0) cuts.push_back(trackCut(n));
     }
     PiecesRowHarness row(PR::Laid{trackPart(9, cuts), piecesFrame(piecesReel(kept), 10)});
-    const QRegion mask = row.view->mask();
-    std::vector<int> markXs;
-    for (int x = 0; x < row.view->width(); ++x) {
-        const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
-        if (hit && hit->kind == PiecesTrackView::Hit::Kind::mark) markXs.push_back(x);
+    const auto holdsTheMarks = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QRegion mask = row.view->mask();
+        std::vector<int> markXs;
+        for (int x = 0; x < row.view->width(); ++x) {
+            const auto hit = row.view->hit(QPointF(x, PiecesTrackView::reachAbove - 9));
+            if (hit && hit->kind == PiecesTrackView::Hit::Kind::mark) markXs.push_back(x);
+        }
+        int marks = 0;
+        for (std::size_t i = 0; i < markXs.size(); ++i) {
+            EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(markXs[i], -9))) << "x " << markXs[i];
+            if (i == 0 || markXs[i] > markXs[i - 1] + 1) ++marks;
+        }
+        // A pixel's width from any mark, for the mask's whole pixels.
+        for (int x = 0; x < row.view->width(); ++x) {
+            const bool nearMark = std::any_of(markXs.begin(), markXs.end(), [x](int m) { return std::abs(m - x) <= 2; });
+            if (!nearMark) EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
+        }
+        EXPECT_EQ(marks, 8);
+    };
+    holdsTheMarks("as laid");
+    // A grip's drag takes the whole view meanwhile; its let-go gives the marks their mask back.
+    int grip = 0;
+    while (grip < row.view->width()) {
+        const auto hit = row.view->hit(QPointF(PiecesRowHarness::inRow(grip, 30)));
+        if (hit && hit->kind == PiecesTrackView::Hit::Kind::grip) break;
+        ++grip;
     }
-    int marks = 0;
-    for (std::size_t i = 0; i < markXs.size(); ++i) {
-        EXPECT_TRUE(mask.contains(PiecesRowHarness::inRow(markXs[i], -9))) << "x " << markXs[i];
-        if (i == 0 || markXs[i] > markXs[i - 1] + 1) ++marks;
-    }
-    // A pixel's width from any mark, for the mask's whole pixels.
-    for (int x = 0; x < row.view->width(); ++x) {
-        const bool nearMark = std::any_of(markXs.begin(), markXs.end(), [x](int m) { return std::abs(m - x) <= 2; });
-        if (!nearMark) EXPECT_FALSE(mask.contains(PiecesRowHarness::inRow(x, -9))) << "x " << x;
-    }
-    EXPECT_EQ(marks, 8);
+    ASSERT_LT(grip, row.view->width());
+    row.mouse(QEvent::MouseButtonPress, PiecesRowHarness::inRow(grip, 30));
+    row.mouse(QEvent::MouseMove, PiecesRowHarness::inRow(grip + 4, 30));
+    row.mouse(QEvent::MouseButtonRelease, PiecesRowHarness::inRow(grip + 4, 30));
+    row.settle();
+    holdsTheMarks("after a grip's drag");
 }
 
 TEST(PiecesTrackView, GripsDragWithTheirEndAndLetGoOnce)
@@ -570,9 +588,39 @@ TEST(PiecesTrackView, TheKeptFilmStripLooksAsDrawnStraightAndFollowsItsStills)
     EXPECT_EQ(TestSupport::largestChannelDifference(row.picture(), fresh.picture()), 0) << "a wider view";
 }
 
+namespace pieces_track_view_tests {
+
+// A run of changes of one row: the same 8 s laid in each (so the band stays and only what changed is drawn
+// anew) but the last, which takes a cut away.
+struct RowChange {
+    const char* name;
+    PR::Internal change;
+};
+
+std::vector<RowChange> rowChanges()
+{
+    const auto laid = [](std::vector<std::pair<double, double>> kept, std::optional<std::string> gapLabel) {
+        return PR::Laid{trackPart(3, {trackCut(1, std::move(gapLabel)), trackCut(2)}),
+                        piecesFrame(piecesReel(std::move(kept)), 10, EditorSelection::piece(1))};
+    };
+    const std::vector<std::pair<double, double>> moved{{0, 3.37}, {4.37, 7}, {8, 10}};
+    return {
+        {"a piece picked", laid({{0, 3}, {4, 7}, {8, 10}}, std::nullopt)},
+        {"an end moved a little", laid({{0, 2.93}, {4, 7}, {8, 10}}, std::nullopt)},
+        {"the same end moved again", laid({{0, 2.81}, {4, 7}, {8, 10}}, std::nullopt)},
+        {"an end moved with its mark", laid(moved, std::nullopt)},
+        {"dots", PR::Pictured{{}, {0.5, 2.9, 4.2, 6.1, 9.5}}},
+        {"a labelled gap", laid(moved, "\u22121.37 s")},
+        {"a cut taken away", PR::Laid{trackPart(2, {trackCut(2)}), piecesFrame(piecesReel({{0, 7}, {8, 10}}), 10)}},
+    };
+}
+
+} // namespace pieces_track_view_tests
+
 // The row is drawn once and kept, and a change draws anew only the stretch it touches. Through a run of changes
-// (a pick, an end moved with its mark, new dots, a labelled gap, a cut taken away) the kept row stays as the row
-// drawn whole again for the same model; a pixel left behind by an end or a mark that moved shows.
+// (a pick, an end moved a little and again, one moved with its mark, new dots, a labelled gap, a cut taken away)
+// the kept row stays as the row drawn whole again for the same model; a pixel left behind by an end or a mark
+// that moved shows.
 TEST(PiecesTrackView, TheKeptRowFollowsEachChangeAsTheRowDrawnWhole)
 {
     // At the view's own pixel ratio and place, so the kept row is the one its own paints keep.
@@ -583,32 +631,35 @@ TEST(PiecesTrackView, TheKeptRowFollowsEachChangeAsTheRowDrawnWhole)
         view.render(&image, {}, {}, QWidget::DrawChildren);
         return image;
     };
-    // The same 8 s laid in each, so the band stays and only what changed is drawn anew.
-    const auto laid = [](std::vector<std::pair<double, double>> kept, std::optional<std::string> gapLabel) {
-        return PR::Laid{trackPart(3, {trackCut(1, std::move(gapLabel)), trackCut(2)}),
-                        piecesFrame(piecesReel(std::move(kept)), 10, EditorSelection::piece(1))};
-    };
-    const std::vector<std::pair<double, double>> moved{{0, 3.37}, {4.37, 7}, {8, 10}};
-    struct Step {
-        const char* name;
-        PR::Internal change;
-    };
-    const std::vector<Step> steps{
-        {"a piece picked", laid({{0, 3}, {4, 7}, {8, 10}}, std::nullopt)},
-        {"an end moved with its mark", laid(moved, std::nullopt)},
-        {"dots", PR::Pictured{{}, {0.5, 2.9, 4.2, 6.1, 9.5}}},
-        {"a labelled gap", laid(moved, "\u22121.37 s")},
-        {"a cut taken away", PR::Laid{trackPart(2, {trackCut(2)}), piecesFrame(piecesReel({{0, 7}, {8, 10}}), 10)}},
-    };
     PiecesRowHarness row;
     const QSize size = row.view->size();
     shown(*row.view);
-    for (const Step& step : steps) {
+    for (const RowChange& step : rowChanges()) {
         row.store->send(step.change);
         const QImage kept = shown(*row.view);
         row.view->resize(size - QSize(1, 0));
         row.view->resize(size);
         EXPECT_EQ(TestSupport::largestChannelDifference(kept, shown(*row.view)), 0) << step.name;
+    }
+}
+
+// On the screen, each change leaves the row as the row drawn whole shows it: what it paints again covers all that
+// the change moved, where it was and where it is.
+TEST(X11_PiecesTrackView, EachChangeLeavesTheScreenAsTheRowDrawnWhole)
+{
+    PiecesRowHarness row;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row.window));
+    const auto screen = [&] {
+        PiecesRowHarness::settle();
+        QTest::qWait(50);
+        return QGuiApplication::primaryScreen()->grabWindow(row.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return row.window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(TestSupport::largestChannelDifference(screen(), whole()), 0) << "as first shown";
+    for (const RowChange& step : rowChanges()) {
+        row.store->send(step.change);
+        const QImage seen = screen();
+        EXPECT_EQ(TestSupport::largestChannelDifference(seen, whole()), 0) << step.name;
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 
-#include <DesignKit/KeptPictures.h>
-
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -53,6 +51,7 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
     const double left = exposed.left() - CutMarkView::reach;
     const double right = exposed.right() + CutMarkView::reach;
     const auto grid = PiecesPixelGrid::of(painter);
+    kept_.trim(cutMarksMostKept);
     for (const CutMarkViewModel& model : track.cutMarks) {
         if (model.x > right) continue;
         const CutMarkView one = mark(model);
@@ -64,14 +63,13 @@ void CutMarksView::paint(QPainter& painter, const PiecesTrackViewModel& track, d
     if (placed_.empty()) return;
     // Dense marks lie mostly under the opaque middles of the marks after them: from the front back, only the
     // columns of each that show are kept, then all are drawn from the back.
-    shapes_.trim();
     PiecesCover cover(blend->clip().left(), blend->clip().width());
     for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
-        it->columns = cover.seeThenAdd(shapes_.of(it->picture), it->device).columns;
+        it->columns = cover.seeThenAdd(it->picture->shape, it->device).columns;
     }
     for (const Placed& each : placed_)
         if (each.columns.second > each.columns.first)
-            blend->draw(each.picture, each.device, 0, -1, each.columns.first, each.columns.second);
+            blend->draw(each.picture->image, each.device, 0, -1, each.columns.first, each.columns.second);
     placed_.clear();
 }
 
@@ -87,17 +85,14 @@ void CutMarksView::drawMark(QPainter& painter, const std::optional<PiecesPixelGr
         return;
     }
     const MarkLook look{mark.isPicked, mark.gapLabel, place->quarter, place->ratio};
-    const QPixmap& picture = DesignKit::keptPicture<MarkLook>(
-        kept_, look, size + QSizeF(1, 0), place->ratio,
-        [&](QPainter& markPainter) {
-            markPainter.translate(place->shift(), 0);
-            mark.paint(markPainter);
-        },
-        cutMarksMostKept);
+    const PiecesKeptPicture& picture = kept_.of(look, size + QSizeF(1, 0), place->ratio, [&](QPainter& markPainter) {
+        markPainter.translate(place->shift(), 0);
+        mark.paint(markPainter);
+    });
     if (blend) {
-        placed_.push_back({picture, grid->pixel(place->whole)});
+        placed_.push_back({&picture, grid->pixel(place->whole)});
     } else {
-        painter.drawPixmap(place->whole, picture);
+        painter.drawPixmap(place->whole, picture.picture);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "EditorFeature/UI/Pieces/CutOptionsView.h"
 #include "EditorFeature/UI/Pieces/PiecesBlend.h"
 #include "EditorFeature/UI/Pieces/PiecesCover.h"
+#include "EditorFeature/UI/Pieces/PiecesKeptPictures.h"
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesReducer.h"
 #include "EditorFeature/UI/Timeline/FlagPopover.h"
@@ -76,15 +77,14 @@ private:
     std::optional<FoundationKit::Uuid> optionsCut_;
     std::optional<FoundationKit::Uuid> shownCut_;
     std::unique_ptr<FlagPopover> popover_;
-    std::deque<std::pair<MarkLook, QPixmap>> kept_;
+    PiecesKeptPictures<MarkLook> kept_;
     // While marks are blended: each one's picture on its device pixel, and the columns of it to draw.
     struct Placed {
-        QPixmap picture;
+        const PiecesKeptPicture* picture = nullptr;
         QPoint device;
         std::pair<int, int> columns{0, -1};
     };
     std::vector<Placed> placed_;
-    PiecesShapes shapes_;
 };
 
 } // namespace EditorFeature

@@ -2,8 +2,6 @@
 
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 
-#include <DesignKit/KeptPictures.h>
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,7 +41,9 @@ void PieceEdgesView::lay(QPainter& painter, const PiecesTrackViewModel& track, d
                          PiecesCover* cover)
 {
     laid_.clear();
-    shapes_.trim();
+    // What the last paint laid is drawn: its pictures may make way now.
+    kept_.trim(pieceEdgesMostKept);
+    outlines_.trim(pieceEdgesMostKept);
     track_ = &track;
     top_ = top;
     exposed_ = exposed;
@@ -62,8 +62,8 @@ void PieceEdgesView::lay(QPainter& painter, const PiecesTrackViewModel& track, d
     if (!cover) return;
     // From the front back: what the pictures over each one cover with full opacity hides it.
     for (auto it = laid_.rbegin(); it != laid_.rend(); ++it) {
-        if (it->picture.isNull()) continue;
-        const PiecesCover::Seen seen = cover->seeThenAdd(shapes_.of(it->picture), it->device);
+        if (!it->picture) continue;
+        const PiecesCover::Seen seen = cover->seeThenAdd(it->picture->shape, it->device);
         it->shown = !seen.hidden;
         if (it->shown) {
             if (seen.under.second - seen.under.first >= 4) it->under = seen.under;
@@ -92,25 +92,26 @@ void PieceEdgesView::drawLaid(QPainter& painter, const PiecesBlend* blend)
     }
     for (const Laid& each : laid_) {
         if (!each.shown) continue;
-        if (each.picture.isNull()) painter.fillRect(each.fill, each.color);
+        if (!each.picture) painter.fillRect(each.fill, each.color);
         else if (blend) {
-            const QImage image = each.picture.toImage();
+            const QImage& image = each.picture->image;
             const auto [first, last] = each.columns;
             if (each.under.second <= each.under.first) blend->draw(image, each.device, 0, -1, first, last);
             else {
                 blend->draw(image, each.device, 0, each.under.first, first, last);
                 blend->draw(image, each.device, each.under.second, -1, first, last);
             }
-        } else if (each.under.second <= each.under.first) painter.drawPixmap(each.at, each.picture);
+        } else if (each.under.second <= each.under.first) painter.drawPixmap(each.at, each.picture->picture);
         else {
             // Only the rows above and below what the pictures over it cover.
-            const double ratio = each.picture.devicePixelRatio();
-            const int rows = each.picture.height();
+            const QPixmap& picture = each.picture->picture;
+            const double ratio = picture.devicePixelRatio();
+            const int rows = picture.height();
             const int top = std::clamp(each.under.first, 0, rows), bottom = std::clamp(each.under.second, top, rows);
-            if (top > 0) painter.drawPixmap(each.at, each.picture, QRectF(0, 0, each.picture.width(), top));
+            if (top > 0) painter.drawPixmap(each.at, picture, QRectF(0, 0, picture.width(), top));
             if (bottom < rows)
-                painter.drawPixmap(each.at + QPointF(0, bottom / ratio), each.picture,
-                                   QRectF(0, bottom, each.picture.width(), rows - bottom));
+                painter.drawPixmap(each.at + QPointF(0, bottom / ratio), picture,
+                                   QRectF(0, bottom, picture.width(), rows - bottom));
         }
     }
     laid_.clear();
@@ -124,18 +125,18 @@ std::optional<std::pair<double, double>> PieceEdgesView::straightSides(const Pie
     return std::pair(piece.x + capWidth, piece.x + piece.width - capWidth);
 }
 
-void PieceEdgesView::layPicture(const PiecesPixelGrid& grid, QPointF at, const QPixmap& picture)
+void PieceEdgesView::layPicture(const PiecesPixelGrid& grid, QPointF at, const PiecesKeptPicture& picture)
 {
-    laid_.push_back(Laid{picture, at, grid.pixel(at), {}, {}, true});
+    laid_.push_back(Laid{&picture, at, grid.pixel(at), {}, {}, true});
 }
 
-const QPixmap& PieceEdgesView::outlinePicture(const PieceOutlineView& outline, double height, double ratio,
+const PiecesKeptPicture& PieceEdgesView::outlinePicture(const PieceOutlineView& outline, double height, double ratio,
                                               int quarter, double width, int part)
 {
     const OutlineLook look{outline.opacity, outline.lineWidth, std::lround(width * ratio * 4), height, quarter, ratio,
                            part};
-    return DesignKit::keptPicture<OutlineLook>(
-        outlines_, look, QSizeF(width + 1, height + 1), ratio,
+    return outlines_.of(
+        look, QSizeF(width + 1, height + 1), ratio,
         [&](QPainter& framePainter) {
             framePainter.setRenderHint(QPainter::Antialiasing);
             framePainter.translate(quarter / 4.0 / ratio, 0);
@@ -144,8 +145,7 @@ const QPixmap& PieceEdgesView::outlinePicture(const PieceOutlineView& outline, d
             if (part == 2) framePainter.translate(-(whole - width), 0);
             framePainter.setClipRect(QRectF(part == 2 ? whole - width : 0, 0, width, height));
             outline.paint(framePainter, QRectF(0, 0, whole, height));
-        },
-        pieceEdgesMostKept);
+        });
 }
 
 // Stroking hundreds of rounded frames is dear: a narrow frame is drawn from a kept picture of its width (to a
@@ -166,22 +166,19 @@ void PieceEdgesView::layOutline(const PiecesPixelGrid& grid, const PieceOutlineV
     const QColor color = outline.color();
     const double lw = outline.lineWidth;
     const QRectF middle(block.left() + capWidth, block.top(), rightCap - block.left() - capWidth, block.height());
-    laid_.push_back(Laid{{}, {}, {}, QRectF(middle.left(), middle.top(), middle.width(), lw), color, true});
-    laid_.push_back(Laid{{}, {}, {}, QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color, true});
+    laid_.push_back(Laid{nullptr, {}, {}, QRectF(middle.left(), middle.top(), middle.width(), lw), color, true});
+    laid_.push_back(Laid{nullptr, {}, {}, QRectF(middle.left(), middle.bottom() - lw, middle.width(), lw), color, true});
 }
 
-const QPixmap& PieceEdgesView::gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece, bool opens,
-                                           double height)
+const PiecesKeptPicture& PieceEdgesView::gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece,
+                                                     bool opens, double height)
 {
     const GripViewModel& model = opens ? piece.start : piece.end;
     const GripLook look{opens, model.width, height, model.bracket, place.quarter, place.ratio};
-    return DesignKit::keptPicture<GripLook>(
-        kept_, look, QSizeF(model.width + 1, height), place.ratio,
-        [&](QPainter& gripPainter) {
-            gripPainter.translate(place.shift(), 0);
-            (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(gripPainter);
-        },
-        pieceEdgesMostKept);
+    return kept_.of(look, QSizeF(model.width + 1, height), place.ratio, [&](QPainter& gripPainter) {
+        gripPainter.translate(place.shift(), 0);
+        (opens ? startGrip(piece, height) : endGrip(piece, height)).paint(gripPainter);
+    });
 }
 
 void PieceEdgesView::layGrip(const PiecesPixelGrid& grid, const PieceViewModel& piece, bool opens, double height,

@@ -3,6 +3,7 @@
 #include "EditorFeature/UI/Pieces/PieceGripView.h"
 #include "EditorFeature/UI/Pieces/PiecesBlend.h"
 #include "EditorFeature/UI/Pieces/PiecesCover.h"
+#include "EditorFeature/UI/Pieces/PiecesKeptPictures.h"
 #include "EditorFeature/UI/Pieces/PieceOutlineView.h"
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 #include "EditorFeature/UI/Pieces/PiecesTrackViewModel.h"
@@ -59,7 +60,8 @@ private:
     using OutlineLook = std::tuple<double, double, long, double, int, double, int>;
     // One kept picture placed on a whole device pixel, or a straight fill.
     struct Laid {
-        QPixmap picture;
+        // Held by the kept pictures until the next `lay`; none for a straight fill.
+        const PiecesKeptPicture* picture = nullptr;
         QPointF at;
         QPoint device;
         QRectF fill;
@@ -72,20 +74,20 @@ private:
     };
     void layOutline(const PiecesPixelGrid& grid, const PieceOutlineView& outline, const QRectF& block);
     void layGrip(const PiecesPixelGrid& grid, const PieceViewModel& piece, bool opens, double height, QPointF at);
-    const QPixmap& gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece, bool opens, double height);
-    const QPixmap& outlinePicture(const PieceOutlineView& outline, double height, double ratio, int quarter,
-                                  double width, int part);
-    void layPicture(const PiecesPixelGrid& grid, QPointF at, const QPixmap& picture);
+    const PiecesKeptPicture& gripPicture(const PiecesPixelPlace& place, const PieceViewModel& piece, bool opens,
+                                         double height);
+    const PiecesKeptPicture& outlinePicture(const PieceOutlineView& outline, double height, double ratio, int quarter,
+                                            double width, int part);
+    void layPicture(const PiecesPixelGrid& grid, QPointF at, const PiecesKeptPicture& picture);
 
-    std::deque<std::pair<GripLook, QPixmap>> kept_;
+    PiecesKeptPictures<GripLook> kept_;
     std::vector<Laid> laid_;
     // Set by `lay` when the painter turns, skews or scales unevenly: then drawn straight.
     bool straight_ = false;
     const PiecesTrackViewModel* track_ = nullptr;
     double top_ = 0;
     QRectF exposed_;
-    PiecesShapes shapes_;
-    std::deque<std::pair<OutlineLook, QPixmap>> outlines_;
+    PiecesKeptPictures<OutlineLook> outlines_;
 };
 
 } // namespace EditorFeature

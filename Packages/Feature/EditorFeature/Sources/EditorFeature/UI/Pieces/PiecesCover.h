@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -219,25 +217,6 @@ private:
 
     int left_;
     std::vector<Run> runs_;
-};
-
-// The shapes of a view's kept pictures, by the picture's cache key (a kept picture is never painted again).
-class PiecesShapes {
-public:
-    const PiecesShape& of(const QPixmap& picture)
-    {
-        const auto key = picture.cacheKey();
-        if (const auto found = shapes_.find(key); found != shapes_.end()) return found->second;
-        return shapes_.emplace(key, PiecesShape::of(picture.toImage())).first->second;
-    }
-    // Pictures that made way leave their shapes behind: dropped between paints, never while one is held.
-    void trim(std::size_t most = 512)
-    {
-        if (shapes_.size() > most) shapes_.clear();
-    }
-
-private:
-    std::unordered_map<qint64, PiecesShape> shapes_;
 };
 
 } // namespace EditorFeature

@@ -4,7 +4,6 @@
 #include "EditorFeature/UI/Pieces/PiecesPixelPlace.h"
 
 #include <DesignKit/AppColor.h>
-#include <DesignKit/KeptPictures.h>
 #include <DesignKit/KeptShapes.h>
 #include <DesignKit/Painting.h>
 #include <DesignKit/RowBands.h>
@@ -97,8 +96,14 @@ void PiecesTrackView::draw(const PiecesTrackViewModel& model)
     model_ = model;
     fitMask();
     marks_->follow(store_.state(), reachAbove);
-    if (marksChanged) update();
-    else update(0, reachAbove, width(), height() - reachAbove);
+    const int top = marksChanged ? 0 : reachAbove;
+    // With the row kept, only the stretch it draws anew can look otherwise: a drag's step puts that little on the
+    // screen, not the whole row.
+    if (!row_) update(0, top, width(), height() - top);
+    else if (spoiled_)
+        update(QRect(QPoint(int(std::floor(std::max(spoiled_->first, -1.0))), top),
+                     QPoint(int(std::ceil(std::min(spoiled_->second, width() + 1.0))), height()))
+                   .intersected(rect()));
 }
 
 // Every item of one list that differs from the other's, past the common run at each end, is drawn anew with
@@ -149,6 +154,17 @@ void PiecesTrackView::spoil(double from, double to)
 // The row itself and, above it, only the marks take presses: the strip they reach into stays the row above's.
 void PiecesTrackView::fitMask()
 {
+    // A grip's drag moves a mark at every step, and each new mask makes Qt paint again all of the strip above
+    // the row that it leaves out. The row has the mouse until the let-go, and outside its marks it shows
+    // nothing there: meanwhile the mask is the whole view, and the marks' one comes back at the let-go.
+    if (drag_ && drag_->hit.kind == Hit::Kind::grip) {
+        if (!wholeMask_ || maskSize_ != size()) {
+            wholeMask_ = true;
+            maskSize_ = size();
+            setMask(QRegion(rect()));
+        }
+        return;
+    }
     std::vector<QRect> areas;
     areas.reserve(model_.cutMarks.size());
     for (const CutMarkViewModel& model : model_.cutMarks) {
@@ -158,7 +174,8 @@ void PiecesTrackView::fitMask()
         areas.push_back(area.adjusted(-CutMarkView::reach, -CutMarkView::reach, CutMarkView::reach, CutMarkView::reach)
                             .toAlignedRect());
     }
-    if (areas == markAreas_ && size() == maskSize_) return;
+    if (areas == markAreas_ && size() == maskSize_ && !wholeMask_) return;
+    wholeMask_ = false;
     markAreas_ = std::move(areas);
     maskSize_ = size();
     // Joined in pairs, not one by one: adding each of hundreds of marks to the growing region costs the square.
@@ -454,7 +471,7 @@ void PiecesTrackView::drawStills(QPainter& painter, const QPainterPath& band, co
 // Each a 4-point ink disc on a 6-point canvas halo; dots on the same device pixel are drawn once.
 void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const PiecesBlend* blend)
 {
-    dotShapes_.trim();
+    dots_.trim(10);
     const double reach = piecesTrackDotHalo + 1;
     std::optional<QPointF> last;
     const auto grid = PiecesPixelGrid::of(painter);
@@ -479,8 +496,8 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const 
         // A dot whose whole picture lies under the grips is left out before its picture is even looked up.
         const QPoint corner = grid->pixel(place->whole);
         if (cover_ && cover_->hides(QRect(corner, ((size + QSizeF(1, 0)) * place->ratio).toSize()))) continue;
-        const QPixmap& picture = DesignKit::keptPicture<DotLook>(
-            dots_, {place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
+        const PiecesKeptPicture& picture =
+            dots_.of({place->quarter, place->ratio}, size + QSizeF(1, 0), place->ratio, [&](QPainter& dotPainter) {
                 dotPainter.setRenderHint(QPainter::Antialiasing);
                 dotPainter.setPen(Qt::NoPen);
                 dotPainter.translate(place->shift(), 0);
@@ -490,11 +507,10 @@ void PiecesTrackView::paintDots(QPainter& painter, const QRectF& exposed, const 
                 dotPainter.drawEllipse(QRectF(QPointF(0, 0), size)
                                            .adjusted(piecesTrackDotHalo, piecesTrackDotHalo, -piecesTrackDotHalo,
                                                      -piecesTrackDotHalo));
-            },
-            10);
-        if (cover_ && cover_->hides(dotShapes_.of(picture), corner)) continue;
-        if (blend) blend->draw(picture, corner);
-        else painter.drawPixmap(place->whole, picture);
+            });
+        if (cover_ && cover_->hides(picture.shape, corner)) continue;
+        if (blend) blend->draw(picture.image, corner);
+        else painter.drawPixmap(place->whole, picture.picture);
     }
 }
 
@@ -536,6 +552,7 @@ void PiecesTrackView::mousePressEvent(QMouseEvent* event)
     case Hit::Kind::grip: {
         drag_ = Drag{*found, x, event->globalPosition()};
         qApp->installEventFilter(this);
+        fitMask();
         const PieceGripView grip{found->index, found->opens, {}, 0};
         store_.send(PieceEndsReducer::Action{grip.dragged(x, x, event->modifiers().testFlag(Qt::AltModifier))});
         return;
@@ -586,7 +603,10 @@ void PiecesTrackView::finishDrag()
     const bool wasGrip = drag_->hit.kind == Hit::Kind::grip;
     drag_.reset();
     qApp->removeEventFilter(this);
-    if (wasGrip) store_.send(PieceEndsReducer::Action{PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}}});
+    if (wasGrip) {
+        fitMask();
+        store_.send(PieceEndsReducer::Action{PieceEndsReducer::View{PieceEndsReducer::PieceEndLetGo{}}});
+    }
 }
 
 // A release that reaches another widget (a popup or another window took the mouse) still ends the drag.

@@ -3,6 +3,7 @@
 #include "EditorFeature/UI/Pieces/CutMarksView.h"
 #include "EditorFeature/UI/Pieces/PieceEdgesView.h"
 #include "EditorFeature/UI/Pieces/PiecesKeptBand.h"
+#include "EditorFeature/UI/Pieces/PiecesKeptPictures.h"
 #include "EditorFeature/UI/Pieces/PiecesReducer.h"
 
 #include <StoreKit/Store.h>
@@ -133,7 +134,9 @@ private:
     QString help_;
     std::vector<QRect> markAreas_;
     QSize maskSize_;
-    std::deque<std::pair<DotLook, QPixmap>> dots_;
+    // While a grip is dragged the mask is the whole view.
+    bool wholeMask_ = false;
+    PiecesKeptPictures<DotLook> dots_;
     std::optional<KeptStrip> strip_;
     QImage stripMemory_;
     std::optional<KeptRow> row_;
@@ -146,7 +149,6 @@ private:
     QRect drawnArea_;
     // While the kept row is drawn: its picture, to blend the kept pictures into.
     const PiecesBlend* blend_ = nullptr;
-    PiecesShapes dotShapes_;
     PiecesKeptBand band_;
 };
 

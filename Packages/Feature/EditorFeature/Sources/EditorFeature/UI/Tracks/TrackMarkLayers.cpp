@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
+#include <utility>
 
 namespace EditorFeature {
 
@@ -24,10 +27,30 @@ TrackRulerView::TrackRulerView(TracksLayoutStore store, QWidget* parent)
     setObjectName(QStringLiteral("trackRuler"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     store.observe(this, [](const Layout::State& state) -> const auto& { return state.marks.ruler; },
-                  [this](const std::vector<RulerMarkViewModel>& marks) {
-                      marks_ = marks;
-                      update();
-                  });
+                  [this](const std::vector<RulerMarkViewModel>& marks) { follow(marks); });
+}
+
+// Only the ticks that moved, came or went are painted again, in their old places and their new ones: a drag's
+// step moves those after its cut and leaves the ones before it.
+void TrackRulerView::follow(const std::vector<RulerMarkViewModel>& marks)
+{
+    const std::size_t shorter = std::min(marks.size(), marks_.size());
+    std::size_t head = 0;
+    while (head < shorter && marks[head] == marks_[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && marks[marks.size() - 1 - tail] == marks_[marks_.size() - 1 - tail]) ++tail;
+    const double widest = QFontMetricsF(DesignKit::appRegular(RulerView::labelSize)).maxWidth();
+    double from = std::numeric_limits<double>::infinity(), to = -from;
+    for (const std::vector<RulerMarkViewModel>* list : {&std::as_const(marks_), &marks})
+        for (std::size_t i = head; i < list->size() - tail; ++i) {
+            const RulerMarkViewModel& mark = (*list)[i];
+            from = std::min({from, mark.rect.x(), mark.label ? mark.labelAt.x : mark.rect.x()});
+            to = std::max({to, mark.rect.x() + mark.rect.width(),
+                           mark.label ? mark.labelAt.x + double(mark.label->size() + 1) * widest : to});
+        }
+    marks_ = marks;
+    // Two points each side for a glyph's overhang and a tick's rounding.
+    if (from <= to) update(QRectF(from - 2, 0, to - from + 4, height()).toAlignedRect());
 }
 
 void TrackRulerView::paintEvent(QPaintEvent* event)

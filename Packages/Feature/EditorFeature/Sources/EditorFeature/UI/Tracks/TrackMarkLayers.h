@@ -23,6 +23,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void follow(const std::vector<RulerMarkViewModel>& marks);
+
     std::vector<RulerMarkViewModel> marks_;
     int paints_ = 0;
 };
