@@ -302,6 +302,8 @@ void X11FrameGrabber::runOnly()
 
     // The last picture's moment: every change still to come was made after it.
     double lastHeldAt = -1e300;
+    // The time the last picture was given.
+    double lastTime = -1e300;
     auto note = [&](xcb_generic_event_t* event, double at) {
         const std::uint8_t type = event->response_type & 0x7f;
         bool changed = type == s.damageEvent || (s.shapeEvent && type == s.shapeEvent);
@@ -362,7 +364,11 @@ void X11FrameGrabber::runOnly()
             s.filler->fill(picture, s.area.x(), s.area.y(), &heldAt);
             // Changes that came in while the windows were listed happened before the screen was held.
             drain(true, (asked + heldAt) / 2);
-            const double time = changedAt >= 0 ? changedAt : heldAt;
+            // Two changes in one millisecond of the server's clock are stamped alike, and the later one can come
+            // after the picture that showed the first: its picture is given the end of that millisecond, so that
+            // each picture's moment comes after the last one's.
+            const double time = std::max(changedAt >= 0 ? changedAt : heldAt, lastTime + 0.0005);
+            lastTime = time;
             owed = false;
             changedAt = -1;
             // Spaced from the start of each picture, not its end: the pictures keep close behind the changes
