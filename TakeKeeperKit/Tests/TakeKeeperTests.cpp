@@ -270,7 +270,7 @@ TEST_F(TakeKeeperTests, ASaveOnThePoolLandsInOrderAndClearsTheMarkOnlyForWhatItW
         EXPECT_EQ(onDisk(take.folder)->name, "Here " + std::to_string(round));
     }
 
-    // A failed write is logged and leaves the mark for the next save.
+    // A failed write is logged, told, and leaves the mark for the next save; one that lands clears what was told.
     keeper->rename(take.id, "Away");
     const auto away = library.parent_path() / "away";
     std::filesystem::rename(take.folder, away);
@@ -279,10 +279,15 @@ TEST_F(TakeKeeperTests, ASaveOnThePoolLandsInOrderAndClearsTheMarkOnlyForWhatItW
         ASSERT_TRUE(settled(keeper->saveSoon(take.id)));
         EXPECT_TRUE(log.contains("app.vantrel.Vantrel.keeper", "could not be saved"));
     }
+    EXPECT_TRUE(keeper->unsavedBecause(take.id)) << "a failed write on the pool is told as one here is";
     EXPECT_FALSE(std::filesystem::exists(take.folder)) << "the folder is not made again";
     std::filesystem::rename(away, take.folder);
-    EXPECT_EQ(keeper->saveNow(), std::vector<Uuid>{});
+    ASSERT_TRUE(settled(keeper->saveSoon(take.id)));
+    EXPECT_FALSE(keeper->unsavedBecause(take.id));
     EXPECT_EQ(onDisk(take.folder)->name, "Away");
+    std::filesystem::remove(take.folder / "take.json");
+    EXPECT_EQ(keeper->saveNow(), std::vector<Uuid>{});
+    EXPECT_FALSE(std::filesystem::exists(take.folder / "take.json")) << "the write on the pool cleared the mark";
 }
 
 TEST_F(TakeKeeperTests, SaveWritesOnlyMarkedTakes)

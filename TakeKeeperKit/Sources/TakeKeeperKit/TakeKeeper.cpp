@@ -288,13 +288,19 @@ AsyncKit::TaskHandle<void> TakeKeeper::saveSoon(const Uuid& id)
                                                       taken = std::move(taken), turn]() -> AsyncKit::Task<void> {
         if (!taken) co_return;
         bool written = false;
+        std::string why;
         {
             std::lock_guard lock(writes->mutex);
             if (writes->latest[taken->id] != turn) co_return; // a later write of the take came first
-            written = writeNow(*taken);
+            written = writeNow(*taken, &why);
         }
         co_await AsyncKit::onMain();
-        if (!self || !written) co_return;
+        if (!self) co_return;
+        if (!written) {
+            self->failures_[taken->id] = why;
+            co_return;
+        }
+        self->failures_.erase(taken->id);
         const int now = self->indexOf(taken->id);
         if (now >= 0 && self->takes_[now] == *taken) self->unsaved_.erase(taken->id);
     });

@@ -41,6 +41,7 @@ public:
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() override { return keeper.hold(); }
     void saveNow() override { keeper.saveNow(); }
     void save(const FoundationKit::Uuid& id) override { keeper.save(id); }
+    AsyncKit::Task<void> saveAside(FoundationKit::Uuid id) override { co_await keeper.saveSoon(id); }
     std::optional<std::string> unsavedBecause(const FoundationKit::Uuid& id) const override
     {
         return keeper.unsavedBecause(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <AsyncKit/AsyncStream.h>
+#include <AsyncKit/Task.h>
 #include <FoundationKit/Uuid.h>
 #include <RodeDid/Take.h>
 #include <TakeKeeperKit/TakeKeeper.h>
@@ -42,6 +43,12 @@ public:
     virtual std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold() = 0;
     virtual void saveNow() = 0;
     virtual void save(const FoundationKit::Uuid& id) = 0;
+    // The same, written off the GUI thread; over once the write's outcome is known to `unsavedBecause`.
+    virtual AsyncKit::Task<void> saveAside(FoundationKit::Uuid id)
+    {
+        save(id);
+        co_return;
+    }
     // Why the recording's last write failed while its change is still unwritten; none otherwise.
     virtual std::optional<std::string> unsavedBecause(const FoundationKit::Uuid&) const { return std::nullopt; }
 };

@@ -128,7 +128,10 @@ Task<void> trashing(Edits edits, Uuid id)
 Task<void> saving(Edits edits, Uuid id)
 {
     co_await onMain();
-    edits->recordings->save(id);
+    // Written on the pool: a long take's file takes a frame or more to write, and an edit in a gesture (a drag's
+    // step, a slider) asks for a save every few tenths of a second.
+    co_await edits->recordings->saveAside(id);
+    co_await onMain();
     // Said when it happens, not first at Quit: the user may still copy the work elsewhere.
     if (auto why = edits->recordings->unsavedBecause(id)) edits->tell(EditNotice{EditNotice::ChangesNotSaved{*why}});
 }
