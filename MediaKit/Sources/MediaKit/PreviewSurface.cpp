@@ -223,13 +223,18 @@ void PreviewSurface::redraw(bool playing)
     if (auto item = player_->player()->item(); item && item != toldItem_.lock() &&
                                                 player_->player()->frameAt(player_->clock().now()))
         firstPicture = std::move(item);
+    // Paused, this job alone changes the picture on screen: a drawing just like it (a change that moved nothing
+    // in sight) is not painted again. Playing, each picture is new.
+    QImage onScreen = playing ? QImage() : picture_;
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [self = QPointer<PreviewSurface>(this), alive = alive_, images = drawer->images,
                      kept = drawer->kept, index, job, taken = std::move(taken), backdrop = std::move(backdrop),
-                     firstPicture]() mutable -> AsyncKit::Task<void> {
+                     firstPicture, onScreen = std::move(onScreen)]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
+                        const bool alike = !onScreen.isNull() && drawn == onScreen;
+                        onScreen = QImage();
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
                         self->drawers_[index].busy = false;
@@ -237,9 +242,11 @@ void PreviewSurface::redraw(bool playing)
                         ++self->finished_;
                         if (!drawn.isNull() && job > self->shownJob_) {
                             self->shownJob_ = job;
-                            self->picture_ = std::move(drawn);
+                            if (!alike) {
+                                self->picture_ = std::move(drawn);
+                                self->update();
+                            }
                             self->drawnSnapshot_ = std::move(taken);
-                            self->update();
                             emit self->pictureDrawn();
                             if (firstPicture && firstPicture != self->toldItem_.lock()) {
                                 self->toldItem_ = firstPicture;
