@@ -91,6 +91,7 @@ void PreviewSurface::setTake(RodeDid::Take take)
     const bool renamedOnly = named == take;
     take_ = std::move(take);
     if (renamedOnly) return;
+    ++looks_;
     composer_.reset();
     changed();
 }
@@ -224,12 +225,13 @@ void PreviewSurface::redraw(bool playing)
                                                 player_->player()->frameAt(player_->clock().now()))
         firstPicture = std::move(item);
     // Paused, this job alone changes the picture on screen: a drawing just like it (a change that moved nothing
-    // in sight) is not painted again. Playing, each picture is new.
-    QImage onScreen = playing ? QImage() : picture_;
+    // in sight) is not painted again. Playing, each picture is new; one of a new look or size nearly always is,
+    // and is not compared.
+    QImage onScreen = playing || looks_ != drawnLooks_ ? QImage() : picture_;
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [self = QPointer<PreviewSurface>(this), alive = alive_, images = drawer->images,
                      kept = drawer->kept, index, job, taken = std::move(taken), backdrop = std::move(backdrop),
-                     firstPicture, onScreen = std::move(onScreen)]() mutable -> AsyncKit::Task<void> {
+                     firstPicture, onScreen = std::move(onScreen), looks = looks_]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
@@ -247,6 +249,7 @@ void PreviewSurface::redraw(bool playing)
                                 self->update();
                             }
                             self->drawnSnapshot_ = std::move(taken);
+                            self->drawnLooks_ = looks;
                             emit self->pictureDrawn();
                             if (firstPicture && firstPicture != self->toldItem_.lock()) {
                                 self->toldItem_ = firstPicture;
@@ -427,6 +430,7 @@ void PreviewSurface::paintEvent(QPaintEvent*)
 void PreviewSurface::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    ++looks_;
     if (!player_->playing()) changed();
 }
 
