@@ -495,7 +495,8 @@ bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
     return met;
 }
 
-// Keeps when the stage presented each picture of the player, and whether it was an angle's.
+// Keeps when the stage presented each picture of the player, and whether it was an angle's; and every picture
+// it drew and every time it painted, to count them against a gesture's inputs.
 class StageWatch : public QObject {
 public:
     struct Shown {
@@ -504,15 +505,55 @@ public:
         bool angle;
     };
     std::vector<Shown> shown;
+    struct Drawn {
+        long long host;
+        double time;  // the take time drawn
+        const void* live;
+        double item;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<long long> painted;
 
     void watch(MediaKit::PreviewSurface* surface)
     {
         if (!surface || watched_.count(surface)) return;
         watched_.insert(surface);
+        surface->installEventFilter(this);
         connect(surface, &MediaKit::PreviewSurface::pictureDrawn, this, [this, surface = QPointer(surface)] {
-            if (surface && surface->drawn() && surface->drawn()->live)
-                shown.push_back({nowMicroseconds(), surface->drawn()->liveTime, surface->drawn()->liveIsAngle});
+            if (!surface || !surface->drawn()) return;
+            const auto& s = *surface->drawn();
+            drawn.push_back({nowMicroseconds(), s.time, s.live ? static_cast<const void*>(s.live->data()) : nullptr,
+                             s.liveTime});
+            if (s.live) shown.push_back({nowMicroseconds(), s.liveTime, s.liveIsAngle});
         });
+    }
+
+    // Pictures drawn and paints in a gesture's time, per input it had.
+    void tell(const Gesture& gesture, const Logged& logged) const
+    {
+        long inputs = 0, pictures = 0, paints = 0, samePicture = 0;
+        for (const auto& input : logged.inputs)
+            if (input.delivered >= gesture.from && input.delivered <= gesture.to && input.kind == "move") ++inputs;
+        const void* last = nullptr;
+        for (const auto& d : drawn) {
+            if (d.host < gesture.from || d.host > gesture.to) continue;
+            ++pictures;
+            if (d.live && d.live == last) ++samePicture;
+            last = d.live;
+        }
+        for (long long at : painted)
+            if (at >= gesture.from && at <= gesture.to) ++paints;
+        const double per = double(std::max(1L, inputs));
+        std::printf("  the stage: %ld pictures drawn (%.2f an input, %ld of them with the source picture the one "
+                    "before had), %ld paints (%.2f an input) for %ld moves\n",
+                    pictures, pictures / per, samePicture, paints, paints / per, inputs);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted.push_back(nowMicroseconds());
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -784,12 +825,19 @@ int main(int argc, char** argv)
                 fs::copy_file(frameLog, fs::path(picturesTo.toStdString()) / "frames.log", fs::copy_options::overwrite_existing);
                 std::ofstream windows(fs::path(picturesTo.toStdString()) / "gestures.txt");
                 for (const auto& gesture : gestures) windows << gesture.from << " " << gesture.to << " " << gesture.name << "\n";
+                std::ofstream stageLog(fs::path(picturesTo.toStdString()) / "stage.log");
+                for (const auto& d : stageWatch.drawn)
+                    stageLog << "drawn " << d.host << " " << d.time << " " << d.live << " " << d.item << "\n";
+                for (long long at : stageWatch.painted) stageLog << "painted " << at << "\n";
             }
             std::printf("load %s before, %s now; %d usable processors; %zu inputs and %zu frames logged\n",
                         loadBefore.c_str(), loadText().c_str(), AsyncKit::usableCores(),
                         logged.inputs.size(), logged.frames.size());
             bool met = true, clockOff = false;
-            for (const auto& gesture : gestures) met = report(gesture, logged, clockOff) && met;
+            for (const auto& gesture : gestures) {
+                met = report(gesture, logged, clockOff) && met;
+                if (gesture.name == "dragging a piece's end") stageWatch.tell(gesture, logged);
+            }
 
             // Playing: the window's frames at 60 Hz, and the pictures the stage presented.
             long windowFrames = 0, windowMissed = 0;

@@ -599,6 +599,43 @@ TEST(PreviewSurface, TheKeptHeldSideOfACrossingIsMadeAgainWhenWhatItShowsChanges
     EXPECT_FALSE(kept.held) << "let go after the crossing";
 }
 
+// Counts the paints a widget gets.
+struct Paints : QObject {
+    int count = 0;
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// A change that moves nothing in sight (the playhead over a still picture, new pointer paths alike where it
+// stands) is drawn, but the window is not painted and flushed again for it; a picture that differs is painted.
+TEST(PreviewSurface, APictureLikeTheOneOnScreenIsNotPaintedAgain)
+{
+    SurfaceRig rig;
+    auto& surface = rig.build();
+    rig.settled();
+    TestSupport::waitUntil([] { return false; }, 50);
+    Paints paints(surface);
+    const int finished = surface.finished();
+
+    rig.player->scrub(1.25);
+    rig.settled();
+    TestSupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(surface.finished(), finished + 1);
+    ASSERT_TRUE(surface.drawn());
+    EXPECT_EQ(surface.drawn()->time, 1.25) << "the drawing's time is the newest";
+    EXPECT_EQ(paints.count, 0) << "the same picture painted again";
+
+    rig.main().show(flat(Qt::blue));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return paints.count > 0 && near(surfacePixel(surface.picture(), W / 2, H / 2), Qt::blue); }, 10000))
+        << "the landing picture is painted";
+    EXPECT_EQ(surface.grab().toImage().pixelColor(W / 2, H / 2), surface.picture().pixelColor(W / 2, H / 2));
+}
+
 // The stage draws into its kept pictures again, but never into one still held (the one on screen, a grab).
 TEST(PreviewSurface, AKeptPictureIsDrawnIntoAgainOnlyOnceNobodyHoldsIt)
 {

@@ -91,6 +91,7 @@ void PreviewSurface::setTake(RodeDid::Take take)
     const bool renamedOnly = named == take;
     take_ = std::move(take);
     if (renamedOnly) return;
+    ++looks_;
     composer_.reset();
     changed();
 }
@@ -223,13 +224,19 @@ void PreviewSurface::redraw(bool playing)
     if (auto item = player_->player()->item(); item && item != toldItem_.lock() &&
                                                 player_->player()->frameAt(player_->clock().now()))
         firstPicture = std::move(item);
+    // Paused, this job alone changes the picture on screen: a drawing just like it (a change that moved nothing
+    // in sight) is not painted again. Playing, each picture is new; one of a new look or size nearly always is,
+    // and is not compared.
+    QImage onScreen = playing || looks_ != drawnLooks_ ? QImage() : picture_;
     AsyncKit::spawn(AsyncKit::mainExecutor(),
                     [self = QPointer<PreviewSurface>(this), alive = alive_, images = drawer->images,
                      kept = drawer->kept, index, job, taken = std::move(taken), backdrop = std::move(backdrop),
-                     firstPicture]() mutable -> AsyncKit::Task<void> {
+                     firstPicture, onScreen = std::move(onScreen), looks = looks_]() mutable -> AsyncKit::Task<void> {
                         co_await AsyncKit::onPool();
                         if (backdrop) taken.backdrop = backdrop->image();
                         QImage drawn = draw(taken, *images, kept.get());
+                        const bool alike = !onScreen.isNull() && drawn == onScreen;
+                        onScreen = QImage();
                         co_await AsyncKit::onMain();
                         if (!*alive || !self) co_return;
                         self->drawers_[index].busy = false;
@@ -237,9 +244,12 @@ void PreviewSurface::redraw(bool playing)
                         ++self->finished_;
                         if (!drawn.isNull() && job > self->shownJob_) {
                             self->shownJob_ = job;
-                            self->picture_ = std::move(drawn);
+                            if (!alike) {
+                                self->picture_ = std::move(drawn);
+                                self->update();
+                            }
                             self->drawnSnapshot_ = std::move(taken);
-                            self->update();
+                            self->drawnLooks_ = looks;
                             emit self->pictureDrawn();
                             if (firstPicture && firstPicture != self->toldItem_.lock()) {
                                 self->toldItem_ = firstPicture;
@@ -420,6 +430,7 @@ void PreviewSurface::paintEvent(QPaintEvent*)
 void PreviewSurface::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    ++looks_;
     if (!player_->playing()) changed();
 }
 

@@ -263,6 +263,9 @@ private:
     const void* drawnPicture_ = nullptr;
     QImage picture_;
     std::optional<Snapshot> drawnSnapshot_;
+    // Counts the changes of the take's look and of the size; the count when the picture on screen was asked for.
+    std::uint64_t looks_ = 0;
+    std::uint64_t drawnLooks_ = 0;
     int ticks_ = 0;
     int finished_ = 0;
     int skipped_ = 0;

@@ -107,9 +107,10 @@ AngleTrackView::AngleTrackView(AnglesStore store, std::string file, QWidget* par
 {
     setObjectName(QStringLiteral("angleTrack"));
     setMouseTracking(true);
-    track_ = trackOf(store_.state());
-    store_.observe(this, [this](const AnglesReducer::State& state) { return trackOf(state); },
-                   [this](const std::optional<AngleTrackViewModel>& track) { showTrack(track); });
+    track_ = trackOf(store_.state().tracks.tracks);
+    // The tracks are compared in place: copying this one's track out at every send cost more than the check.
+    store_.observe(this, [](const AnglesReducer::State& state) -> const auto& { return state.tracks.tracks; },
+                   [this](const std::vector<AngleTrackViewModel>& tracks) { showTrack(trackOf(tracks)); });
 }
 
 AngleTrackView::~AngleTrackView()
@@ -122,17 +123,17 @@ QSize AngleTrackView::sizeHint() const
     return {600, rowHeight};
 }
 
-std::optional<AngleTrackViewModel> AngleTrackView::trackOf(const AnglesReducer::State& state) const
+std::optional<AngleTrackViewModel> AngleTrackView::trackOf(const std::vector<AngleTrackViewModel>& tracks) const
 {
-    for (const AngleTrackViewModel& track : state.tracks.tracks)
+    for (const AngleTrackViewModel& track : tracks)
         if (track.file == file_) return track;
     return std::nullopt;
 }
 
-void AngleTrackView::showTrack(const std::optional<AngleTrackViewModel>& track)
+void AngleTrackView::showTrack(std::optional<AngleTrackViewModel> track)
 {
     if (track == track_) return;
-    track_ = track;
+    track_ = std::move(track);
     update();
 }
 

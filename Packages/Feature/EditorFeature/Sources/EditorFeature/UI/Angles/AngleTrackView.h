@@ -75,8 +75,8 @@ private:
         QPointF pressGlobal;
     };
 
-    std::optional<AngleTrackViewModel> trackOf(const AnglesReducer::State& state) const;
-    void showTrack(const std::optional<AngleTrackViewModel>& track);
+    std::optional<AngleTrackViewModel> trackOf(const std::vector<AngleTrackViewModel>& tracks) const;
+    void showTrack(std::optional<AngleTrackViewModel> track);
     void send(AnglePieceDragReducer::View action) const;
     void finishDrag();
     void openMenu(const FoundationKit::Uuid& piece, QPoint global);

@@ -135,16 +135,18 @@ auto EditorReducer::on(State& state, const RecordingUpdated& action) const -> Ef
     const bool isFirst = !state.parts;
     const bool headerChanged = state.header.part != next.header;
     const bool looksChanged = state.looks.part != next.looks;
-    const std::optional<EditorParts> old = std::move(state.parts);
+    const bool panelInputsChanged = [&] {
+        const auto& old = state.parts;
+        return old && (old->hasPointer != next.hasPointer || old->hasCamera != next.hasCamera ||
+                       old->canvas.width != next.canvas.width || old->canvas.height != next.canvas.height ||
+                       old->timeline.zooms.anyOn() != next.timeline.zooms.anyOn());
+    }();
+    // Assigned over the parts held, so that their lists keep their storage: each drag step brings new parts.
     state.parts = next;
 
     const PanelTab before = state.panelTab;
     if (isFirst) state.panelTab = showingTab(before, next.hasPointer, next.hasCamera);
 
-    const bool panelInputsChanged = old && (old->hasPointer != next.hasPointer || old->hasCamera != next.hasCamera ||
-                                            old->canvas.width != next.canvas.width ||
-                                            old->canvas.height != next.canvas.height ||
-                                            old->timeline.zooms.anyOn() != next.timeline.zooms.anyOn());
     if (isFirst || looksChanged || panelInputsChanged) remap(state);
 
     if (isFirst) {

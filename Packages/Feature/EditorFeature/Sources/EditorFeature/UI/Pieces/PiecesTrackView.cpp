@@ -644,8 +644,7 @@ void PiecesTrackView::showHelp(QPointF at)
             help = piecesTrackText(EditorStrings::Pieces::cutMarkHelp);
         } else if (found->kind == Hit::Kind::grip) {
             for (const PieceViewModel& piece : model_.pieces)
-                if (piece.index == found->index)
-                    help = QString::fromStdString(found->opens ? piece.start.help : piece.end.help);
+                if (piece.index == found->index) help = piecesTrackText(found->opens ? piece.start.help : piece.end.help);
         }
     }
     if (help == help_) return;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace EditorFeature {
@@ -30,7 +31,9 @@ struct GripViewModel {
     // At the recording's own start or end.
     bool isOuter = false;
     std::optional<std::string> bracket;
-    std::string help;
+    // One of the mapper's fixed texts, never a string of its own: a row maps two grips per piece at every step
+    // of a drag.
+    std::string_view help;
 
     bool operator==(const GripViewModel&) const = default;
     STOREKIT_FIELDS(x, width, isOuter, bracket, help)

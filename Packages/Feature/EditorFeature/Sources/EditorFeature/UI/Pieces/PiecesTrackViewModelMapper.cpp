@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace EditorFeature {
 
@@ -171,16 +170,19 @@ std::vector<CutMarkViewModel> PiecesTrackViewModelMapper::marks(const TrackFrame
     std::vector<CutMarkViewModel> marks;
     const auto& pieces = frame.reel.pieces;
     if (pieces.size() < 2) return marks;
-    // try_emplace keeps the first of a repeated id.
-    std::unordered_map<FoundationKit::Uuid, const CutOptionsPart*> keyed;
+    // One sorted list rather than a node per cut: this runs at every step of a drag. The stable sort keeps the
+    // first of a repeated id in front, and the search finds the first.
+    std::vector<const CutOptionsPart*> keyed;
     keyed.reserve(cuts.size());
-    for (const auto& cut : cuts) keyed.try_emplace(cut.id, &cut);
+    for (const auto& cut : cuts) keyed.push_back(&cut);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     marks.reserve(pieces.size() - 1);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const auto& cut = pieces[i].cutBefore;
         if (!cut) continue;
-        const auto found = keyed.find(*cut);
-        const CutOptionsPart* options = found == keyed.end() ? nullptr : found->second;
+        const auto found = std::lower_bound(keyed.begin(), keyed.end(), *cut,
+                                            [](const CutOptionsPart* part, const FoundationKit::Uuid& id) { return part->id < id; });
+        const CutOptionsPart* options = found != keyed.end() && (*found)->id == *cut ? *found : nullptr;
         const double before = frame.drawn.x(pieces[i - 1].to);
         const double after = frame.drawn.x(pieces[i].from);
         marks.push_back(CutMarkViewModel{*cut,
