@@ -107,8 +107,9 @@ public:
     std::optional<std::string> unsavedBecause(const FoundationKit::Uuid& id) const;
     // The same write done on the pool: the GUI thread only copies the take. The mark goes once the write has
     // landed (synced) and the take is still as written; a failed write is logged, told by `unsavedBecause` and
-    // leaves the mark for the next save. Writes of one take land in the order asked for: one still waiting when any later write of the
-    // take is asked for is dropped. The handle ends when the mark is settled. Keep the keeper until then.
+    // leaves the mark for the next save. Writes of one take land in the order asked for: one still waiting when
+    // any later write of the take is asked for is dropped. The handle ends when the mark is settled. Keep the
+    // keeper until then.
     AsyncKit::TaskHandle<void> saveSoon(const FoundationKit::Uuid& id);
     // Writes every marked listed take; answers the ids that could not be written (they stay marked).
     std::vector<FoundationKit::Uuid> saveNow();
