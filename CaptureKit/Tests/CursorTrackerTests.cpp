@@ -165,6 +165,37 @@ TEST(ServerTime, OnlyPlausibleServerTimesBecomeHostTimes)
     }
 }
 
+// A move carries no time of the server's and is read late by a busy thread; the damage the server timed after it
+// says when it was made.
+TEST(ServerTime, AChangeTheServerTimedBoundsTheUntimedOnesBeforeIt)
+{
+    struct Event {
+        bool timed;
+        double at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        std::optional<double> expected;
+    };
+    for (const Case& c : {
+             Case{"nothing", {}, std::nullopt},
+             Case{"a move read late, then its damage", {{false, 10.009}, {true, 10.0015}}, 10.0015},
+             Case{"a move read after the damage", {{true, 10.0015}, {false, 10.009}}, 10.009},
+             Case{"a move alone", {{false, 10.009}}, 10.009},
+             Case{"a damage timed before the last move", {{false, 10.002}, {true, 10.0005}, {false, 10.004}},
+                  10.004},
+             Case{"the newest of two damages", {{true, 10.003}, {false, 10.009}, {true, 10.0015}}, 10.003},
+         }) {
+        NewestChange newest;
+        for (const Event& e : c.events) e.timed ? newest.timed(e.at) : newest.untimed(e.at);
+        ASSERT_EQ(newest.at().has_value(), c.expected.has_value()) << c.name;
+        if (c.expected) EXPECT_DOUBLE_EQ(*newest.at(), *c.expected) << c.name;
+        newest.clear();
+        EXPECT_FALSE(newest.at()) << c.name;
+    }
+}
+
 TEST(PointerRecord, TrackCutsTheRecordToTheTake)
 {
     using Press = PointerRecord::Press;

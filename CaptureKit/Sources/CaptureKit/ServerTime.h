@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -20,5 +21,33 @@ inline std::optional<double> hostTimeOfServerTime(std::uint32_t serverMillisecon
     if (age < -5 || age > 2000) return std::nullopt;
     return double(nowWhole - age) / 1000.0;
 }
+
+// When the screen began to look as the next picture will show it: the newest of the changes since the last
+// picture. Some changes carry the server's time; others (a move, a map) are timed as they are read, which a busy
+// thread does late. The server sends its events in the order it made them, so a change it timed bounds every
+// one that came before it.
+class NewestChange {
+public:
+    void timed(double made)
+    {
+        newest_ = std::max(newest_.value_or(made), made);
+        if (read_) read_ = std::min(*read_, made);
+    }
+    void untimed(double read) { read_ = std::max(read_.value_or(read), read); }
+    std::optional<double> at() const
+    {
+        if (newest_ && read_) return std::max(*newest_, *read_);
+        return newest_ ? newest_ : read_;
+    }
+    void clear()
+    {
+        newest_.reset();
+        read_.reset();
+    }
+
+private:
+    std::optional<double> newest_; // the newest change the server timed
+    std::optional<double> read_;   // the newest read since, with no time of the server's after it
+};
 
 } // namespace CaptureKit

@@ -295,10 +295,10 @@ void X11FrameGrabber::runOnly()
     const double spacing = std::max(period, s.minimumInterval);
     double lastAsked = -1e300;
     double nextIdle = hostTime();
-    // A picture is owed (the first one, or something changed since the last); changedAt is when the newest change
-    // reached us, the moment the screen began to look as the next picture shows it.
+    // A picture is owed (the first one, or something changed since the last); changed holds when the newest change
+    // came, the moment the screen began to look as the next picture shows it.
     bool owed = true;
-    double changedAt = -1;
+    NewestChange changed;
 
     // The last picture's moment: every change still to come was made after it.
     double lastHeldAt = -1e300;
@@ -306,10 +306,11 @@ void X11FrameGrabber::runOnly()
     double lastTime = -1e300;
     auto note = [&](xcb_generic_event_t* event, double at) {
         const std::uint8_t type = event->response_type & 0x7f;
-        bool changed = type == s.damageEvent || (s.shapeEvent && type == s.shapeEvent);
+        bool ours = type == s.damageEvent || (s.shapeEvent && type == s.shapeEvent);
         // The server's clock says when it made the change, however late the event was sent or read; it counts
         // only where it is plainly the host's own clock (to the millisecond, so the middle of that one).
         std::optional<std::uint32_t> serverTime;
+        bool timed = false;
         if (type == s.damageEvent) serverTime = reinterpret_cast<xcb_damage_notify_event_t*>(event)->timestamp;
         if (s.shapeEvent && type == s.shapeEvent)
             serverTime = reinterpret_cast<xcb_shape_notify_event_t*>(event)->server_time;
@@ -317,7 +318,10 @@ void X11FrameGrabber::runOnly()
             const double now = hostTime();
             if (auto made = hostTimeOfServerTime(*serverTime, now)) {
                 const double middle = *made + 0.0005;
-                if (middle >= lastHeldAt - 0.001 && middle <= now) at = middle;
+                if (middle >= lastHeldAt - 0.001 && middle <= now) {
+                    at = middle;
+                    timed = true;
+                }
             }
         }
         xcb_window_t window = XCB_WINDOW_NONE;
@@ -330,15 +334,18 @@ void X11FrameGrabber::runOnly()
         case XCB_DESTROY_NOTIFY:
             window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
             // Its damage went with it.
-            if (s.watched.erase(window)) changed = true;
+            if (s.watched.erase(window)) ours = true;
             window = XCB_WINDOW_NONE;
             break;
         default: break;
         }
-        if (window != XCB_WINDOW_NONE && (s.watched.count(window) || s.filler->owns(window))) changed = true;
-        if (!changed) return;
+        if (window != XCB_WINDOW_NONE && (s.watched.count(window) || s.filler->owns(window))) ours = true;
+        if (!ours) return;
         owed = true;
-        changedAt = std::max(changedAt, at);
+        if (timed)
+            changed.timed(at);
+        else
+            changed.untimed(at);
     };
     // Events the library already holds came with answers it waited for; the rest are read from the socket now,
     // each at the moment it arrives.
@@ -367,10 +374,10 @@ void X11FrameGrabber::runOnly()
             // Two changes in one millisecond of the server's clock are stamped alike, and the later one can come
             // after the picture that showed the first: its picture is given the end of that millisecond, so that
             // each picture's moment comes after the last one's.
-            const double time = std::max(changedAt >= 0 ? changedAt : heldAt, lastTime + 0.0005);
+            const double time = std::max(changed.at().value_or(heldAt), lastTime + 0.0005);
             lastTime = time;
             owed = false;
-            changedAt = -1;
+            changed.clear();
             // Spaced from the start of each picture, not its end: the pictures keep close behind the changes
             // instead of drifting onto the next one, which the screen held would make late.
             lastAsked = asked;
@@ -390,7 +397,7 @@ void X11FrameGrabber::runOnly()
             if (fresh) {
                 xcb_flush(c);
                 owed = true;
-                changedAt = hostTime();
+                changed.untimed(hostTime());
             }
             onFrame_(CapturedFrame{std::move(frame), time, FrameStatus::complete});
             continue;
