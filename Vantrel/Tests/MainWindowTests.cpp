@@ -1,11 +1,20 @@
 #include "VantrelApp/MainWindow.h"
 
+#include "TakeRunSupport.h"
 #include "TestSupport.h"
+#include "TestTools.h"
 
+#include <AsyncKit/WindowTurns.h>
+
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 TEST(MainWindow, IsTitledVantrel)
@@ -49,5 +58,65 @@ TEST(X11_MainWindow, ShowsOnTheDisplay)
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     EXPECT_TRUE(window.isVisible());
+    window.close();
+}
+
+namespace {
+
+// Notes, as a child of the window gets a move, whether the window is answering one, and repaints itself.
+class Pad : public QWidget {
+public:
+    using QWidget::QWidget;
+    int moves = 0;
+    bool answeringWhenMoved = false;
+    std::optional<bool> answeringAfterPaint;
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override
+    {
+        ++moves;
+        answeringWhenMoved = AsyncKit::WindowTurns::isAnswering();
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), moves % 2 ? Qt::white : Qt::gray);
+        // Looked at once the window's whole repaint is done.
+        if (moves > 0)
+            QTimer::singleShot(0, this, [this] { answeringAfterPaint = AsyncKit::WindowTurns::isAnswering(); });
+    }
+};
+
+} // namespace
+
+// A move by the pointer over the window, as the display sends it, marks the window answering until the frame
+// that answers it is painted: background decoding steps aside meanwhile.
+TEST(X11_MainWindow, AnInputMarksTheWindowAnsweringUntilItsNextFrameIsPainted)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    VantrelApp::MainWindow window;
+    auto* pad = new Pad(&window);
+    pad->setMouseTracking(true);
+    window.setMouseTracking(true);
+    window.setCentralWidget(pad);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    AsyncKit::WindowTurns::answered();
+    const QPoint middle = pad->mapToGlobal(pad->rect().center());
+    for (const QPoint to : {middle, middle + QPoint(30, 10)}) {
+        const int before = pad->moves;
+        pad->answeringAfterPaint.reset();
+        TakeRun::movePointer(to);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return pad->moves > before && pad->answeringAfterPaint; }, 5000));
+        EXPECT_TRUE(pad->answeringWhenMoved) << "a move to " << to.x() << "," << to.y();
+        EXPECT_FALSE(*pad->answeringAfterPaint) << "the frame after the move to " << to.x() << "," << to.y();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !AsyncKit::WindowTurns::isAnswering(); }, 5000));
+    }
+    // A move made by the program itself is no input.
+    QMouseEvent made(QEvent::MouseMove, QPointF(5, 5), pad->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &made);
+    EXPECT_FALSE(AsyncKit::WindowTurns::isAnswering());
     window.close();
 }

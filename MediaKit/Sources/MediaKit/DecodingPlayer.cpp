@@ -11,6 +11,7 @@
 #include <AsyncKit/Cores.h>
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/TaskHandle.h>
+#include <AsyncKit/WindowTurns.h>
 #include <FoundationKit/Log.h>
 
 #include <algorithm>
@@ -401,9 +402,14 @@ void DecodingPlayer::Core::run()
             }
             if (!landed) {
                 frames.clear();
+                // Paused, the decoding also steps aside while the window answers an input (as for the niceness
+                // above); playing, its pictures are due on time.
+                const bool paused = !decodeAhead;
                 lock.unlock();
                 std::optional<VideoReader::Sample> sample;
                 try {
+                    std::optional<AsyncKit::WindowTurns::StepAside> aside;
+                    if (paused) aside.emplace();
                     reader->setPlan(fullPlan);
                     if (reader->decodeOnTo(asked.time)) sample = reader->next();
                     if (!sample) sample = reader->frame(asked.time, asked.before, asked.after);

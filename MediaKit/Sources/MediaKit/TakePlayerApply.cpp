@@ -11,6 +11,7 @@
 #include <AsyncKit/MainExecutor.h>
 #include <AsyncKit/PoolExecutor.h>
 #include <AsyncKit/Task.h>
+#include <AsyncKit/WindowTurns.h>
 #include <FoundationKit/FileName.h>
 #include <FoundationKit/Log.h>
 #include <FoundationKit/NumberText.h>
@@ -177,13 +178,20 @@ void TakePlayer::repath(const RodeDid::Take& take)
          smoothing = smoothing_, zooming = zooming_]() -> AsyncKit::Task<void> {
             co_await AsyncKit::on(AsyncKit::utilityExecutor());
             Built built;
-            built.base = RodeDid::CursorPath::Base(*track, duration, breaks, true, true);
-            if (AsyncKit::isCancelled()) co_return;
-            built.follow = std::make_shared<const RodeDid::CursorPath>(built.base, 0.92, false);
-            if (AsyncKit::isCancelled()) co_return;
-            built.path = std::make_shared<const RodeDid::CursorPath>(built.base, smoothing, true);
-            if (AsyncKit::isCancelled()) co_return;
-            built.camera = RodeDid::Camera(*track, duration, zooming, built.follow, breaks);
+            {
+                // The window answering the drag's next step goes first.
+                AsyncKit::WindowTurns::StepAside aside;
+                built.base = RodeDid::CursorPath::Base(*track, duration, breaks, true, true);
+                if (AsyncKit::isCancelled()) co_return;
+                AsyncKit::WindowTurns::stepAside();
+                built.follow = std::make_shared<const RodeDid::CursorPath>(built.base, 0.92, false);
+                if (AsyncKit::isCancelled()) co_return;
+                AsyncKit::WindowTurns::stepAside();
+                built.path = std::make_shared<const RodeDid::CursorPath>(built.base, smoothing, true);
+                if (AsyncKit::isCancelled()) co_return;
+                AsyncKit::WindowTurns::stepAside();
+                built.camera = RodeDid::Camera(*track, duration, zooming, built.follow, breaks);
+            }
             co_await AsyncKit::onMain();
             auto self = weak.lock();
             if (!self || AsyncKit::isCancelled()) co_return;

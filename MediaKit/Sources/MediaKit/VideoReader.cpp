@@ -3,6 +3,7 @@
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 #include <MediaKit/MovieBoxes.h>
+#include <AsyncKit/WindowTurns.h>
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,8 @@ struct VideoReader::Impl {
             if (status == AVERROR_EOF) return nullptr;
             if (status != AVERROR(EAGAIN)) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));
             if (flushing) return nullptr;
+            // Work that the window must not wait behind waits here, between packets, while it answers an input.
+            AsyncKit::WindowTurns::stepAside();
             status = av_read_frame(format, packet.get());
             if (status < 0) {
                 flushing = true;

@@ -1,8 +1,12 @@
 #include "VantrelApp/MainWindow.h"
 
+#include <AsyncKit/WindowTurns.h>
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -13,6 +17,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("Vantrel");
     setMinimumSize(leastSize);
     resize(defaultSize);
+    // The window's handle gets each input from the display first.
+    qApp->installEventFilter(this);
 }
 
 QRect MainWindow::centred(QSize wanted, QSize least, QMargins frame, const QRect& free)
@@ -63,10 +69,31 @@ void MainWindow::keepInside()
     if (inside != frame) move(inside.topLeft());
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        if (event->spontaneous() && watched->isWindowType() && watched == windowHandle())
+            AsyncKit::WindowTurns::answering();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // The window's dirty widgets are painted and on the screen.
+        AsyncKit::WindowTurns::answered();
+        break;
     case QEvent::Show:
         settling_ = true;
         keepInside();

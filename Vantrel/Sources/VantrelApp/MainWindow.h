@@ -13,6 +13,8 @@ namespace VantrelApp {
 // - It opens centred in the free area of its screen (without panels and docks), frame included, made smaller
 //   where the screen is smaller than its default size. Each time it is shown again (after a recording), once
 //   the window manager has framed it, a frame that reaches past that area is moved just inside it.
+// - From each input it gets until its next frame is painted, it is answering: work the window must not wait
+//   behind steps aside meanwhile (AsyncKit::WindowTurns).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRect freeArea() const;
