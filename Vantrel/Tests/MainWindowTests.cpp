@@ -102,13 +102,20 @@ TEST(X11_MainWindow, AnInputMarksTheWindowAnsweringUntilItsNextFrameIsPainted)
     window.setCentralWidget(pad);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    // Where the window manager puts it once framed, the pad's place on the screen holds.
+    TestSupport::waitUntil([&] { return window.frameGeometry() != window.geometry(); }, 2000);
     AsyncKit::WindowTurns::answered();
+    // Off the window first: the pointer may rest where the moves go (an earlier run left it in the middle of a
+    // window centred as this one is), and a move to where it is sends nothing.
+    TakeRun::movePointer(window.frameGeometry().topLeft() - QPoint(20, 20));
     const QPoint middle = pad->mapToGlobal(pad->rect().center());
     for (const QPoint to : {middle, middle + QPoint(30, 10)}) {
         const int before = pad->moves;
         pad->answeringAfterPaint.reset();
         TakeRun::movePointer(to);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return pad->moves > before && pad->answeringAfterPaint; }, 5000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return pad->moves > before && pad->answeringAfterPaint; }, 5000))
+            << "no move, or no frame after it, at " << to.x() << "," << to.y() << " (" << pad->moves - before
+            << " moves)";
         EXPECT_TRUE(pad->answeringWhenMoved) << "a move to " << to.x() << "," << to.y();
         EXPECT_FALSE(*pad->answeringAfterPaint) << "the frame after the move to " << to.x() << "," << to.y();
         ASSERT_TRUE(TestSupport::waitUntil([] { return !AsyncKit::WindowTurns::isAnswering(); }, 5000));
