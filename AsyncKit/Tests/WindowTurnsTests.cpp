@@ -73,3 +73,49 @@ TEST(WindowTurns, WorkStepsAsideUntilTheWindowHasAnsweredButNeverLong)
     EXPECT_LT(budgeted, 30) << "the work's own budget ends the wait";
     WindowTurns::answered();
 }
+
+// Work of one kind takes its turns one at a time: the second waits until the first is done, but never beyond its
+// patience, and one that gave up waiting leaves the turn to whoever holds it.
+TEST(WindowTurns, WorkTakesItsTurnsOneAtATimeButWaitsNoLongerThanItsPatience)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto holdOnAThread = [](std::chrono::milliseconds hold, std::atomic<bool>& holding,
+                                  Clock::time_point& done) {
+        return std::thread([hold, &holding, &done] {
+            WindowTurns::OneAtATime turn;
+            holding = true;
+            std::this_thread::sleep_for(hold);
+            done = Clock::now();
+        });
+    };
+
+    std::atomic<bool> holding{false};
+    Clock::time_point firstDone;
+    std::thread first = holdOnAThread(60ms, holding, firstDone);
+    while (!holding) std::this_thread::yield();
+    Clock::time_point entered;
+    {
+        WindowTurns::OneAtATime turn(1000ms);
+        entered = Clock::now();
+    }
+    first.join();
+    EXPECT_GE(entered, firstDone) << "the second work began before the first was done";
+
+    holding = false;
+    Clock::time_point longDone;
+    std::thread slow = holdOnAThread(600ms, holding, longDone);
+    while (!holding) std::this_thread::yield();
+    auto start = Clock::now();
+    { WindowTurns::OneAtATime turn(20ms); }
+    const double impatient = millisecondsSince(start);
+    EXPECT_GE(impatient, 15);
+    EXPECT_LT(impatient, 300) << "the work waited beyond its patience for a slow turn";
+    start = Clock::now();
+    { WindowTurns::OneAtATime turn(20ms); }
+    EXPECT_GE(millisecondsSince(start), 15) << "work that gave up waiting ended the slow one's turn";
+    slow.join();
+
+    start = Clock::now();
+    { WindowTurns::OneAtATime turn(1000ms); }
+    EXPECT_LT(millisecondsSince(start), 25) << "nobody holds the turn";
+}

@@ -18,6 +18,7 @@ std::atomic<int> waiting{0};
 std::mutex mutex;
 std::condition_variable ended;
 thread_local StepAside* innermost = nullptr;
+std::timed_mutex turn;
 
 } // namespace
 
@@ -66,6 +67,13 @@ void stepAside()
         }
         --waiting;
     }
+}
+
+OneAtATime::OneAtATime(std::chrono::milliseconds patience) : holds_(turn.try_lock_for(patience)) {}
+
+OneAtATime::~OneAtATime()
+{
+    if (holds_) turn.unlock();
 }
 
 } // namespace AsyncKit::WindowTurns
