@@ -627,6 +627,11 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the editor did not open the take\n");
                 return BenchExit::broken;
             }
+            // xdotool's keys come from the server's XTest keyboard: the first one it sends makes that the keyboard
+            // in use, and the window manager and the program's toolkit then read the keymap afresh, some 10 ms of
+            // both processors, which a person's keyboard, long in use, never costs. One key before anything is
+            // timed does that.
+            xdotool({"key", "shift"});
             // A person starts once the editor has settled: no frame painted for a second (for less in the
             // shortest run, as its pauses; or six drags' time gone).
             const auto lastFrame = [&] {
