@@ -18,7 +18,6 @@ std::atomic<int> waiting{0};
 std::mutex mutex;
 std::condition_variable ended;
 thread_local StepAside* innermost = nullptr;
-std::timed_mutex turn;
 
 } // namespace
 
@@ -67,13 +66,6 @@ void stepAside()
         }
         --waiting;
     }
-}
-
-OneAtATime::OneAtATime(std::chrono::milliseconds patience) : holds_(turn.try_lock_for(patience)) {}
-
-OneAtATime::~OneAtATime()
-{
-    if (holds_) turn.unlock();
 }
 
 } // namespace AsyncKit::WindowTurns

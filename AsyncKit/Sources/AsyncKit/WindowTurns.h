@@ -30,19 +30,4 @@ private:
 // Called by work between its steps: inside a StepAside on this thread, waits while the window answers an input.
 void stepAside();
 
-// Work of one kind that takes its turns one at a time while it lives, so that it leaves the window a core: on two
-// cores a paused seek of the main picture, the camera's and each angle's decoded at once, each decoder with threads
-// of its own, and the window's answers waited for a core behind them. A turn is waited for at most `patience`: a
-// slow one never holds the others up for long.
-class OneAtATime {
-public:
-    explicit OneAtATime(std::chrono::milliseconds patience = std::chrono::milliseconds(250));
-    ~OneAtATime();
-    OneAtATime(const OneAtATime&) = delete;
-    OneAtATime& operator=(const OneAtATime&) = delete;
-
-private:
-    bool holds_;
-};
-
 } // namespace AsyncKit::WindowTurns

@@ -403,18 +403,13 @@ void DecodingPlayer::Core::run()
             if (!landed) {
                 frames.clear();
                 // Paused, the decoding also steps aside while the window answers an input (as for the niceness
-                // above), and decodes in turn with the other players' paused seeks; playing, its pictures are due
-                // on time.
+                // above); playing, its pictures are due on time.
                 const bool paused = !decodeAhead;
                 lock.unlock();
                 std::optional<VideoReader::Sample> sample;
                 try {
-                    std::optional<AsyncKit::WindowTurns::OneAtATime> inTurn;
                     std::optional<AsyncKit::WindowTurns::StepAside> aside;
-                    if (paused) {
-                        inTurn.emplace();
-                        aside.emplace();
-                    }
+                    if (paused) aside.emplace();
                     reader->setPlan(fullPlan);
                     if (reader->decodeOnTo(asked.time)) sample = reader->next();
                     if (!sample) sample = reader->frame(asked.time, asked.before, asked.after);
