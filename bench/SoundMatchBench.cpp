@@ -20,6 +20,7 @@
 #include "BenchScratch.h"
 
 #include <MediaKit/SoundMatch.h>
+#include <MediaKit/SoundMatchSteps.h>
 #include <MediaKit/SoundReader.h>
 
 #include <algorithm>
@@ -327,6 +328,16 @@ double wholeFrameOffset(const std::vector<double>& a, const std::vector<double>&
     return double(bestLag) / 30;
 }
 
+// The whole recordings' strongest correlation peak over the next one apart from it: how clearly the match
+// stands out, which decides whether it is given at all.
+double peakRatio(const fs::path& a, const fs::path& b)
+{
+    const auto x = MediaKit::SoundMatch::samples(a), y = MediaKit::SoundMatch::samples(b);
+    const auto fit = x && y ? MediaKit::SoundMatchSteps::fit(*x, *y) : std::nullopt;
+    const auto settled = fit ? MediaKit::SoundMatchSteps::settling(*fit, *x, *y) : std::nullopt;
+    return settled ? settled->ratio : 0;
+}
+
 struct Pair {
     std::string name;
     fs::path a, b;
@@ -421,9 +432,9 @@ int main(int argc, char** argv)
         }
         const double error = std::fabs(found->offset - pair.truth);
         worstOurs = std::max(worstOurs, error);
-        std::printf("%-14s %12.3f %12.3f %10.3f %10.3f %10.4f %10.3f   (sureness %.1f)\n", pair.name.c_str(),
-                    1000 * error, 1000 * frameError, match, decode, match / pair.seconds, match / decode,
-                    found->sureness);
+        std::printf("%-14s %12.3f %12.3f %10.3f %10.3f %10.4f %10.3f   (sureness %.1f, peak ratio %.2f)\n",
+                    pair.name.c_str(), 1000 * error, 1000 * frameError, match, decode, match / pair.seconds,
+                    match / decode, found->sureness, peakRatio(pair.a, pair.b));
     }
     fs::remove_all(scratch);
 

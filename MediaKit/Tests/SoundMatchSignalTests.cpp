@@ -142,28 +142,38 @@ TEST(SoundMatchSignals, AnUnclearPeakFallsBackOnPairedClaps)
     // 3 − 1 = 2 s (lag 8000), then 3 − 5 = −2 s (−8000) and 9 − 1 = 8 s (32000), then 9 − 5 = 4 s (16000).
     const std::vector<float> a = signalMatchClaps(40000, {1, 5}), b = signalMatchClaps(48000, {3, 9});
     const std::vector<float> quiet(40000, 0.0f);
+    using By = SoundMatchSteps::Settling::By;
     const struct {
         const char* name;
         std::vector<SignalMatchPeak> peaks;
         bool claps;
         std::optional<SoundMatch::Found> expected;
+        By by = By::guess;  // how it was come to; only a clear peak or claps settle a match between files
     } cases[] = {
-        {"a clear peak settles it", {{-4000, 30}, {4000, 15}, {8000, 9}}, true, {{-1, 30}}},
+        {"a clear peak settles it", {{-4000, 30}, {4000, 15}, {8000, 9}}, true, {{-1, 30}}, By::clearPeak},
         {"30 and 16 are not clear; without claps the first peak stands", {{-4000, 30}, {4000, 16}}, false, {{-1, 30}}},
-        {"30 and 16 with a clap pair", {{-4000, 30}, {4000, 16}, {8000, 9}}, true, {{2, 10}}},
-        {"a clap pair at 7.5 is raised to 10", {{-4000, 8}, {8000, 7.5f}}, true, {{2, 10}}},
+        {"30 and 16 with a clap pair", {{-4000, 30}, {4000, 16}, {8000, 9}}, true, {{2, 10}}, By::claps},
+        {"a clap pair at 7.5 is raised to 10", {{-4000, 8}, {8000, 7.5f}}, true, {{2, 10}}, By::claps},
         {"a clap pair at 6.9 does not count", {{-4000, 8}, {8000, 6.9f}}, true, {{-1, 8}}},
-        {"the first pair wins at once", {{-4000, 50}, {4000, 30}, {8000, 8}, {32000, 40}}, true, {{2, 10}}},
-        {"else the strongest pair", {{-4000, 40}, {4000, 25}, {8000, 6}, {32000, 12}, {-8000, 20}}, true, {{-2, 20}}},
-        {"the earliest pair on a tie", {{-4000, 8}, {-8000, 12}, {32000, 12}, {16000, 12}}, true, {{-2, 12}}},
+        {"the first pair wins at once", {{-4000, 50}, {4000, 30}, {8000, 8}, {32000, 40}}, true, {{2, 10}}, By::claps},
+        {"else the strongest pair", {{-4000, 40}, {4000, 25}, {8000, 6}, {32000, 12}, {-8000, 20}}, true, {{-2, 20}}, By::claps},
+        {"the earliest pair on a tie", {{-4000, 8}, {-8000, 12}, {32000, 12}, {16000, 12}}, true, {{-2, 12}}, By::claps},
         {"a pair takes the loudest lag within 60 ms", {{-4000, 8}, {8000 + 240, 9}, {8000 - 240, 8}}, true,
-         {{(8000 + 240) / 4000.0, 10}}},
+         {{(8000 + 240) / 4000.0, 10}}, By::claps},
         {"nothing beyond 60 ms", {{-4000, 9}, {8000 + 241, 8}}, true, {{-1, 9}}},
         {"no peak and no pair", {{8000, 3}}, true, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto fit = signalMatchFit(c.peaks);
         EXPECT_EQ(SoundMatchSteps::settle(fit, c.claps ? a : quiet, c.claps ? b : quiet), c.expected) << c.name;
+        const auto settled = SoundMatchSteps::settling(fit, c.claps ? a : quiet, c.claps ? b : quiet);
+        if (!c.expected) {
+            EXPECT_FALSE(settled) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(settled) << c.name;
+        EXPECT_EQ(settled->found, *c.expected) << c.name;
+        EXPECT_EQ(settled->by, c.by) << c.name;
     }
 }
 

@@ -31,8 +31,13 @@ std::optional<SoundMatch::Found> SoundMatch::offset(const std::filesystem::path&
     if (!a) return std::nullopt;
     const auto fit = SoundMatchSteps::fit(*a, *b);
     if (!fit) return std::nullopt;
-    const auto found = SoundMatchSteps::settle(*fit, *a, *b);
-    if (!found || found->sureness < sure) return std::nullopt;
+    const auto settled = SoundMatchSteps::settling(*fit, *a, *b);
+    // The strongest peak taken when neither a clear peak nor a pairing of claps settles the match is no match:
+    // any two sounds have a strongest peak, and that of a steady tone against a lone beep rates some 70 without
+    // meaning anything.
+    if (!settled || settled->by == SoundMatchSteps::Settling::By::guess || settled->found.sureness < sure)
+        return std::nullopt;
+    const Found* found = &settled->found;
     const double lengthOf = double(a->size()) / rate, lengthIn = double(b->size()) / rate;
     // Made exact where the recordings begin to overlap, when the peak there is clear.
     const auto exact = SoundMatchSteps::refine(of, in, found->offset, lengthOf, lengthIn);

@@ -35,7 +35,8 @@ public:
 
     SoundMatch() = delete;
 
-    // Where the sound of `of` begins in the sound of `in`, when the match is at least `sure`. A trusted answer
+    // Where the sound of `of` begins in the sound of `in`, when the match is settled (a clear peak or a pairing
+    // of claps, never the strongest peak taken for want of either) and at least `sure`. A trusted answer
     // is then made exact where the two recordings begin to overlap, so clocks that drift apart over a long
     // recording do not move it; its sureness is the whole recordings' match. Another trusted correlation peak
     // that is confirmed there at least twice as clearly is the answer instead.

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace MediaKit::SoundMatchSteps {
 
@@ -139,12 +140,15 @@ std::optional<Found> loudest(const Fit& fit, double guess)
     return best;
 }
 
-std::optional<Found> settle(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b)
+std::optional<Settling> settling(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b)
 {
     const std::vector<Found> strongest = peaks(fit, 2, 0.1, std::nullopt);
+    const double ratio = strongest.empty()       ? 0
+                         : strongest.size() == 1 ? std::numeric_limits<double>::infinity()
+                                                 : strongest[0].sureness / strongest[1].sureness;
     if (!strongest.empty() && strongest[0].sureness >= SoundMatch::sure &&
         (strongest.size() == 1 || strongest[0].sureness >= 2 * strongest[1].sureness))
-        return strongest[0];
+        return Settling{strongest[0], Settling::By::clearPeak, ratio};
 
     // Not clearly settled: pair the claps of both, the earliest pairs first.
     const std::vector<double> inB = SoundMatch::claps(b, clapsTried), inA = SoundMatch::claps(a, clapsTried);
@@ -158,13 +162,20 @@ std::optional<Found> settle(const Fit& fit, const std::vector<float>& a, const s
             if (!g || g->sureness < clapsCount) continue;
             g->sureness = std::max(g->sureness, SoundMatch::sure);
             // The first clap of each is the usual slate: trusted at once.
-            if (d == 0) return g;
+            if (d == 0) return Settling{*g, Settling::By::claps, ratio};
             if (!best || g->sureness > best->sureness) best = g;
         }
     }
-    if (best) return best;
-    if (!strongest.empty()) return strongest[0];
+    if (best) return Settling{*best, Settling::By::claps, ratio};
+    if (!strongest.empty()) return Settling{strongest[0], Settling::By::guess, ratio};
     return std::nullopt;
+}
+
+std::optional<Found> settle(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b)
+{
+    const auto settled = settling(fit, a, b);
+    if (!settled) return std::nullopt;
+    return settled->found;
 }
 
 } // namespace MediaKit::SoundMatchSteps

@@ -70,6 +70,17 @@ std::optional<SoundMatch::Found> loudest(const Fit& fit, double guess);
 // pairing of claps, else the strongest peak however weak.
 std::optional<SoundMatch::Found> settle(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b);
 
+// What `settle` answers, with how it came to it: only a clear peak or a pairing of claps settles a match; the
+// strongest peak taken when neither does is a guess. `ratio` is the strongest peak's sureness over the second's
+// (infinite when there is one peak, 0 when there is none).
+struct Settling {
+    enum class By { clearPeak, claps, guess };
+    SoundMatch::Found found;
+    By by = By::guess;
+    double ratio = 0;
+};
+std::optional<Settling> settling(const Fit& fit, const std::vector<float>& a, const std::vector<float>& b);
+
 // The offset `coarse` of `of` in `in` measured again where the two begin to overlap: a phase-only correlation
 // at 48 kHz of the first 2 s of that overlap (the next 2 s when either side is silent there), within 5 ms +
 // 200 ppm of the overlap of `coarse`. Its clarity is how far its peak stands above the RMS of that correlation.
