@@ -1554,6 +1554,87 @@ TEST(Sound_EditorRun, TheAddMenuPlacesAZoomAndAddsTheSecondCameraAsAnAngleLinedU
     press("Escape");
 }
 
+// The recording's sound is a beep under pink noise; another video's is a steady tone, nothing of which is in the
+// recording; a third is the recording's 1.5 s to 5.5 s. Added as an angle from the Add menu, the tone's video
+// starts where the recording does, unmatched, and its options say its sound could not be matched; the related one
+// is then still lined up at 1.5 s.
+TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOneIsLinedUp)
+{
+    using namespace editor_run_add;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const fs::path library = freshUser();
+    const auto movie = [](const QString& sound, double seconds, const fs::path& file) {
+        run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-f",
+                       "lavfi", "-i", sound, "-t", QString::number(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                       "-c:a", "aac", "-ac", "1", QString::fromStdString(file.string())});
+        return fs::exists(file);
+    };
+    const auto stranger = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    ASSERT_TRUE(movie("sine=frequency=440:sample_rate=48000", 4, stranger.url / "screen.mov"));
+    const auto toneID = addMenuTake(stranger, "Tone", 4, 20, true, false);
+    const auto second = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    const auto open = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
+    ASSERT_TRUE(movie("aevalsrc=exprs='0.5*sin(2*PI*1000*t)*between(t,3,3.3)+0.05*(2*random(0)-1)':s=48000",
+                      openSeconds, open.url / "screen.mov"));
+    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
+                   QString::fromStdString((open.url / "screen.mov").string()), "-c:v", "libx264", "-pix_fmt",
+                   "yuv420p", "-c:a", "aac", QString::fromStdString((second.url / "screen.mov").string())});
+    ASSERT_TRUE(fs::exists(second.url / "screen.mov"));
+    const auto secondID = addMenuTake(second, "Second camera", 4, 10, true, false);
+    addMenuTake(open, "Talk", openSeconds, 0, true, false);
+
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("piecesTrack") != nullptr; }, 30000)) << log();
+    const auto angles = [&] { return readTake(open.url)["angles"].toArray(); };
+
+    // 1. Add, "Angle", the tone's video: added where the recording starts, not lined up.
+    chooseFromAdd("addItem.angle");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return pickerRow("Tone") != nullptr; }, 10000)) << log();
+    click(pickerRow("Tone"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return angles().size() == 1; }, 60000)) << log();
+    EXPECT_FALSE(angles()[0].toObject()["matched"].toBool()) << FoundationKit::readFile(open.url / "take.json");
+    const auto unmatched = RodeDid::TakeLibrary::read(open.url);
+    ASSERT_TRUE(unmatched && unmatched->angleList().size() == 1);
+    EXPECT_EQ(unmatched->angleList()[0].offset(), 0) << FoundationKit::readFile(open.url / "take.json");
+    EXPECT_NE(log().find("its sound could not be matched"), std::string::npos) << log();
+
+    // 2. Its settings: the options say its sound could not be matched with the recording's.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addMenuContent") == nullptr; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("angleSettings") != nullptr; }, 10000)) << log();
+    click(shownNamed("angleSettings"));
+    const auto note = [] {
+        auto* shown = dynamic_cast<DesignKit::WrappedText*>(shownNamed("angleOptionsNote"));
+        return shown ? shown->text() : QString();
+    };
+    const bool told = TestSupport::waitUntil([&] { return !note().isEmpty(); }, 10000);
+    pause(300);
+    grabScreen(pictures, "angle-not-lined-up");
+    ASSERT_TRUE(told) << log();
+    EXPECT_TRUE(note().startsWith("Its sound could not be matched with the recording's, so it starts where the "
+                                  "recording does."))
+        << note().toStdString();
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("angleOptionsNote") == nullptr; }, 10000));
+
+    // 3. Add, "Angle", the second camera: lined up by its sound at 1.5 s, the tone's left as it was.
+    chooseFromAdd("addItem.angle");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return pickerRow("Second camera") != nullptr; }, 10000)) << log();
+    click(pickerRow("Second camera"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return angles().size() == 2; }, 60000)) << log();
+    const auto both = RodeDid::TakeLibrary::read(open.url);
+    ASSERT_TRUE(both && both->angleList().size() == 2);
+    for (const auto& angle : both->angleList()) {
+        ASSERT_TRUE(angle.recording == secondID || angle.recording == toneID);
+        const bool related = angle.recording == secondID;
+        EXPECT_EQ(angle.matched, related) << FoundationKit::readFile(open.url / "take.json");
+        EXPECT_NEAR(angle.offset(), related ? secondFrom : 0, 0.001) << FoundationKit::readFile(open.url / "take.json");
+    }
+    pause(500);
+    grabScreen(pictures, "angle-lined-up-beside-unmatched");
+}
+
 } // namespace editor_run_tests
 
 namespace editor_run_tests {
