@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -44,15 +43,11 @@ bool fromLavfi(const fs::path& file, const QString& graph, int rate = 48000)
                                   path(file)});
 }
 
-// `from` seconds into `source` on (all of it past that when `seconds` is 0), as a sound movie (AAC at `rate`),
-// with `filter` applied.
-bool cut(const fs::path& source, const fs::path& file, double from, double seconds = 0, int rate = 48000,
-         const QString& filter = "anull")
+// `source` from `from` seconds on, as a sound movie (AAC at `rate`).
+bool cut(const fs::path& source, const fs::path& file, double from, int rate = 48000)
 {
-    QStringList arguments{"-ss", QString::number(from, 'f', 4), "-i", path(source)};
-    if (seconds > 0) arguments << "-t" << QString::number(seconds, 'f', 4);
-    arguments << "-af" << filter << "-ar" << QString::number(rate) << "-ac" << "1" << "-c:a" << "aac" << path(file);
-    return MediaKitTests::ffmpeg(arguments);
+    return MediaKitTests::ffmpeg({"-ss", QString::number(from, 'f', 4), "-i", path(source), "-ar", QString::number(rate),
+                                  "-ac", "1", "-c:a", "aac", path(file)});
 }
 
 // What settling the two files' whole sound came to, printed so that where the rule lies can be seen.
@@ -139,7 +134,7 @@ TEST(SoundMatchPairs, RelatedFilesLineUpWithinAFrameAndUnrelatedOnesNever)
                                        "[0:a][1:a]amix=inputs=2:duration=first:normalize=0", "-c:a", "aac",
                                        path(at("beep-2.5.mov"))}));
     ASSERT_TRUE(cut(at("music.mov"), at("music-3.2.mov"), 3.2));
-    ASSERT_TRUE(cut(at("speech.wav"), at("speech-0.8-44k.mov"), 0.8, 0, 44100));
+    ASSERT_TRUE(cut(at("speech.wav"), at("speech-0.8-44k.mov"), 0.8, 44100));
 
     const struct {
         const char* name;

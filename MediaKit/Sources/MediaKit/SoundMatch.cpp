@@ -33,7 +33,7 @@ std::optional<SoundMatch::Found> SoundMatch::offset(const std::filesystem::path&
     if (!fit) return std::nullopt;
     const auto settled = SoundMatchSteps::settling(*fit, *a, *b);
     // The strongest peak taken when neither a clear peak nor a pairing of claps settles the match is no match:
-    // any two sounds have a strongest peak, and that of a steady tone against a lone beep rates some 70 without
+    // any two sounds have a strongest peak, and that of a steady tone against a lone beep rates about 50 without
     // meaning anything.
     if (!settled || settled->by == SoundMatchSteps::Settling::By::guess || settled->found.sureness < sure)
         return std::nullopt;
