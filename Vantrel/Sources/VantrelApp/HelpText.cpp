@@ -11,7 +11,7 @@ const char* const toolVariables = R"(The developer tools (each ends the program 
       writes the program's icon, 1024 x 1024, to that file. No display needed.
   VANTREL_MATCH=<first>,<second>
       prints where the second file's sound starts in the first's, and how sure that is. No display needed.
-      Status 1 when a file is missing or cannot be read.
+      Status 1 when a file is missing or is no file.
       VANTREL_SUMS=1        also the samples' count, sum and first loud sounds of each file
       VANTREL_PEAKS=<n>     also the n best candidates, strongest first
       VANTREL_NEAR=<s>      with VANTREL_PEAKS: only candidates within 0.1 s of s seconds, earliest first
