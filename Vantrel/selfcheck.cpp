@@ -1,3 +1,4 @@
+#include "VantrelApp/HelpText.h"
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/ModulesConfigurator.h"
 #include "VantrelApp/SelfTest/Runner.h"
@@ -7,26 +8,43 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 // Runs one group of the self-check, with what the full run would hand it, and ends with the verdict.
 int main(int argc, char** argv)
 {
+    std::vector<std::string> groups;
+    for (const auto& known : VantrelApp::SelfTest::groupChecks().groups) groups.push_back(known.name);
+    if (VantrelApp::HelpText::asked(argc, argv)) {
+        std::fputs(VantrelApp::HelpText::selfCheck(groups).c_str(), stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vantrel-selfcheck <group>\n");
+        std::fprintf(stderr, "usage: VANTREL_SELFTEST=<folder> vantrel-selfcheck <group>; the groups: %s\n"
+                             "vantrel-selfcheck --help tells more.\n",
+                     VantrelApp::HelpText::joined(groups).c_str());
+        return 2;
+    }
+    const std::string group = argv[1];
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+        std::fprintf(stderr, "vantrel-selfcheck: there is no group called \"%s\"; the groups: %s\n", group.c_str(),
+                     VantrelApp::HelpText::joined(groups).c_str());
         return 2;
     }
     const char* folder = std::getenv("VANTREL_SELFTEST");
     if (!folder || !*folder) {
-        std::fprintf(stderr, "vantrel-selfcheck: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders in it.\n");
+        std::fprintf(stderr, "vantrel-selfcheck: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders "
+                             "in it. For example: VANTREL_SELFTEST=/tmp/selfcheck vantrel-selfcheck %s\n",
+                     group.c_str());
         return 2;
     }
-    const std::string group = argv[1];
     QApplication application(argc, argv);
     VantrelApp::Launcher::prepareApplication();
     VantrelApp::ModulesConfigurator::bootstrap();

@@ -1,4 +1,5 @@
 #include <CaptureKit/Permissions.h>
+#include <CaptureKit/PulseSoundCapture.h>
 
 #include <TestSupport.h>
 
@@ -16,6 +17,8 @@ struct PermissionsRig {
     bool screen = true;
     Microphone microphone = Microphone::unasked;
     Microphone camera = Microphone::denied;
+    bool soundServer = true;
+    int serverReads = 0;
     std::optional<QString> settings = QString("/usr/bin/gnome-control-center");
     std::vector<std::pair<QString, QStringList>> launched;
     int quits = 0;
@@ -29,6 +32,7 @@ struct PermissionsRig {
         e.screenAllowed = [this] { ++screenReads; return screen; };
         e.microphoneStatus = [this] { return microphone; };
         e.cameraStatus = [this] { ++cameraReads; return camera; };
+        e.soundServer = [this] { ++serverReads; return soundServer; };
         e.pretendDenied = pretendDenied;
         e.launch = [this](const QString& program, const QStringList& arguments) {
             launched.emplace_back(program, arguments);
@@ -179,4 +183,41 @@ TEST(Permissions, CameraIsRefusedOnlyWhenADeviceIsThereAndDoesNotOpen)
 TEST(Permissions, AreAlwaysFiledAsAnInstalledApplication)
 {
     EXPECT_TRUE(Permissions::isBundled());
+}
+
+TEST(Permissions, AMicrophoneWithoutASoundServerIsToldApartFromARefusedOne)
+{
+    PermissionsRig rig;
+    rig.microphone = Microphone::denied;
+    rig.soundServer = false;
+    Permissions permissions(rig.environment());
+    EXPECT_FALSE(permissions.soundServer());
+    int told = 0;
+    QObject::connect(&permissions, &Permissions::microphoneChanged, [&] { ++told; });
+    // The server coming back is a change of the microphone's, even while it still has no source.
+    rig.soundServer = true;
+    permissions.refresh();
+    EXPECT_TRUE(permissions.soundServer());
+    EXPECT_EQ(permissions.microphone(), Microphone::denied);
+    EXPECT_EQ(told, 1);
+    // An allowed microphone has its server: it is not asked again.
+    rig.microphone = Microphone::allowed;
+    rig.soundServer = false;
+    const int reads = rig.serverReads;
+    permissions.refresh();
+    EXPECT_TRUE(permissions.soundServer());
+    EXPECT_EQ(rig.serverReads, reads);
+}
+
+TEST(PulseSoundCapture, NoServerIsToldApartFromNoSource)
+{
+    const QByteArray kept = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vantrel-no-sound-server");
+    const auto without = PulseSoundCapture::defaultSource();
+    if (kept.isNull()) qunsetenv("PULSE_SERVER");
+    else qputenv("PULSE_SERVER", kept);
+    EXPECT_EQ(without, PulseSoundCapture::SourceReach::noServer);
+    // The test command's own server has null sinks and their monitors: a source.
+    if (qEnvironmentVariableIsSet("VANTREL_TEST_COMMAND"))
+        EXPECT_EQ(PulseSoundCapture::defaultSource(), PulseSoundCapture::SourceReach::source);
 }

@@ -171,7 +171,7 @@ TEST(CloudCopy, AWriteFailingMidwayLeavesOnlyTheSource)
                                    QString::fromStdString(folder.string()), QString::number(CloudDrive::blockBytes + 100)});
     ASSERT_TRUE(probe.waitForFinished(30000));
     EXPECT_EQ(probe.exitCode(), 0);
-    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "failed File too large");
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "failed the file is too large for the disk of the cloud folder.");
     EXPECT_TRUE(namesIn(folder).empty());
     EXPECT_EQ(readFile(root / "big.mov"), bytes);
 }
@@ -225,8 +225,12 @@ TEST(CloudDrive, TellsRefusalsFromOtherErrorsThroughNestedCauses)
         {EDQUOT, Outcome::noRoom(42)},
         {EACCES, Outcome::refused()},
         {EPERM, Outcome::refused()},
-        {EIO, Outcome::failed("Input/output error")},
-        {EFBIG, Outcome::failed("File too large")},
+        // What a person reads in the copy's tooltip: no raw system text for what a folder of copies meets.
+        {EROFS, Outcome::failed("the cloud folder is on a disk that can only be read, so nothing can be written into it.")},
+        {EIO, Outcome::failed("the disk of the cloud folder could not be read or written.")},
+        {EFBIG, Outcome::failed("the file is too large for the disk of the cloud folder.")},
+        {ENOTDIR, Outcome::failed("the cloud folder is no longer there.")},
+        {EXDEV, Outcome::failed("Invalid cross-device link")},
     };
     for (const auto& w : writes) EXPECT_EQ(CloudDrive::writeFailure(w.code, 42), w.expected) << w.code;
 }

@@ -73,6 +73,7 @@ struct PermissionsRig {
     bool screen = true;
     CaptureKit::Permissions::Microphone microphone = CaptureKit::Permissions::Microphone::allowed;
     CaptureKit::Permissions::Microphone camera = CaptureKit::Permissions::Microphone::allowed;
+    bool soundServer = true;
     std::vector<QStringList> launched;
     FoundationKit::DefaultsSuite defaults{"permissions", TestSupport::makeTempFolder("defaults")};
     std::unique_ptr<CaptureKit::Permissions> permissions;
@@ -83,6 +84,7 @@ struct PermissionsRig {
         e.screenAllowed = [this] { return screen; };
         e.microphoneStatus = [this] { return microphone; };
         e.cameraStatus = [this] { return camera; };
+        e.soundServer = [this] { return soundServer; };
         e.pretendDenied = false;
         e.launch = [this](const QString& program, const QStringList& arguments) {
             launched.push_back(QStringList{program} + arguments);

@@ -211,9 +211,12 @@ TEST(SettingsScriptedVariables, CopiesSwitchedAtLaunch)
     }
 }
 
-TEST(ScriptedRecording, NeedsALibraryOfItsOwn)
+TEST(ScriptedRecording, ItAndTheAnglesToolNeedALibraryOfTheirOwn)
 {
     const std::string refused = "VANTREL_RECORD needs VANTREL_LIBRARY: a scripted run never records into your library.";
+    const std::string angles =
+        "VANTREL_ANGLES needs VANTREL_LIBRARY: the videos are brought into a library of their own, never into yours.";
+    const std::string twoVideos = "VANTREL_ANGLES needs at least two videos, separated by commas.";
     struct Case {
         Variables environment;
         std::optional<std::string> expected;
@@ -224,6 +227,10 @@ TEST(ScriptedRecording, NeedsALibraryOfItsOwn)
         {{{"VANTREL_RECORD", "1"}, {"VANTREL_LIBRARY", ""}}, refused},
         {{{"VANTREL_RECORD", "1"}, {"VANTREL_LIBRARY", "/lib"}}, std::nullopt},
         {{{"VANTREL_LIBRARY", "/lib"}}, std::nullopt},
+        {{{"VANTREL_ANGLES", "/a.mov,/b.mov"}}, angles},
+        {{{"VANTREL_ANGLES", "/a.mov,/b.mov"}, {"VANTREL_LIBRARY", ""}}, angles},
+        {{{"VANTREL_ANGLES", ""}}, angles},
+        {{{"VANTREL_ANGLES", "/a.mov,,"}, {"VANTREL_LIBRARY", "/lib"}}, twoVideos},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Launcher::refusal(cases[i].environment), cases[i].expected) << i;
     // The self-check names its own folder and never reaches the application.

@@ -99,4 +99,11 @@ TEST(SettingsEnvironment, PermissionsAreReadNowAndAfterEveryChange)
     rig.permissions->refresh();
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return standing.seen->back().camera == SettingsPermissions::Device::allowed; }));
+
+    // The sound server gone: the settings hear that it is gone, not that the microphone was refused.
+    rig.microphone = CaptureKit::Permissions::Microphone::denied;
+    rig.soundServer = false;
+    rig.permissions->refresh();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !standing.seen->back().soundServer; }));
+    EXPECT_EQ(standing.seen->back().microphone, SettingsPermissions::Device::refused);
 }

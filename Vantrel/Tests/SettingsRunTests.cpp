@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
@@ -420,4 +421,81 @@ TEST(X11_CopiesProgram, CtrlQWhileACopyIsHeldQuitsAtOnceLeavingNothingAndTheNext
     grabScreen("copies-program-quit", "2-copied-on-the-next-start");
     quit(again);
     if (!again.process->waitForFinished(10000)) again.process->kill();
+}
+
+namespace {
+
+bool noticeSays(const QString& text)
+{
+    return findShown<QLabel>([&](QLabel* label) { return label->text() == text; }) != nullptr ||
+           findShown<DesignKit::WrappedText>([&](DesignKit::WrappedText* shown) { return shown->text() == text; }) != nullptr;
+}
+
+// A PATH of one folder holding only the programs given, each a stand-in that writes its arguments to `said`, and
+// the tools the test itself drives the window with.
+void onlyStandIns(const fs::path& tools, const fs::path& said, const std::vector<std::string>& names)
+{
+    static const std::vector<std::pair<std::string, QString>> drivers = [] {
+        std::vector<std::pair<std::string, QString>> found;
+        for (const char* tool : {"xdotool", "xwininfo"}) found.emplace_back(tool, QStandardPaths::findExecutable(tool));
+        return found;
+    }();
+    fs::create_directories(tools);
+    for (const auto& [name, at] : drivers)
+        if (!at.isEmpty() && !fs::exists(tools / name)) fs::create_symlink(at.toStdString(), tools / name);
+    for (const auto& name : names) {
+        std::ofstream script(tools / name);
+        script << "#!/bin/sh\necho \"$*\" > '" << said.string() << "'\n";
+        script.close();
+        fs::permissions(tools / name, fs::perms::owner_all);
+    }
+    setenv("PATH", tools.c_str(), 1);
+}
+
+} // namespace
+
+TEST(X11_SettingsRun, WhereTheDesktopCannotDoWhatAButtonAsksTheWindowSaysSoAndAFolderShownIsTheFolderItself)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "xwininfo");
+    const std::string pictures = "settings-desktop-refusals";
+    freshUser();
+    const auto cloud = TestSupport::makeTempFolder("cloud-shown");
+    setenv("VANTREL_CLOUD", cloud.c_str(), 1);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    keepLog();
+    auto running = launchShown();
+    press("ctrl+comma");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("showCopies") != nullptr; }, 10000)) << log();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("showCopies")->isEnabled(); }, 10000)) << log();
+
+    // No file manager and nothing to open a folder with: the window says so.
+    const auto tools = TestSupport::makeTempFolder("desktop-tools");
+    const auto said = tools / "said";
+    onlyStandIns(tools / "none", said, {});
+    click(shownNamed("showCopies"));
+    const QString noFileManager = "The folder could not be shown: this computer has no file manager to open it with.";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return noticeSays(noFileManager); }, 10000)) << log();
+    pause(300);
+    grabScreen(pictures, "1-no-file-manager");
+
+    // With something to open folders, the copies' folder itself is opened, not its parent.
+    onlyStandIns(tools / "opener", said, {"xdg-open"});
+    click(shownNamed("showCopies"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fs::exists(said) && fs::file_size(said) > 0; }, 10000)) << log();
+    EXPECT_EQ(QUrl(QString::fromStdString(firstLine(said))).toLocalFile().toStdString(), cloud.string());
+
+    // No settings program: the permissions' Open Settings says so.
+    onlyStandIns(tools / "none", said, {});
+    click(findShown<DesignKit::Chip>([](DesignKit::Chip* chip) { return chip->text() == "Permissions"; }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("permissionsSettingsButton") != nullptr; }, 10000)) << log();
+    click(shownNamed("permissionsSettingsButton"));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return noticeSays("Settings could not be opened: this desktop has no settings program."); }, 10000))
+        << log();
+    pause(300);
+    grabScreen(pictures, "2-no-settings-program");
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("VANTREL_CLOUD");
+    stopKeepingLog();
 }

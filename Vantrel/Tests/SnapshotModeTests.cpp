@@ -35,6 +35,29 @@ TEST(SnapshotMode, SizesSheetPathsShowKindAndWaits)
     EXPECT_EQ(SelfTest::outlineKind({{"VANTREL_KIND", "camera"}}), "camera");
     EXPECT_EQ(SelfTest::outlineKind({}), "display");
 
+    // What is refused says which variable and what it held; absent and empty take the defaults.
+    const std::vector<std::pair<VantrelApp::ScriptedVariables::Variables, std::string>> refusals{
+        {{}, ""},
+        {{{"VANTREL_SIZE", ""}, {"VANTREL_SHOW", ""}}, ""},
+        {{{"VANTREL_SIZE", "1440xx900"}, {"VANTREL_SHOW", "settings-permissions"}}, ""},
+        {{{"VANTREL_SIZE", "1060x660"}}, ""},
+        {{{"VANTREL_SIZE", "1440X900"}}, "VANTREL_SIZE is \"1440X900\": give the width and the height"},
+        {{{"VANTREL_SIZE", "big"}}, "VANTREL_SIZE is \"big\": give"},
+        {{{"VANTREL_SIZE", "0x900"}}, "VANTREL_SIZE is \"0x900\": give"},
+        {{{"VANTREL_SIZE", "800x600"}}, "VANTREL_SIZE is \"800x600\": the window is at least 1060x660."},
+        {{{"VANTREL_SHOW", "Export"}}, "VANTREL_SHOW is \"Export\", which shows nothing: give one of countdown, "},
+        {{{"VANTREL_SHOW", "setings"}, {"VANTREL_SIZE", "1440x900"}}, "VANTREL_SHOW is \"setings\""},
+    };
+    for (const auto& [environment, refused] : refusals) {
+        const auto said = SelfTest::snapshotRefusal(environment);
+        if (refused.empty()) {
+            EXPECT_EQ(said, std::nullopt) << said.value_or("");
+        } else {
+            ASSERT_TRUE(said) << refused;
+            EXPECT_EQ(said->rfind(refused, 0), 0u) << *said;
+        }
+    }
+
     const std::vector<std::pair<std::optional<std::string>, std::optional<double>>> waits{
         {"-3", 0}, {"abc", std::nullopt}, {"inf", 0}, {"nan", 0}, {"1.5", 1.5}, {" 1", std::nullopt}, {std::nullopt, std::nullopt}};
     for (const auto& [text, seconds] : waits) EXPECT_EQ(SelfTest::secondsFrom(text), seconds) << text.value_or("(none)");
@@ -159,6 +182,16 @@ TEST(X11_SnapshotMode, ThePictureOfTheWindowAtItsSizeAndTheRefusals)
               std::string::npos)
         << unlibraried.err;
     EXPECT_FALSE(fs::exists(pictures / "never.png"));
+
+    // A size or a content that cannot be had is said and pictures nothing, where it was once changed silently.
+    for (const auto& [name, text] : std::vector<std::pair<QString, QString>>{
+             {"VANTREL_SHOW", "Settings"}, {"VANTREL_SIZE", "1440X900"}, {"VANTREL_SIZE", "800x600"}}) {
+        const auto refused = snapshotRun(library, pictures / "refused.png", {{name, text}});
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_EQ(refused.err.rfind(("vantrel: " + name + " is \"" + text + "\"").toStdString(), 0), 0u) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_FALSE(fs::exists(pictures / "refused.png")) << text.toStdString();
+    }
 }
 
 TEST(X11_SnapshotMode, TheBarTheOutlineTheAreaAndTheSettingsArePictured)
@@ -180,6 +213,31 @@ TEST(X11_SnapshotMode, TheBarTheOutlineTheAreaAndTheSettingsArePictured)
         const auto run = ended(*runs[i]);
         EXPECT_EQ(run.status, 0) << shows[i].first << ": " << run.err;
         EXPECT_EQ(sizeOf(pictures / (shows[i].first + ".png")), QSize(1280, 820)) << shows[i].first;
+    }
+
+    // The settings keep their own size, in the middle of the canvas: never stretched to the window's edges.
+    for (const char* name : {"settings", "settings-permissions"}) {
+        const fs::path file = pictures / (std::string(name) + ".png");
+        const auto run = snapshotRun(library, file, {{"VANTREL_SHOW", name}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage picture = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull()) << name;
+        const QRgb canvas = picture.pixel(0, 0);
+        const auto differs = [&](QRgb pixel) {
+            return std::abs(qRed(pixel) - qRed(canvas)) + std::abs(qGreen(pixel) - qGreen(canvas)) +
+                       std::abs(qBlue(pixel) - qBlue(canvas)) > 24;
+        };
+        QRect content;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (differs(picture.pixel(x, y))) content |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(content.isEmpty()) << name;
+        const int left = content.left(), right = picture.width() - 1 - content.right();
+        const int top = content.top(), bottom = picture.height() - 1 - content.bottom();
+        EXPECT_GT(std::min(left, right), 100) << name << ": " << left << " and " << right << " to the sides";
+        EXPECT_GT(std::min(top, bottom), 60) << name << ": " << top << " and " << bottom << " above and below";
+        EXPECT_LE(std::abs(left - right), 24) << name << ": " << left << " and " << right;
+        EXPECT_LE(std::abs(top - bottom), 60) << name << ": " << top << " and " << bottom;
     }
 }
 

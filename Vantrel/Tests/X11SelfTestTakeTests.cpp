@@ -475,3 +475,83 @@ TEST(SelfTestRunner, TheProgramRefusesAnEmptyFolderAndReportsAnUnknownGroup)
                                   "1 FAILED"}));
     EXPECT_TRUE(fs::is_directory(folder / "run"));
 }
+
+namespace {
+
+struct Told {
+    int status = -1;
+    QString out, err;
+};
+
+// One of the two programs with these arguments and variables, without a display: help and refusals need none.
+Told told(const char* program, const QStringList& arguments, const std::vector<std::pair<QString, QString>>& variables)
+{
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"VANTREL_SELFTEST", "VANTREL_SELFTEST_ONLY", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    for (const auto& [name, value] : variables) environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Told result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+TEST(SelfTestRunner, BothProgramsTellHowTheyAreRunAndAWrongUseEndsWithStatusTwoNamingIt)
+{
+    const fs::path folder = TestSupport::makeTempFolder("selfcheck-usage");
+    const QString run = QString::fromStdString((folder / "run").string());
+
+    const auto help = told(VANTREL_PROGRAM, {"--help"}, {});
+    EXPECT_EQ(help.status, 0) << help.err.toStdString();
+    for (const auto& known : SelfTest::builtChecks().groups)
+        EXPECT_TRUE(help.out.contains(QString::fromStdString(known.name))) << known.name << "\n" << help.out.toStdString();
+    for (const char* name : {"VANTREL_SELFTEST=", "VANTREL_SELFTEST_ONLY=", "VANTREL_KEEP", "VANTREL_EXPORT_ICON=",
+                             "VANTREL_MATCH=", "VANTREL_ANGLES=", "VANTREL_SNAPSHOT=", "VANTREL_SIZE=", "VANTREL_SHOW=",
+                             "VANTREL_LIBRARY=", "vantrel-selfcheck"})
+        EXPECT_TRUE(help.out.contains(name)) << name << "\n" << help.out.toStdString();
+
+    const auto selfHelp = told(VANTREL_SELFCHECK, {"--help"}, {});
+    EXPECT_EQ(selfHelp.status, 0) << selfHelp.err.toStdString();
+    const QStringList helpLines = selfHelp.out.split('\n');
+    for (const auto& known : SelfTest::groupChecks().groups)
+        EXPECT_TRUE(helpLines.contains("  " + QString::fromStdString(known.name))) << known.name << "\n"
+                                                                                  << selfHelp.out.toStdString();
+    EXPECT_TRUE(selfHelp.out.contains("VANTREL_SELFTEST=<folder>")) << selfHelp.out.toStdString();
+    EXPECT_FALSE(fs::exists(folder / "run"));
+
+    // A group that is not there is the user's slip, not a failed check: status 2, the name given, nothing run.
+    const auto unknown = told(VANTREL_SELFCHECK, {"nosuch"}, {{"VANTREL_SELFTEST", run}});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains("\"nosuch\"")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains("real-takes")) << unknown.err.toStdString();
+    EXPECT_FALSE(unknown.err.contains("VANTREL_SELFTEST_ONLY")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.out.isEmpty()) << unknown.out.toStdString();
+    EXPECT_FALSE(fs::exists(folder / "run"));
+
+    const auto none = told(VANTREL_SELFCHECK, {}, {{"VANTREL_SELFTEST", run}});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.err.startsWith("usage: ")) << none.err.toStdString();
+
+    const auto folderless = told(VANTREL_SELFCHECK, {"hdr-pixels"}, {});
+    EXPECT_EQ(folderless.status, 2);
+    EXPECT_TRUE(folderless.err.contains("VANTREL_SELFTEST=")) << folderless.err.toStdString();
+
+    // An empty group name in the whole program names no group: said, status 2, nothing run.
+    const auto empty = told(VANTREL_PROGRAM, {}, {{"VANTREL_SELFTEST", run}, {"VANTREL_SELFTEST_ONLY", ""}});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_TRUE(empty.err.startsWith("vantrel: VANTREL_SELFTEST_ONLY is empty: give it one group (hdr-pixels, "))
+        << empty.err.toStdString();
+    EXPECT_TRUE(empty.out.isEmpty()) << empty.out.toStdString();
+    EXPECT_FALSE(fs::exists(folder / "run"));
+}

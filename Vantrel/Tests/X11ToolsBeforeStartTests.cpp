@@ -52,7 +52,7 @@ Ran runVantrel(const std::vector<std::pair<QString, QString>>& variables, bool d
     QProcess vantrel;
     auto environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"VANTREL_EXPORT_ICON", "VANTREL_MATCH", "VANTREL_SUMS", "VANTREL_PEAKS", "VANTREL_NEAR",
-                             "VANTREL_ANGLES", "VANTREL_NAMES", "VANTREL_PACE", "VANTREL_SELFTEST"})
+                             "VANTREL_ANGLES", "VANTREL_NAMES", "VANTREL_PACE", "VANTREL_SELFTEST", "VANTREL_LIBRARY"})
         environment.remove(name);
     if (!display) {
         environment.remove("DISPLAY");
@@ -187,10 +187,33 @@ TEST(Program, TheIconAndTheSoundMatchRunWithoutADisplay)
     EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
     for (double offset : near) EXPECT_TRUE(offset >= 1.15 && offset <= 1.35) << offset;
 
+    // A file that is not there is said as such, with a failing status; a file without sound is no slip.
     const auto missing = runVantrel({{"VANTREL_MATCH", path(folder / "none.wav") + "," + path(folder / "b.wav")},
                                      {"VANTREL_SUMS", "1"}}, false);
-    EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.out, QString(noSound) + "\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.out.isEmpty()) << missing.out.toStdString();
+    EXPECT_EQ(missing.err, "vantrel: VANTREL_MATCH: " + path(folder / "none.wav") + " does not exist.\n");
+    const auto aFolder = runVantrel({{"VANTREL_MATCH", path(folder / "a.wav") + "," + path(folder)}}, false);
+    EXPECT_EQ(aFolder.status, 1);
+    EXPECT_EQ(aFolder.err, "vantrel: VANTREL_MATCH: " + path(folder) + " is not a file.\n");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x64:rate=10:duration=1", "-c:v", "libx264", "-pix_fmt",
+                        "yuv420p", path(folder / "silent.mp4")}));
+    const auto silent = runVantrel({{"VANTREL_MATCH", path(folder / "silent.mp4") + "," + path(folder / "b.wav")}}, false);
+    EXPECT_EQ(silent.status, 0) << silent.err.toStdString();
+    EXPECT_EQ(silent.out, QString(noSound) + "\n");
+
+    // The angles tool without a library of its own is refused, not the ordinary program started.
+    for (const auto& angles : {both, path(folder / "a.wav")}) {
+        const auto libraryless = runVantrel({{"VANTREL_ANGLES", angles}}, false);
+        EXPECT_EQ(libraryless.status, 2) << libraryless.err.toStdString();
+        EXPECT_EQ(libraryless.err, "vantrel: VANTREL_ANGLES needs VANTREL_LIBRARY: the videos are brought into a "
+                                   "library of their own, never into yours.\n");
+    }
+    const auto one = runVantrel({{"VANTREL_ANGLES", path(folder / "a.wav")}, {"VANTREL_LIBRARY", path(folder / "lib")}},
+                                false);
+    EXPECT_EQ(one.status, 2) << one.err.toStdString();
+    EXPECT_EQ(one.err, "vantrel: VANTREL_ANGLES needs at least two videos, separated by commas.\n");
+    EXPECT_FALSE(fs::exists(folder / "lib"));
 
     // Both asked for: only the icon.
     const auto icon = runVantrel({{"VANTREL_EXPORT_ICON", path(folder / "icon.png")}, {"VANTREL_MATCH", both}}, false);

@@ -1,5 +1,7 @@
 #include "CaptureKit/Permissions.h"
 
+#include <DesignKit/DesktopRefusals.h>
+
 #include "CaptureKit/PulseSoundCapture.h"
 #include "CaptureKit/SyntheticCamera.h"
 
@@ -98,6 +100,10 @@ Permissions::Permissions(Environment environment, QObject* parent) : QObject(par
             return PulseSoundCapture::hasDefaultSource() ? Microphone::allowed : Microphone::denied;
         };
     if (!environment_.cameraStatus) environment_.cameraStatus = cameraOpens;
+    if (!environment_.soundServer)
+        environment_.soundServer = [] {
+            return PulseSoundCapture::defaultSource() != PulseSoundCapture::SourceReach::noServer;
+        };
     if (!environment_.pretendDenied) environment_.pretendDenied = std::getenv("VANTREL_PRETEND_DENIED") != nullptr;
     if (!environment_.launch)
         environment_.launch = [](const QString& program, const QStringList& arguments) {
@@ -109,6 +115,7 @@ Permissions::Permissions(Environment environment, QObject* parent) : QObject(par
 
     screen_ = !*environment_.pretendDenied && environment_.screenAllowed();
     microphone_ = environment_.microphoneStatus();
+    soundServer_ = microphone_ == Microphone::allowed || environment_.soundServer();
     camera_ = environment_.cameraStatus();
     asked_ = environment_.defaults->boolValue(askedKey).value_or(false);
 }
@@ -127,13 +134,15 @@ void Permissions::refresh()
 {
     bool screen = !*environment_.pretendDenied && environment_.screenAllowed();
     Microphone microphone = environment_.microphoneStatus();
+    const bool soundServer = microphone == Microphone::allowed || environment_.soundServer();
     Microphone camera = environment_.cameraStatus();
     if (screen != screen_) {
         screen_ = screen;
         emit screenChanged();
     }
-    if (microphone != microphone_) {
+    if (microphone != microphone_ || soundServer != soundServer_) {
         microphone_ = microphone;
+        soundServer_ = soundServer;
         emit microphoneChanged();
     }
     if (camera != camera_) {
@@ -202,9 +211,14 @@ void Permissions::requestCamera(std::function<void(bool)> done)
 
 void Permissions::openSettings(const QString& anchor)
 {
+    // Where nothing opens, the user is told: the button did not just do nothing.
     auto program = environment_.settingsProgram();
-    if (!program) return;
-    environment_.launch(*program, panelArguments(*program, anchor));
+    if (!program) {
+        DesignKit::tellDesktopRefusal(DesignKit::DesktopRefusals::noSettingsProgram);
+        return;
+    }
+    if (!environment_.launch(*program, panelArguments(*program, anchor)))
+        DesignKit::tellDesktopRefusal(DesignKit::DesktopRefusals::settingsDidNotStart);
 }
 
 void Permissions::relaunch()

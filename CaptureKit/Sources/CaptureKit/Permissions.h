@@ -28,6 +28,8 @@ public:
         std::function<bool()> screenAllowed;
         std::function<Microphone()> microphoneStatus;
         std::function<Microphone()> cameraStatus;
+        // Whether the sound server answers; read only while the microphone is not allowed.
+        std::function<bool()> soundServer;
         // Unset: true when VANTREL_PRETEND_DENIED is in the environment, whatever its value.
         std::optional<bool> pretendDenied;
         // Starts a program without a shell; true when it started.
@@ -52,6 +54,8 @@ public:
     bool screen() const { return screen_; }
     Microphone microphone() const { return microphone_; }
     Microphone camera() const { return camera_; }
+    // False when the microphone cannot be had because no sound server answers: nobody refused it.
+    bool soundServer() const { return soundServer_; }
     bool asked() const { return asked_; }
     // Stored under "askedScreenRecording" on every write.
     void setAsked(bool asked);
@@ -84,6 +88,7 @@ private:
     bool screen_ = false;
     Microphone microphone_ = Microphone::unasked;
     Microphone camera_ = Microphone::unasked;
+    bool soundServer_ = true;
     bool asked_ = false;
     QTimer* timer_ = nullptr;
 };

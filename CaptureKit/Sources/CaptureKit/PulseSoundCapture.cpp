@@ -199,16 +199,16 @@ bool PulseSoundCapture::waitUntilHeard(std::chrono::steady_clock::time_point dea
     return heardChanged_.wait_until(lock, deadline, [this] { return heard_; });
 }
 
-bool PulseSoundCapture::hasDefaultSource()
+PulseSoundCapture::SourceReach PulseSoundCapture::defaultSource()
 {
     pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
-    if (!loop) return false;
+    if (!loop) return SourceReach::noServer;
     pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Vantrel");
     if (!context || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
         || pa_threaded_mainloop_start(loop) < 0) {
         if (context) pa_context_unref(context);
         pa_threaded_mainloop_free(loop);
-        return false;
+        return SourceReach::noServer;
     }
     struct Answer {
         int state = 0;  // 0 waiting, 1 has a source, -1 none
@@ -233,7 +233,8 @@ bool PulseSoundCapture::hasDefaultSource()
     pa_threaded_mainloop_unlock(loop);
     pa_threaded_mainloop_stop(loop);
     pa_threaded_mainloop_free(loop);
-    return answer.state > 0;
+    if (!ready) return SourceReach::noServer;
+    return answer.state > 0 ? SourceReach::source : SourceReach::noSource;
 }
 
 } // namespace CaptureKit

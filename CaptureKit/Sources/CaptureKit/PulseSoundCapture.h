@@ -37,8 +37,11 @@ public:
     // Waits, at most until `deadline`, for the server's first sound; answers whether it came.
     bool waitUntilHeard(std::chrono::steady_clock::time_point deadline);
 
+    // Whether the sound server answers and has a default source (the microphone).
+    enum class SourceReach { noServer, noSource, source };
+    static SourceReach defaultSource();
     // True when the sound server can be reached and has a default source (the microphone's permission).
-    static bool hasDefaultSource();
+    static bool hasDefaultSource() { return defaultSource() == SourceReach::source; }
 
 private:
     static void readable(pa_stream* stream, std::size_t length, void* self);

@@ -37,9 +37,19 @@ std::function<void(const fs::path&)>& beforeTakingHook()
     return hook;
 }
 
-// Messages stay in the C locale's words whatever the user's language: they go to the log and the status.
+// Messages go to the log and to the status a person reads (a copy's tooltip): the errors a folder of copies
+// meets are said in plain words, any other in the C locale's words whatever the user's language.
 std::string errorText(int code)
 {
+    switch (code) {
+    case EROFS: return "the cloud folder is on a disk that can only be read, so nothing can be written into it.";
+    case EIO: return "the disk of the cloud folder could not be read or written.";
+    case EFBIG: return "the file is too large for the disk of the cloud folder.";
+    case ENAMETOOLONG: return "its name is too long for the cloud folder.";
+    case ENOENT:
+    case ENOTDIR: return "the cloud folder is no longer there.";
+    default: break;
+    }
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c ? ::strerror_l(code, c) : std::strerror(code);
 }

@@ -124,7 +124,7 @@ public:
     // The system keeping the program out of a place (EACCES, EPERM), also as the cause of a nested error.
     static bool isRefusal(const std::exception& error);
     // What a failed write into the folder answers: refused, no room (a full disk or quota) for a file of
-    // `bytes`, or failed with the C-locale text of the error.
+    // `bytes`, or failed with the error in plain words (the C-locale text of a rare one).
     static CopyOutcome writeFailure(int code, std::int64_t bytes);
 
     static constexpr std::size_t blockBytes = std::size_t(8) << 20;

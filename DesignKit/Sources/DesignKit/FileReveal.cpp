@@ -1,5 +1,7 @@
 #include "DesignKit/FileReveal.h"
 
+#include "DesignKit/DesktopRefusals.h"
+
 #include <FoundationKit/Log.h>
 
 #include <QDBusConnection>
@@ -10,15 +12,22 @@
 
 namespace DesignKit {
 
+bool openFolder(const std::filesystem::path& folder)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())))) return true;
+    tellDesktopRefusal(DesktopRefusals::noFileManager);
+    return false;
+}
+
 void revealInFiles(const std::filesystem::path& file)
 {
-    const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string()));
+    const std::filesystem::path folder = file.parent_path();
     auto message = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                   "org.freedesktop.FileManager1", "ShowItems");
     message << QStringList{QUrl::fromLocalFile(QString::fromStdString(file.string())).toString()} << QString();
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
+        openFolder(folder);
         return;
     }
     // Asked without waiting: the window keeps answering while the file manager starts.
@@ -26,7 +35,7 @@ void revealInFiles(const std::filesystem::path& file)
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher* call) {
         if (call->isError()) {
             qCInfo(FoundationKit::logCategory("window"), "no file manager showed the file; opening its folder");
-            QDesktopServices::openUrl(folder);
+            openFolder(folder);
         }
         call->deleteLater();
     });

@@ -119,6 +119,17 @@ std::optional<int> ranOne(const Environment& environment)
     if (mode == Launcher::Mode::exportIcon) return toolExportIcon(environment.at("VANTREL_EXPORT_ICON"));
     if (mode != Launcher::Mode::match) return std::nullopt;
     const auto files = ScriptedVariables::parts(environment.at("VANTREL_MATCH"), ',');
+    // A file that is not there is the user's slip, not a file without sound.
+    bool missing = false;
+    for (const auto& file : files) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            std::fprintf(stderr, "vantrel: VANTREL_MATCH: %s %s.\n", file.c_str(),
+                         std::filesystem::exists(file, error) ? "is not a file" : "does not exist");
+            missing = true;
+        }
+    }
+    if (missing) return 1;
     return toolMatch(std::filesystem::absolute(files.at(0)), std::filesystem::absolute(files.at(1)), environment);
 }
 

@@ -1,5 +1,6 @@
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/CommandLineTools.h"
+#include "VantrelApp/HelpText.h"
 #include "VantrelApp/SelfTest/AnglesTool.h"
 #include "VantrelApp/SelfTest/Runner.h"
 #include "VantrelApp/SelfTest/Snapshot.h"
@@ -253,12 +254,27 @@ std::optional<std::string> Launcher::refusal(const Environment& environment)
     if (has(environment, "VANTREL_RECORD") && (library == environment.end() || library->second.empty())) {
         return "VANTREL_RECORD needs VANTREL_LIBRARY: a scripted run never records into your library.";
     }
+    // The angles tool asked for and not run: said, rather than the ordinary program starting.
+    if (auto angles = environment.find("VANTREL_ANGLES"); angles != environment.end()) {
+        if (library == environment.end() || library->second.empty())
+            return "VANTREL_ANGLES needs VANTREL_LIBRARY: the videos are brought into a library of their own, never "
+                   "into yours.";
+        if (angleFiles(angles->second).size() < 2)
+            return "VANTREL_ANGLES needs at least two videos, separated by commas.";
+    }
     return std::nullopt;
 }
 
 int Launcher::main(int argc, char** argv)
 {
     QuitSignals::ignoreFileSizeSignal();
+    std::vector<std::string> groups;
+    for (const auto& known : SelfTest::builtChecks().groups) groups.push_back(known.name);
+    if (HelpText::asked(argc, argv)) {
+        std::fputs(HelpText::program(groups).c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     const Environment environment = ModulesConfigurator::processEnvironment();
     // The developer tools run before anything is set up, without a display.
     if (const auto status = CommandLineTools::ranOne(environment)) {
@@ -270,6 +286,20 @@ int Launcher::main(int argc, char** argv)
         // An empty value would name the user's own library, where checks remove folders.
         std::fprintf(stderr, "vantrel: VANTREL_SELFTEST needs a folder: a self-check writes and removes folders in it.\n");
         return 2;
+    }
+    if (mode == Mode::selfTest) {
+        // An empty name names no group: said here rather than as a failed check.
+        if (auto only = environment.find("VANTREL_SELFTEST_ONLY"); only != environment.end() && only->second.empty()) {
+            std::fprintf(stderr, "vantrel: %s\n", HelpText::emptyGroupRefusal(groups).c_str());
+            return 2;
+        }
+    }
+    if (mode == Mode::snapshot) {
+        // A size or a content that cannot be had is said before any window is made.
+        if (auto refused = SelfTest::snapshotRefusal(environment)) {
+            std::fprintf(stderr, "vantrel: %s\n", refused->c_str());
+            return 2;
+        }
     }
     if (mode == Mode::application) {
         if (auto refused = refusal(environment)) {

@@ -8,6 +8,7 @@
 
 #include <AsyncKit/ContinuousClock.h>
 #include <AsyncKit/Task.h>
+#include <DesignKit/DesktopRefusals.h>
 #include <EditorFeatureIntegration/EditorFilesUnderWayAdapter.h>
 #include <FoundationKit/DefaultsSuite.h>
 #include <FoundationKit/Log.h>
@@ -28,7 +29,12 @@ std::shared_ptr<TakeKeeperKit::TakeKeeper> ModulesConfigurator::keeper()
 
 std::shared_ptr<NoticeRelay> ModulesConfigurator::notices()
 {
-    static const auto shared = std::make_shared<NoticeRelay>();
+    static const auto shared = [] {
+        auto relay = std::make_shared<NoticeRelay>();
+        // What the desktop could not do for a button is said in the window's corner, at once.
+        DesignKit::routeDesktopRefusals(relay->showNotice(NoticeRelay::Source::editor));
+        return relay;
+    }();
     return shared;
 }
 

@@ -173,6 +173,7 @@ SettingsPermissions SettingsEnvironment::permissionsOf(const Permissions& permis
     made.camera = device(permissions.camera());
     made.canRecordMicrophone = true;
     made.isBundled = Permissions::isBundled();
+    made.soundServer = permissions.soundServer();
     return made;
 }
 

@@ -61,7 +61,7 @@ TEST(CopyMarks, TheFootSpeaksOfTheFirstRuleThatApplies)
         EXPECT_EQ(foot.symbol, c.symbol) << c.line;
         EXPECT_EQ(foot.tone, c.tone) << c.line;
         EXPECT_EQ(foot.help, "A copy of every video and picture you bring in is being kept in the cloud folder, "
-                             "while there is room for it. Click for more: it is switched off in Settings.");
+                             "while there is room for it. Click for more: it can be switched off in Settings.");
     }
 }
 

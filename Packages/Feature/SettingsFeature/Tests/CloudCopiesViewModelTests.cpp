@@ -133,16 +133,15 @@ TEST(Locale_CloudCopiesMapping, AnOrdinaryLaunchSaysNoFolderAndCopiesOff)
     EXPECT_EQ(model, expected);
 }
 
-TEST(Locale_CloudCopiesMapping, TheFolderIsSelectedWhenThereAndItsParentOpenedWhenNot)
+TEST(Locale_CloudCopiesMapping, TheFolderItselfIsOpenedWhetherOrNotItWasSeen)
 {
     struct Case {
         std::optional<CopiesFolder> folder;
         std::optional<FinderPlace> place;
     };
     const std::vector<Case> cases = {
-        {CopiesFolder{"/home/u/Cloud/Vantrel", true}, FinderPlace::selecting("/home/u/Cloud/Vantrel")},
-        {CopiesFolder{"/home/u/Cloud/Vantrel", false}, FinderPlace::opening("/home/u/Cloud")},
-        {CopiesFolder{"/home/u/Cloud/Vantrel/", false}, FinderPlace::opening("/home/u/Cloud")},
+        {CopiesFolder{"/home/u/Cloud/Vantrel", true}, FinderPlace::opening("/home/u/Cloud/Vantrel")},
+        {CopiesFolder{"/home/u/Cloud/Vantrel", false}, FinderPlace::opening("/home/u/Cloud/Vantrel")},
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,8 @@ using Button = PermissionButtonViewModel;
 using Step = PermissionStepViewModel;
 
 const std::string introText =
-    "Vantrel needs one thing from the system: to see the screen. The microphone is asked for only if you record "
-    "your voice, and the camera only if you record with one.";
+    "Vantrel needs one thing from the system: to see the screen. The microphone, the sound server's input, is used "
+    "only if you record your voice, and the camera only if you record with one.";
 const std::string warningText =
     "Vantrel is running as a bare binary, without an app bundle, so the system files its permissions under the "
     "app that launched it. Build the bundle with Scripts/bundle.sh for Vantrel to hold them in its own name.";
@@ -130,4 +130,26 @@ TEST(Locale_PermissionsMapping, DeviceRowsFollowTheirStanding)
         EXPECT_EQ(model.rows.at(1), microphone) << c.text;
         EXPECT_EQ(model.rows.at(2), camera) << c.text;
     }
+}
+
+TEST(Locale_PermissionsMapping, WithoutASoundServerTheMicrophoneSaysSoAndNeverReadsRefused)
+{
+    const PermissionRowViewModel noServer{PermissionKind::microphone, "mic", "Microphone",
+                                          "Recording the microphone needs the sound server (PulseAudio or PipeWire), "
+                                          "and none is running.",
+                                          "No sound server", PermissionTone::secondary, true, {}, {}};
+    for (const auto device : {DeviceStanding::refused, DeviceStanding::unasked}) {
+        auto without = standing(true, false, device, DeviceStanding::allowed, true);
+        without.soundServer = false;
+        const auto model = PermissionsViewModelMapper{}.map(without);
+        EXPECT_EQ(model.rows.at(1), noServer);
+        // The camera's row is its own.
+        EXPECT_EQ(model.rows.at(2), allowedDevice(PermissionKind::camera));
+    }
+    // An allowed microphone has its server; one the system cannot record keeps that word.
+    auto allowed = standing(true, false, DeviceStanding::allowed, DeviceStanding::allowed, true);
+    allowed.soundServer = false;
+    EXPECT_EQ(PermissionsViewModelMapper{}.map(allowed).rows.at(1), allowedDevice(PermissionKind::microphone));
+    // Nothing is asked for on this system: the intro says what is used, in its own words.
+    EXPECT_EQ(PermissionsViewModelMapper{}.map(allowed).intro.find("asked"), std::string::npos);
 }

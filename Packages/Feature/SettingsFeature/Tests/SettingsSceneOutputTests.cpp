@@ -40,11 +40,15 @@ TEST(SettingsWorkspaceHands, OpenFolderOpensOnlyAFolder)
     auto workspace = SettingsWorkspace::over([&](const QUrl& url) { opened.push_back(url); return true; },
                                              [&](const std::filesystem::path&) { ++reveals; }, [](const QString&) {});
     workspace.openFolder(home / "run-me.sh");
-    workspace.openFolder(home / "missing");
+    workspace.openFolder(home / "missing" / "too");
     EXPECT_TRUE(opened.empty());
     workspace.openFolder(home / "copies");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString((home / "copies").string())));
+    // A folder not made yet: the one it will be made in.
+    workspace.openFolder(home / "copies" / "Vantrel");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(QString::fromStdString((home / "copies").string())));
     EXPECT_EQ(reveals, 0);
 }
 

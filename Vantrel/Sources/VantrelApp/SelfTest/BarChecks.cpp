@@ -46,7 +46,7 @@ std::string whole(double value)
     return std::to_string((long long)std::trunc(value));
 }
 
-const char* flag(bool value)
+const char* barFlag(bool value)
 {
     return value ? "true" : "false";
 }
@@ -246,7 +246,7 @@ TravelVerdicts judgeTravel(const TravelFilm& film)
     verdicts.setOff = offset;
     const int neededSamples = int((fps * (0.6 - 0.2)) * 0.5);
     verdicts.curve.passed = int(samples.size()) > neededSamples && neverBack && best < 6;
-    verdicts.curve.detail = std::to_string(samples.size()) + " frames, never back up: " + flag(neverBack)
+    verdicts.curve.detail = std::to_string(samples.size()) + " frames, never back up: " + barFlag(neverBack)
         + ", at most " + barFixed("%.1f", best) + " points off the curve, set off " + whole((setOff - t0) * 1000)
         + " ms after it was told";
 

@@ -18,6 +18,7 @@
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
 
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -29,6 +30,8 @@
 #include <numbers>
 #include <stdexcept>
 #include <variant>
+
+#include <unistd.h>
 
 namespace VantrelApp::SelfTest {
 
@@ -333,29 +336,79 @@ Verdict judgeSound(const Heard& heard)
                         + realFixed("%.3f", heard.exportLevel)};
 }
 
+namespace {
+
+// A window of the check's own, bright and patterned, for a screen that shows nothing else to record.
+class Scenery : public QWidget {
+public:
+    explicit Scenery(const FoundationKit::Rect& frame)
+    {
+        setWindowTitle("Vantrel self-check: recorded by real-takes");
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setGeometry(int(frame.origin.x) + 40, int(frame.origin.y) + 40, 800, 600);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(235, 235, 228));
+        const QColor colours[] = {QColor(214, 86, 52), QColor(60, 140, 200), QColor(90, 170, 80)};
+        for (int i = 0; i < 12; ++i) painter.fillRect(40 + i * 60, 60 + (i % 3) * 150, 40, 120, colours[i % 3]);
+    }
+};
+
+AsyncKit::Task<bool> listedAfresh(CaptureKit::SourceCatalog& catalog)
+{
+    auto listed = std::make_shared<bool>(false);
+    catalog.refresh([listed] { *listed = true; });
+    for (int i = 0; i < 500 && !*listed; ++i) co_await pause(0.02);
+    co_return *listed;
+}
+
+} // namespace
+
 AsyncKit::Task<void> realTakes(std::filesystem::path folder)
 {
     CaptureKit::SourceCatalog::Options options;
     options.wantsThumbnails = false;
-    CaptureKit::SourceCatalog catalog(nullptr, options);
-    auto listed = std::make_shared<bool>(false);
-    catalog.refresh([listed] { *listed = true; });
-    for (int i = 0; i < 500 && !*listed; ++i) co_await pause(0.02);
+    auto catalog = std::make_unique<CaptureKit::SourceCatalog>(nullptr, options);
+    co_await listedAfresh(*catalog);
 
-    if (catalog.displays().empty()) {
-        check("real takes", false, catalog.error().value_or("no display"));
+    if (catalog->displays().empty()) {
+        check("real takes", false, catalog->error().value_or("no display"));
         co_return;
     }
-    const CaptureKit::Display display = catalog.displays().front();
+    CaptureKit::Display display = catalog->displays().front();
+    auto window = largestWindow(catalog->windows());
+    std::unique_ptr<Scenery> scenery;
+    if (!window) {
+        // Nothing of another program to record: a window of our own, listed and recorded like another's.
+        scenery = std::make_unique<Scenery>(display.frame);
+        scenery->show();
+        options.ownProcessID = -1;
+        catalog = std::make_unique<CaptureKit::SourceCatalog>(nullptr, options);
+        for (int look = 0; look < 20 && !window; ++look) {
+            co_await pause(0.1);
+            const bool listed = co_await listedAfresh(*catalog);
+            if (!listed) continue;
+            for (const auto& offered : catalog->windows())
+                if (offered.owningApplication && offered.owningApplication->processID == std::int64_t(::getpid()))
+                    window = offered;
+        }
+        // Painted before anything is recorded.
+        co_await pause(0.3);
+        if (!catalog->displays().empty()) display = catalog->displays().front();
+    }
     std::vector<RealTake> takes{{"display", CaptureKit::CaptureSource::display(display)},
                                 {"area", CaptureKit::CaptureSource::region(display, FoundationKit::Rect(100, 100, 400, 300))}};
-    if (auto window = largestWindow(catalog.windows()))
+    if (window)
         takes.push_back({"window", CaptureKit::CaptureSource::window(*window)});
     else
-        say("skip  real window: no window of another program is on the screen");
+        say("skip  real window: no window of another program is on the screen, and the check's own did not show");
     QScreen* screen = CaptureKit::screenOf(display);
     const double scale = screen ? screen->devicePixelRatio() : 2;
-    for (const auto& take : takes) co_await oneTake(catalog, take, folder, scale);
+    for (const auto& take : takes) co_await oneTake(*catalog, take, folder, scale);
 }
 
 } // namespace VantrelApp::SelfTest

@@ -61,17 +61,62 @@ std::optional<double> decimal(const std::string& text)
 
 } // namespace
 
+namespace {
+
+// Two decimal numbers joined by "x", finite, positive and not absurd; none otherwise.
+std::optional<QSize> readSize(const std::string& text)
+{
+    std::vector<double> numbers;
+    for (const auto& piece : ScriptedVariables::parts(text, 'x'))
+        if (auto number = decimal(piece)) numbers.push_back(*number);
+    if (numbers.size() != 2) return std::nullopt;
+    for (double number : numbers)
+        if (!std::isfinite(number) || number <= 0 || number > 100000) return std::nullopt;
+    return QSize(int(std::lround(numbers[0])), int(std::lround(numbers[1])));
+}
+
+} // namespace
+
 QSize snapshotSize(const std::optional<std::string>& text)
 {
     const QSize otherwise(1280, 820);
     if (!text) return otherwise;
-    std::vector<double> numbers;
-    for (const auto& piece : ScriptedVariables::parts(*text, 'x'))
-        if (auto number = decimal(piece)) numbers.push_back(*number);
-    if (numbers.size() != 2) return otherwise;
-    for (double number : numbers)
-        if (!std::isfinite(number) || number <= 0 || number > 100000) return otherwise;
-    return QSize(int(std::lround(numbers[0])), int(std::lround(numbers[1])));
+    return readSize(*text).value_or(otherwise);
+}
+
+namespace {
+
+const std::vector<std::string>& shownWords()
+{
+    static const std::vector<std::string> words{"countdown", "starting", "bar", "export", "settings",
+                                                "settings-permissions", "dots", "dots-on", "area"};
+    return words;
+}
+
+} // namespace
+
+std::optional<std::string> snapshotRefusal(const ScriptedVariables::Variables& environment)
+{
+    if (auto text = value(environment, "VANTREL_SIZE"); text && !text->empty()) {
+        const auto size = readSize(*text);
+        const QSize least = MainWindow::leastSize;
+        if (!size)
+            return "VANTREL_SIZE is \"" + *text + "\": give the width and the height in points joined by a "
+                   "lower-case x, for example 1440x900.";
+        if (size->width() < least.width() || size->height() < least.height())
+            return "VANTREL_SIZE is \"" + *text + "\": the window is at least " + std::to_string(least.width()) + "x" +
+                std::to_string(least.height()) + ".";
+    }
+    if (auto shown = value(environment, "VANTREL_SHOW"); shown && !shown->empty()) {
+        const auto& words = shownWords();
+        if (std::find(words.begin(), words.end(), *shown) == words.end()) {
+            std::string list;
+            for (const auto& word : words) list += (list.empty() ? "" : ", ") + word;
+            return "VANTREL_SHOW is \"" + *shown + "\", which shows nothing: give one of " + list +
+                ", or leave it unset for the main window.";
+        }
+    }
+    return std::nullopt;
 }
 
 fs::path sheetPath(const fs::path& picture)
@@ -84,8 +129,7 @@ fs::path sheetPath(const fs::path& picture)
 
 std::string shownContent(const ScriptedVariables::Variables& environment)
 {
-    static const std::vector<std::string> words{"countdown", "starting", "bar", "export", "settings",
-                                                "settings-permissions", "dots", "dots-on", "area"};
+    const auto& words = shownWords();
     const std::string shown = value(environment, "VANTREL_SHOW").value_or("");
     return std::find(words.begin(), words.end(), shown) != words.end() ? shown : "";
 }
@@ -200,7 +244,8 @@ void fill(QWidget* holder, QWidget* content, Qt::Alignment alignment = {})
 }
 
 // The scene's content out of its popover, on the canvas.
-QWidget* takenOut(const std::shared_ptr<CoordinatorsKit::PresentationSlot>& slot, QSize size)
+QWidget* takenOut(const std::shared_ptr<CoordinatorsKit::PresentationSlot>& slot, QSize size,
+                  Qt::Alignment alignment = {})
 {
     if (!slot || slot->isEmpty() || !slot->scene()) return nullptr;
     QWidget* content = slot->scene()->content();
@@ -218,7 +263,7 @@ QWidget* takenOut(const std::shared_ptr<CoordinatorsKit::PresentationSlot>& slot
     QPalette palette = holder->palette();
     palette.setColor(QPalette::Window, canvas);
     holder->setPalette(palette);
-    fill(holder, content);
+    fill(holder, content, alignment);
     content->show();
     return holder;
 }
@@ -272,7 +317,8 @@ AsyncKit::Task<void> pictureRun(fs::path path, ScriptedVariables::Variables envi
     } else if (shown == "settings" || shown == "settings-permissions") {
         coordinator.showSettings(shown == "settings" ? SettingsFeatureInterface::SettingsSection::cloudCopies
                                                      : SettingsFeatureInterface::SettingsSection::permissions);
-        other = takenOut(coordinator.settingsSlot(), size);
+        // The settings keep their own size, as their sheet has it.
+        other = takenOut(coordinator.settingsSlot(), size, Qt::AlignCenter);
     } else if (shown == "dots" || shown == "dots-on") {
         other = ground(41, size);
         QWidget* left = ground(237, QSize(size.width() / 2, size.height()));

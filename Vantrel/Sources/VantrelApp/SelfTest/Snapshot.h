@@ -21,6 +21,10 @@ namespace VantrelApp::SelfTest {
 // positive, gives 1280 × 820.
 QSize snapshotSize(const std::optional<std::string>& text);
 
+// What is wrong with VANTREL_SIZE or VANTREL_SHOW, said for the user; none when both are usable (absent or empty
+// counts as usable: the defaults). A size under the window's least size is wrong too: it would be enlarged.
+std::optional<std::string> snapshotRefusal(const ScriptedVariables::Variables& environment);
+
 // Where the sheet's picture goes: the path without its last extension, then "-sheet.png".
 std::filesystem::path sheetPath(const std::filesystem::path& picture);
 

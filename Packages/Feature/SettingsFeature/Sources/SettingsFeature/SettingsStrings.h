@@ -15,14 +15,15 @@
 // | "Screen & System Audio Recording, under Privacy & Security"  | "Privacy, in Settings"            |
 // | "(your terminal, or Xcode)"                                  | "(your terminal)"                 |
 // | "needs macOS 15 or later"                                    | "needs a newer system"            |
+// | "The microphone is asked for only if …"                      | "The microphone … is used only if …": nothing is asked for here |
 //
 // The copies' words are in SettingsFeatureInterface/CloudWords.h.
 namespace SettingsFeature::SettingsStrings {
 
 // The permissions section.
 inline constexpr std::string_view permissionsIntro =
-    "Vantrel needs one thing from the system: to see the screen. The microphone is asked for only if you record "
-    "your voice, and the camera only if you record with one.";
+    "Vantrel needs one thing from the system: to see the screen. The microphone, the sound server's input, is used "
+    "only if you record your voice, and the camera only if you record with one.";
 inline constexpr std::string_view openSettings = "Open Settings";
 inline constexpr std::string_view openSettingsHelp = "Settings → Privacy";
 inline constexpr std::string_view allow = "Allow…";
@@ -37,6 +38,7 @@ inline constexpr std::string_view notAllowed = "Not allowed";
 inline constexpr std::string_view refused = "Refused";
 inline constexpr std::string_view notAskedYet = "Not asked yet";
 inline constexpr std::string_view notAskedFor = "Not asked for";
+inline constexpr std::string_view noSoundServer = "No sound server";
 
 inline constexpr std::string_view screenTitle = "Screen recording";
 inline constexpr std::string_view screenDetail =
@@ -45,6 +47,8 @@ inline constexpr std::string_view microphoneTitle = "Microphone";
 inline constexpr std::string_view microphoneDetail =
     "Only for recordings made with the microphone switched on. Not needed otherwise.";
 inline constexpr std::string_view microphoneUnsupportedDetail = "Recording the microphone needs a newer system.";
+inline constexpr std::string_view microphoneNoServerDetail =
+    "Recording the microphone needs the sound server (PulseAudio or PipeWire), and none is running.";
 inline constexpr std::string_view cameraTitle = "Camera";
 inline constexpr std::string_view cameraDetail = "Only for recordings made with a camera chosen. Not needed otherwise.";
 

@@ -12,6 +12,7 @@ struct SettingsPermissions {
     Device camera = Device::unasked;
     bool canRecordMicrophone = false; // this system can record the microphone at all
     bool isBundled = false;           // the program runs as an installed application
+    bool soundServer = true;          // a sound server answers: without one no microphone can be had, nor refused
 
     bool operator==(const SettingsPermissions&) const = default;
 };

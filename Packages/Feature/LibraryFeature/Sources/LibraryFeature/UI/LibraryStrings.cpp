@@ -139,7 +139,7 @@ QString compactLine(const QString& line)
 
 const QString footHelp = "A copy of every video and picture you bring in is being kept in " +
                          cloudWord(CloudWords::cloudFolder) +
-                         ", while there is room for it. Click for more: it is switched off in Settings.";
+                         ", while there is room for it. Click for more: it can be switched off in Settings.";
 } // namespace Copies
 
 namespace Trash {

@@ -23,7 +23,8 @@ PermissionsStanding PermissionsStanding::from(const SettingsFeatureInterface::Se
             permissions.screenAskedBefore,
             permissions.canRecordMicrophone ? deviceStanding(permissions.microphone) : DeviceStanding::unsupported,
             deviceStanding(permissions.camera),
-            permissions.isBundled};
+            permissions.isBundled,
+            permissions.soundServer};
 }
 
 } // namespace SettingsFeature

@@ -13,6 +13,7 @@ struct PermissionsStanding {
     DeviceStanding microphone = DeviceStanding::unasked; // unsupported when the system cannot record it
     DeviceStanding camera = DeviceStanding::unasked;     // never unsupported
     bool isBundled = false;
+    bool soundServer = true; // false: the microphone cannot be had, as no sound server answers
 
     bool operator==(const PermissionsStanding&) const = default;
 

@@ -17,13 +17,6 @@ std::string sizeOf(std::int64_t bytes)
     return DesignKit::sizeText(bytes).toStdString();
 }
 
-// The folder that should hold the copies folder: the path as a folder, its last part taken off.
-std::string parentOf(const std::string& path)
-{
-    std::filesystem::path folder(path);
-    if (!folder.has_filename()) folder = folder.parent_path();
-    return folder.parent_path().string();
-}
 
 } // namespace
 
@@ -33,8 +26,9 @@ CloudCopiesViewModel CloudCopiesViewModelMapper::map(const CloudCopies& copies) 
     const bool isShort = copies.isOn && copies.counts.noRoom > 0;
     std::tie(model.roomNote, model.roomNoteTone) = roomNote(copies, isShort);
     if (copies.folder) {
-        model.finderPlace = copies.folder->isThere ? FinderPlace::selecting(copies.folder->path)
-                                                   : FinderPlace::opening(parentOf(copies.folder->path));
+        // The copies' folder itself is opened, not its parent with it selected; where it is not made yet, the
+        // folder it will be made in (the workspace looks when it opens).
+        model.finderPlace = FinderPlace::opening(copies.folder->path);
     }
     model.canShowCopies = copies.folder.has_value();
     model.standingLine = standingLine(copies);

@@ -82,6 +82,15 @@ PermissionRowViewModel PermissionsViewModelMapper::microphoneRow(const Permissio
     row.title = S::microphoneTitle;
     row.detail = standing.microphone == DeviceStanding::unsupported ? S::microphoneUnsupportedDetail : S::microphoneDetail;
     fillDevice(row, standing.microphone);
+    // Without a sound server nobody refused anything, and the settings cannot change it.
+    if (!standing.soundServer && standing.microphone != DeviceStanding::allowed &&
+        standing.microphone != DeviceStanding::unsupported) {
+        row.detail = S::microphoneNoServerDetail;
+        row.standingText = S::noSoundServer;
+        row.tone = PermissionTone::secondary;
+        row.isRing = true;
+        row.buttons.clear();
+    }
     return row;
 }
 
