@@ -263,6 +263,10 @@ std::string Notice::words(const EditNotice& notice)
                 return "This recording's pointer file \"" + n.file +
                        "\" is damaged, so the pointer cannot be shown or exported.";
             },
+            [](const N::OnlyPieceKept&) {
+                return std::string("The only piece was not left out: a recording keeps at least one piece. Cut it "
+                                   "in two first, or move its ends to trim it.");
+            },
         },
         notice.value);
 }
