@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <variant>
+#include <vector>
 
 namespace EditorFeature::EditorStrings {
 
@@ -152,6 +153,22 @@ std::string Empty::bringing(std::string_view name, int count)
 {
     if (count == 1) return std::string(name);
     return joined({name, ", and ", digits(count - 1LL), " more after it"});
+}
+
+std::string Export::description(const Holds& holds)
+{
+    std::vector<std::string> parts{"the cursor", "the zoom", "the backdrop"};
+    if (holds.camera) parts.emplace_back("the camera");
+    if (holds.cuts && holds.transitions) parts.emplace_back("the cuts and transitions");
+    else if (holds.cuts) parts.emplace_back("the cuts");
+    if (holds.sound) parts.emplace_back("the sound");
+    parts.emplace_back("the trim you chose");
+    std::string text = "Saves a video with ";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text + ".";
 }
 
 std::string Export::goesOut(int width, int height)
