@@ -11,6 +11,7 @@
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
+#include <RecordingFeature/UI/Sources/KindTileView.h>
 
 #include <QImage>
 #include <QPainter>
@@ -145,6 +146,55 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
         grabScreen(pictures, std::string(tab) + "-end");
     }
     stopKeepingLog();
+}
+
+// At 1280 × 820 the presets popover and the record page read whole: every kind tile's title and detail at
+// their width (each one's text width within its room), and the presets' descriptions on as many lines as they
+// need; the pictures show the popover and the page with the camera's preview.
+TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    const auto library = freshUser();
+    takeWithAnAngle(library);
+    auto running = launchShown();
+    QWidget* window = running->window;
+    runAlong("xdotool", {"windowsize", "--sync", QString::number(window->winId()), "1280", "820"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == QSize(1280, 820); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    pause(800);
+
+    click(shownNamed("headerPresets"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("presetChoice") != nullptr; }, 10000));
+    pause(400);
+    grabScreen(pictures, "presets");
+    for (auto* row : findShown<QWidget>([](QWidget* w) { return w->objectName() == "presetChoice"; })
+                         ->parentWidget()
+                         ->findChildren<QWidget*>("presetChoice"))
+        EXPECT_EQ(row->property("shownDetail").toString(), row->accessibleDescription()) << "a preset's description";
+    press("Escape");
+    pause(300);
+
+    click(shownNamed("recordButton"));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return findShown<RecordingFeature::KindTileView>([](auto*) { return true; }) != nullptr; }, 20000));
+    pause(1500);
+    grabScreen(pictures, "record-page");
+    QStringList cut;
+    for (auto* tile : window->findChildren<RecordingFeature::KindTileView*>()) {
+        if (!tile->isVisible()) continue;
+        const QString title = QString::fromStdString(tile->tile().title).toUpper();
+        const QString detail = QString::fromStdString(tile->tile().detail);
+        if (tile->shownTitle() != title) cut << "title " + title + ": " + tile->shownTitle();
+        if (tile->shownDetail() != detail) cut << "detail " + detail + ": " + tile->shownDetail();
+    }
+    EXPECT_EQ(cut.join('\n').toStdString(), "");
+    // The camera tile chosen: its preview shows the whole picture, the drawn camera's top line too.
+    for (auto* tile : window->findChildren<RecordingFeature::KindTileView*>())
+        if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
+    pause(2500);
+    grabScreen(pictures, "record-page-camera");
 }
 
 } // namespace inspector_fit_run
