@@ -14,6 +14,7 @@
 #include <RecordingFeature/UI/Sources/KindTileView.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -195,6 +196,66 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole
         if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
     pause(2500);
     grabScreen(pictures, "record-page-camera");
+}
+
+// A recording of one piece with two added sounds brought in from melody.wav and melody.mp3: the lanes read
+// apart by their endings, and Delete on the uncut recording says why its only piece stays.
+TEST(X11_InspectorFitRun, TwoMelodiesReadApartAndTheOnlyPieceStaysSayingWhy)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+
+    const auto library = freshUser();
+    const auto folder = takeWithAnAngle(library);
+    auto take = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(take);
+    take->angles.reset();
+    fs::create_directories(take->soundsURL());
+    RodeDid::Mix mix;
+    for (const char* ending : {"wav", "mp3"}) {
+        const std::string file = FoundationKit::Uuid::random().toString() + "." + ending;
+        run("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                       QString::fromStdString((take->soundsURL() / file).string())});
+        RodeDid::Mix::Clip clip;
+        clip.file = file;
+        clip.name = "melody";
+        clip.duration = 2;
+        mix.clips.push_back(clip);
+    }
+    take->mix = mix;
+    RodeDid::TakeLibrary::save(*take);
+
+    keepLog();
+    auto running = launchShown();
+    QWidget* window = running->window;
+    runAlong("xdotool", {"windowsize", "--sync", QString::number(window->winId()), "1280", "820"});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
+    pause(1000);
+    QStringList names;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        names.clear();
+        for (auto* name : window->findChildren<EditorFeature::TrackNameView*>())
+            if (name->isVisible()) names << name->title();
+        return names.contains("melody.wav");
+    }, 10000)) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("melody.mp3")) << names.join(", ").toStdString();
+    grabScreen(pictures, "two-melodies");
+
+    // The screen's piece pressed (an uncut recording's piece is not picked), then Delete.
+    QWidget* pieces = shownNamed("piecesTrack");
+    ASSERT_NE(pieces, nullptr);
+    click(pieces);
+    pause(300);
+    press("Delete");
+    QLabel* told = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        told = findShown<QLabel>([](QLabel* label) { return label->objectName() == "problemText"; });
+        return told != nullptr;
+    }, 10000));
+    if (told) EXPECT_TRUE(told->text().startsWith("The only piece was not left out")) << told->text().toStdString();
+    grabScreen(pictures, "only-piece-stays");
+    EXPECT_EQ(RodeDid::TakeLibrary::read(folder)->reel().pieces().size(), 1u);
+    stopKeepingLog();
 }
 
 } // namespace inspector_fit_run
