@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/resource.h>
@@ -844,6 +845,8 @@ TEST(ExportRun, ATransitionPlaysNoSoundBeyondTheOutgoingPiecesEnd)
     ASSERT_GT(s.size(), std::size_t(6.5 * 48000));
     // The kept beep at 4.1 s against the deleted one's place, 5.1 ... 5.2 s of the file (source 5.1 s).
     const double kept = rmsDecibels(s, 4.11, 4.19);
+    std::printf("kept beep %.1f dB, the deleted one's place %.1f dB, the next piece's beep %.1f dB\n", kept,
+                rmsDecibels(s, 5.11, 5.19), rmsDecibels(s, 5.81, 5.89));
     EXPECT_GT(kept, -12);
     EXPECT_LT(rmsDecibels(s, 5.11, 5.19), kept - 40) << "the deleted beep is heard";
     // The next piece's sound still rises in: its beep from source 9.1 s at 5.8 s of the file.
