@@ -6,7 +6,10 @@
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
+#include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/Splicer.h>
+#include <MediaKit/VideoReader.h>
 #include <RodeDid/Angle.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
@@ -256,6 +259,63 @@ TEST(X11_InspectorFitRun, TwoMelodiesReadApartAndTheOnlyPieceStaysSayingWhy)
     grabScreen(pictures, "only-piece-stays");
     EXPECT_EQ(RodeDid::TakeLibrary::read(folder)->reel().pieces().size(), 1u);
     stopKeepingLog();
+}
+
+// A recording with a picture put into it: stepped on to the very end, and played on to it, the stage shows the
+// last piece's last picture as the take's video holds it (the recording's orange), not the picture put in (grey).
+TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    const auto library = freshUser();
+    const auto folder = takeWithAnAngle(library);
+    auto host = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(host);
+    host->angles.reset();
+    const fs::path png = TestSupport::makeTempFolder("picture") / "grey.png";
+    QImage grey(320, 180, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(grey.save(QString::fromStdString(png.string())));
+    const auto elsewhere = TestSupport::makeTempFolder("brought");
+    const RodeDid::Take picture = MediaKit::Importer::take(png, {}, {}, elsewhere, [](const RodeDid::Take&) {});
+    RodeDid::Take joined = MediaKit::Splicer::splice(picture, *host, 1.5, {});
+    RodeDid::TakeLibrary::save(joined);
+    // The last piece's last picture, decoded from the take's own video.
+    const double lastEnd = joined.reel().pieces().back().to;
+    MediaKit::VideoReader reader(joined.videoURL());
+    const auto last = reader.frame(lastEnd - 0.5 / joined.fps, 1.0, 0);
+    ASSERT_TRUE(last);
+    const QImage lastImage = last->frame.image();
+    const QColor want = lastImage.pixelColor(lastImage.width() / 2, lastImage.height() / 2);
+    const auto near = [&](const QColor& c) {
+        return std::abs(c.red() - want.red()) <= 16 && std::abs(c.green() - want.green()) <= 16 &&
+               std::abs(c.blue() - want.blue()) <= 16;
+    };
+
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    pause(1500);
+    click(shownNamed("piecesTrack"));
+    for (int i = 0; i < 12; ++i) press("shift+Right");
+    pause(2500);
+    grabScreen(pictures, "at-the-end");
+    QWidget* stage = shownNamed("stage");
+    const QImage shown = stage->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    std::printf("the stage's middle at the end: %d,%d,%d; the last picture's: %d,%d,%d\n", middle.red(),
+                middle.green(), middle.blue(), want.red(), want.green(), want.blue());
+    EXPECT_TRUE(near(middle)) << "not the last piece's last picture";
+
+    // Played on to the end from a second before it: the same.
+    press("shift+Left");
+    pause(800);
+    press("space");
+    pause(3000);
+    grabScreen(pictures, "played-to-the-end");
+    const QImage played = shownNamed("stage")->grab().toImage();
+    const QColor end = played.pixelColor(played.width() / 2, played.height() / 2);
+    std::printf("the stage's middle played to the end: %d,%d,%d\n", end.red(), end.green(), end.blue());
+    EXPECT_TRUE(near(end)) << "not the last piece's last picture";
 }
 
 } // namespace inspector_fit_run
