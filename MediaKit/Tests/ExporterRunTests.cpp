@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sys/resource.h>
 #include <thread>
@@ -769,4 +773,82 @@ TEST(ExportRun, NoCameraIsDrawnInAGapOfItsEditList)
         const uint8_t* p = f.row(int(face->spot.midY())) + 4 * int(face->spot.midX());
         EXPECT_EQ(p[0] > 200 && p[1] < 60 && p[2] < 60, shown) << at;
     }
+}
+
+namespace {
+
+// The export's sound, mono, as 48 kHz samples.
+std::vector<float> soundOf(const std::filesystem::path& file)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(file.string()), "-ac", "1",
+                             "-ar", "48000", "-f", "f32le", "-"});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    const QByteArray bytes = process.readAllStandardOutput();
+    std::vector<float> s(std::size_t(bytes.size()) / sizeof(float));
+    std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+    return s;
+}
+
+double rmsDecibels(const std::vector<float>& s, double from, double to)
+{
+    double sum = 0;
+    std::size_t n = 0;
+    for (auto i = std::size_t(from * 48000); i < std::size_t(to * 48000) && i < s.size(); ++i, ++n) sum += s[i] * s[i];
+    return n ? 10 * std::log10(std::max(sum / double(n), 1e-20)) : -200;
+}
+
+} // namespace
+
+// A 3 s piece deleted and a wipe on the joint: the outgoing picture holds its last frame through the wipe, so
+// the beep just after that frame, which was deleted, is heard neither in the file nor by the player's bed.
+TEST(ExportRun, ATransitionPlaysNoSoundBeyondTheOutgoingPiecesEnd)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    // 1 kHz beeps of 0.1 s at 1.1, 2.1, ... 9.1 s. The incoming piece starts at 8.3, between two beeps, so the
+    // only beep that could sound at the joint is the deleted one from 5.1 s.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=30:duration=10", "-f", "lavfi", "-i",
+                        "aevalsrc='0.5*sin(2*PI*1000*t)*between(mod(t\\,1)\\,0.1\\,0.2)*gte(t\\,1)':s=48000:d=10",
+                        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a",
+                        "192k", QString::fromStdString((folder / "screen.mov").string())}));
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = 10;
+    take.fps = 30;
+    take.source.width = take.source.pixelWidth = 320;
+    take.source.height = take.source.pixelHeight = 180;
+    take.sound = RodeDid::Sound{true, false};
+    RodeDid::Transition wipe;
+    wipe.kind = RodeDid::Transition::Kind::wipe;
+    wipe.duration = 0.85;
+    take.cuts = std::vector<RodeDid::Cut>{cut(5.0, 8.3, wipe)};
+
+    // Neither the player's bed nor the export's lays a piece's sound past the piece's end.
+    const TakeBed bed = TakeBed::make(take, true);
+    const auto& pieces = bed.reel.pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const auto& track : bed.tracks)
+        for (const auto& segment : track.segments) {
+            const auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const auto& p) {
+                return std::abs(p.at - segment.at) < 1e-3 || (segment.from >= p.from - 1e-3 && segment.from < p.to);
+            });
+            ASSERT_NE(piece, pieces.end());
+            EXPECT_LE(segment.to, piece->to + 1e-3) << "a segment of " << segment.from << " ... " << segment.to;
+        }
+
+    Exporter::Settings settings;
+    settings.fps = 30;
+    settings.height = 180;
+    const auto out = folder / "out.mp4";
+    Exporter().exportTake(take, take.style, settings, out, [](double) {});
+    const auto s = soundOf(out);
+    ASSERT_GT(s.size(), std::size_t(6.5 * 48000));
+    // The kept beep at 4.1 s against the deleted one's place, 5.1 ... 5.2 s of the file (source 5.1 s).
+    const double kept = rmsDecibels(s, 4.11, 4.19);
+    std::printf("kept beep %.1f dB, the deleted one's place %.1f dB, the next piece's beep %.1f dB\n", kept,
+                rmsDecibels(s, 5.11, 5.19), rmsDecibels(s, 5.81, 5.89));
+    EXPECT_GT(kept, -12);
+    EXPECT_LT(rmsDecibels(s, 5.11, 5.19), kept - 40) << "the deleted beep is heard";
+    // The next piece's sound still rises in: its beep from source 9.1 s at 5.8 s of the file.
+    EXPECT_NEAR(rmsDecibels(s, 5.81, 5.89), kept, 1.5);
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <thread>
@@ -188,4 +189,81 @@ TEST(Sound_PlayerSound, TheSinkHearsTheBedAtTheClock)
         longest = std::max(longest, quietRun);
     }
     EXPECT_LE(longest, 10 + int(std::ceil(stall * 1000))) << "the machine stalled " << stall << " s";
+}
+
+// A 3 s piece deleted and a wipe on the joint, played across the joint: the sink hears the kept beep before it
+// and the next piece's beep after it, and nothing of the deleted beep that followed the outgoing piece's end.
+TEST(Sound_PlayerSound, ATransitionPlaysNoSoundBeyondTheOutgoingPiecesEnd)
+{
+    const auto folder = TestSupport::makeTempFolder("wiped");
+    // 1 kHz beeps of 0.1 s at 1.1, 2.1, ... 9.1 s; cut 5.0 ... 8.3: the beep at 5.1 is deleted.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=30:duration=10", "-f", "lavfi", "-i",
+                        "aevalsrc='0.5*sin(2*PI*1000*t)*between(mod(t\\,1)\\,0.1\\,0.2)*gte(t\\,1)':s=48000:d=10",
+                        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le",
+                        text(folder / "screen.mov")}));
+    RodeDid::Take take;
+    take.folder = folder;
+    take.duration = 10;
+    take.fps = 30;
+    RodeDid::Transition wipe;
+    wipe.kind = RodeDid::Transition::Kind::wipe;
+    wipe.duration = 0.85;
+    RodeDid::Cut cut;
+    cut.start = 5.0;
+    cut.end = 8.3;
+    cut.transition = wipe;
+    take.cuts = std::vector<RodeDid::Cut>{cut};
+    const TakeBed bed = TakeBed::make(take, true);
+    const auto envelopes = bed.mix(RodeDid::Mix{}, {RodeDid::SoundKind::system}, 10);
+    auto item = EngineItem::bed(bed);
+    std::vector<SoundLanes::Gain> gains;
+    for (const auto& envelope : envelopes) gains.push_back([e = envelope](double t) { return e.gain(t); });
+    item->setGains(gains);
+
+    const auto recorded = folder / "heard.raw";
+    QProcess recorder;
+    recorder.setStandardOutputFile(text(recorded));
+    recorder.start("parec", {"--device=vsink.monitor", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
+                             "--latency-msec=10"});
+    ASSERT_TRUE(recorder.waitForStarted(5000));
+    QThread::msleep(3000);
+    AsyncKit::ContinuousClock clock;
+    {
+        DecodingPlayer player(clock);
+        player.setWaitsForMedia(false);
+        player.replaceItem(item);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return item->status() == EngineItem::Status::ready; }, 10000));
+        bool sought = false;
+        player.seek(3.9, 0, 0, [&](bool) { sought = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sought; }, 10000));
+        player.play();
+        TestSupport::waitUntil([&] { return player.status() == EnginePlayer::Status::paused; }, 9000);
+    }
+    QThread::msleep(300);
+    recorder.terminate();
+    recorder.waitForFinished(5000);
+    QFile file(text(recorded));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<float> s(std::size_t(bytes.size()) / sizeof(float));
+    std::memcpy(s.data(), bytes.data(), s.size() * sizeof(float));
+
+    // The first beep heard is the kept one at 4.1 s of the reel; times below count from it.
+    std::size_t start = 0;
+    while (start < s.size() && std::abs(s[start]) < 0.05) ++start;
+    ASSERT_LT(start + std::size_t(2 * rate), s.size());
+    const auto decibels = [&](double from, double to) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (std::size_t i = start + std::size_t(from * rate); i < start + std::size_t(to * rate) && i < s.size(); ++i, ++n)
+            sum += double(s[i]) * s[i];
+        return 10 * std::log10(std::max(sum / double(std::max<std::size_t>(n, 1)), 1e-20));
+    };
+    const double kept = decibels(0.01, 0.09);
+    std::printf("kept beep %.1f dB, the deleted one's place %.1f dB, the next piece's beep %.1f dB\n", kept,
+                decibels(1.01, 1.09), decibels(1.71, 1.79));
+    EXPECT_GT(kept, -12);
+    // The deleted beep would sound 1 s after the kept one; the next piece's (source 9.1 s) 1.7 s after it.
+    EXPECT_LT(decibels(1.01, 1.09), kept - 40) << "the deleted beep is heard";
+    EXPECT_NEAR(decibels(1.71, 1.79), kept, 3) << "the next piece's beep";
 }

@@ -1371,6 +1371,14 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
     EXPECT_TRUE(TestSupport::waitUntil([] { return sheetShown() && exportSavedLine() == "Saved camera-take.mp4"; }, 10000))
         << "Export opened no sheet after the export";
     grabScreen(shots, "8-again-by-click");
+    // Another rate chosen: the sheet no longer tells of the file saved at 30 fps and offers a plain save; the
+    // rate it was saved at tells it again.
+    choose("60 fps");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return exportSavedLine().isEmpty() && shownNamed("exportSave"); }, 10000))
+        << "still: " << exportSavedLine().toStdString();
+    grabScreen(shots, "8a-another-rate");
+    choose("30 fps");
+    EXPECT_TRUE(TestSupport::waitUntil([] { return exportSavedLine() == "Saved camera-take.mp4"; }, 10000));
     press("Escape");
     EXPECT_TRUE(TestSupport::waitUntil([] { return !sheetShown(); }, 10000));
     stopKeepingLog();

@@ -6,13 +6,18 @@
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
+#include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/Splicer.h>
+#include <MediaKit/VideoReader.h>
 #include <RodeDid/Angle.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
 #include <RodeDid/TakeLibrary.h>
+#include <RecordingFeature/UI/Sources/KindTileView.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -145,6 +150,172 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
         grabScreen(pictures, std::string(tab) + "-end");
     }
     stopKeepingLog();
+}
+
+// At 1280 × 820 the presets popover and the record page read whole: every kind tile's title and detail at
+// their width (each one's text width within its room), and the presets' descriptions on as many lines as they
+// need; the pictures show the popover and the page with the camera's preview.
+TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+
+    const auto library = freshUser();
+    takeWithAnAngle(library);
+    auto running = launchShown();
+    QWidget* window = running->window;
+    runAlong("xdotool", {"windowsize", "--sync", QString::number(window->winId()), "1280", "820"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == QSize(1280, 820); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    pause(800);
+
+    click(shownNamed("headerPresets"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("presetChoice") != nullptr; }, 10000));
+    pause(400);
+    grabScreen(pictures, "presets");
+    for (auto* row : findShown<QWidget>([](QWidget* w) { return w->objectName() == "presetChoice"; })
+                         ->parentWidget()
+                         ->findChildren<QWidget*>("presetChoice"))
+        EXPECT_EQ(row->property("shownDetail").toString(), row->accessibleDescription()) << "a preset's description";
+    press("Escape");
+    pause(300);
+
+    click(shownNamed("recordButton"));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return findShown<RecordingFeature::KindTileView>([](auto*) { return true; }) != nullptr; }, 20000));
+    pause(1500);
+    grabScreen(pictures, "record-page");
+    QStringList cut;
+    for (auto* tile : window->findChildren<RecordingFeature::KindTileView*>()) {
+        if (!tile->isVisible()) continue;
+        const QString title = QString::fromStdString(tile->tile().title).toUpper();
+        const QString detail = QString::fromStdString(tile->tile().detail);
+        if (tile->shownTitle() != title) cut << "title " + title + ": " + tile->shownTitle();
+        if (tile->shownDetail() != detail) cut << "detail " + detail + ": " + tile->shownDetail();
+    }
+    EXPECT_EQ(cut.join('\n').toStdString(), "");
+    // The camera tile chosen: its preview shows the whole picture, the drawn camera's top line too.
+    for (auto* tile : window->findChildren<RecordingFeature::KindTileView*>())
+        if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
+    pause(2500);
+    grabScreen(pictures, "record-page-camera");
+}
+
+// A recording of one piece with two added sounds brought in from melody.wav and melody.mp3: the lanes read
+// apart by their endings, and Delete on the uncut recording says why its only piece stays.
+TEST(X11_InspectorFitRun, TwoMelodiesReadApartAndTheOnlyPieceStaysSayingWhy)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+
+    const auto library = freshUser();
+    const auto folder = takeWithAnAngle(library);
+    auto take = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(take);
+    take->angles.reset();
+    fs::create_directories(take->soundsURL());
+    RodeDid::Mix mix;
+    for (const char* ending : {"wav", "mp3"}) {
+        const std::string file = FoundationKit::Uuid::random().toString() + "." + ending;
+        run("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                       QString::fromStdString((take->soundsURL() / file).string())});
+        RodeDid::Mix::Clip clip;
+        clip.file = file;
+        clip.name = "melody";
+        clip.duration = 2;
+        mix.clips.push_back(clip);
+    }
+    take->mix = mix;
+    RodeDid::TakeLibrary::save(*take);
+
+    keepLog();
+    auto running = launchShown();
+    QWidget* window = running->window;
+    runAlong("xdotool", {"windowsize", "--sync", QString::number(window->winId()), "1280", "820"});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
+    pause(1000);
+    QStringList names;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        names.clear();
+        for (auto* name : window->findChildren<EditorFeature::TrackNameView*>())
+            if (name->isVisible()) names << name->title();
+        return names.contains("melody.wav");
+    }, 10000)) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("melody.mp3")) << names.join(", ").toStdString();
+    grabScreen(pictures, "two-melodies");
+
+    // The screen's piece pressed (an uncut recording's piece is not picked), then Delete.
+    QWidget* pieces = shownNamed("piecesTrack");
+    ASSERT_NE(pieces, nullptr);
+    click(pieces);
+    pause(300);
+    press("Delete");
+    QLabel* told = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        told = findShown<QLabel>([](QLabel* label) { return label->objectName() == "problemText"; });
+        return told != nullptr;
+    }, 10000));
+    if (told) EXPECT_TRUE(told->text().startsWith("The only piece was not left out")) << told->text().toStdString();
+    grabScreen(pictures, "only-piece-stays");
+    EXPECT_EQ(RodeDid::TakeLibrary::read(folder)->reel().pieces().size(), 1u);
+    stopKeepingLog();
+}
+
+// A recording with a picture put into it: stepped on to the very end, and played on to it, the stage shows the
+// last piece's last picture as the take's video holds it (the recording's orange), not the picture put in (grey).
+TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    const auto library = freshUser();
+    const auto folder = takeWithAnAngle(library);
+    auto host = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(host);
+    host->angles.reset();
+    const fs::path png = TestSupport::makeTempFolder("picture") / "grey.png";
+    QImage grey(320, 180, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(grey.save(QString::fromStdString(png.string())));
+    const auto elsewhere = TestSupport::makeTempFolder("brought");
+    const RodeDid::Take picture = MediaKit::Importer::take(png, {}, {}, elsewhere, [](const RodeDid::Take&) {});
+    RodeDid::Take joined = MediaKit::Splicer::splice(picture, *host, 1.5, {});
+    RodeDid::TakeLibrary::save(joined);
+    // The last piece's last picture, decoded from the take's own video.
+    const double lastEnd = joined.reel().pieces().back().to;
+    MediaKit::VideoReader reader(joined.videoURL());
+    const auto last = reader.frame(lastEnd - 0.5 / joined.fps, 1.0, 0);
+    ASSERT_TRUE(last);
+    const QImage lastImage = last->frame.image();
+    const QColor want = lastImage.pixelColor(lastImage.width() / 2, lastImage.height() / 2);
+    const auto near = [&](const QColor& c) {
+        return std::abs(c.red() - want.red()) <= 16 && std::abs(c.green() - want.green()) <= 16 &&
+               std::abs(c.blue() - want.blue()) <= 16;
+    };
+
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    pause(1500);
+    click(shownNamed("piecesTrack"));
+    for (int i = 0; i < 12; ++i) press("shift+Right");
+    pause(2500);
+    grabScreen(pictures, "at-the-end");
+    QWidget* stage = shownNamed("stage");
+    const QImage shown = stage->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    std::printf("the stage's middle at the end: %d,%d,%d; the last picture's: %d,%d,%d\n", middle.red(),
+                middle.green(), middle.blue(), want.red(), want.green(), want.blue());
+    EXPECT_TRUE(near(middle)) << "not the last piece's last picture";
+
+    // Played on to the end from a second before it: the same.
+    press("shift+Left");
+    pause(800);
+    press("space");
+    pause(3000);
+    grabScreen(pictures, "played-to-the-end");
+    const QImage played = shownNamed("stage")->grab().toImage();
+    const QColor end = played.pixelColor(played.width() / 2, played.height() / 2);
+    std::printf("the stage's middle played to the end: %d,%d,%d\n", end.red(), end.green(), end.blue());
+    EXPECT_TRUE(near(end)) << "not the last piece's last picture";
 }
 
 } // namespace inspector_fit_run

@@ -2,6 +2,9 @@
 #include <TestTools.h>
 
 #include <CoordinatorsKit/Popover.h>
+#include <DesignKit/Chip.h>
+#include <EditorFeature/UI/Pieces/KindChipButton.h>
+#include <EditorFeature/UI/Transitions/TransitionMarksView.h>
 #include <FoundationKit/Date.h>
 #include <LibraryFeature/UI/LibraryView.h>
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
@@ -216,4 +219,125 @@ TEST(X11_Popovers, EveryPopoverOfTheWindowOpensWholeBesideItsAnchorAndFollowsIts
     grabScreen(popoverPictures, "6-settings");
     press("Escape");
     EXPECT_TRUE(TestSupport::waitUntil([&] { return shownPopoverOf(gear) == nullptr; }, 10000));
+}
+
+namespace {
+
+// A 4 s take cut once, 1.5 ... 2 s, with a dissolve on the join.
+void makeCutTake(const fs::path& library)
+{
+    RodeDid::Take take;
+    take.name = "Joined";
+    take.duration = 4;
+    take.fps = 30;
+    take.source.width = take.source.pixelWidth = 320;
+    take.source.height = take.source.pixelHeight = 180;
+    take.folder = library / "Joined take";
+    fs::create_directories(take.folder);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=30", "-t", "4", "-c:v",
+                            "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(take.videoURL().string())});
+    ffmpeg.waitForFinished(60000);
+    RodeDid::Cut cut;
+    cut.start = 1.5;
+    cut.end = 2;
+    cut.transition = RodeDid::Transition{};
+    take.cuts = std::vector<RodeDid::Cut>{cut};
+    RodeDid::TakeLibrary::save(take);
+}
+
+// Every shown control of the transition's options, by name: the kind chips, and the rows under them.
+std::vector<QWidget*> optionControls(QWidget* options)
+{
+    std::vector<QWidget*> controls;
+    for (auto* child : options->findChildren<QWidget*>()) {
+        if (!child->isVisible()) continue;
+        const QString name = child->objectName();
+        if (name.startsWith("transitionKind.") || name == "transitionLengthSlider" || name == "transitionCurves" ||
+            name == "transitionCrossfade" || name == "transitionRemove" || name == "transitionApplyToAll" ||
+            name == "transitionPreview" || (name.isEmpty() && child->parentWidget() &&
+                                            child->parentWidget()->parentWidget() == shownNamed("transitionDirection")))
+            controls.push_back(child);
+    }
+    return controls;
+}
+
+} // namespace
+
+// The transition's options open on its block; switched through every kind while open (a Direction row comes and
+// goes), the popover lays itself out again at once: no chips over each other, every control inside it and where
+// it is drawn, and a click at a control's place after a switch lands on that control.
+TEST(X11_Popovers, TheTransitionOptionsLayThemselvesOutAgainAtEachKind)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    const auto library = freshUser();
+    makeCutTake(library);
+    auto running = launchShown();
+    QWidget* window = running->window;
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    EditorFeature::TransitionMarksView* marks = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        // The view declares no meta-object of its own: found by its C++ type.
+        for (auto* widget : window->findChildren<QWidget*>())
+            if (auto* each = dynamic_cast<EditorFeature::TransitionMarksView*>(widget);
+                each && each->isVisible() && !each->shown().blocks.empty())
+                marks = each;
+        return marks != nullptr;
+    }, 20000));
+    pause(500);
+    const QRectF block = marks->blockRect(marks->shown().blocks.front());
+    movePointer(marks->mapToGlobal(block.center().toPoint()));
+    runAlong("xdotool", {"click", "1"});
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("transitionOptions") != nullptr; }, 10000));
+    pause(500);
+    QWidget* options = shownNamed("transitionOptions");
+    QWidget* popup = options->window();
+    grabScreen(popoverPictures, "transition-0-opened");
+
+    QStringList kinds;
+    for (auto* chip : options->findChildren<QWidget*>())
+        if (chip->objectName().startsWith("transitionKind.")) kinds << chip->objectName();
+    ASSERT_GE(kinds.size(), 5);
+    // Forth through every kind and back to the first.
+    kinds << kinds.front();
+    int step = 0;
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        auto* chip = dynamic_cast<EditorFeature::KindChipButton*>(options->findChild<QWidget*>(kind));
+        ASSERT_NE(chip, nullptr);
+        click(chip);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return chip->isChosen(); }, 10000));
+        // Once the click is answered; no more than the next frames.
+        pause(150);
+        grabScreen(popoverPictures, "transition-" + std::to_string(++step) + "-" + kind.mid(15).toStdString());
+        const QRect inside = popup->geometry();
+        const auto controls = optionControls(options);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const QRect a(controls[i]->mapToGlobal(QPoint(0, 0)), controls[i]->size());
+            EXPECT_TRUE(inside.contains(a)) << controls[i]->objectName().toStdString() << " " << rectText(a)
+                                            << " outside the popover " << rectText(inside);
+            EXPECT_GE(controls[i]->height(), controls[i]->minimumSizeHint().height())
+                << controls[i]->objectName().toStdString() << " squashed";
+            // What a click at its middle lands on.
+            QWidget* under = QApplication::widgetAt(a.center());
+            EXPECT_TRUE(under == controls[i] || controls[i]->isAncestorOf(under))
+                << controls[i]->objectName().toStdString() << ": a click there lands on "
+                << (under ? under->objectName().toStdString() : "nothing");
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect b(controls[j]->mapToGlobal(QPoint(0, 0)), controls[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << controls[i]->objectName().toStdString() << " over "
+                                              << controls[j]->objectName().toStdString();
+            }
+        }
+        // A person's next click, on the motion chips, lands on them.
+        if (kind == "transitionKind.wipe") {
+            auto* linear = findShown<DesignKit::Chip>([&](DesignKit::Chip* c) {
+                return c->text() == "Linear" && options->isAncestorOf(c);
+            });
+            ASSERT_NE(linear, nullptr);
+            click(linear);
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return linear->isChosen(); }, 10000)) << "the click missed Linear";
+        }
+    }
 }

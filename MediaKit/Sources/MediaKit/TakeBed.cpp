@@ -87,23 +87,12 @@ TakeBed TakeBed::make(const RodeDid::Take& take, bool withVideo, std::optional<R
         }
         for (int parity = 0; parity < 2; ++parity) {
             Track track{nextId++, Own{int(n)}, movie, int(n), {}};
+            // No piece runs on past its end: through a transition the outgoing picture holds its last frame, and
+            // the sound after that frame was cut out (or is the next piece's own), so the picture never shows it
+            // and the sound must not play it. The piece's sound fades out before the joint instead.
             std::map<int, double> handles;
             for (std::size_t i = parity; i < laid.size(); i += 2) {
-                Laid l = laid[i];
-                if (i + 1 < pieces.size() && crossfades(pieces[i + 1])) {
-                    const auto& next = pieces[i + 1];
-                    const double d = next.after->transition->duration;
-                    const double window = std::min({0.9 * next.length(), std::max(d, 0.2), 0.6});
-                    const double room = std::max(0.0, end - pieces[i].to);
-                    const double gap = i + 2 < pieces.size()
-                                           ? pieces[i + 2].at - (pieces[i].at + pieces[i].length()) - 0.01
-                                           : window;
-                    const double h = std::min({room, window, gap});
-                    if (h > 0.015) {
-                        l.to = tick(l.to + h);
-                        handles[int(i)] = h;
-                    }
-                }
+                const Laid& l = laid[i];
                 insert(track.segments, l.from, l.to, l.at, end);
             }
             bed.ownLanes[track.id] = {track.id, int(n), parity, std::move(handles)};

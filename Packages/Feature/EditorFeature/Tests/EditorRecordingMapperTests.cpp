@@ -248,6 +248,28 @@ TEST(EditorRecordingMapper, SoundsClipsAndLanes)
     EXPECT_EQ(recording.lanes, (std::vector<Uuid>{lane, early.id}));
 }
 
+// Two clips brought in from melody.wav and melody.mp3 read apart by their endings; a name no other clip shares,
+// or one shared by copies of one kind of file, stands as it is.
+TEST(EditorRecordingMapper, ClipsOfOneNameFromDifferentFilesAreToldApartByTheirEndings)
+{
+    Take take = screenTake(10);
+    const auto clip = [](const char* name, const char* file) {
+        RodeDid::Mix::Clip c;
+        c.id = Uuid::random();
+        c.name = name;
+        c.file = file;
+        c.duration = 2;
+        return c;
+    };
+    RodeDid::Mix mix;
+    mix.clips = {clip("melody", "1.wav"), clip("Melody", "2.mp3"), clip("voice", "3.m4a"), clip("drum", "4.wav"),
+                 clip("drum", "5.wav")};
+    take.mix = mix;
+    std::vector<std::string> names;
+    for (const auto& added : mapped(take).clips) names.push_back(added.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"melody.wav", "Melody.mp3", "voice", "drum", "drum"}));
+}
+
 TEST(EditorRecordingMapper, AnglesWithTheirOffsetAndReaches)
 {
     Take take = screenTake(20);

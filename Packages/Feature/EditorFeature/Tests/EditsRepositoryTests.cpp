@@ -57,6 +57,25 @@ TEST_F(EditApplying, ARefusalOfTheComputationIsAnsweredAndChangesNothing)
     EXPECT_FALSE(edits->openStep());
 }
 
+// Leaving out the only piece is refused with its reason said; once cut in two, a piece goes.
+TEST_F(EditApplying, TheOnlyPieceIsKeptSayingWhy)
+{
+    const Take take = add("take", 10);
+    auto notices = std::make_shared<std::vector<EditNotice>>();
+    auto reader = readInto(edits->notices(), notices);
+    EXPECT_EQ(edits->apply(C{C::RemovePiece{0}}, take.id, single), ChangeOutcome::refused(ChangeRefusal::told));
+    settle();
+    EXPECT_EQ(*notices, std::vector<EditNotice>{EditNotice{EditNotice::OnlyPieceKept{}}});
+    EXPECT_EQ(current(take.id), take);
+    EXPECT_TRUE(edits->before(take.id).empty());
+
+    edits->apply(split(4), take.id, single);
+    EXPECT_TRUE(std::holds_alternative<ChangeOutcome::Done>(edits->apply(C{C::RemovePiece{0}}, take.id, single).value));
+    settle();
+    EXPECT_EQ(notices->size(), 1u);
+    stop(reader);
+}
+
 TEST_F(EditApplying, AnEqualTakeIsDoneWithWhatWasPlacedButRecordsNothing)
 {
     const Take take = add("take");

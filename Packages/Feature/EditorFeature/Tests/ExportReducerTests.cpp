@@ -51,7 +51,7 @@ ExportRecordingPart part(const std::string& name, double width, double height, b
 void refreshed(R::State& state)
 {
     state.view = ExportViewModelMapper{}.map(
-        {state.recording, state.height, state.fps, state.codec, state.sound, state.standing});
+        {state.recording, state.height, state.fps, state.codec, state.sound, R::shownStanding(state)});
 }
 
 ExportStanding running(const Uuid& id, const std::string& name, double fraction)
@@ -143,6 +143,7 @@ struct ExportReducerTest : testing::Test {
             state.fps = remembered.fps;
             state.codec = remembered.codec;
             state.sound = remembered.sound;
+            state.endedWith = remembered;
             refreshed(state);
         });
         return store;
@@ -206,6 +207,7 @@ TEST_F(ExportReducerTest, TheRememberedSettingsReplaceAChoiceMadeBeforeThemAndAr
         state.fps = 30;
         state.codec = remembered.codec;
         state.sound = remembered.sound;
+        state.endedWith = remembered;
         refreshed(state);
     });
     store->clock().advance(0);
@@ -292,7 +294,10 @@ TEST_F(ExportReducerTest, ASaveAfterDoneOrFailedStartsWithTheSettingsOfItsStart)
                                                  ? ExportStandingPart{ExportStandingPart::Done{"/videos/Old.mp4", "Old.mp4"}}
                                                  : ExportStandingPart{ExportStandingPart::Failed{"The disk is full."}};
         feedStanding(*store, ended, endedPart);
-        store->send(R::View{R::SaveTapped{}}, [](auto& state) { state.isSaving = true; });
+        store->send(R::View{R::SaveTapped{}}, [](auto& state) {
+        state.isSaving = true;
+        state.endedWith = state.settings();
+    });
         store->send(R::View{R::SaveTapped{}});
         // A choice made while the panel is open does not reach the run already asked for.
         store->send(R::View{R::FpsChosen{60}}, [](auto& state) {
@@ -309,12 +314,64 @@ TEST_F(ExportReducerTest, ASaveAfterDoneOrFailedStartsWithTheSettingsOfItsStart)
     }
 }
 
+// After a run ended, a changed size, rate, format or sound shows the plain save, not the old file's end; the
+// choices it was made with show it again.
+TEST_F(ExportReducerTest, AChoiceChangedAfterARunEndedOffersAPlainSave)
+{
+    for (const ExportStanding& ended : {ExportStanding{ExportStanding::Done{sheetRecording, "/videos/Old.mp4"}},
+                                        ExportStanding{ExportStanding::Failed{sheetRecording, "The disk is full."}}}) {
+        recordingFeeds.clear();
+        standingFeeds.clear();
+        auto store = appeared();
+        feedRecording(*store, edited("Demo", 1920, 1080, true));
+        const bool done = std::holds_alternative<ExportStanding::Done>(ended.value);
+        const ExportStandingPart endedPart = done ? ExportStandingPart{ExportStandingPart::Done{"/videos/Old.mp4", "Old.mp4"}}
+                                                  : ExportStandingPart{ExportStandingPart::Failed{"The disk is full."}};
+        feedStanding(*store, ended, endedPart);
+        const auto shown = [&] { return store->state().view.standing.value.index(); };
+        const std::size_t endShown = done ? 2 : 3;  // Done, Failed
+        EXPECT_EQ(shown(), endShown);
+        // Each choice changed from the remembered one, then back to it.
+        const auto choose = [&](const R::View& change) {
+            store->send(change, [&](auto& state) {
+                std::visit(
+                    [&](const auto& a) {
+                        using A = std::decay_t<decltype(a)>;
+                        if constexpr (std::is_same_v<A, R::SizeChosen>) state.height = a.height;
+                        else if constexpr (std::is_same_v<A, R::FpsChosen>) state.fps = a.fps;
+                        else if constexpr (std::is_same_v<A, R::CodecChosen>) state.codec = a.codec;
+                        else if constexpr (std::is_same_v<A, R::SoundChosen>) state.sound = a.sound;
+                    },
+                    change);
+                refreshed(state);
+            });
+        };
+        const std::vector<std::pair<R::View, R::View>> changes{
+            {R::SizeChosen{720}, R::SizeChosen{remembered.height}},
+            {R::FpsChosen{60}, R::FpsChosen{remembered.fps}},
+            {R::CodecChosen{ExportCodec::h264}, R::CodecChosen{remembered.codec}},
+            {R::SoundChosen{true}, R::SoundChosen{remembered.sound}}};
+        for (const auto& [change, back] : changes) {
+            choose(change);
+            EXPECT_TRUE(std::holds_alternative<ExportStandingViewModel::Idle>(store->state().view.standing.value))
+                << change.index();
+            choose(back);
+            EXPECT_EQ(shown(), endShown) << change.index();
+        }
+        store->clock().advance(0);
+        finishScene(*store);
+    }
+}
+
 TEST_F(ExportReducerTest, ADismissedPanelStartsNothing)
 {
     chosen = std::nullopt;
     auto store = appeared();
     feedRecording(*store, edited("Demo", 1920, 1080, true));
-    store->send(R::View{R::SaveTapped{}}, [](auto& state) { state.isSaving = true; });
+    store->send(R::View{R::SaveTapped{}}, [](auto& state) {
+        state.isSaving = true;
+        state.endedWith = state.settings();
+    });
     store->receive(R::Internal{R::SaveEnded{}}, [](auto& state) { state.isSaving = false; });
     EXPECT_EQ(suggested, std::vector<std::string>{"Demo"});
     EXPECT_TRUE(starts.empty());
@@ -326,7 +383,10 @@ TEST_F(ExportReducerTest, ASaveUnderWayOutlivesTheSceneAndOnlyClearsItsMark)
     holdsPanel = true;
     auto store = appeared();
     feedRecording(*store, edited("Demo", 1920, 1080, true));
-    store->send(R::View{R::SaveTapped{}}, [](auto& state) { state.isSaving = true; });
+    store->send(R::View{R::SaveTapped{}}, [](auto& state) {
+        state.isSaving = true;
+        state.endedWith = state.settings();
+    });
     finishScene(*store);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panelAnswer.isOpen(); }));
     panelAnswer.yield(true);
@@ -346,6 +406,7 @@ TEST_F(ExportReducerTest, SavesAtOnceWithTheFirstKnownRecordingOnly)
         refreshed(state);
         state.savesAtOnce = false;
         state.isSaving = true;
+        state.endedWith = state.settings();
     });
     store->receive(R::Internal{R::SaveEnded{}}, [](auto& state) { state.isSaving = false; });
     feedRecording(*store, edited("Demo 2", 1920, 1080, true));

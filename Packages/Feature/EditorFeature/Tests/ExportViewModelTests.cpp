@@ -102,6 +102,31 @@ TEST(ExportViewModelMapping, RatesCodecsAndSoundFollowTheChoicesAndTheRecording)
     EXPECT_TRUE(ExportViewModelMapper{}.map(in).sounds.empty()) << "no sound row without sound";
 }
 
+// The description names the camera, the cuts, the transitions and the sound where the video holds them.
+TEST(ExportViewModelMapping, TheDescriptionNamesWhatTheVideoHolds)
+{
+    struct Case {
+        const char* name;
+        ExportRecordingPart recording;
+        bool soundChosen;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"nothing more", {"A", {1920, 1080}, false, false, false, false}, true,
+         "Saves a video with the cursor, the zoom, the backdrop and the trim you chose."},
+        {"everything", {"A", {1920, 1080}, true, true, true, true}, true,
+         "Saves a video with the cursor, the zoom, the backdrop, the camera, the cuts and transitions, the sound "
+         "and the trim you chose."},
+        {"cuts without transitions, sound left out", {"A", {1920, 1080}, true, false, true, false}, false,
+         "Saves a video with the cursor, the zoom, the backdrop, the cuts and the trim you chose."},
+    };
+    for (const Case& c : cases) {
+        auto in = input(c.recording, std::nullopt);
+        in.sound = c.soundChosen;
+        EXPECT_EQ(ExportViewModelMapper{}.map(in).description, c.description) << c.name;
+    }
+}
+
 TEST(ExportViewModelMapping, TheIdleModelIsTheSheetWithoutARecording)
 {
     const ExportViewModel& idle = ExportViewModel::idle();

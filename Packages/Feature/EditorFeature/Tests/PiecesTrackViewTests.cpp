@@ -343,8 +343,8 @@ TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
     const std::vector<Row> rows{
         {"playhead inside the piece", true, {1}, true, true},
         {"playhead in another piece", true, {0}, false, true},
-        {"one piece", false, {0}, true, false},
-        {"one piece, playhead at its end", false, {}, false, false},
+        {"one piece: asking tells why it stays", false, {0}, true, true},
+        {"one piece, playhead at its end", false, {}, false, true},
     };
     for (const Row& c : rows) {
         SCOPED_TRACE(c.name);
@@ -364,7 +364,7 @@ TEST(PiecesTrackView, TheMenuOffersWhatThePieceAllows)
         if (c.leaveOut) actions[1]->trigger();
         std::vector<TrackSent> sent;
         if (c.cutHere) sent.push_back(PR::View{PR::CutHereTapped{}});
-        if (c.leaveOut) sent.push_back(PR::View{PR::LeaveOutTapped{1}});
+        if (c.leaveOut) sent.push_back(PR::View{PR::LeaveOutTapped{c.three ? 1 : 0}});
         EXPECT_EQ(row.sent, sent);
         menu->close();
     }

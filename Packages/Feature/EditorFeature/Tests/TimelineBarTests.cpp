@@ -175,9 +175,12 @@ TEST(TimelineBarKeys, DeleteAndEscapeAreBoundByTheState)
         bool alone;
         bool deletes;
         std::optional<TL::Action> escape;
+        int pieces = 2;
     };
     const std::vector<Case> cases{
         {"nothing", false, false, false, false, std::nullopt},
+        {"nothing on an uncut recording: its only piece, to say why it stays", false, false, false, true,
+         std::nullopt, 1},
         {"a pick", true, false, false, true, std::nullopt},
         {"a range", false, true, false, true, cleared},
         {"alone with a range: alone wins", false, true, true, true, escaped},
@@ -189,6 +192,7 @@ TEST(TimelineBarKeys, DeleteAndEscapeAreBoundByTheState)
         if (c.picked) state.selection = EditorSelection::piece(0);
         if (c.range) state.pieces.selectedRange = RodeDid::ClosedRange{1, 2};
         state.layout.layout.alone = c.alone;
+        state.pieces.part.pieceCount = c.pieces;
         // A rig each: a delete or Escape may clear the range it was bound by.
         for (const auto key : {Qt::Key_Backspace, Qt::Key_Delete}) {
             BarRig rig(state);
@@ -199,7 +203,9 @@ TEST(TimelineBarKeys, DeleteAndEscapeAreBoundByTheState)
     }
 
     // Bound as soon as the state changes, and a held key acts once.
-    BarRig rig(barState());
+    auto cut = barState();
+    cut.pieces.part.pieceCount = 2;
+    BarRig rig(cut);
     EXPECT_TRUE(rig.press(Qt::Key_Backspace).empty());
     rig.store->send(TL::child<PiecesReducer>(PiecesReducer::Delegate{PiecesReducer::Picked{{EditorSelection::piece(1), PickWay::pressed}}}));
     rig.fakes.answer = ChangeOutcome::refused(ChangeRefusal::told); // the pick stays through the test

@@ -394,6 +394,7 @@ TEST_F(TimelineTest, CutAndDeleteGoToTheRangeOrTheKeysWithTheSelection)
         std::optional<RodeDid::ClosedRange> range;
         std::optional<EditorSelection> selection;
         std::optional<TL::Action> deleted;
+        int pieces = 2;
     };
     const std::vector<Case> cases{
         {"a range and a selection cut the range", range, EditorSelection::piece(1),
@@ -401,12 +402,16 @@ TEST_F(TimelineTest, CutAndDeleteGoToTheRangeOrTheKeysWithTheSelection)
         {"a selection is deleted", std::nullopt, EditorSelection::piece(1),
          TL::child<KeysReducer>(KeysReducer::Internal{KeysReducer::Delete{EditorSelection::piece(1)}})},
         {"neither: nothing", std::nullopt, std::nullopt, std::nullopt},
+        {"neither on an uncut recording: its only piece is asked for, to say why it stays", std::nullopt,
+         std::nullopt, TL::child<KeysReducer>(KeysReducer::Internal{KeysReducer::Delete{EditorSelection::piece(0)}}),
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto state = TL::State::make(timelineID, std::nullopt, std::nullopt);
         state.pieces.selectedRange = c.range;
         state.selection = c.selection;
+        state.pieces.part.pieceCount = c.pieces;
         auto store = makeStore(state);
         store->send(view(TL::DeletePressed{}));
         if (c.range) {

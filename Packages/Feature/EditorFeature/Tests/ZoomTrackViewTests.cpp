@@ -259,3 +259,43 @@ TEST(ZoomTrackView, PicturesForAPersonToJudge)
     empty.snapshot("zooms-empty");
     EXPECT_TRUE(empty.store->state().track.emptyNote.has_value());
 }
+
+// At every width of the tracks, from the whole recording on a narrow row to a close look, no two labels of the
+// zoom row overlap and no click block's label lies under a placed zoom: a placed 2.0× inside a switched-off
+// click stretch, two click stretches side by side, and one near the row's end, where labels keep a margin.
+TEST(ZoomTrackView, LabelsNeverOverlapAtAnyWidthOfTheTracks)
+{
+    ZoomsPart part = rowPart();
+    part.stretches = {{ZoomStretchID::clicks(0.5), 0.5, 1.6, false, std::nullopt},
+                      {ZoomStretchID::clicks(1.7), 1.7, 2.9, false, std::nullopt},
+                      {ZoomStretchID::clicks(3.5), 3.5, 5.5, true, std::nullopt},
+                      {ZoomStretchID::placed(ownWide), 4.2, 4.9, false, ownWide},
+                      {ZoomStretchID::clicks(9.2), 9.2, 10, true, std::nullopt}};
+    part.placed = {{ownWide, 4.2, 4.9, 2, zoomLevelText(2), {3, 6}}};
+    ZoomRowHarness row(part);
+    bool offSeen = false;
+    for (const double width : {300.0, 480.0, 628.0, 900.0, 1400.0, 2600.0, 6000.0}) {
+        SCOPED_TRACE(width);
+        TrackFrameInput input;
+        input.reel = ReelMap{{{0, 10}}};
+        input.duration = 10;
+        input.width = width;
+        row.store->send(Zooms::Internal{Zooms::Laid{part, TrackFrameMapper().map(input)}});
+        ZoomRowHarness::settle();
+        const auto labels = row.view->labels();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            offSeen = offSeen || labels[i].text == "Clicks \u00B7 off";
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect))
+                    << labels[i].text.toStdString() << " over " << labels[j].text.toStdString();
+        }
+        const auto& track = row.store->state().track;
+        for (const auto& placed : track.placedBlocks) {
+            const QRectF block(placed.x, 6, placed.width, 22);
+            for (const auto& label : labels)
+                if (label.text.toStdString() != placed.label.value_or(""))
+                    EXPECT_FALSE(label.rect.intersects(block)) << label.text.toStdString() << " under a placed zoom";
+        }
+    }
+    EXPECT_TRUE(offSeen) << "the switched-off stretch's label is drawn where it has room";
+}

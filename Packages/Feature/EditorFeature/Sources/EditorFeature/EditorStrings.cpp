@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <variant>
+#include <vector>
 
 namespace EditorFeature::EditorStrings {
 
@@ -154,6 +155,22 @@ std::string Empty::bringing(std::string_view name, int count)
     return joined({name, ", and ", digits(count - 1LL), " more after it"});
 }
 
+std::string Export::description(const Holds& holds)
+{
+    std::vector<std::string> parts{"the cursor", "the zoom", "the backdrop"};
+    if (holds.camera) parts.emplace_back("the camera");
+    if (holds.cuts && holds.transitions) parts.emplace_back("the cuts and transitions");
+    else if (holds.cuts) parts.emplace_back("the cuts");
+    if (holds.sound) parts.emplace_back("the sound");
+    parts.emplace_back("the trim you chose");
+    std::string text = "Saves a video with ";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text + ".";
+}
+
 std::string Export::goesOut(int width, int height)
 {
     return joined({"The video will be ", digits(width), " × ", digits(height), "."});
@@ -262,6 +279,10 @@ std::string Notice::words(const EditNotice& notice)
             [](const N::PointerUnreadable& n) {
                 return "This recording's pointer file \"" + n.file +
                        "\" is damaged, so the pointer cannot be shown or exported.";
+            },
+            [](const N::OnlyPieceKept&) {
+                return std::string("The only piece was not left out: a recording keeps at least one piece. Cut it "
+                                   "in two first, or move its ends to trim it.");
             },
         },
         notice.value);

@@ -162,8 +162,16 @@ std::string bringing(std::string_view name, int count);
 
 namespace Export {
 inline constexpr std::string_view title = "Export";
-inline constexpr std::string_view description =
-    "Saves a video with the cursor, the zoom, the backdrop and the trim you chose.";
+// What a video holds beyond the cursor, the zoom, the backdrop and the trim.
+struct Holds {
+    bool camera = false;
+    bool cuts = false;
+    bool transitions = false;
+    bool sound = false;
+};
+// "Saves a video with the cursor, the zoom, the backdrop, the camera, the cuts and transitions, the sound and the
+// trim you chose."
+std::string description(const Holds& holds);
 inline constexpr std::string_view sizeRow = "Size";
 inline constexpr std::string_view rateRow = "Frame rate";
 inline constexpr std::string_view formatRow = "Format";

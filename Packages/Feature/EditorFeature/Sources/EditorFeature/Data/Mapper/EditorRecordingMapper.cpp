@@ -8,6 +8,7 @@
 #include <RodeDid/ZoomStyleEditing.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 
@@ -92,12 +93,38 @@ std::vector<OwnSound> sounds(const RodeDid::Take& take)
     return sounds;
 }
 
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The ending of a clip's stored file ("wav" for "….wav"), which the copy keeps from the file brought in.
+std::string endingOf(const std::string& file)
+{
+    const auto dot = file.rfind('.');
+    return dot == std::string::npos ? std::string() : file.substr(dot + 1);
+}
+
+// A clip's name, with its file's ending when another clip of a different ending has the same name, so that
+// "melody.wav" and "melody.mp3" do not both read "melody".
+std::string shownName(const RodeDid::Mix::Clip& clip, const std::vector<RodeDid::Mix::Clip>& all)
+{
+    const std::string ending = endingOf(clip.file);
+    if (ending.empty()) return clip.name;
+    const bool shared = std::any_of(all.begin(), all.end(), [&](const RodeDid::Mix::Clip& other) {
+        return other.id != clip.id && lowered(other.name) == lowered(clip.name) &&
+               lowered(endingOf(other.file)) != lowered(ending);
+    });
+    return shared ? clip.name + "." + ending : clip.name;
+}
+
 std::vector<AddedSound> clips(const RodeDid::Mix& mix)
 {
     std::vector<AddedSound> clips;
     for (const RodeDid::Mix::Clip& clip : mix.clips) {
         clips.push_back(AddedSound{.id = clip.id,
-                                   .name = clip.name,
+                                   .name = shownName(clip, mix.clips),
                                    .start = clip.start,
                                    .duration = clip.duration,
                                    .skipped = clip.skipped(),

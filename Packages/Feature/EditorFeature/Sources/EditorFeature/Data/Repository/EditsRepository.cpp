@@ -68,6 +68,11 @@ ChangeOutcome EditsRepository::apply(const RecordingChange& change, const Uuid& 
     // Computed on the keeper's own take: the only whole copy an apply makes is the computation's.
     const RodeDid::Take* current = listed(recording);
     if (!current) return ChangeOutcome::refused(ChangeRefusal::nothingThere);
+    // A recording keeps at least one piece: leaving out the only one is refused with its reason said.
+    if (std::holds_alternative<RecordingChange::RemovePiece>(change.value) && current->reel().pieces().size() <= 1) {
+        tell(EditNotice{EditNotice::OnlyPieceKept{}});
+        return ChangeOutcome::refused(ChangeRefusal::told);
+    }
     Computed computed = computing(change, *current, summary(*current));
     if (auto* refused = std::get_if<Computed::Refused>(&computed.value)) return ChangeOutcome::refused(refused->refusal);
     auto& changed = std::get<Computed::Changed>(computed.value);

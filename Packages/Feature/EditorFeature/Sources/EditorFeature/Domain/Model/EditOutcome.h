@@ -151,10 +151,14 @@ struct EditNotice {
         std::string file;
         bool operator==(const PointerUnreadable&) const = default;
     };
+    // The only piece of a recording was to be left out.
+    struct OnlyPieceKept {
+        bool operator==(const OnlyPieceKept&) const = default;
+    };
 
     std::variant<NotASound, SoundNotAdded, NotMade, NotPutIn, NotAVideo, AngleNotCopied, AnglesFull, NotLinedUp,
                  NotTrashed, CameraNotSaved, VideoNotShown, CameraNotAttached, VoiceLeftOut, ChangesNotSaved,
-                 ScreenCutShort, PointerUnreadable>
+                 ScreenCutShort, PointerUnreadable, OnlyPieceKept>
         value;
 
     bool operator==(const EditNotice&) const = default;

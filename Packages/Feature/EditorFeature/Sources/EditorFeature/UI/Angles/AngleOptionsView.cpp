@@ -144,7 +144,9 @@ void AngleOptionsView::fill()
     takeAway_->setText(QString::fromStdString(options_.takeAwayTitle));
     takeAway_->setToolTip(angleOptionsHelp(options_.takeAwayHelp));
     for (DesignKit::LineButton* button : {lineUp_, startOver_, takeAway_}) button->updateGeometry();
-    adjustSize();
+    // In its popover's layout the layout sizes it, at once and to what a note that came or went needs.
+    if (parentWidget() && parentWidget()->layout()) updateGeometry();
+    else adjustSize();
 }
 
 // The note's colour is fixed when it is made: a sheet that turns to a warning gets a new one in its place.

@@ -380,7 +380,10 @@ ExportFormView::ExportFormView(ExportStore store, QWidget* parent)
     auto* described = new QWidget;
     auto* describedStack = new QVBoxLayout(described);
     describedStack->setContentsMargins(0, 0, 0, int(rawValue(AppSpacing::xxxs)));
-    describedStack->addWidget(new WrappedText(qText(S::description), textStyle(AppTextStyle::body), AppColor::note(), 3));
+    description_ = new WrappedText(QString::fromStdString(store_.state().view.description),
+                                   textStyle(AppTextStyle::body), AppColor::note(), 3);
+    description_->setObjectName(QStringLiteral("exportDescription"));
+    describedStack->addWidget(description_);
     stack->addWidget(described);
     stack->addWidget(rows_);
     stack->addSpacing(2);
@@ -399,6 +402,7 @@ ExportFormView::~ExportFormView() = default;
 void ExportFormView::draw(const ExportViewModel& model)
 {
     rows_->draw(model, &shown_);
+    if (model.description != shown_.description) description_->setText(QString::fromStdString(model.description));
     if (model.standing != shown_.standing) standing_->draw(model.standing);
     shown_ = model;
     updateGeometry();

@@ -8,6 +8,7 @@ class QAbstractButton;
 
 namespace DesignKit {
 class DotProgressView;
+class WrappedText;
 } // namespace DesignKit
 
 namespace EditorFeature {
@@ -41,6 +42,7 @@ private:
 
     ExportStore store_;
     ExportViewModel shown_;
+    DesignKit::WrappedText* description_ = nullptr;
     Rows* rows_;
     Standing* standing_;
 };

@@ -14,9 +14,13 @@ struct ExportRecordingPart {
     // Pixels of the finished picture at full size.
     FoundationKit::Size canvas;
     bool hasSound = false;
+    // What else the video holds, for the sheet's description.
+    bool showsCamera = false;
+    bool isCut = false;
+    bool hasTransitions = false;
 
     bool operator==(const ExportRecordingPart&) const = default;
-    STOREKIT_FIELDS(name, canvas, hasSound)
+    STOREKIT_FIELDS(name, canvas, hasSound, showsCamera, isCut, hasTransitions)
 };
 
 } // namespace EditorFeature

@@ -84,6 +84,7 @@ auto ExportReducer::on(State& state, const SettingsRead& action) const -> Effect
     state.fps = action.settings.fps;
     state.codec = action.settings.codec;
     state.sound = action.settings.sound;
+    if (!state.endedWith) state.endedWith = state.settings();
     refresh(state);
     return {};
 }
@@ -177,6 +178,7 @@ auto ExportReducer::saving(State& state) const -> Effect
     if (std::holds_alternative<ExportStandingPart::Running>(state.standing.value) || (idle && idle->other)) return {};
     if (!state.recording) return {};
     state.isSaving = true;
+    state.endedWith = state.settings();
     return Effect::run([destination = dependency<ChooseExportDestinationUseCase>(),
                         start = dependency<StartExportUseCase>(), name = state.recording->name, id = state.id,
                         settings = state.settings()](Send<Action> send) -> Task<> {
@@ -186,10 +188,18 @@ auto ExportReducer::saving(State& state) const -> Effect
     });
 }
 
+ExportStandingPart ExportReducer::shownStanding(const State& state)
+{
+    const bool ended = std::holds_alternative<ExportStandingPart::Done>(state.standing.value) ||
+                       std::holds_alternative<ExportStandingPart::Failed>(state.standing.value);
+    if (ended && state.endedWith && *state.endedWith != state.settings()) return ExportStandingPart::idle();
+    return state.standing;
+}
+
 void ExportReducer::refresh(State& state) const
 {
     state.view = mapper_.map(ExportViewModelInput{state.recording, state.height, state.fps, state.codec, state.sound,
-                                                  state.standing});
+                                                  shownStanding(state)});
 }
 
 } // namespace EditorFeature

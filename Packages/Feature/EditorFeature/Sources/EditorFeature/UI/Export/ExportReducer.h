@@ -38,6 +38,9 @@ public:
         bool isSaving = false;
         // Save as soon as the recording is known (scripted runs naming an export file); consumed once.
         bool savesAtOnce = false;
+        // The choices an ended run was made with: those of this sheet's last save, or the remembered ones for
+        // a run that ended before the sheet opened. An end shown with other choices would be stale.
+        std::optional<ExportSettings> endedWith;
 
         State() = default;
         State(FoundationKit::Uuid id, bool savesAtOnce) : id(id), savesAtOnce(savesAtOnce) {}
@@ -47,7 +50,7 @@ public:
 
         bool operator==(const State&) const = default;
         STOREKIT_FIELDS(id, recording, height, fps, codec, sound, standing, view, isObserving, isFinished, isSaving,
-                        savesAtOnce)
+                        savesAtOnce, endedWith)
     };
 
     struct SizeChosen {
@@ -114,6 +117,10 @@ public:
     using Action = std::variant<View, Internal>;
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
+
+    // The standing as the sheet shows it: a run's end only while the choices are still the ones it was made
+    // with; after a change the sheet offers a plain save again.
+    static ExportStandingPart shownStanding(const State& state);
 
 private:
     enum class CancelID { recording, standing, keep };

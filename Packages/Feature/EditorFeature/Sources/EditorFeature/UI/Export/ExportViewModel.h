@@ -50,6 +50,8 @@ struct ExportStandingViewModel {
 
 // Every chip, text and button state of the export sheet, decided.
 struct ExportViewModel {
+    // What the video holds, in words.
+    std::string description;
     // A chip's value is the height it sets; none for full size.
     std::vector<PanelChipViewModel<std::optional<int>>> sizes;
     // The pixel size of the video that will be written.
@@ -64,7 +66,7 @@ struct ExportViewModel {
     static const ExportViewModel& idle();
 
     bool operator==(const ExportViewModel&) const = default;
-    STOREKIT_FIELDS(sizes, goesOut, frameRates, codecs, sounds, standing)
+    STOREKIT_FIELDS(description, sizes, goesOut, frameRates, codecs, sounds, standing)
 };
 
 } // namespace EditorFeature

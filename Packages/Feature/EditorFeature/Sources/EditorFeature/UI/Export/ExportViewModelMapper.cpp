@@ -33,6 +33,14 @@ ExportViewModel ExportViewModelMapper::map(const ExportViewModelInput& input) co
     const ExportSize chosen = chosenSize(input.height, canvas);
 
     ExportViewModel model;
+    exportViewModelMapperS::Holds holds;
+    if (input.recording) {
+        holds.camera = input.recording->showsCamera;
+        holds.cuts = input.recording->isCut;
+        holds.transitions = input.recording->hasTransitions;
+    }
+    holds.sound = hasSound && input.sound;
+    model.description = exportViewModelMapperS::description(holds);
     for (ExportSize size : offeredSizes(canvas))
         model.sizes.push_back({shorterSide(size), exportViewModelMapperS::sizeTitle(size), std::nullopt, size == chosen});
 

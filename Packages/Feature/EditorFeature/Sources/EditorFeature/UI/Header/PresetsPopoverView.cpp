@@ -37,7 +37,9 @@ public:
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("presetChoice"));
         setAccessibleName(QString::fromStdString(preset_.title));
+        setAccessibleDescription(QString::fromStdString(preset_.detail));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -50,7 +52,7 @@ public:
         const double textWidth = std::max(1.0, width - 2 * marginX - symbolBox - gap);
         const QRectF title = QFontMetricsF(textStyle(AppTextStyle::title))
                                  .boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, titleText());
-        const double detail = QFontMetricsF(textStyle(AppTextStyle::small)).height();
+        const double detail = detailRect(textWidth).height();
         return int(std::ceil(marginY * 2 + std::max(symbolBox, title.height() + lineGap + detail)));
     }
     QSize sizeHint() const override
@@ -95,18 +97,26 @@ protected:
         painter.setPen(AppColor::ink());
         painter.drawText(QRectF(left, marginY, textWidth, title.height()), Qt::TextWordWrap, titleText());
 
-        const QFont detailFont = textStyle(AppTextStyle::small);
-        const QFontMetricsF detailMetrics(detailFont);
-        painter.setFont(detailFont);
+        // What the preset sets reads whole, on a second line where it needs one.
+        painter.setFont(textStyle(AppTextStyle::small));
         painter.setPen(AppColor::note());
-        const QString detail =
-            detailMetrics.elidedText(QString::fromStdString(preset_.detail), Qt::ElideRight, textWidth);
-        painter.drawText(QRectF(left, marginY + title.height() + lineGap, textWidth, detailMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignTop, detail);
+        const QRectF detail(left, marginY + title.height() + lineGap, textWidth, detailRect(textWidth).height());
+        painter.drawText(detail, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detailText());
+        // What a person reads there: the whole text when the row holds all its lines.
+        setProperty("shownDetail", detail.bottom() <= box.bottom() - marginY + 0.5
+                                       ? detailText()
+                                       : QFontMetricsF(textStyle(AppTextStyle::small))
+                                             .elidedText(detailText(), Qt::ElideRight, textWidth));
     }
 
 private:
     QString titleText() const { return QString::fromStdString(preset_.title); }
+    QString detailText() const { return QString::fromStdString(preset_.detail); }
+    QRectF detailRect(double textWidth) const
+    {
+        return QFontMetricsF(textStyle(AppTextStyle::small))
+            .boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, detailText());
+    }
 
     LookPresetChoiceViewModel preset_;
     bool hovered_ = false;

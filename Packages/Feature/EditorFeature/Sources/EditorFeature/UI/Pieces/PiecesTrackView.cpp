@@ -630,7 +630,7 @@ void PiecesTrackView::openMenu(int index, QPoint global)
     connect(cutHere, &QAction::triggered, this, [this] { send(Pieces::CutHereTapped{}); });
     QAction* leaveOut = menu->addAction(piecesTrackText(EditorStrings::Pieces::leaveOut));
     leaveOut->setObjectName(QStringLiteral("leaveOut"));
-    leaveOut->setEnabled(model_.canLeaveOut);
+    // Offered on the only piece too: the refusal then says why a recording keeps it.
     connect(leaveOut, &QAction::triggered, this, [this, index] { send(Pieces::LeaveOutTapped{index}); });
     menu_ = menu;
     menu->popup(global);

@@ -21,6 +21,12 @@ bool hasPickOrRange(const TL::State& state)
     return state.selection.has_value() || state.pieces.selectedRange.has_value();
 }
 
+// Delete also on a recording of one piece, which cannot be picked: the refusal then says why it stays.
+bool deletes(const TL::State& state)
+{
+    return hasPickOrRange(state) || state.pieces.part.pieceCount == 1;
+}
+
 } // namespace
 
 BarKeysView::BarKeysView(TimelineStore store, QWidget* parent) : QWidget(parent), store_(std::move(store))
@@ -67,13 +73,14 @@ BarKeysView::BarKeysView(TimelineStore store, QWidget* parent) : QWidget(parent)
     }
     // Linux keyboards have both; the help names it Delete.
     for (const auto deleteKey : {Qt::Key_Backspace, Qt::Key_Delete})
-        key(deleteKey, [] { return TL::Action(TL::View{TL::DeletePressed{}}); }, hasPickOrRange);
+        key(deleteKey, [] { return TL::Action(TL::View{TL::DeletePressed{}}); }, deletes);
 
     store_.observe(
         this,
         [](const TL::State& state) {
             return std::make_tuple(angleRows(state), state.selection.has_value(),
-                                   state.pieces.selectedRange.has_value(), state.layout.layout.alone);
+                                   state.pieces.selectedRange.has_value(), state.layout.layout.alone,
+                                   state.pieces.part.pieceCount == 1);
         },
         [this](const auto&) { refresh(); });
     refresh();

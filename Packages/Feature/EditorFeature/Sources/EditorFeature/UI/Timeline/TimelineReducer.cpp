@@ -83,6 +83,10 @@ auto TimelineReducer::on(State& state, const DeletePressed&) const -> Effect
         return Effect::send(child<PiecesReducer>(PiecesReducer::View{PiecesReducer::CutSelectedRangeTapped{}}));
     if (state.selection)
         return Effect::send(child<KeysReducer>(KeysReducer::Internal{KeysReducer::Delete{*state.selection}}));
+    // The only piece cannot be picked; Delete asks to leave it out all the same, so the refusal says why.
+    if (state.pieces.part.pieceCount == 1)
+        return Effect::send(
+            child<KeysReducer>(KeysReducer::Internal{KeysReducer::Delete{EditorSelection::piece(0)}}));
     return {};
 }
 

@@ -215,7 +215,10 @@ void TransitionOptionsView::showOptions(const TransitionOptionsViewModel& option
     crossfade_->setVisible(options_.supportsAudioCrossfade);
     crossfade_->setOn(options_.crossfadesAudio);
     applyToAll_->setVisible(options_.canApplyToAll);
-    adjustSize();
+    // In a layout, the layout gives the new height (the popover's, which follows its content): resized here to
+    // its plain size hint it would keep that height, short of what its wrapped note needs, under rows that came.
+    if (parentWidget() && parentWidget()->layout()) updateGeometry();
+    else adjustSize();
 }
 
 void TransitionOptionsView::showKinds()

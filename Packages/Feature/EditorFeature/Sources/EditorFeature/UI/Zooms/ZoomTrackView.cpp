@@ -12,6 +12,7 @@
 #include <QStaticText>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -52,6 +53,15 @@ QFont zoomViewLabelFont()
     font.setCapitalization(QFont::AllUppercase);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
     return font;
+}
+
+// A label's size as it is drawn (capitals, letter spacing).
+QSizeF zoomViewLabelSize(const QString& text)
+{
+    QStaticText label(text);
+    label.setTextFormat(Qt::PlainText);
+    label.prepare(QTransform(), zoomViewLabelFont());
+    return label.size();
 }
 
 void zoomViewStrokeInside(QPainter& painter, const QRectF& rect, const QPen& pen)
@@ -175,6 +185,7 @@ void zoomViewDrawKept(QPainter& painter, const QRectF& rect, ZoomViewBlockLook l
 ZoomTrackView::ZoomTrackView(ZoomsStore store, QWidget* parent)
     : QWidget(parent), store_(std::move(store)), model_(store_.state().track)
 {
+    placeLabels();
     setObjectName("zoomTrack");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -191,7 +202,76 @@ void ZoomTrackView::draw(const ZoomsTrackViewModel& model)
 {
     if (model == model_) return;
     model_ = model;
+    placeLabels();
     update();
+}
+
+// A click block's label goes where the model centres it unless a placed zoom or an earlier label lies there;
+// then into the nearest stretch of its block that is free and wide enough, and nowhere when none is, so no
+// label is ever drawn over another or under a placed zoom.
+void ZoomTrackView::placeLabels()
+{
+    clickLabels_.assign(model_.clickBlocks.size(), std::nullopt);
+    constexpr double gap = 4;
+    std::vector<std::pair<double, double>> taken;
+    for (const auto& placed : model_.placedBlocks) taken.emplace_back(placed.x - gap, placed.x + placed.width + gap);
+    for (std::size_t i = 0; i < model_.clickBlocks.size(); ++i) {
+        const auto& block = model_.clickBlocks[i];
+        if (!block.label) continue;
+        const QString text = QString::fromStdString(*block.label);
+        const QSizeF size = labelSize(text);
+        const double width = size.width();
+        const double wanted = block.x + block.labelX;
+        // The room: the block, and the place the model chose beside it near the row's ends.
+        double lower = std::min(block.x, wanted - width / 2), upper = std::max(block.x + block.width, wanted + width / 2);
+        std::vector<std::pair<double, double>> free{{lower, upper}};
+        for (const auto& [a, b] : taken) {
+            std::vector<std::pair<double, double>> left;
+            for (const auto& [f, t] : free) {
+                if (b <= f || a >= t) {
+                    left.emplace_back(f, t);
+                    continue;
+                }
+                if (a > f) left.emplace_back(f, a);
+                if (b < t) left.emplace_back(b, t);
+            }
+            free = std::move(left);
+        }
+        std::optional<double> centre;
+        for (const auto& [f, t] : free) {
+            if (t - f < width) continue;
+            const double c = std::clamp(wanted, f + width / 2, t - width / 2);
+            if (!centre || std::abs(c - wanted) < std::abs(*centre - wanted)) centre = c;
+        }
+        if (!centre) continue;
+        const double height = size.height();
+        clickLabels_[i] = QRectF(*centre - width / 2, 17 - height / 2, width, height);
+        taken.emplace_back(*centre - width / 2 - gap, *centre + width / 2 + gap);
+    }
+}
+
+// Measured once per text: the row is laid again at every step of a zoom of the tracks.
+QSizeF ZoomTrackView::labelSize(const QString& text) const
+{
+    auto found = labelSizes_.find(text);
+    if (found == labelSizes_.end()) found = labelSizes_.insert(text, zoomViewLabelSize(text));
+    return *found;
+}
+
+std::vector<ZoomTrackView::Label> ZoomTrackView::labels() const
+{
+    std::vector<Label> all;
+    for (std::size_t i = 0; i < model_.clickBlocks.size(); ++i)
+        if (clickLabels_[i]) all.push_back({QString::fromStdString(*model_.clickBlocks[i].label), *clickLabels_[i]});
+    for (const auto& block : model_.placedBlocks) {
+        if (!block.label) continue;
+        const QString text = QString::fromStdString(*block.label);
+        const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
+        const QSizeF size = labelSize(text);
+        const double width = size.width(), height = size.height();
+        all.push_back({text, QRectF(rect.center().x() - width / 2, rect.center().y() - height / 2, width, height)});
+    }
+    return all;
 }
 
 const ClickZoomBlockViewModel* ZoomTrackView::block(QPointF at) const
@@ -237,14 +317,15 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
     QHash<QString, QStaticText> labels;
     using Kind = ZoomViewBlockLook::Kind;
     const QRgb inkColor = ink().rgba();
-    for (const auto& block : model_.clickBlocks) {
+    for (std::size_t i = 0; i < model_.clickBlocks.size(); ++i) {
+        const auto& block = model_.clickBlocks[i];
         if (block.x > right || block.x + block.width < left) continue;
         const QRectF rect(block.x, zoomViewBlockTop, block.width, zoomViewBlockHeight);
         const ZoomViewBlockLook look{block.isOff ? Kind::clickOff : Kind::clickOn, block.isPicked, block.width, inkColor};
         zoomViewDrawKept(painter, rect, look, [&block](QPainter& on, const QRectF& at) {
             zoomViewClickShape(on, at, block.isOff, block.isPicked);
         });
-        if (!block.label) continue;
+        if (!block.label || !clickLabels_[i]) continue;
         const QString text = QString::fromStdString(*block.label);
         auto prepared = labels.find(text);
         if (prepared == labels.end()) {
@@ -255,7 +336,8 @@ void ZoomTrackView::paintEvent(QPaintEvent* event)
         }
         const QSizeF size = prepared->size();
         painter.setPen(block.isOff ? faint() : ink());
-        painter.drawStaticText(QPointF(block.x + block.labelX - size.width() / 2, 17 - size.height() / 2), *prepared);
+        painter.drawStaticText(QPointF(clickLabels_[i]->center().x() - size.width() / 2, 17 - size.height() / 2),
+                               *prepared);
     }
 
     for (const auto& block : model_.placedBlocks) {

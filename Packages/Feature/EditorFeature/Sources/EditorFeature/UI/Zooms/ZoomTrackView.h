@@ -4,9 +4,11 @@
 
 #include <StoreKit/Store.h>
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace EditorFeature {
 
@@ -33,6 +35,12 @@ public:
     // The click block at a point: within the blocks' band, the first in order.
     const ClickZoomBlockViewModel* block(QPointF at) const;
     int paints() const { return paints_; }
+    // Every label as drawn: its text and the rectangle the text takes, in the row's coordinates.
+    struct Label {
+        QString text;
+        QRectF rect;
+    };
+    std::vector<Label> labels() const;
 
     QSize sizeHint() const override;
 
@@ -53,11 +61,16 @@ private:
     };
 
     void draw(const ZoomsTrackViewModel& model);
+    void placeLabels();
+    QSizeF labelSize(const QString& text) const;
     void letGo();
     void showHelp(QPointF at);
 
     ZoomsStore store_;
     ZoomsTrackViewModel model_;
+    // Where each click block's label is drawn, by the block's place in the model; none where it has no room.
+    std::vector<std::optional<QRectF>> clickLabels_;
+    mutable QHash<QString, QSizeF> labelSizes_;
     std::optional<Drag> drag_;
     QString help_;
     int paints_ = 0;

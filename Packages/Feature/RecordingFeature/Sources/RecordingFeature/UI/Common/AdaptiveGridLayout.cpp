@@ -25,6 +25,13 @@ AdaptiveGridLayout::Columns AdaptiveGridLayout::columnsFor(double width) const
     return {count, std::clamp(share, 0.0, maximumWidth_)};
 }
 
+void AdaptiveGridLayout::setMinimumWidth(double width)
+{
+    if (width == minimumWidth_) return;
+    minimumWidth_ = width;
+    invalidate();
+}
+
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
 {
     items_.push_back(item);

@@ -22,6 +22,8 @@ public:
         double width = 0;
     };
     Columns columnsFor(double width) const;
+    // A column's least width, raised where its items need more room.
+    void setMinimumWidth(double width);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(items_.size()); }

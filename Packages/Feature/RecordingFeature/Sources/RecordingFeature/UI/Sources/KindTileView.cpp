@@ -9,8 +9,12 @@
 #include <DesignKit/Painting.h>
 #include <DesignKit/Symbols.h>
 
+#include <DesignKit/TextPainting.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace RecordingFeature {
 
@@ -46,6 +50,37 @@ void KindTileView::setTile(KindTileViewModel tile)
     setAccessibleName(QString::fromStdString(tile_.title + ", " + tile_.detail));
     setChecked(tile_.isChosen);
     update();
+}
+
+double KindTileView::wholeWidth(const KindTileViewModel& tile)
+{
+    const QString title = QString::fromStdString(tile.title).toUpper();
+    const double text = std::max(DesignKit::textWidth(title, titleFont()),
+                                 DesignKit::textWidth(QString::fromStdString(tile.detail), textStyle(AppTextStyle::detail)));
+    return std::ceil(padding + 30 + 12 + text + 12 + radioSize + padding);
+}
+
+namespace {
+
+double kindTileTextWidth(double width)
+{
+    return std::max(0.0, width - padding - radioSize - 12 - (padding + 30 + 12));
+}
+
+} // namespace
+
+QString KindTileView::shownTitle() const
+{
+    return FittedText::fit(QString::fromStdString(tile_.title), titleFont(), kindTileTextWidth(width()), Qt::ElideRight,
+                           0.8)
+        .text;
+}
+
+QString KindTileView::shownDetail() const
+{
+    return FittedText::fit(QString::fromStdString(tile_.detail), textStyle(AppTextStyle::detail),
+                           kindTileTextWidth(width()), Qt::ElideRight, 0.8)
+        .text;
 }
 
 void KindTileView::paintEvent(QPaintEvent*)

@@ -17,6 +17,11 @@ public:
     void setTile(KindTileViewModel tile);
 
     QSize sizeHint() const override { return {185, 62}; }
+    // The width at which the tile's title and detail read whole at their own size.
+    static double wholeWidth(const KindTileViewModel& tile);
+    // The title and the detail as drawn at the tile's width now.
+    QString shownTitle() const;
+    QString shownDetail() const;
     QSize minimumSizeHint() const override { return {0, 62}; }
 
 protected:

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace RecordingFeature {
@@ -104,6 +105,10 @@ void SourcesStepView::showCards(const SourceCardsViewModel& model)
         tiles_.push_back(tile);
         tileGrid_->addWidget(tile);
     }
+    // The tiles' columns are as wide as their texts need to read whole.
+    double tileWidth = tileMinimumWidth;
+    for (const auto& tile : model.kinds) tileWidth = std::max(tileWidth, KindTileView::wholeWidth(tile));
+    tileGrid_->setMinimumWidth(tileWidth);
     for (std::size_t i = 0; i < model.cards.size(); ++i) {
         if (i < cards_.size()) {
             cards_[i]->setCard(model.cards[i]);
