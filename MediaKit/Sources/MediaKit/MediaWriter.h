@@ -128,6 +128,9 @@ public:
     // The parameter sets an encoder opened with `video` stores in its sample description (as the encoder
     // gives them: start codes before each); empty when it cannot be opened.
     static std::vector<uint8_t> headersOf(const Video& video);
+    // The set-up bytes (AudioSpecificConfig) of this writer's AAC encoder for `sound`; empty when it cannot be
+    // opened. Packets copied from a track with the same bytes go into such a track unchanged.
+    static std::vector<uint8_t> soundHeadersOf(const Sound& sound);
 
     // Removes any file at the path, makes the file and opens every encoder. Throws WriterError.
     MediaWriter(std::filesystem::path path, Settings settings);

@@ -273,23 +273,260 @@ struct JoinedEdit {
     std::optional<int64_t> media;
 };
 
-// The sounds beside the pictures, poured a second behind them so neither waits long for the other.
+// One joined sound track of the takes' own AAC packets: each stretch laid after the last from the packet that
+// keeps it nearest its time (within half a packet, 1024 samples each), so no sound is decoded or encoded. Made
+// only where the stretches lay the joined time end to end (a gap of a frame at most) from tracks whose packets
+// this writer's encoder would set up alike.
+class CopiedSound {
+public:
+    static std::unique_ptr<CopiedSound> of(const std::vector<SoundLanes::Track>& lanes, double lasting)
+    {
+        auto made = std::unique_ptr<CopiedSound>(new CopiedSound);
+        std::vector<uint8_t> setUp;
+        for (const auto& lane : lanes) {
+            auto source = std::make_shared<Opened>();
+            if (!source->open(lane.file, lane.fileTrack)) return nullptr;
+            const AVCodecParameters& codec = *source->stream->codecpar;
+            const std::vector<uint8_t> bytes(codec.extradata, codec.extradata + std::max(codec.extradata_size, 0));
+            if (codec.codec_id != AV_CODEC_ID_AAC || codec.frame_size > 1024 || bytes.empty()) return nullptr;
+            const MediaWriter::Sound sound{codec.sample_rate, codec.ch_layout.nb_channels,
+                                           int(codec.bit_rate > 0 ? codec.bit_rate : 192000)};
+            if (made->sound.sampleRate != 0 &&
+                (sound.sampleRate != made->sound.sampleRate || sound.channels != made->sound.channels || bytes != setUp))
+                return nullptr;
+            made->sound = sound;
+            setUp = bytes;
+            for (const auto& segment : lane.segments) made->stretches.push_back({source, segment.from, segment.to, segment.at});
+        }
+        if (made->stretches.empty() || lane(setUp) != lane(MediaWriter::soundHeadersOf(made->sound))) return nullptr;
+        std::sort(made->stretches.begin(), made->stretches.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+        // Where no take has sound (a take that recorded none of this kind), packets of silence.
+        std::vector<Stretch> laid;
+        double end = 0;
+        constexpr double gap = 1.0 / 50;
+        const auto silence = [&](double until) {
+            if (until - end > gap) laid.push_back({nullptr, 0, until - end, end});
+        };
+        for (auto& stretch : made->stretches) {
+            if (stretch.at < end - gap || stretch.to <= stretch.from) return nullptr;
+            silence(stretch.at);
+            end = stretch.at + (stretch.to - stretch.from);
+            laid.push_back(std::move(stretch));
+        }
+        if (end > lasting + gap) return nullptr;
+        silence(lasting);
+        made->stretches = std::move(laid);
+        if (std::any_of(made->stretches.begin(), made->stretches.end(), [](const Stretch& s) { return !s.source; })) {
+            made->silent = silentPacket(made->sound);
+            if (!made->silent) return nullptr;
+        }
+        made->lasting = lasting;
+        return made;
+    }
+
+    const MediaWriter::Sound& settings() const { return sound; }
+
+    // Every packet that starts before output time `until`.
+    bool pour(MediaWriter& writer, int track, double until)
+    {
+        const double rate = sound.sampleRate;
+        const int64_t limit = std::llround(std::min(until, lasting) * rate);
+        while (current < stretches.size()) {
+            Stretch& stretch = stretches[current];
+            // Output samples are counted from the priming packet, shown from 1024 on.
+            if (!stretch.reading && stretch.source) {
+                const int64_t offset = std::llround((stretch.at - stretch.from) * rate);
+                const auto first =
+                    int64_t(std::floor(double(written - 1024 + stretch.source->priming - offset) / 1024.0 + 0.5));
+                // Before the track's first packet (a recording's, which keeps no priming): that packet stands in.
+                stretch.fill = int(std::clamp<int64_t>(-first, 0, 8));
+                stretch.source->seekTo(std::max<int64_t>(0, first) * 1024);
+                stretch.reading = true;
+            }
+            const bool last = current + 1 == stretches.size();
+            const int64_t end = std::llround((last ? lasting : stretch.at + (stretch.to - stretch.from)) * rate);
+            if (written - 1024 + 512 >= end) {
+                ++current;
+                continue;
+            }
+            if (written - 1024 >= limit) return true;
+            PacketPtr packet;
+            if (!stretch.source) {
+                packet.reset(av_packet_clone(silent.get()));
+            } else if (stretch.fill > 0 && stretch.held) {
+                // The first packet again, after its stand-ins; then the track runs on.
+                packet.reset(av_packet_clone(stretch.held.get()));
+                if (--stretch.fill == 0) stretch.held.reset();
+            } else {
+                packet = stretch.source->next();
+                if (packet && stretch.fill > 0) stretch.held.reset(av_packet_clone(packet.get()));
+            }
+            if (!packet) {
+                ++current;
+                continue;
+            }
+            packet->pts = packet->dts = written - 1024;
+            packet->duration = 1024;
+            packet->stream_index = 0;
+            av_packet_free_side_data(packet.get());
+            if (!writer.appendSoundPacket(track, *packet)) return false;
+            written += 1024;
+        }
+        return true;
+    }
+
+private:
+    // The set-up bytes that say how to decode: the first two (object type, rate, channels); what follows
+    // (an encoder's note of extensions it did not use) tells the decoder nothing more.
+    static std::vector<uint8_t> lane(const std::vector<uint8_t>& bytes)
+    {
+        return {bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(bytes.size()))};
+    }
+
+    struct Opened {
+        AVFormatContext* format = nullptr;
+        AVStream* stream = nullptr;
+        int64_t priming = 0;  // samples before what the track shows
+        Opened() = default;
+        Opened(const Opened&) = delete;
+        ~Opened() { avformat_close_input(&format); }
+        bool open(const std::filesystem::path& file, int track)
+        {
+            quietLibraries();
+            AVDictionary* options = nullptr;
+            av_dict_set(&options, "ignore_editlist", "1", 0);
+            const int status = avformat_open_input(&format, file.c_str(), nullptr, &options);
+            av_dict_free(&options);
+            if (status < 0 || avformat_find_stream_info(format, nullptr) < 0) return false;
+            int sounds = 0;
+            for (unsigned i = 0; i < format->nb_streams; ++i) {
+                AVStream* s = format->streams[i];
+                if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && sounds++ == track) stream = s;
+                else s->discard = AVDISCARD_ALL;
+            }
+            if (!stream || stream->time_base.num != 1 || stream->time_base.den != stream->codecpar->sample_rate) return false;
+            const auto boxes = MovieBoxes::track(stream->id, file);
+            if (boxes && boxes->edits) {
+                const auto segments = boxes->segments();
+                if (!segments) return false;
+                for (const auto& segment : *segments) {
+                    if (segment.empty) continue;
+                    priming = std::llround(segment.sourceStart * stream->codecpar->sample_rate);
+                    break;
+                }
+            }
+            return true;
+        }
+        void seekTo(int64_t at)
+        {
+            avformat_seek_file(format, stream->index, INT64_MIN, at, at, 0);
+            wanted = at;
+        }
+        PacketPtr next()
+        {
+            PacketPtr packet(av_packet_alloc());
+            while (av_read_frame(format, packet.get()) >= 0) {
+                if (packet->stream_index == stream->index && packet->pts != AV_NOPTS_VALUE && packet->pts >= wanted - 512)
+                    return packet;
+                av_packet_unref(packet.get());
+            }
+            return nullptr;
+        }
+        int64_t wanted = 0;
+    };
+    struct Stretch {
+        std::shared_ptr<Opened> source;
+        double from = 0, to = 0, at = 0;  // seconds
+        bool reading = false;
+        int fill = 0;  // times the first packet is laid before itself
+        PacketPtr held;
+    };
+    // A packet of digital silence from this writer's encoder, once it has settled.
+    static PacketPtr silentPacket(const MediaWriter::Sound& sound)
+    {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec) return nullptr;
+        CodecPtr c(avcodec_alloc_context3(codec));
+        c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        c->sample_rate = sound.sampleRate;
+        av_channel_layout_default(&c->ch_layout, sound.channels);
+        c->bit_rate = sound.bitRate;
+        c->time_base = {1, sound.sampleRate};
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(c.get(), codec, nullptr) < 0) return nullptr;
+        PacketPtr last;
+        PacketPtr packet(av_packet_alloc());
+        for (int n = 0; n < 6; ++n) {
+            FramePtr frame(av_frame_alloc());
+            frame->format = AV_SAMPLE_FMT_FLTP;
+            av_channel_layout_copy(&frame->ch_layout, &c->ch_layout);
+            frame->nb_samples = c->frame_size;
+            frame->sample_rate = c->sample_rate;
+            frame->pts = int64_t(n) * c->frame_size;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+            for (int ch = 0; ch < sound.channels; ++ch)
+                std::memset(frame->data[ch], 0, std::size_t(c->frame_size) * sizeof(float));
+            if (avcodec_send_frame(c.get(), frame.get()) < 0) return nullptr;
+            while (avcodec_receive_packet(c.get(), packet.get()) >= 0) {
+                last.reset(av_packet_clone(packet.get()));
+                av_packet_unref(packet.get());
+            }
+        }
+        return last;
+    }
+
+    std::vector<Stretch> stretches;
+    PacketPtr silent;
+    MediaWriter::Sound sound{0, 0, 0};
+    double lasting = 0;
+    std::size_t current = 0;
+    int64_t written = 0;  // output samples laid, the priming packet's included
+};
+
+// The sounds beside the pictures, poured a second behind them so neither waits long for the other: copied
+// where the takes' packets can be, else mixed and encoded.
 class JoinedSounds {
 public:
     JoinedSounds(const std::vector<std::vector<SoundLanes::Track>>& sounds, double lasting)
     {
-        for (const auto& lanes : sounds) mixes_.push_back(std::make_unique<ExportSound>(lanes, 0, lasting));
+        for (const auto& lanes : sounds) {
+            Mix mix;
+            mix.copied = CopiedSound::of(lanes, lasting);
+            if (!mix.copied) mix.mixed = std::make_unique<ExportSound>(lanes, 0, lasting);
+            mixes_.push_back(std::move(mix));
+        }
+        if (!mixes_.empty())
+            qCInfo(splicerWritingLog(), "the sound: %zu of %zu tracks copied, the others mixed and encoded", copied(),
+                   mixes_.size());
     }
     void pour(MediaWriter& writer, double until)
     {
-        for (std::size_t i = 0; i < mixes_.size(); ++i)
-            if (!mixes_[i]->pour(writer, int(i), until))
+        for (std::size_t i = 0; i < mixes_.size(); ++i) {
+            const bool poured = mixes_[i].copied ? mixes_[i].copied->pour(writer, int(i), until)
+                                                 : mixes_[i].mixed->pour(writer, int(i), until);
+            if (!poured)
                 throw Splicer::Failure::writing(writer.failure() ? writer.failure()->detail() : "the sound was refused");
+        }
     }
     std::size_t size() const { return mixes_.size(); }
+    // The writer's sound tracks: a copied one keeps its source's rate and channels.
+    std::vector<MediaWriter::Sound> settings() const
+    {
+        std::vector<MediaWriter::Sound> made;
+        for (const auto& mix : mixes_) made.push_back(mix.copied ? mix.copied->settings() : MediaWriter::Sound{});
+        return made;
+    }
+    std::size_t copied() const
+    {
+        return std::size_t(std::count_if(mixes_.begin(), mixes_.end(), [](const Mix& mix) { return bool(mix.copied); }));
+    }
 
 private:
-    std::vector<std::unique_ptr<ExportSound>> mixes_;
+    struct Mix {
+        std::unique_ptr<CopiedSound> copied;
+        std::unique_ptr<ExportSound> mixed;
+    };
+    std::vector<Mix> mixes_;
 };
 
 Splicer::Failure writerFailure(const WriterError& error)
@@ -383,7 +620,7 @@ std::size_t copySamples(const Track& track, const std::vector<std::vector<SoundL
     settings.container = MediaWriter::Container::mov;
     settings.copiedVideo = copied;
     JoinedSounds mixes(sounds, seconds(track.lasting));
-    settings.sounds.resize(mixes.size());
+    settings.sounds = mixes.settings();
     std::optional<MediaWriter> writer;
     try {
         writer.emplace(destination, settings);
@@ -535,7 +772,7 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
     settings.video = video;
     settings.threads = threads;
     JoinedSounds mixes(sounds, seconds(track.lasting));
-    settings.sounds.resize(mixes.size());
+    settings.sounds = mixes.settings();
     std::optional<MediaWriter> writer;
     try {
         writer.emplace(destination, settings);
