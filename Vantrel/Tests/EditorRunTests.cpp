@@ -1995,7 +1995,7 @@ TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExporte
 
 namespace editor_run_tests {
 
-// A 30 s video put in through Add, "Video or picture": while it is brought in and put in, the room at the place
+// A two-minute video put in through Add, "Video or picture": while it is brought in and put in, the room at the place
 // nearest the playhead tells its progress as a drop's does; Escape stops it, and the recording stays as it was,
 // its take.json byte for byte.
 TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
@@ -2006,8 +2006,10 @@ TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
     VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     const fs::path elsewhere = TestSupport::makeTempFolder("menu-videos");
     const fs::path video = elsewhere / "long.mp4";
-    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=30", "-c:v",
-                   "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
+    // In the usual colours, so it is brought in by copying; two minutes, so putting it in lasts a while.
+    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=120", "-c:v",
+                   "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-color_primaries", "bt709", "-color_trc",
+                   "bt709", "-colorspace", "bt709", QString::fromStdString(video.string())});
     ASSERT_TRUE(fs::exists(video));
     auto carried = CarryRun::start(4.0);
     ASSERT_TRUE(carried);
@@ -2039,13 +2041,17 @@ TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
             if (chip->isVisible() && chip->arriving().words.rfind("Adding ", 0) == 0) return chip->arriving().words;
         return std::string();
     };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !told().empty(); }, 60000)) << log();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const std::string words = told();
+        return !words.empty() && words != "Adding 0%";
+    }, 60000)) << log();
+    // The room opened out, its chip whole.
+    TestSupport::waitUntil([] {
+        auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+        return lanes && !lanes->isMoving();
+    }, 3000);
     grabScreen(pictures, "add-menu-put-in-adding");
-    const std::string first = told();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !told().empty() && told() != first; }, 30000))
-        << "the chip stayed at " << first;
-    grabScreen(pictures, "add-menu-put-in-further");
-
+    EXPECT_FALSE(told().empty()) << "the put-in ended before Escape";
     press("Escape");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return lines.has("put-in cancelled: the recording stays as it was"); },
                                        30000))

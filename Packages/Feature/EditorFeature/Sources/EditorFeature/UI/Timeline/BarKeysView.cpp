@@ -102,7 +102,12 @@ void BarKeysView::setTyping(bool typing)
 void BarKeysView::refresh()
 {
     const auto& state = store_.state();
-    for (const auto& key : keys_) key.shortcut->setEnabled(!typing_ && (!key.when || key.when(state)));
+    // A put-in under way binds no key but Escape, which stops it.
+    const QKeySequence escape(Qt::Key_Escape);
+    for (const auto& key : keys_) {
+        const bool stopsWork = state.work.puttingInHere && key.shortcut->key() == escape;
+        key.shortcut->setEnabled(stopsWork || (!typing_ && (!key.when || key.when(state))));
+    }
 }
 
 // A put-in under way wins, then alone over a range; the key is bound only while one of them holds.
