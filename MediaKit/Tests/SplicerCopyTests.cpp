@@ -207,4 +207,26 @@ TEST(SplicerCopy, AHostInAFormThisProgramDoesNotWriteIsWrittenOnceInTheRecorders
     EXPECT_EQ(framesShown(twice.videoURL()), 90);
 }
 
+TEST(SplicerCopy, TheCamerasFollowTheScreensRules)
+{
+    Take host = makeTake(folder(), "camera-host", recorded(2, true, MediaWriter::Codec::hevc));
+    writeMovie(host.folder / "camera.mov", recorded(2, true, MediaWriter::Codec::hevc, 192, 144));
+    host.webcam = RodeDid::Webcam{"camera.mov", 0};
+    // The guest's camera another program made, of another size.
+    Take guest = makeTake(folder(), "camera-guest", recorded(1, false, MediaWriter::Codec::hevc));
+    ASSERT_TRUE(MediaKitTests::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=30:duration=1", "-c:v", "libx264",
+                                       "-pix_fmt", "yuv420p", QString::fromStdString((guest.folder / "camera.mov").string())}));
+    guest.webcam = RodeDid::Webcam{"camera.mov", 0};
+    FoundationKit::LogCapture capture;
+    const Take joined = splicer_copy_tests::joined(guest, host, 1.0);
+    EXPECT_TRUE(logged(capture, "the guest's camera video encoded in the host camera's stored form"));
+    EXPECT_TRUE(logged(capture, "the camera video copied"));
+    EXPECT_FALSE(logged(capture, "written again"));
+    ASSERT_TRUE(joined.webcam);
+    const auto camera = joined.folder / joined.webcam->file;
+    EXPECT_EQ(codecOf(camera), "hevc");
+    EXPECT_TRUE(holds(packets(camera), packets(host.folder / "camera.mov")));
+    EXPECT_EQ(framesShown(camera), 90);
+}
+
 } // namespace splicer_copy_tests
