@@ -42,6 +42,8 @@ struct Movie {
     // Written as a recording is: in fragments, its pictures stamped by the host's clock from a session that
     // starts at that clock's reading.
     bool live = false;
+    // Written in fragments in the recorder's own stored form (MediaWriter::recordedVideo), as a take is.
+    bool recorded = false;
 };
 
 inline Movie movieOf(double seconds, bool red, std::vector<double> tones = {}, int width = 160, int height = 90)
@@ -73,7 +75,11 @@ inline void writeMovie(const fs::path& path, const Movie& movie)
     video.constantFrameRate = true;
     // A recording's clock: hours into the machine's day, so its times are far from 0.
     constexpr int64_t zero = 3 * 3600;
-    if (movie.live) {
+    if (movie.recorded) {
+        video = MediaKit::MediaWriter::recordedVideo(movie.width, movie.height, movie.fps, 8'000'000);
+        video.codec = movie.codec;
+    }
+    if (movie.live || movie.recorded) {
         video.timeBase = {1, 600};
         video.constantFrameRate = false;
         settings.fragmentInterval = 0.5;
@@ -83,7 +89,7 @@ inline void writeMovie(const fs::path& path, const Movie& movie)
     settings.sounds.resize(movie.tones.size());
     MediaKit::MediaWriter writer(path, settings);
     const auto timeOf = [&](int64_t n) {
-        return movie.live ? MediaKit::MediaTime{zero * 600 + n * 600 / movie.fps, 600} : MediaKit::MediaTime{n, movie.fps};
+        return movie.live || movie.recorded ? MediaKit::MediaTime{zero * 600 + n * 600 / movie.fps, 600} : MediaKit::MediaTime{n, movie.fps};
     };
     writer.startSession(timeOf(0));
     const int frames = int(std::lround(movie.seconds * movie.fps));

@@ -2081,3 +2081,75 @@ TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExporte
 }
 
 } // namespace editor_run_tests
+
+namespace editor_run_tests {
+
+// A two-minute video put in through Add, "Video or picture": while it is brought in and put in, the room at the place
+// nearest the playhead tells its progress as a drop's does; Escape stops it, and the recording stays as it was,
+// its take.json byte for byte.
+TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
+{
+    using namespace editor_run_carry;
+    using namespace editor_run_add;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
+    const fs::path elsewhere = TestSupport::makeTempFolder("menu-videos");
+    const fs::path video = elsewhere / "long.mp4";
+    // In the usual colours, so it is brought in by copying; two minutes, so putting it in lasts a while.
+    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=120", "-c:v",
+                   "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-color_primaries", "bt709", "-color_trc",
+                   "bt709", "-colorspace", "bt709", QString::fromStdString(video.string())});
+    ASSERT_TRUE(fs::exists(video));
+    auto carried = CarryRun::start(4.0);
+    ASSERT_TRUE(carried);
+    const std::string before = carried->json();
+    const auto filesBefore = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(carried->open)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const auto namesBefore = filesBefore();
+
+    const LogFrom lines;
+    chooseFromAdd("addItem.media");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000));
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow());
+    auto* nameLine = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(nameLine);
+    click(nameLine);
+    const QString chosen = QString::fromStdString(video.string());
+    runAlong("xdotool", {"type", "--delay", "10", chosen});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return nameLine->text() == chosen; }, 10000)) << nameLine->text().toStdString();
+    press("Return");
+
+    // The room's chip tells the work as it goes.
+    const auto told = [] {
+        auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+        if (!lanes) return std::string();
+        for (auto* chip : lanes->arrivingViews())
+            if (chip->isVisible() && chip->arriving().words.rfind("Adding ", 0) == 0) return chip->arriving().words;
+        return std::string();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const std::string words = told();
+        return !words.empty() && words != "Adding 0%";
+    }, 60000)) << log();
+    // The room opened out, its chip whole.
+    TestSupport::waitUntil([] {
+        auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+        return lanes && !lanes->isMoving();
+    }, 3000);
+    grabScreen(pictures, "add-menu-put-in-adding");
+    EXPECT_FALSE(told().empty()) << "the put-in ended before Escape";
+    press("Escape");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lines.has("put-in cancelled: the recording stays as it was"); },
+                                       30000))
+        << log();
+    EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 10000));
+    grabScreen(pictures, "add-menu-put-in-cancelled");
+    EXPECT_EQ(carried->json(), before);
+    EXPECT_EQ(filesBefore(), namesBefore) << "the put-in left files in the recording's folder";
+    EXPECT_FALSE(lines.has("put in: now")) << log();
+}
+
+} // namespace editor_run_tests

@@ -71,18 +71,9 @@ std::int64_t Recorder::bitRate(int width, int height, int fps)
 MediaKit::MediaWriter::Video Recorder::liveVideo(int width, int height, double frameRate,
                                                  std::int64_t pixelRateBeside, std::int64_t bitRate)
 {
-    MediaKit::MediaWriter::Video video;
-    const auto own = std::int64_t(double(std::int64_t(width) * height) * frameRate);
-    video.codec = own + pixelRateBeside <= hevcPixelRateLimit ? MediaKit::MediaWriter::Codec::hevc
-                                                              : MediaKit::MediaWriter::Codec::h264;
-    video.width = width;
-    video.height = height;
-    video.bitRate = bitRate;
-    video.expectedFrameRate = std::max(1, int(std::lround(frameRate)));
-    video.maxKeyFrameInterval = 2;
-    video.allowFrameReordering = false;
-    video.timeBase = {1, 600};
-    video.constantFrameRate = false;
+    // The stored form every recording shares, so two takes of one size and rate join by copying.
+    MediaKit::MediaWriter::Video video =
+        MediaKit::MediaWriter::recordedVideo(width, height, frameRate, bitRate, pixelRateBeside);
     video.realTime = true;
     return video;
 }

@@ -90,7 +90,7 @@ public:
     static std::optional<std::pair<int, int>> pixelSize(FoundationKit::Size points, double scale);
     static std::int64_t bitRate(int width, int height, int fps);
     // HEVC only where the encoder keeps up live; above this many pixels a second the movie is H.264.
-    static constexpr std::int64_t hevcPixelRateLimit = 1280LL * 720 * 30;
+    static constexpr std::int64_t hevcPixelRateLimit = MediaKit::MediaWriter::hevcPixelRateLimit;
     static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool system, bool microphone);
     // The video of a live recording: HEVC while everything encoded at once (this picture and what runs
     // beside it) stays within the HEVC budget, else H.264; capture times on 1/600, two-second key frames,

@@ -263,8 +263,13 @@ void MediaWriter::Impl::open()
     if (status < 0) throw WriterError(WriterError::Kind::cannotStart, errorText(status));
 }
 
-void MediaWriter::Impl::openVideo(const Video& v)
+namespace {
+
+// An encoder opened with the settings of `v`; `globalHeader` keeps the parameter sets out of the samples.
+CodecPtr openEncoder(const MediaWriter::Video& v, int threads, bool globalHeader)
 {
+    using Video = MediaWriter::Video;
+    using Codec = MediaWriter::Codec;
     const bool hevc = v.codec == Codec::hevc;
     const AVCodec* codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
     if (!codec) throw WriterError(WriterError::Kind::videoSetUp, hevc ? "no HEVC encoder" : "no H.264 encoder");
@@ -274,8 +279,8 @@ void MediaWriter::Impl::openVideo(const Video& v)
     if (v.timeBase.value <= 0 || v.timeBase.timescale <= 0)
         throw WriterError(WriterError::Kind::videoSetUp, "invalid time base");
 
-    video.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* c = video.get();
+    CodecPtr made(avcodec_alloc_context3(codec));
+    AVCodecContext* c = made.get();
     const int fps = std::max(1, v.expectedFrameRate);
     c->width = width;
     c->height = height;
@@ -306,22 +311,22 @@ void MediaWriter::Impl::openVideo(const Video& v)
     }
     c->color_range = v.colours == Video::Colours::unsaid ? AVCOL_RANGE_UNSPECIFIED : AVCOL_RANGE_MPEG;
     c->sample_aspect_ratio = {1, 1};
-    if (settings.threads > 0) c->thread_count = settings.threads;
+    if (threads > 0) c->thread_count = threads;
     if (!v.allowFrameReordering) c->max_b_frames = 0;
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", v.realTime || v.fastest ? "ultrafast" : "veryfast", 0);
+    av_dict_set(&options, "preset", v.realTime || v.fastest || v.liveTuning ? "ultrafast" : "veryfast", 0);
     if (hdr) av_dict_set(&options, "profile", "main10", 0);
     // A live recording's encoder hands each picture back at once: one that held a few frames back would keep
     // seconds of a screen that changes rarely out of the file a crash leaves.
-    if (v.realTime) av_dict_set(&options, "tune", "zerolatency", 0);
+    if (v.realTime || v.liveTuning) av_dict_set(&options, "tune", "zerolatency", 0);
     if (hevc) {
         // Closed groups of pictures: every key frame is an IDR, so a stretch copied from one decodes on its own,
         // and a reader that decodes a key frame twice (where an edit list joins two stretches) takes it well.
         std::string params = "log-level=error:open-gop=0:keyint=" + std::to_string(c->gop_size);
         if (!v.allowFrameReordering) params += ":bframes=0";
-        if (settings.threads > 0) params += ":pools=" + std::to_string(settings.threads);
+        if (threads > 0) params += ":pools=" + std::to_string(threads);
         av_dict_set(&options, "x265-params", params.c_str(), 0);
     } else {
         av_dict_set(&options, "profile", "high", 0);
@@ -331,6 +336,63 @@ void MediaWriter::Impl::openVideo(const Video& v)
     av_dict_free(&options);
     if (status < 0) throw WriterError(WriterError::Kind::videoSetUp, errorText(status));
 
+    return made;
+}
+
+} // namespace
+
+MediaWriter::Video MediaWriter::recordedVideo(int width, int height, double frameRate, int64_t bitRate,
+                                              int64_t pixelRateBeside)
+{
+    Video video;
+    const auto own = int64_t(double(int64_t(width) * height) * frameRate);
+    video.codec = own + pixelRateBeside <= hevcPixelRateLimit ? Codec::hevc : Codec::h264;
+    video.width = width;
+    video.height = height;
+    video.bitRate = bitRate;
+    video.expectedFrameRate = std::max(1, int(std::lround(frameRate)));
+    video.maxKeyFrameInterval = 2;
+    video.allowFrameReordering = false;
+    video.timeBase = {1, 600};
+    video.constantFrameRate = false;
+    video.liveTuning = true;
+    return video;
+}
+
+std::vector<uint8_t> MediaWriter::headersOf(const Video& video)
+{
+    quietLibraries();
+    try {
+        const CodecPtr encoder = openEncoder(video, 0, true);
+        if (!encoder->extradata || encoder->extradata_size <= 0) return {};
+        return {encoder->extradata, encoder->extradata + encoder->extradata_size};
+    } catch (const WriterError&) {
+        return {};
+    }
+}
+
+std::vector<uint8_t> MediaWriter::soundHeadersOf(const Sound& s)
+{
+    quietLibraries();
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec || s.channels < 1 || s.channels > 8 || s.sampleRate < 8000) return {};
+    CodecPtr c(avcodec_alloc_context3(codec));
+    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c->sample_rate = s.sampleRate;
+    av_channel_layout_default(&c->ch_layout, s.channels);
+    c->bit_rate = s.bitRate;
+    c->time_base = {1, s.sampleRate};
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(c.get(), codec, nullptr) < 0 || !c->extradata || c->extradata_size <= 0) return {};
+    return {c->extradata, c->extradata + c->extradata_size};
+}
+
+void MediaWriter::Impl::openVideo(const Video& v)
+{
+    const bool hevc = v.codec == Codec::hevc;
+    video = openEncoder(v, settings.threads, format->oformat->flags & AVFMT_GLOBALHEADER);
+    AVCodecContext* c = video.get();
+    const int fps = std::max(1, v.expectedFrameRate);
     videoStream = avformat_new_stream(format, nullptr);
     if (!videoStream) throw WriterError(WriterError::Kind::videoSetUp, "no stream");
     avcodec_parameters_from_context(videoStream->codecpar, c);

@@ -74,6 +74,9 @@ public:
         Colours colours = Colours::bt709;
         // The encoder's fastest preset, for files where speed matters more than size.
         bool fastest = false;
+        // Encoded as a live recording is (fastest preset, no pictures held back), every picture still queued:
+        // what is written so takes the recorder's parameter sets.
+        bool liveTuning = false;
         // The track's display matrix (as CopiedVideo's); none: upright.
         std::optional<std::array<int32_t, 9>> displayMatrix;
         bool operator==(const Video&) const = default;
@@ -115,6 +118,19 @@ public:
 
     // The sample layout of appended sound: interleaved, 16-bit integers or 32-bit floats.
     enum class SampleFormat { s16, f32 };
+
+    // The form a recording's video is stored in, for the screen and the camera alike: HEVC up to
+    // hevcPixelRateLimit pixels a second (with `pixelRateBeside` of another live encoder), else H.264, both
+    // with the live encoder's tuning, times in 1/600 s. Not real time: every picture is queued.
+    static constexpr int64_t hevcPixelRateLimit = 1280LL * 720 * 30;
+    static Video recordedVideo(int width, int height, double frameRate, int64_t bitRate,
+                               int64_t pixelRateBeside = 0);
+    // The parameter sets an encoder opened with `video` stores in its sample description (as the encoder
+    // gives them: start codes before each); empty when it cannot be opened.
+    static std::vector<uint8_t> headersOf(const Video& video);
+    // The set-up bytes (AudioSpecificConfig) of this writer's AAC encoder for `sound`; empty when it cannot be
+    // opened. Packets copied from a track with the same bytes go into such a track unchanged.
+    static std::vector<uint8_t> soundHeadersOf(const Sound& sound);
 
     // Removes any file at the path, makes the file and opens every encoder. Throws WriterError.
     MediaWriter(std::filesystem::path path, Settings settings);

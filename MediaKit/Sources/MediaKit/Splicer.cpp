@@ -71,7 +71,7 @@ int64_t Splicer::refitBitRate(int width, int height)
 
 void Splicer::refit(const std::filesystem::path& source, int track, FoundationKit::Size size, FoundationKit::Rect in,
                     const std::filesystem::path& destination, const std::function<void(double)>& progress,
-                    const std::function<bool()>& cancelled)
+                    const std::function<bool()>& cancelled, const std::optional<MediaWriter::Video>& form)
 {
     const int width = int(size.width), height = int(size.height);
     std::optional<VideoReader> reader;
@@ -97,6 +97,7 @@ void Splicer::refit(const std::filesystem::path& source, int track, FoundationKi
     // The source's own ticks, so every picture keeps its time exactly.
     if (tick.value > 0 && tick.timescale > 0) video.timeBase = tick;
     if (reader->track().frameRate > 0) video.expectedFrameRate = std::max(1, int(std::lround(reader->track().frameRate)));
+    if (form) video = *form;
     MediaWriter::Settings settings;
     settings.video = video;
     settings.threads = std::max(1, AsyncKit::usableCores());

@@ -2,6 +2,7 @@
 
 #include <MediaKit/Frame.h>
 #include <MediaKit/MediaReader.h>
+#include <MediaKit/MediaWriter.h>
 #include <MediaKit/MediaTime.h>
 #include <RodeDid/CursorTrack.h>
 #include <RodeDid/Take.h>
@@ -115,14 +116,16 @@ public:
     // Whether the track is in other colours than the usual ones (HLG, PQ, BT.2020 or P3).
     static bool inOtherColours(const MediaReader::VideoTrack& track);
 
-    // Writes the video track (index among the file's video tracks) again as HEVC of `size`, stood upright and
+    // Writes the video track (index among the file's video tracks) again as HEVC of `size` (or in `form`, of
+    // its size: another track's stored form, so the pictures join that track by copying), stood upright and
     // in the usual colours, its pictures drawn into `in` (fractions of the size, y from the top) over opaque
     // black; each picture keeps its time. `progress` gets fractions of the source's length. Throws Failure or
     // AsyncKit::CancellationError (`cancelled`, else the calling task, is asked between pictures); a failure
     // leaves no file at the destination.
     static void refit(const std::filesystem::path& source, int track, FoundationKit::Size size,
                       FoundationKit::Rect in, const std::filesystem::path& destination,
-                      const std::function<void(double)>& progress, const std::function<bool()>& cancelled = {});
+                      const std::function<void(double)>& progress, const std::function<bool()>& cancelled = {},
+                      const std::optional<MediaWriter::Video>& form = std::nullopt);
     // The bit rate of a refit: width × height × 60 × 0.07, held to 8 to 80 Mbit/s.
     static int64_t refitBitRate(int width, int height);
 

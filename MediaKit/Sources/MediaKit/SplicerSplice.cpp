@@ -164,25 +164,41 @@ Take Splicer::splice(const Take& guest, const Take& into, double at, const std::
 
     fs::path guestVideo = guestScreen.file;
     double guestVideoLasts = guestTrack.duration;
-    if (w != W || h != H || guestTurned || guestOther) {
+    fs::path hostVideo = hostScreen.file;
+    double hostVideoLasts = hostTrack.duration;
+    // A host stored in a form this program writes keeps its samples: only the guest's pictures are written,
+    // in that form, and the two tracks join by copying.
+    const auto hostForm = hostOther ? std::nullopt : SplicerWriting::formOf({hostScreen.file, 0});
+    const bool guestFits = !(w != W || h != H || guestTurned || guestOther);
+    if (hostForm && (!guestFits || !SplicerWriting::alike({hostScreen.file, 0}, {guestScreen.file, 0}))) {
         const fs::path fitted = host.folder / ("fitted-" + tagged + ".mov");
         made.prepared(fitted);
-        refit(guestScreen.file, 0, {W, H}, R, fitted, [&](double p) { report(0.05 + 0.6 * p); }, cancelled);
+        refit(guestScreen.file, 0, {W, H}, R, fitted, [&](double p) { report(0.05 + 0.6 * p); }, cancelled, hostForm);
         const MediaReader copy(fitted);
         if (copy.videoTracks().empty()) throw Failure::writing("the video could not be resized");
         guestVideo = fitted;
         guestVideoLasts = copy.videoTracks().front().duration;
-    }
-    fs::path hostVideo = hostScreen.file;
-    double hostVideoLasts = hostTrack.duration;
-    if (isTurned(hostTrack) || hostOther) {
-        const fs::path upright = host.folder / ("upright-" + tagged + ".mov");
-        made.prepared(upright);
-        refit(hostScreen.file, 0, {W, H}, {0, 0, 1, 1}, upright, {}, cancelled);
-        const MediaReader copy(upright);
-        if (copy.videoTracks().empty()) throw Failure::writing("the video could not be stood upright");
-        hostVideo = upright;
-        hostVideoLasts = copy.videoTracks().front().duration;
+        qCInfo(splicerSpliceLog(), "the guest's screen video encoded in the host's stored form: %.3f s of pictures",
+               guestVideoLasts);
+    } else if (!hostForm) {
+        if (!guestFits) {
+            const fs::path fitted = host.folder / ("fitted-" + tagged + ".mov");
+            made.prepared(fitted);
+            refit(guestScreen.file, 0, {W, H}, R, fitted, [&](double p) { report(0.05 + 0.6 * p); }, cancelled);
+            const MediaReader copy(fitted);
+            if (copy.videoTracks().empty()) throw Failure::writing("the video could not be resized");
+            guestVideo = fitted;
+            guestVideoLasts = copy.videoTracks().front().duration;
+        }
+        if (isTurned(hostTrack) || hostOther) {
+            const fs::path upright = host.folder / ("upright-" + tagged + ".mov");
+            made.prepared(upright);
+            refit(hostScreen.file, 0, {W, H}, {0, 0, 1, 1}, upright, {}, cancelled);
+            const MediaReader copy(upright);
+            if (copy.videoTracks().empty()) throw Failure::writing("the video could not be stood upright");
+            hostVideo = upright;
+            hostVideoLasts = copy.videoTracks().front().duration;
+        }
     }
 
     report(0.7);
@@ -255,6 +271,19 @@ Take Splicer::splice(const Take& guest, const Take& into, double at, const std::
         }
         const MediaReader sized((hostCamera ? hostCamera : guestCamera)->file);
         cameras.size = splicerUprightSize(sized.videoTracks().front());
+        // The guest's camera in the host camera's stored form, as the screen's, so the host's is copied.
+        if (hostCamera && guestCamera && !SplicerWriting::alike(*cameras.own, *cameras.other)) {
+            if (const auto form = SplicerWriting::formOf(*cameras.own)) {
+                const MediaReader guestSized(guestCamera->file);
+                const auto guestSize = splicerUprightSize(guestSized.videoTracks().front());
+                const fs::path fitted = host.folder / ("fitted-camera-" + tagged + ".mov");
+                made.prepared(fitted);
+                refit(guestCamera->file, 0, cameras.size, SplicerWriting::fitted(guestSize, cameras.size), fitted, {},
+                      cancelled, form);
+                cameras.other = SplicerWriting::Source{fitted, 0};
+                qCInfo(splicerSpliceLog(), "the guest's camera video encoded in the host camera's stored form");
+            }
+        }
         cameras.lasting = lasting;
         camera = "camera-" + tagged + ".mov";
         made.own(host.folder / *camera);

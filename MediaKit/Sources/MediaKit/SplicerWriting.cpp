@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 extern "C" {
@@ -43,11 +44,16 @@ struct Demuxed {
     ~Demuxed() { avformat_close_input(&format); }
 };
 
+// The stored samples in their media times: the track's edit list is not applied (mediaPieces() maps through
+// it), so a track put together before hands out each sample once.
 std::unique_ptr<Demuxed> demux(const Source& source)
 {
     quietLibraries();
     auto opened = std::make_unique<Demuxed>();
-    int status = avformat_open_input(&opened->format, source.file.c_str(), nullptr, nullptr);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "ignore_editlist", "1", 0);
+    int status = avformat_open_input(&opened->format, source.file.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
     status = avformat_find_stream_info(opened->format, nullptr);
     if (status < 0) throw ReaderError(ReaderError::Kind::cannotOpen, errorText(status));
@@ -75,32 +81,149 @@ void seekBefore(Demuxed& source, int64_t at)
         av_seek_frame(source.format, source.stream->index, 0, AVSEEK_FLAG_BACKWARD);
 }
 
-// Whether samples of the two can sit in one track under one sample description.
+// The parameter sets of a sample description (avcC, hvcC) or of an encoder's headers (start codes), each as its
+// bytes, sorted: what a decoder needs of the description. SEI and anything else is left out.
+std::vector<std::string> parameterSets(AVCodecID codec, const uint8_t* data, int size)
+{
+    std::vector<std::string> sets;
+    if (!data || size <= 0) return sets;
+    const auto n = std::size_t(size);
+    const auto keep = [&](const uint8_t* unit, std::size_t length) {
+        if (length == 0) return;
+        const int type = codec == AV_CODEC_ID_HEVC ? (unit[0] >> 1) & 0x3f : unit[0] & 0x1f;
+        const bool set = codec == AV_CODEC_ID_HEVC ? type >= 32 && type <= 34 : type == 7 || type == 8;
+        if (set) sets.emplace_back(reinterpret_cast<const char*>(unit), length);
+    };
+    const auto be16 = [&](std::size_t at) { return std::size_t(data[at]) << 8 | data[at + 1]; };
+    if (data[0] == 1 && codec == AV_CODEC_ID_H264 && n >= 7) {
+        std::size_t at = 5;
+        for (int list = 0; list < 2 && at < n; ++list) {
+            const int count = list == 0 ? data[at] & 0x1f : data[at];
+            ++at;
+            for (int i = 0; i < count && at + 2 <= n; ++i) {
+                const std::size_t length = be16(at);
+                at += 2;
+                if (at + length > n) return {};
+                keep(data + at, length);
+                at += length;
+            }
+        }
+    } else if (data[0] == 1 && codec == AV_CODEC_ID_HEVC && n >= 23) {
+        std::size_t at = 23;
+        for (int array = 0; array < data[22] && at + 3 <= n; ++array) {
+            const std::size_t count = be16(at + 1);
+            at += 3;
+            for (std::size_t i = 0; i < count && at + 2 <= n; ++i) {
+                const std::size_t length = be16(at);
+                at += 2;
+                if (at + length > n) return {};
+                keep(data + at, length);
+                at += length;
+            }
+        }
+    } else {
+        // Start codes: 0 0 1 before each unit (a leading 0 belongs to the code, trailing ones to no unit).
+        std::size_t at = 0, start = std::string::npos;
+        const auto end = [&](std::size_t stop) {
+            while (stop > start && data[stop - 1] == 0) --stop;
+            keep(data + start, stop - start);
+        };
+        while (at + 3 <= n) {
+            if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
+                if (start != std::string::npos) end(at);
+                at += 3;
+                start = at;
+            } else {
+                ++at;
+            }
+        }
+        if (start != std::string::npos) end(n);
+    }
+    std::sort(sets.begin(), sets.end());
+    return sets;
+}
+
+std::vector<std::string> parameterSets(const AVCodecParameters& codec)
+{
+    return parameterSets(codec.codec_id, codec.extradata, codec.extradata_size);
+}
+
+bool upright(const Demuxed& source)
+{
+    return !source.matrix || *source.matrix == std::array<int32_t, 9>{0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000};
+}
+
+// Whether samples of the two can sit in one track under one sample description: what differs between two
+// descriptions whose parameter sets agree (an encoder's note of its settings) tells a decoder nothing.
 bool describedAlike(const Demuxed& a, const Demuxed& b)
 {
     const AVCodecParameters& x = *a.stream->codecpar;
     const AVCodecParameters& y = *b.stream->codecpar;
     if (x.codec_id != y.codec_id || x.codec_tag != y.codec_tag || x.width != y.width || x.height != y.height ||
-        x.extradata_size != y.extradata_size || a.matrix != b.matrix)
+        upright(a) != upright(b) || (!upright(a) && a.matrix != b.matrix))
         return false;
+    if (x.codec_id == AV_CODEC_ID_H264 || x.codec_id == AV_CODEC_ID_HEVC) {
+        const auto sets = parameterSets(x);
+        return !sets.empty() && sets == parameterSets(y);
+    }
+    if (x.extradata_size != y.extradata_size) return false;
     return x.extradata_size == 0 || std::memcmp(x.extradata, y.extradata, std::size_t(x.extradata_size)) == 0;
 }
 
-// Whether the demuxer hands out the source's samples as its edit list shows them: one stretch of media, after
-// a pause at most. With more, it lists samples again at each join (some marked not to be shown), which copied
-// as they come would be stored twice.
-bool readsAsShown(const Source& source, const Demuxed& opened)
+// The laid pieces of one side in the media times of its stored samples, through the source's edit list: a
+// piece across two of its stretches becomes two, and what an empty edit shows is left out. None when the list
+// plays any stretch at another rate than its own.
+std::optional<std::vector<Splicer::Laid>> mediaPieces(const std::vector<Splicer::Laid>& laid, Splicer::Side side,
+                                                      const Source& source, const Demuxed& opened)
 {
-    const auto track = MovieBoxes::track(opened.stream->id, source.file);
-    if (!track || !track->edits) return true;
-    const auto parts = track->segments();
-    if (!parts) return false;
-    bool media = false;
-    for (const auto& part : *parts) {
-        if (media) return false;
-        media = !part.empty;
+    const auto boxes = MovieBoxes::track(opened.stream->id, source.file);
+    if (!boxes || !boxes->edits) return laid;
+    const auto segments = boxes->segments();
+    if (!segments) return std::nullopt;
+    struct Stretch {
+        int64_t start, end, media;
+    };
+    std::vector<Stretch> stretches;
+    for (std::size_t i = 0; i < segments->size(); ++i) {
+        const auto& segment = (*segments)[i];
+        if (segment.empty) continue;
+        if (std::abs(segment.sourceDuration - segment.targetDuration) > 1e-3) return std::nullopt;
+        const int64_t start = Splicer::ticksOf(segment.targetStart);
+        // A last edit of no length (a movie in fragments, whose length was not known) shows the rest.
+        const bool rest = segment.targetDuration <= 0 && i + 1 == segments->size();
+        const int64_t end = rest ? std::numeric_limits<int64_t>::max() / 4 : start + Splicer::ticksOf(segment.targetDuration);
+        stretches.push_back({start, end, Splicer::ticksOf(segment.sourceStart)});
     }
-    return true;
+    std::vector<Splicer::Laid> mapped;
+    for (const auto& piece : laid) {
+        if (piece.of != side) {
+            mapped.push_back(piece);
+            continue;
+        }
+        if (piece.from == piece.to) {
+            // The last picture: of the stretch the piece's end lies in, else of the last one before it.
+            const Stretch* in = nullptr;
+            for (const auto& stretch : stretches)
+                if (stretch.start < piece.to) in = &stretch;
+            if (!in) continue;
+            const int64_t at = in->media + (std::min(piece.to, in->end) - in->start);
+            Splicer::Laid held = piece;
+            held.from = held.to = at;
+            mapped.push_back(held);
+            continue;
+        }
+        for (const auto& stretch : stretches) {
+            const int64_t from = std::max(piece.from, stretch.start), to = std::min(piece.to, stretch.end);
+            if (to <= from) continue;
+            Splicer::Laid part = piece;
+            part.from = stretch.media + (from - stretch.start);
+            part.to = stretch.media + (to - stretch.start);
+            part.at = piece.at + (from - piece.from);
+            part.until = to == piece.to ? piece.until : part.at + (to - from);
+            mapped.push_back(part);
+        }
+    }
+    return mapped;
 }
 
 // Whether an HEVC sample starts a coded sequence of its own (an IDR or BLA picture). A reader joining two
@@ -150,23 +273,260 @@ struct JoinedEdit {
     std::optional<int64_t> media;
 };
 
-// The sounds beside the pictures, poured a second behind them so neither waits long for the other.
+// One joined sound track of the takes' own AAC packets: each stretch laid after the last from the packet that
+// keeps it nearest its time (within half a packet, 1024 samples each), so no sound is decoded or encoded. Made
+// only where the stretches lay the joined time end to end (a gap of a frame at most) from tracks whose packets
+// this writer's encoder would set up alike.
+class CopiedSound {
+public:
+    static std::unique_ptr<CopiedSound> of(const std::vector<SoundLanes::Track>& lanes, double lasting)
+    {
+        auto made = std::unique_ptr<CopiedSound>(new CopiedSound);
+        std::vector<uint8_t> setUp;
+        for (const auto& lane : lanes) {
+            auto source = std::make_shared<Opened>();
+            if (!source->open(lane.file, lane.fileTrack)) return nullptr;
+            const AVCodecParameters& codec = *source->stream->codecpar;
+            const std::vector<uint8_t> bytes(codec.extradata, codec.extradata + std::max(codec.extradata_size, 0));
+            if (codec.codec_id != AV_CODEC_ID_AAC || codec.frame_size > 1024 || bytes.empty()) return nullptr;
+            const MediaWriter::Sound sound{codec.sample_rate, codec.ch_layout.nb_channels,
+                                           int(codec.bit_rate > 0 ? codec.bit_rate : 192000)};
+            if (made->sound.sampleRate != 0 &&
+                (sound.sampleRate != made->sound.sampleRate || sound.channels != made->sound.channels || bytes != setUp))
+                return nullptr;
+            made->sound = sound;
+            setUp = bytes;
+            for (const auto& segment : lane.segments) made->stretches.push_back({source, segment.from, segment.to, segment.at});
+        }
+        if (made->stretches.empty() || lane(setUp) != lane(MediaWriter::soundHeadersOf(made->sound))) return nullptr;
+        std::sort(made->stretches.begin(), made->stretches.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+        // Where no take has sound (a take that recorded none of this kind), packets of silence.
+        std::vector<Stretch> laid;
+        double end = 0;
+        constexpr double gap = 1.0 / 50;
+        const auto silence = [&](double until) {
+            if (until - end > gap) laid.push_back({nullptr, 0, until - end, end});
+        };
+        for (auto& stretch : made->stretches) {
+            if (stretch.at < end - gap || stretch.to <= stretch.from) return nullptr;
+            silence(stretch.at);
+            end = stretch.at + (stretch.to - stretch.from);
+            laid.push_back(std::move(stretch));
+        }
+        if (end > lasting + gap) return nullptr;
+        silence(lasting);
+        made->stretches = std::move(laid);
+        if (std::any_of(made->stretches.begin(), made->stretches.end(), [](const Stretch& s) { return !s.source; })) {
+            made->silent = silentPacket(made->sound);
+            if (!made->silent) return nullptr;
+        }
+        made->lasting = lasting;
+        return made;
+    }
+
+    const MediaWriter::Sound& settings() const { return sound; }
+
+    // Every packet that starts before output time `until`.
+    bool pour(MediaWriter& writer, int track, double until)
+    {
+        const double rate = sound.sampleRate;
+        const int64_t limit = std::llround(std::min(until, lasting) * rate);
+        while (current < stretches.size()) {
+            Stretch& stretch = stretches[current];
+            // Output samples are counted from the priming packet, shown from 1024 on.
+            if (!stretch.reading && stretch.source) {
+                const int64_t offset = std::llround((stretch.at - stretch.from) * rate);
+                const auto first =
+                    int64_t(std::floor(double(written - 1024 + stretch.source->priming - offset) / 1024.0 + 0.5));
+                // Before the track's first packet (a recording's, which keeps no priming): that packet stands in.
+                stretch.fill = int(std::clamp<int64_t>(-first, 0, 8));
+                stretch.source->seekTo(std::max<int64_t>(0, first) * 1024);
+                stretch.reading = true;
+            }
+            const bool last = current + 1 == stretches.size();
+            const int64_t end = std::llround((last ? lasting : stretch.at + (stretch.to - stretch.from)) * rate);
+            if (written - 1024 + 512 >= end) {
+                ++current;
+                continue;
+            }
+            if (written - 1024 >= limit) return true;
+            PacketPtr packet;
+            if (!stretch.source) {
+                packet.reset(av_packet_clone(silent.get()));
+            } else if (stretch.fill > 0 && stretch.held) {
+                // The first packet again, after its stand-ins; then the track runs on.
+                packet.reset(av_packet_clone(stretch.held.get()));
+                if (--stretch.fill == 0) stretch.held.reset();
+            } else {
+                packet = stretch.source->next();
+                if (packet && stretch.fill > 0) stretch.held.reset(av_packet_clone(packet.get()));
+            }
+            if (!packet) {
+                ++current;
+                continue;
+            }
+            packet->pts = packet->dts = written - 1024;
+            packet->duration = 1024;
+            packet->stream_index = 0;
+            av_packet_free_side_data(packet.get());
+            if (!writer.appendSoundPacket(track, *packet)) return false;
+            written += 1024;
+        }
+        return true;
+    }
+
+private:
+    // The set-up bytes that say how to decode: the first two (object type, rate, channels); what follows
+    // (an encoder's note of extensions it did not use) tells the decoder nothing more.
+    static std::vector<uint8_t> lane(const std::vector<uint8_t>& bytes)
+    {
+        return {bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(bytes.size()))};
+    }
+
+    struct Opened {
+        AVFormatContext* format = nullptr;
+        AVStream* stream = nullptr;
+        int64_t priming = 0;  // samples before what the track shows
+        Opened() = default;
+        Opened(const Opened&) = delete;
+        ~Opened() { avformat_close_input(&format); }
+        bool open(const std::filesystem::path& file, int track)
+        {
+            quietLibraries();
+            AVDictionary* options = nullptr;
+            av_dict_set(&options, "ignore_editlist", "1", 0);
+            const int status = avformat_open_input(&format, file.c_str(), nullptr, &options);
+            av_dict_free(&options);
+            if (status < 0 || avformat_find_stream_info(format, nullptr) < 0) return false;
+            int sounds = 0;
+            for (unsigned i = 0; i < format->nb_streams; ++i) {
+                AVStream* s = format->streams[i];
+                if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && sounds++ == track) stream = s;
+                else s->discard = AVDISCARD_ALL;
+            }
+            if (!stream || stream->time_base.num != 1 || stream->time_base.den != stream->codecpar->sample_rate) return false;
+            const auto boxes = MovieBoxes::track(stream->id, file);
+            if (boxes && boxes->edits) {
+                const auto segments = boxes->segments();
+                if (!segments) return false;
+                for (const auto& segment : *segments) {
+                    if (segment.empty) continue;
+                    priming = std::llround(segment.sourceStart * stream->codecpar->sample_rate);
+                    break;
+                }
+            }
+            return true;
+        }
+        void seekTo(int64_t at)
+        {
+            avformat_seek_file(format, stream->index, INT64_MIN, at, at, 0);
+            wanted = at;
+        }
+        PacketPtr next()
+        {
+            PacketPtr packet(av_packet_alloc());
+            while (av_read_frame(format, packet.get()) >= 0) {
+                if (packet->stream_index == stream->index && packet->pts != AV_NOPTS_VALUE && packet->pts >= wanted - 512)
+                    return packet;
+                av_packet_unref(packet.get());
+            }
+            return nullptr;
+        }
+        int64_t wanted = 0;
+    };
+    struct Stretch {
+        std::shared_ptr<Opened> source;
+        double from = 0, to = 0, at = 0;  // seconds
+        bool reading = false;
+        int fill = 0;  // times the first packet is laid before itself
+        PacketPtr held;
+    };
+    // A packet of digital silence from this writer's encoder, once it has settled.
+    static PacketPtr silentPacket(const MediaWriter::Sound& sound)
+    {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec) return nullptr;
+        CodecPtr c(avcodec_alloc_context3(codec));
+        c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        c->sample_rate = sound.sampleRate;
+        av_channel_layout_default(&c->ch_layout, sound.channels);
+        c->bit_rate = sound.bitRate;
+        c->time_base = {1, sound.sampleRate};
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(c.get(), codec, nullptr) < 0) return nullptr;
+        PacketPtr last;
+        PacketPtr packet(av_packet_alloc());
+        for (int n = 0; n < 6; ++n) {
+            FramePtr frame(av_frame_alloc());
+            frame->format = AV_SAMPLE_FMT_FLTP;
+            av_channel_layout_copy(&frame->ch_layout, &c->ch_layout);
+            frame->nb_samples = c->frame_size;
+            frame->sample_rate = c->sample_rate;
+            frame->pts = int64_t(n) * c->frame_size;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+            for (int ch = 0; ch < sound.channels; ++ch)
+                std::memset(frame->data[ch], 0, std::size_t(c->frame_size) * sizeof(float));
+            if (avcodec_send_frame(c.get(), frame.get()) < 0) return nullptr;
+            while (avcodec_receive_packet(c.get(), packet.get()) >= 0) {
+                last.reset(av_packet_clone(packet.get()));
+                av_packet_unref(packet.get());
+            }
+        }
+        return last;
+    }
+
+    std::vector<Stretch> stretches;
+    PacketPtr silent;
+    MediaWriter::Sound sound{0, 0, 0};
+    double lasting = 0;
+    std::size_t current = 0;
+    int64_t written = 0;  // output samples laid, the priming packet's included
+};
+
+// The sounds beside the pictures, poured a second behind them so neither waits long for the other: copied
+// where the takes' packets can be, else mixed and encoded.
 class JoinedSounds {
 public:
     JoinedSounds(const std::vector<std::vector<SoundLanes::Track>>& sounds, double lasting)
     {
-        for (const auto& lanes : sounds) mixes_.push_back(std::make_unique<ExportSound>(lanes, 0, lasting));
+        for (const auto& lanes : sounds) {
+            Mix mix;
+            mix.copied = CopiedSound::of(lanes, lasting);
+            if (!mix.copied) mix.mixed = std::make_unique<ExportSound>(lanes, 0, lasting);
+            mixes_.push_back(std::move(mix));
+        }
+        if (!mixes_.empty())
+            qCInfo(splicerWritingLog(), "the sound: %zu of %zu tracks copied, the others mixed and encoded", copied(),
+                   mixes_.size());
     }
     void pour(MediaWriter& writer, double until)
     {
-        for (std::size_t i = 0; i < mixes_.size(); ++i)
-            if (!mixes_[i]->pour(writer, int(i), until))
+        for (std::size_t i = 0; i < mixes_.size(); ++i) {
+            const bool poured = mixes_[i].copied ? mixes_[i].copied->pour(writer, int(i), until)
+                                                 : mixes_[i].mixed->pour(writer, int(i), until);
+            if (!poured)
                 throw Splicer::Failure::writing(writer.failure() ? writer.failure()->detail() : "the sound was refused");
+        }
     }
     std::size_t size() const { return mixes_.size(); }
+    // The writer's sound tracks: a copied one keeps its source's rate and channels.
+    std::vector<MediaWriter::Sound> settings() const
+    {
+        std::vector<MediaWriter::Sound> made;
+        for (const auto& mix : mixes_) made.push_back(mix.copied ? mix.copied->settings() : MediaWriter::Sound{});
+        return made;
+    }
+    std::size_t copied() const
+    {
+        return std::size_t(std::count_if(mixes_.begin(), mixes_.end(), [](const Mix& mix) { return bool(mix.copied); }));
+    }
 
 private:
-    std::vector<std::unique_ptr<ExportSound>> mixes_;
+    struct Mix {
+        std::unique_ptr<CopiedSound> copied;
+        std::unique_ptr<ExportSound> mixed;
+    };
+    std::vector<Mix> mixes_;
 };
 
 Splicer::Failure writerFailure(const WriterError& error)
@@ -220,6 +580,12 @@ void putEdits(const std::filesystem::path& destination, const std::vector<Joined
 
 double seconds(int64_t ticks) { return double(ticks) / Splicer::ticks; }
 
+// The recorder's bit rate for a picture of this size and rate.
+int64_t recordedBitRate(int width, int height, int fps)
+{
+    return int64_t(std::clamp(double(int64_t(width) * height) * fps * 0.07, 8'000'000.0, 80'000'000.0));
+}
+
 // The share of the joined time written up to `at` (splice ticks); the end is the caller's to tell.
 void tellWritten(const std::function<void(double)>& progress, const Track& track, int64_t at)
 {
@@ -228,7 +594,7 @@ void tellWritten(const std::function<void(double)>& progress, const Track& track
 
 // The stored samples of every piece copied back to back, each piece's media after the last's and after the
 // stretch the last one's edit shows, so a held last picture lasts to its piece's end.
-void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
+std::size_t copySamples(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
                  Demuxed* own, Demuxed* other, const std::filesystem::path& destination,
                  const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
@@ -254,7 +620,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
     settings.container = MediaWriter::Container::mov;
     settings.copiedVideo = copied;
     JoinedSounds mixes(sounds, seconds(track.lasting));
-    settings.sounds.resize(mixes.size());
+    settings.sounds = mixes.settings();
     std::optional<MediaWriter> writer;
     try {
         writer.emplace(destination, settings);
@@ -265,8 +631,10 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
 
     PacketPtr packet(av_packet_alloc());
     PacketPtr pending;  // the last packet read, written once the next one is known (the very last gets its hold)
+    std::size_t samples = 0;
     auto flush = [&] {
         if (!pending) return;
+        ++samples;
         if (!writer->appendPacket(*pending))
             throw Splicer::Failure::writing(writer->failure() ? writer->failure()->detail() : "a picture was refused");
         pending.reset();
@@ -376,6 +744,7 @@ void copySamples(const Track& track, const std::vector<std::vector<SoundLanes::T
         throw writerFailure(error);
     }
     putEdits(destination, edits, base);
+    return samples;
 }
 
 // The pictures of every piece decoded and written again at the track's size, each at its joined time.
@@ -394,22 +763,16 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
     const auto own = open(track.own);
     const auto other = open(track.other);
 
-    MediaWriter::Video video;
-    video.codec = MediaWriter::Codec::hevc;
-    video.width = std::max(1, int(track.size.width));
-    video.height = std::max(1, int(track.size.height));
-    video.bitRate = Splicer::refitBitRate(video.width, video.height);
-    video.maxKeyFrameInterval = 2;
-    video.allowFrameReordering = false;
-    video.timeBase = {1, Splicer::ticks};
+    // Written in the recorder's own form, so the recordings put in later join this one by copying.
     const VideoReader* paced = own ? own.get() : other.get();
-    if (paced && paced->track().frameRate > 0)
-        video.expectedFrameRate = std::max(1, int(std::lround(paced->track().frameRate)));
+    const int fps = paced && paced->track().frameRate > 0 ? std::max(1, int(std::lround(paced->track().frameRate))) : 30;
+    const int width = std::max(1, int(track.size.width)), height = std::max(1, int(track.size.height));
+    const MediaWriter::Video video = MediaWriter::recordedVideo(width, height, fps, recordedBitRate(width, height, fps));
     MediaWriter::Settings settings;
     settings.video = video;
     settings.threads = threads;
     JoinedSounds mixes(sounds, seconds(track.lasting));
-    settings.sounds.resize(mixes.size());
+    settings.sounds = mixes.settings();
     std::optional<MediaWriter> writer;
     try {
         writer.emplace(destination, settings);
@@ -417,7 +780,7 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
         throw writerFailure(error);
     }
     writer->startSession(MediaTime{0, Splicer::ticks});
-    const int width = writer->videoWidth(), height = writer->videoHeight();
+    const int W = writer->videoWidth(), H = writer->videoHeight();
     auto append = [&](const Frame& picture, int64_t at) {
         if (!writer->appendVideo(picture, MediaTime{at, Splicer::ticks}) && writer->failure())
             throw Splicer::Failure::writing(writer->failure()->detail());
@@ -426,14 +789,14 @@ void writeAgain(const Track& track, const std::vector<std::vector<SoundLanes::Tr
     };
     auto place = [&](const Frame& picture) {
         const FoundationKit::Rect in = fitted({double(picture.width()), double(picture.height())},
-                                              {double(width), double(height)});
-        const QRect pixels(int(std::lround(in.minX() * width)), int(std::lround(in.minY() * height)),
-                           int(std::lround(in.width() * width)), int(std::lround(in.height() * height)));
-        return placed(picture, width, height, pixels);
+                                              {double(W), double(H)});
+        const QRect pixels(int(std::lround(in.minX() * W)), int(std::lround(in.minY() * H)),
+                           int(std::lround(in.width() * W)), int(std::lround(in.height() * H)));
+        return placed(picture, W, H, pixels);
     };
     // The movie's media starts at 0, so the edits' media times are the joined times.
     if (track.laid.empty() || track.laid.front().at > 0) {
-        Frame black(width, height);
+        Frame black(W, H);
         black.fill(0, 0, 0, 255);
         black.tags = ColorTags::bt709Rgb();
         append(black, 0);
@@ -502,13 +865,20 @@ void writeTrack(const Track& track, const std::vector<std::vector<SoundLanes::Tr
         writeAgain(track, sounds, destination, rising, cancelled);
     };
     try {
+        std::optional<std::vector<Splicer::Laid>> pieces = track.laid;
+        if (own) pieces = mediaPieces(*pieces, Splicer::Side::own, *track.own, *own);
+        if (pieces && other) pieces = mediaPieces(*pieces, Splicer::Side::other, *track.other, *other);
         if (own && other && !describedAlike(*own, *other)) {
             againBecause("the two takes store it differently");
-        } else if ((own && !readsAsShown(*track.own, *own)) || (other && !readsAsShown(*track.other, *other))) {
-            againBecause("it was put together before");
+        } else if (!pieces || pieces->empty()) {
+            againBecause("its edit list plays a stretch at another speed");
         } else {
+            Track copied = track;
+            copied.laid = std::move(*pieces);
             try {
-                copySamples(track, sounds, own.get(), other.get(), destination, rising, cancelled);
+                const std::size_t samples = copySamples(copied, sounds, own.get(), other.get(), destination, rising, cancelled);
+                qCInfo(splicerWritingLog(), "the %s video copied: %zu stored samples, none decoded or encoded",
+                       what.c_str(), samples);
             } catch (const NotCopied&) {
                 removeQuietly(destination);
                 againBecause("a stretch starts at a key frame that does not begin its own sequence");
@@ -538,6 +908,46 @@ Splicer::Failure toldOf(const Splicer::Failure& failure, const std::string& what
 }
 
 } // namespace
+
+std::optional<MediaWriter::Video> formOf(const Source& source)
+{
+    std::unique_ptr<Demuxed> opened;
+    try {
+        opened = demux(source);
+    } catch (const ReaderError&) {
+        return std::nullopt;
+    }
+    const AVCodecParameters& codec = *opened->stream->codecpar;
+    if ((codec.codec_id != AV_CODEC_ID_H264 && codec.codec_id != AV_CODEC_ID_HEVC) || !upright(*opened))
+        return std::nullopt;
+    const auto sets = parameterSets(codec);
+    if (sets.empty()) return std::nullopt;
+    // The rate the recorder was asked for is in the parameter sets; the track's own rate comes first.
+    std::vector<int> rates;
+    for (const AVRational rate : {opened->stream->avg_frame_rate, opened->stream->r_frame_rate})
+        if (rate.num > 0 && rate.den > 0) rates.push_back(std::max(1, int(std::lround(av_q2d(rate)))));
+    for (const int rate : {30, 60, 25, 24, 50, 15, 20, 10, 120}) rates.push_back(rate);
+    std::vector<int> tried;
+    for (const int fps : rates) {
+        if (std::find(tried.begin(), tried.end(), fps) != tried.end()) continue;
+        tried.push_back(fps);
+        MediaWriter::Video video =
+            MediaWriter::recordedVideo(codec.width, codec.height, fps, recordedBitRate(codec.width, codec.height, fps));
+        video.codec = codec.codec_id == AV_CODEC_ID_HEVC ? MediaWriter::Codec::hevc : MediaWriter::Codec::h264;
+        const auto headers = MediaWriter::headersOf(video);
+        if (parameterSets(codec.codec_id, headers.data(), int(headers.size())) == sets) return video;
+    }
+    return std::nullopt;
+}
+
+bool alike(const Source& a, const Source& b)
+{
+    try {
+        return describedAlike(*demux(a), *demux(b));
+    } catch (const ReaderError&) {
+        return false;
+    }
+}
 
 void write(const Track& track, const std::vector<std::vector<SoundLanes::Track>>& sounds,
            const std::filesystem::path& destination, const std::string& what,

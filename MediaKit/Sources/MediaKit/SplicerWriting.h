@@ -4,6 +4,7 @@
 // include this.
 
 #include <MediaKit/Frame.h>
+#include <MediaKit/MediaWriter.h>
 #include <MediaKit/SoundLanes.h>
 #include <MediaKit/Splicer.h>
 
@@ -35,9 +36,19 @@ struct Track {
     int64_t lasting = 0;
 };
 
+// The form a video track is stored in, when this program's encoder writes that form: the same codec, size
+// and parameter sets as the recorder's encoder at some frame rate, upright. A picture encoded with it sits in
+// the track beside the stored samples under one sample description. None for any other form.
+std::optional<MediaWriter::Video> formOf(const Source& source);
+
+// Whether the samples of the two tracks can sit in one track under one sample description: the same codec,
+// size, turn and parameter sets.
+bool alike(const Source& a, const Source& b);
+
 // Writes the laid pieces as the first track of a new movie at `destination`: their stored samples copied back
-// to back when both sides share one sample description, else the pictures written again as HEVC; an edit list
-// places each piece at its time, an empty edit each gap. Each entry of `sounds` becomes an AAC track mixed from
+// to back when both sides share one sample description, else the pictures written again in the recorder's
+// form; an edit list places each piece at its time, an empty edit each gap. A source put together before is
+// read through its own edit list, so its samples are copied too. Each entry of `sounds` becomes an AAC track mixed from
 // its lanes (laid in output time; silence elsewhere). `what` names the track in messages ("screen", "camera").
 // `progress` is told the share of the joined time written so far. Throws Splicer::Failure, ReaderError or
 // AsyncKit::CancellationError; a failure leaves no file.

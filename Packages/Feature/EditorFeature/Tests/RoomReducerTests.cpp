@@ -482,6 +482,7 @@ TEST_F(RoomReducerTest, WhatIsCarriedChangesOnlyWhatIsDrawn)
     EXPECT_TRUE(store->state().view.waiting.empty());
 }
 
+// Put in as a file let go there would be: a room opens at the place, so its chip tells the work's progress.
 TEST_F(RoomReducerTest, AFileChosenFromTheAddMenuIsPutInAtThePlaceNearestThePlayhead)
 {
     answer = PutInOutcome::notPutIn();
@@ -490,11 +491,52 @@ TEST_F(RoomReducerTest, AFileChosenFromTheAddMenuIsPutInAtThePlaceNearestThePlay
     store->receive(toArrival(Arrival::MediaAsked{}), [](auto& s) { s.arrival.isAsking = true; });
     store->clock().advance(1);
     store->receive(toArrival(Arrival::MediaChosen{file, 21}), [](auto& s) { s.arrival.isAsking = false; });
-    store->receive(fromArrival(Arrival::MediaPlace{file, 1, 20}));
-    store->receive(toJoin(Join::PutInFile{file, 1, 20}), [](auto& s) { s.join.landing = Landing{1, 0, 20, std::nullopt}; });
+    store->receive(fromArrival(Arrival::MediaPlace{file, 1, 20}), room([](auto& s) {
+                       s.rooms = {0, 76, 0, 0};
+                       s.making = 1;
+                       s.standing = {1};
+                   }));
+    store->receive(settlingOn, [](auto& s) { s.join.isRoomSettling = true; });
+    store->receive(roomsChanged);
+    const Landing landing{1, 76, 20, std::nullopt};
+    store->receive(toJoin(Join::PutIn{landing, Guest::file(file), 4}), [&](auto& s) { s.join.landing = landing; });
     store->receive(toJoin(Join::Answered{answer}), [](auto& s) { s.join.landing.reset(); });
-    store->receive(fromJoin(Join::NotPutIn{}));
+    store->receive(fromJoin(Join::NotPutIn{}), room([](auto& s) {
+                       s.rooms = {0, 0, 0, 0};
+                       s.making.reset();
+                   }));
+    store->receive(settlingOn);
+    store->receive(roomsChanged);
+    store->clock().advance(0.5);
+    store->receive(settled, room([](auto& s) { s.standing.clear(); }));
+    store->receive(settlingOff, [](auto& s) { s.join.isRoomSettling = false; });
     EXPECT_EQ(putIns, std::vector<std::string>{"file at 20"});
+}
+
+// Escape while the put-in runs: its work is cancelled, and the room closes as for a put-in refused.
+TEST_F(RoomReducerTest, CancellingAPutInStopsItsWorkAndClosesTheRoom)
+{
+    auto store = laidStore();
+    const Landing landing{1, 76, 20, std::nullopt};
+    putInTakes = 10;
+    opens(*store, land(1, Guest::file(file)), 1, 76);
+    store->receive(toJoin(Join::PutIn{landing, Guest::file(file), 4}), [&](auto& s) { s.join.landing = landing; });
+    store->send(internal(Room::CancelPutIn{}));
+    store->receive(toJoin(Join::CancelPutIn{}), [](auto& s) { s.join.landing.reset(); });
+    store->receive(fromJoin(Join::NotPutIn{}), room([](auto& s) {
+                       s.rooms = {0, 0, 0, 0};
+                       s.making.reset();
+                   }));
+    store->receive(settlingOn);
+    store->receive(roomsChanged);
+    store->clock().advance(0.5);
+    store->receive(settled, room([](auto& s) { s.standing.clear(); }));
+    store->receive(settlingOff, [](auto& s) { s.join.isRoomSettling = false; });
+    // The put-in's answer never comes: its work was stopped.
+    store->clock().advance(20);
+    // A cancel with nothing under way does nothing.
+    store->send(internal(Room::CancelPutIn{}));
+    store->receive(toJoin(Join::CancelPutIn{}));
 }
 
 // A put-in whose video cannot be shown: no arrive comes. The room lets go of its landing and span, so the next

@@ -1,6 +1,8 @@
 // The edit engine's long work: putting one recording into another, adding angles and lining them up.
 #include "EditorFeature/Data/Repository/EditsRepository.h"
 
+#include <AsyncKit/CancellationError.h>
+
 #include <AsyncKit/Executor.h>
 #include <FoundationKit/Log.h>
 #include <FoundationKit/NumberText.h>
@@ -107,6 +109,10 @@ AsyncKit::Task<std::optional<RodeDid::Take>> EditsRepository::make(fs::path file
     std::string failure;
     try {
         made = co_await self->media->makeRecording(file, progress);
+    } catch (const AsyncKit::CancellationError&) {
+        // Stopped by the person: nothing to tell.
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("bringing the file in was cancelled");
+        co_return std::nullopt;
     } catch (const std::exception& error) {
         failure = reasonOf(error);
     }
@@ -174,6 +180,10 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
     std::string failure;
     try {
         joined = co_await self->media->splice(*guestTake, *hostTake, at, progress);
+    } catch (const AsyncKit::CancellationError&) {
+        // The splice leaves no file of its own behind, and the recording was not changed.
+        qCInfo(drag()).noquote() << editsRepositoryWorkText("put-in cancelled: the recording stays as it was");
+        co_return PutInOutcome::notPutIn();
     } catch (const std::exception& error) {
         failure = reasonOf(error);
     }

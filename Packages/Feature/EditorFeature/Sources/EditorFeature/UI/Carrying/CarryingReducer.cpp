@@ -98,6 +98,11 @@ auto CarryingReducer::on(State&, const MediaAsked&) const -> Effect
     return Effect::send(toRoom(RoomReducer::Internal{RoomReducer::MediaAsked{}}));
 }
 
+auto CarryingReducer::on(State&, const CancelPutIn&) const -> Effect
+{
+    return Effect::send(toRoom(RoomReducer::Internal{RoomReducer::CancelPutIn{}}));
+}
+
 auto CarryingReducer::on(State&, const Arrive&) const -> Effect
 {
     return Effect::send(toRoom(RoomReducer::Internal{RoomReducer::Arrive{}}));

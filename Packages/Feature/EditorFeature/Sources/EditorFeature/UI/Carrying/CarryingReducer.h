@@ -56,6 +56,10 @@ public:
     struct MediaAsked {
         bool operator==(const MediaAsked&) const = default;
     };
+    // Escape while this recording's put-in runs.
+    struct CancelPutIn {
+        bool operator==(const CancelPutIn&) const = default;
+    };
     // The video the carried recording was joined into now shows.
     struct Arrive {
         bool operator==(const Arrive&) const = default;
@@ -67,7 +71,7 @@ public:
     struct SceneFinished {
         bool operator==(const SceneFinished&) const = default;
     };
-    using Internal = std::variant<Laid, MediaAsked, Arrive, NotShown, SceneFinished>;
+    using Internal = std::variant<Laid, MediaAsked, Arrive, NotShown, SceneFinished, CancelPutIn>;
 
     struct Joined {
         JoinedSpan span;
@@ -107,6 +111,7 @@ private:
     Effect on(State& state, const OnAppear& action) const;
     Effect on(State& state, const Laid& action) const;
     Effect on(State& state, const MediaAsked& action) const;
+    Effect on(State& state, const CancelPutIn& action) const;
     Effect on(State& state, const Arrive& action) const;
     Effect on(State& state, const NotShown& action) const;
     Effect on(State& state, const SceneFinished& action) const;

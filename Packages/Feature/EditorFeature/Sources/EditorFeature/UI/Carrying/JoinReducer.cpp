@@ -100,15 +100,25 @@ auto JoinReducer::reporting(State& state, double from, double to) -> Effect
     return Effect::send(Delegate{Joined{span}});
 }
 
-// No identity: nothing in the editor cancels a put-in once it has begun.
+// Escape cancels it (CancelPutIn): the work is stopped with its task, and nothing of it is kept.
 auto JoinReducer::puttingIn(Guest guest, double moment, FoundationKit::Uuid host) -> Effect
 {
     return Effect::run([pause = dependency<PausePlayerUseCase>(), putIn = dependency<PutInRecordingUseCase>(),
                         guest = std::move(guest), moment, host](Send<Action> send) -> Task<> {
-        co_await pause.execute();
-        const PutInOutcome outcome = co_await putIn.execute(guest, host, moment);
-        send(Internal{Answered{outcome}});
-    });
+                        co_await pause.execute();
+                        const PutInOutcome outcome = co_await putIn.execute(guest, host, moment);
+                        send(Internal{Answered{outcome}});
+                    })
+        .cancellable(CancelID::puttingIn, true);
+}
+
+auto JoinReducer::on(State& state, const CancelPutIn&) const -> Effect
+{
+    if (!state.landing) return {};
+    dependency<EditorLogging>().drag("the put-in was cancelled: the recording stays as it was");
+    state.landing.reset();
+    state.pendingJoin.reset();
+    return Effect::merge(Effect::cancel(CancelID::puttingIn), Effect::send(Delegate{NotPutIn{}}));
 }
 
 } // namespace EditorFeature

@@ -96,7 +96,11 @@ public:
     struct ArrivalOver {
         bool operator==(const ArrivalOver&) const = default;
     };
-    using Internal = std::variant<PutIn, PutInFile, Answered, RoomSettling, Arrived, ArrivalOver>;
+    // Escape while the put-in runs: it stops, and the recording stays as it was.
+    struct CancelPutIn {
+        bool operator==(const CancelPutIn&) const = default;
+    };
+    using Internal = std::variant<PutIn, PutInFile, Answered, RoomSettling, Arrived, ArrivalOver, CancelPutIn>;
 
     struct Joined {
         JoinedSpan span;
@@ -115,6 +119,8 @@ public:
 
     StoreKit::Effect<Action> reduce(State& state, const Action& action) const;
 
+    enum class CancelID { puttingIn };
+
 private:
     using Effect = StoreKit::Effect<Action>;
 
@@ -124,6 +130,7 @@ private:
     Effect on(State& state, const RoomSettling& action) const;
     Effect on(State& state, const Arrived& action) const;
     Effect on(State& state, const ArrivalOver& action) const;
+    Effect on(State& state, const CancelPutIn& action) const;
     // The delegates are the room's to read.
     Effect on(State&, const Joined&) const { return {}; }
     Effect on(State&, const NotPutIn&) const { return {}; }

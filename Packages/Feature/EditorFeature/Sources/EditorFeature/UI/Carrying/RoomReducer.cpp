@@ -46,7 +46,7 @@ auto RoomReducer::reduceOwn(State& state, const Action& action) const -> Effect
     if (const auto* internal = std::get_if<Internal>(&action)) {
         effect = std::visit([&](const auto& a) { return on(state, a); }, *internal);
     } else if (const auto* arrival = std::get_if<Arrival::Action>(&action)) {
-        effect = onArrival(*arrival);
+        effect = onArrival(state, *arrival);
     } else if (const auto* join = std::get_if<Join::Action>(&action)) {
         if (!std::holds_alternative<Join::Delegate>(*join)) return {};
         effect = onJoin(state, *join);
@@ -136,17 +136,26 @@ auto RoomReducer::on(State&, const MediaAsked&) const -> Effect
     return Effect::send(roomToArrival(Arrival::MediaAsked{}));
 }
 
+auto RoomReducer::on(State&, const CancelPutIn&) const -> Effect
+{
+    return Effect::send(roomToJoin(Join::CancelPutIn{}));
+}
+
 auto RoomReducer::on(State&, const SceneFinished&) const -> Effect
 {
     return Effect::merge(Effect::cancel(CancelID::settling), Effect::send(roomToArrival(Arrival::SceneFinished{})));
 }
 
-auto RoomReducer::onArrival(const Arrival::Action& action) const -> Effect
+auto RoomReducer::onArrival(State& state, const Arrival::Action& action) const -> Effect
 {
     const auto* delegate = std::get_if<Arrival::Delegate>(&action);
     if (!delegate) return {};
-    if (const auto* place = std::get_if<Arrival::MediaPlace>(delegate))
+    if (const auto* place = std::get_if<Arrival::MediaPlace>(delegate)) {
+        // Put in as a file let go there is: in a room opened at the place, whose chip tells the work's progress.
+        if (state.frame && state.frame->width > 0 && !(state.input && state.input->puttingInAny))
+            return RoomMaking::land(state, place->place, Guest::file(place->url), std::nullopt);
         return Effect::send(roomToJoin(Join::PutInFile{place->url, place->place, place->moment}));
+    }
     if (std::holds_alternative<Arrival::Changed>(*delegate)) return Effect::send(Delegate{ArrivalChanged{}});
     return Effect::send(roomToJoin(Join::ArrivalOver{}));
 }

@@ -103,11 +103,15 @@ public:
     struct MediaAsked {
         bool operator==(const MediaAsked&) const = default;
     };
+    struct CancelPutIn {
+        bool operator==(const CancelPutIn&) const = default;
+    };
     struct SceneFinished {
         bool operator==(const SceneFinished&) const = default;
     };
     using Internal =
-        std::variant<CarriedTo, Land, Laid, Coming, Settle, Settled, Arrive, NotShown, MediaAsked, SceneFinished>;
+        std::variant<CarriedTo, Land, Laid, Coming, Settle, Settled, Arrive, NotShown, MediaAsked, SceneFinished,
+                     CancelPutIn>;
 
     struct Joined {
         JoinedSpan span;
@@ -146,8 +150,9 @@ private:
     Effect on(State& state, const Arrive& action) const;
     Effect on(State& state, const NotShown& action) const;
     Effect on(State& state, const MediaAsked& action) const;
+    Effect on(State& state, const CancelPutIn& action) const;
     Effect on(State& state, const SceneFinished& action) const;
-    Effect onArrival(const ArrivalReducer::Action& action) const;
+    Effect onArrival(State& state, const ArrivalReducer::Action& action) const;
     Effect onJoin(State& state, const JoinReducer::Action& action) const;
     void remap(State& state) const;
 

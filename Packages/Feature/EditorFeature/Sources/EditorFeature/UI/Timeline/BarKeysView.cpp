@@ -54,7 +54,9 @@ BarKeysView::BarKeysView(TimelineStore store, QWidget* parent) : QWidget(parent)
     key(Qt::Key_Z, [] { return TL::child<ZoomsReducer>(ZoomsReducer::View{ZoomsReducer::AddTapped{}}); });
     key(
         Qt::Key_Escape, [this] { return escape(); },
-        [](const TL::State& state) { return state.layout.layout.alone || state.pieces.selectedRange.has_value(); });
+        [](const TL::State& state) {
+            return state.work.puttingInHere || state.layout.layout.alone || state.pieces.selectedRange.has_value();
+        });
     for (const double way : {-1.0, 1.0}) {
         const auto arrow = way < 0 ? Qt::Key_Left : Qt::Key_Right;
         key(
@@ -80,7 +82,7 @@ BarKeysView::BarKeysView(TimelineStore store, QWidget* parent) : QWidget(parent)
         [](const TL::State& state) {
             return std::make_tuple(angleRows(state), state.selection.has_value(),
                                    state.pieces.selectedRange.has_value(), state.layout.layout.alone,
-                                   state.pieces.part.pieceCount == 1);
+                                   state.pieces.part.pieceCount == 1, state.work.puttingInHere.has_value());
         },
         [this](const auto&) { refresh(); });
     refresh();
@@ -106,12 +108,19 @@ void BarKeysView::setTyping(bool typing)
 void BarKeysView::refresh()
 {
     const auto& state = store_.state();
-    for (const auto& key : keys_) key.shortcut->setEnabled(!typing_ && (!key.when || key.when(state)));
+    // A put-in under way binds no key but Escape, which stops it.
+    const QKeySequence escape(Qt::Key_Escape);
+    for (const auto& key : keys_) {
+        const bool stopsWork = state.work.puttingInHere && key.shortcut->key() == escape;
+        key.shortcut->setEnabled(stopsWork || (!typing_ && (!key.when || key.when(state))));
+    }
 }
 
-// Alone wins over a range; the key is bound only while one of them holds.
+// A put-in under way wins, then alone over a range; the key is bound only while one of them holds.
 TimelineReducer::Action BarKeysView::escape() const
 {
+    if (store_.state().work.puttingInHere)
+        return TL::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::CancelPutIn{}});
     if (store_.state().layout.layout.alone)
         return TL::child<TracksLayoutReducer>(TracksLayoutReducer::View{TracksLayoutReducer::EscapePressed{}});
     return TL::child<PiecesReducer>(PiecesReducer::View{PiecesReducer::RangeCleared{}});

@@ -17,7 +17,8 @@ namespace EditorFeature {
 // The timeline's keyboard: one shortcut of the window per key, each sending one action into the timeline's
 // store. Which keys are bound follows the state: the digits by the angle rows (1 to N + 1, at most 9, so "1"
 // never waits for a second digit), Delete and Backspace only with something picked or a range, Escape only
-// with the picture alone or a range (alone first). While the editor is typing none is bound.
+// with a put-in under way here (which it stops), the picture alone or a range, in that order. While the editor
+// is typing none is bound, but Escape for a put-in under way.
 // - Every key acts once per press: a held key does not repeat, except the four arrows, which step the playhead.
 // - The widget itself is invisible and takes no room; the shortcuts live as long as it does.
 class BarKeysView : public QWidget {
