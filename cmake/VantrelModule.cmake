@@ -31,6 +31,14 @@ endfunction()
 # Test suites named X11_* need a display and Sound_* a sound server (and a display); they get the labels
 # x11 and sound and run on the display and server that the test command starts, one at a time: they share
 # the pointer, the focus and the stacking order of that one display.
+# The other tests compute, and each takes a slot of the resource "cores" (VANTREL_COMPUTE_SLOT): the test
+# command gives ctest as many slots as it has cores and one job more, so the display's tests, which mostly
+# wait on timers and the server, run beside as many computing tests as there are cores. Plain ctest, given
+# no resource file, ignores the slots.
+set(VANTREL_COMPUTE_SLOT "cores:1")
+# The display's tests, one after another, are the longest chain of the test command: they start first, also
+# in a fresh build folder that has no record of the tests' times yet.
+set(VANTREL_DISPLAY_COST 100)
 function(vantrel_tests name)
   cmake_parse_arguments(ARG "" "UNITY_BATCH" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -64,17 +72,18 @@ function(vantrel_tests name)
   # Offscreen by default; the x11 and sound tests get the display and server from the test command.
   gtest_discover_tests(${name}
     TEST_FILTER "-X11_*:Sound_*:AfterGroup_*"
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_GROUPS "${VANTREL_COMPUTE_SLOT}"
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name}
     TEST_FILTER "X11_*"
     TEST_PREFIX "x11:"
-    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
+    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display COST ${VANTREL_DISPLAY_COST}
     DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name}
     TEST_FILTER "Sound_*"
     TEST_PREFIX "sound:"
     PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
+               COST ${VANTREL_DISPLAY_COST}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -17,9 +17,10 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// How long a thread's stepAside() took, inside a StepAside of `budget` or outside any.
+// How long a thread's stepAside() took, inside a StepAside of `budget` or outside any; `ended`, when given, gets
+// the time it returned.
 double stepAsideOnAThread(std::optional<std::chrono::milliseconds> budget, std::atomic<bool>* answeredYet = nullptr,
-                          bool* sawAnswer = nullptr)
+                          bool* sawAnswer = nullptr, std::chrono::steady_clock::time_point* ended = nullptr)
 {
     double took = 0;
     std::atomic<bool> started{false};
@@ -30,6 +31,7 @@ double stepAsideOnAThread(std::optional<std::chrono::milliseconds> budget, std::
         const auto start = std::chrono::steady_clock::now();
         WindowTurns::stepAside();
         took = millisecondsSince(start);
+        if (ended) *ended = std::chrono::steady_clock::now();
         if (sawAnswer) *sawAnswer = answeredYet && answeredYet->load();
     });
     while (!started) std::this_thread::yield();
@@ -62,9 +64,14 @@ TEST(WindowTurns, WorkStepsAsideUntilTheWindowHasAnsweredButNeverLong)
     EXPECT_TRUE(sawAnswer) << "the work went on before the window had answered";
     EXPECT_LT(untilAnswered, 30) << "the work waited on after the window had answered (at 10 ms)";
 
+    // The mark lapses two frames after it was made, not after the thread began to wait: on a busy machine the
+    // thread may start some milliseconds late.
+    const auto marked = std::chrono::steady_clock::now();
     WindowTurns::answering();
-    const double lapsed = stepAsideOnAThread(1000ms);
-    EXPECT_GE(lapsed, 30) << "a mark no frame ends lapses after two frames";
+    std::chrono::steady_clock::time_point ended;
+    const double lapsed = stepAsideOnAThread(1000ms, nullptr, nullptr, &ended);
+    const double sinceMarked = std::chrono::duration<double, std::milli>(ended - marked).count();
+    EXPECT_GE(sinceMarked, 30) << "a mark no frame ends lapses after two frames";
     EXPECT_LT(lapsed, 500);
 
     WindowTurns::answering();

@@ -183,13 +183,13 @@ std::string failureOf(CameraTakeRecorder& recorder)
 }
 
 // A recorder on logging writers whose stop moment the test sets.
-struct Rig {
+struct RecorderRig {
     Outputs outputs;
     std::atomic<double> now{zero + 1};
     std::optional<CameraTakeRecorder> recorder;
     std::filesystem::path folder = TestSupport::makeTempFolder("camtake");
 
-    Rig()
+    RecorderRig()
     {
         CameraTakeRecorder::Environment environment;
         environment.makeOutput = outputs.maker();
@@ -218,7 +218,7 @@ TEST(CameraTakeRecorder, BitRateFollowsThePictureAndTheAskedRate)
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.fps));
         EXPECT_EQ(CameraTakeRecorder::bitRate(c.width, c.height, c.fps), c.bitRate);
         // The writer gets it from the first frame's size and the rate of the take.
-        Rig rig;
+        RecorderRig rig;
         rig.prepare(false, false, c.fps);
         rig.recorder->feedVideo(picture(c.width, c.height), zero);
         auto summary = stopped(*rig.recorder);
@@ -247,7 +247,7 @@ TEST(CameraTakeRecorder, BitRateFollowsThePictureAndTheAskedRate)
 
 TEST(CameraTakeRecorder, FramesAndSoundStartAtTheFirstFrameAndKeepTheirTimes)
 {
-    Rig rig;
+    RecorderRig rig;
     rig.prepare(true, true);
     auto& recorder = *rig.recorder;
     recorder.feedAudio(sound(zero - 0.5, 480)); // before any frame: dropped
@@ -299,7 +299,7 @@ TEST(CameraTakeRecorder, FramesAndSoundStartAtTheFirstFrameAndKeepTheirTimes)
 
 TEST(CameraTakeRecorder, PicturesTheWriterDropsForNewerOnesCountAsDroppedNotWritten)
 {
-    Rig rig;
+    RecorderRig rig;
     rig.outputs.prepare = [](OutputLog& log) { log.givesWay = true; };
     rig.prepare(false, false);
     for (int i = 0; i < 4; ++i) rig.recorder->feedVideo(picture(), zero + i * 0.1);
@@ -321,7 +321,7 @@ TEST(CameraTakeRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheStop)
                    Case{"a stop just after", zero + 0.03, zero + 0.03, 0.05},
                    Case{"a stop before the frame's time", zero - 0.2, zero + 1.0 / 120, 0.05}}) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        RecorderRig rig;
         rig.prepare(false, false);
         rig.recorder->feedVideo(picture(), zero);
         rig.now = c.stop;
@@ -338,7 +338,7 @@ TEST(CameraTakeRecorder, TheMovieEndsAtTheLaterOfTheLastFrameAndTheStop)
 // picture again on every beat, are told the end at once, not when the queue comes to the stop.
 TEST(CameraTakeRecorder, TheWritersAreToldTheEndBeforeTheQueueReachesTheStop)
 {
-    Rig rig;
+    RecorderRig rig;
     std::atomic<int> appended{0};
     std::atomic<bool> toldWhileBusy{false};
     rig.outputs.prepare = [&](OutputLog& log) {
@@ -368,21 +368,21 @@ TEST(CameraTakeRecorder, StopFailures)
 {
     struct Case {
         const char* name;
-        std::function<void(Rig&)> feed;
+        std::function<void(RecorderRig&)> feed;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"no frame", [](Rig&) {}, "The camera did not send a single frame."},
-        {"only sound", [](Rig& rig) { rig.recorder->feedAudio(sound(zero, 480)); },
+        {"no frame", [](RecorderRig&) {}, "The camera did not send a single frame."},
+        {"only sound", [](RecorderRig& rig) { rig.recorder->feedAudio(sound(zero, 480)); },
          "The camera did not send a single frame."},
         {"a picture under 16 pixels",
-         [](Rig& rig) {
+         [](RecorderRig& rig) {
              rig.recorder->feedVideo(picture(17, 15), zero);
              rig.recorder->feedVideo(picture(15, 480), zero + 0.1);
          },
          "The camera did not send a single frame."},
         {"the writer failed while writing",
-         [](Rig& rig) {
+         [](RecorderRig& rig) {
              rig.outputs.prepare = [](OutputLog& log) {
                  if (log.path.extension() == ".mov") log.failure = "Encoding failed: out of room";
              };
@@ -390,7 +390,7 @@ TEST(CameraTakeRecorder, StopFailures)
          },
          "Encoding failed: out of room"},
         {"the movie cannot be finished",
-         [](Rig& rig) {
+         [](RecorderRig& rig) {
              rig.outputs.prepare = [](OutputLog& log) {
                  if (log.path.extension() == ".mov") log.finishFailure = "disk full";
              };
@@ -399,7 +399,7 @@ TEST(CameraTakeRecorder, StopFailures)
          },
          "The file could not be finished: disk full"},
         {"the movie cannot be finished and says nothing",
-         [](Rig& rig) {
+         [](RecorderRig& rig) {
              rig.outputs.prepare = [](OutputLog& log) {
                  if (log.path.extension() == ".mov") log.finishFailure = "";
              };
@@ -409,7 +409,7 @@ TEST(CameraTakeRecorder, StopFailures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        RecorderRig rig;
         rig.prepare(true, true);
         // A sound file from an earlier take: it never outlives a failed one.
         std::ofstream(rig.folder / "voice.m4a") << "old";
@@ -422,7 +422,7 @@ TEST(CameraTakeRecorder, StopFailures)
 
 TEST(CameraTakeRecorder, AnEncoderThatRefusesHevcGivesH264)
 {
-    Rig rig;
+    RecorderRig rig;
     rig.outputs.refuseHevc = true;
     rig.prepare(false, false);
     rig.recorder->feedVideo(picture(640, 480), zero);
@@ -455,7 +455,7 @@ TEST(CameraTakeRecorder, WhereTheSoundGoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        RecorderRig rig;
         rig.prepare(c.microphone, c.separate);
         rig.recorder->feedVideo(picture(), zero);
         if (c.level) rig.recorder->feedAudio(sound(zero + 0.01, 480, *c.level));
@@ -504,7 +504,7 @@ TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureTakenNe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig rig;
+        RecorderRig rig;
         rig.prepare(true, false, 30, true);
         auto& recorder = *rig.recorder;
         std::atomic<int> watched = 0;
@@ -540,7 +540,7 @@ TEST(CameraTakeRecorder, WritingBegunFromAMomentStartsThereWithThePictureTakenNe
 
 TEST(CameraTakeRecorder, DeferredWritingWatchesButWritesNothingUntilBegun)
 {
-    Rig rig;
+    RecorderRig rig;
     rig.prepare(true, false, 30, true);
     auto& recorder = *rig.recorder;
     std::atomic<int> watched = 0;

@@ -62,14 +62,14 @@ bool showsOnScreen(WebcamBubble& bubble)
 }
 
 // The synthetic camera feeding the bubble, stopped when the test ends.
-class Feed {
+class BubbleFeed {
 public:
-    explicit Feed(WebcamBubble& bubble)
+    explicit BubbleFeed(WebcamBubble& bubble)
     {
         auto mode = CameraMode::choose(SyntheticCamera::defaultOffers(), CameraPreset::medium);
         camera_.start(*mode, [&bubble](const CameraFrame& frame) { bubble.shows(frame.picture); }, {});
     }
-    ~Feed() { camera_.stop(); }
+    ~BubbleFeed() { camera_.stop(); }
 
 private:
     SyntheticCamera camera_;
@@ -201,7 +201,7 @@ TEST(X11_WebcamBubble, TheBubbleOverAnotherProgramIsSavedForAPersonToJudge)
     Xlogo under("700x500+500+250", "steelblue");
     ASSERT_FALSE(under.id().isEmpty());
     WebcamBubble bubble;
-    Feed feed(bubble);
+    BubbleFeed feed(bubble);
     // The look a take with a camera starts with: a mirrored circle in the bottom-right corner.
     bubble.show(WebcamLook(), under.frame().value_or(Rect()));
     ASSERT_TRUE(showsOnScreen(bubble));
@@ -260,7 +260,7 @@ TEST(X11_WebcamBubble, ADisplayRecordingHoldsNoneOfTheBarTheOutlineOrTheBubble)
     outline.light();
 
     WebcamBubble bubble;
-    Feed feed(bubble);
+    BubbleFeed feed(bubble);
     bubble.show(bubbleLook(WebcamLook::Shape::circle, 0.25, 0.85, 0.2), field);
     ASSERT_TRUE(showsOnScreen(bubble));
     ASSERT_TRUE(waitUntil([&] { return !bubble.screen()->picture().isNull(); }, 10000));

@@ -39,7 +39,7 @@ void runAlong(const QString& program, const QStringList& arguments)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
 }
 
-void pause(int milliseconds)
+void pauseFor(int milliseconds)
 {
     QDeadlineTimer deadline(milliseconds);
     TestSupport::waitUntil([&] { return deadline.hasExpired(); }, milliseconds + 1000);
@@ -91,13 +91,13 @@ TEST(X11_NewRecordingView, AnActivationAfterAnotherWindowAndEscapeEachSendOneAct
 
     ASSERT_TRUE(activate(ours));
     ASSERT_TRUE(TestSupport::waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
-    pause(300);
+    pauseFor(300);
     EXPECT_EQ(count(harness.take(), Screen::Action(std::in_place_type<Sources::Action>,
                                                    Sources::Action(Sources::View{Sources::AppBecameActive{}}))),
               1);
 
     runAlong("xdotool", {"key", "Escape"});
-    pause(300);
+    pauseFor(300);
     EXPECT_EQ(count(harness.take(), Screen::View{Screen::BackTapped{}}), 1);
     EXPECT_EQ(harness.fakes.outputs, std::vector{RecordingSceneOutput::back});
 
@@ -128,7 +128,7 @@ TEST(X11_NewRecordingView, CtrlRStartsOnlyOnceTheKeptChoicesHaveArrived)
     EXPECT_FALSE(start->isEnabled());
     saveSnapshot(view, "late-choices-1-before-they-arrive");
     runAlong("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
-    pause(300);
+    pauseFor(300);
     EXPECT_TRUE(harness.fakes.starts.empty());
 
     harness.fakes.captureChoicesGate.open(0);

@@ -33,7 +33,7 @@ PermissionsViewModel permissions(bool microphoneRefused, bool cameraRefused, boo
     return {false, microphoneRefused, cameraUnasked, cameraRefused, std::nullopt};
 }
 
-const CameraViewModel desk{"cam-1", "Desk Camera", "External"};
+const CameraViewModel deskModel{"cam-1", "Desk Camera", "External"};
 
 const RefusalViewModel microphoneRefusal{
     "The microphone is switched off for Vantrel in Settings, so your voice will not be recorded.", "Open Settings",
@@ -172,7 +172,7 @@ TEST_P(Options, TheCameraRowAndItsPreviewFollowTheChosenCameraAndItsPermission)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto input = OptionsInput::initial();
-        input.cameras = {desk};
+        input.cameras = {deskModel};
         input.cameraID = c.cameraID;
         input.permissions = c.permissions;
         input.isCameraOnly = c.isCameraOnly;
@@ -184,7 +184,7 @@ TEST_P(Options, TheCameraRowAndItsPreviewFollowTheChosenCameraAndItsPermission)
         EXPECT_EQ(model.previewCameraID, c.preview);
     }
     auto input = OptionsInput::initial();
-    input.cameras = {desk};
+    input.cameras = {deskModel};
     const auto chip = mapped(input).camera.chips.at(1);
     EXPECT_EQ(chip, (ChipViewModel<std::optional<std::string>>{"cam-1", "Desk Camera", "cam-1", false}));
 }

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t otherProcess = 777;
+constexpr std::int64_t otherProcessId = 777;
 
 // The window server as the catalog sees it. While `blocking`, a listing waits for release() holding what was
 // listed when it began, as a slow window server would.
@@ -77,7 +77,7 @@ public:
 ShareableContent listingOf(std::vector<CaptureKit::Window> windows)
 {
     ShareableContent content;
-    content.applications = {{otherProcess, "Files"}};
+    content.applications = {{otherProcessId, "Files"}};
     content.displays = {{1, {0, 0, 1920, 1080}, "screen"}};
     content.windows = std::move(windows);
     return content;
@@ -85,7 +85,7 @@ ShareableContent listingOf(std::vector<CaptureKit::Window> windows)
 
 CaptureKit::Window window(std::uint32_t id, std::string title)
 {
-    return {id, {100, 100, 800, 600}, 0, true, Application{otherProcess, "Files"}, std::move(title)};
+    return {id, {100, 100, 800, 600}, 0, true, Application{otherProcessId, "Files"}, std::move(title)};
 }
 
 struct Machinery {
