@@ -350,7 +350,8 @@ TEST(AddMenuView, ThePickerTellsTheRowsItShowsOnceEach)
     const std::vector<Uuid> last = ids({top}, 39);
     rig.store->receive(Menu::View{Menu::RowsShown{last}}, [&](auto& s) { s.asked.insert(last.begin(), last.end()); });
     for (const Uuid& id : last) rig.store->receive(Menu::Internal{Menu::CandidatePicture{id, std::nullopt}}, relayed);
-    bar->setValue(bar->maximum() - 10);
+    // Back at the start: rows told before tell nothing.
+    bar->setValue(0);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_TRUE(rig.store->pending().empty());
