@@ -115,7 +115,7 @@ int main(int argc, char** argv)
                     end, summary.duration, (end - summary.duration) * 1000);
         const std::string what = std::string(names[track]) + ": first white frame after the tone (largest), ms";
         goals.atLeast(what, matched ? largest * 1000 : -1, 0);
-        goals.atMost(what, matched ? largest * 1000 : -1, 16.7);
+        goals.atMost(what, matched ? std::max(largest * 1000, 0.0) : -1, 16.7);
     }
     std::filesystem::remove_all(folder);
     return goals.end();
