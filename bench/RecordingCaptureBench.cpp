@@ -167,8 +167,8 @@ int main(int argc, char** argv)
     std::printf("drops with overlays no more than bare: %s\n", drops ? "met" : "NOT met");
     BenchGoals goals("RecordingCaptureBench");
     goals.atMost("CPU with overlays / bare", bare.cpu > 0 ? ratio : -1, 1.1);
-    goals.atMost("screen drops with overlays - bare", double(drawn.screenDropped) - double(bare.screenDropped), 0);
-    goals.atMost("camera drops with overlays - bare", double(drawn.cameraDropped) - double(bare.cameraDropped), 0);
+    goals.atMost("screen drops with overlays - bare", std::max(0.0, double(drawn.screenDropped) - double(bare.screenDropped)), 0);
+    goals.atMost("camera drops with overlays - bare", std::max(0.0, double(drawn.cameraDropped) - double(bare.cameraDropped)), 0);
     std::filesystem::remove_all(folder);
     return goals.end();
 }

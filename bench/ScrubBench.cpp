@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     goals.atLeast("(a) fresh pictures a second / 60, forward", forward / drag / 60, 0.5);
     goals.atLeast("(a) fresh pictures a second / 60, back", back / drag / 60, 0.1);
     goals.atMost("(b) last scrub to exact picture - 75 ms / key-frame interval decode",
-                 exactAfter < 0 ? -1 : (exactAfter - 0.075) / reference, 1.0);
+                 exactAfter < 0 ? -1 : std::max(0.0, exactAfter - 0.075) / reference, 1.0);
     goals.atMost("(c) GUI-thread CPU / wall", cpu / wall, 0.1);
     return goals.end();
 }
