@@ -7,6 +7,7 @@
 // Usage: AddMenuBench [candidates, default 5000]. Runs offscreen.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
 #include <EditorFeature/Domain/UseCase/AddAngleUseCase.h>
@@ -175,6 +176,10 @@ int main(int argc, char** argv)
     std::printf("2. one still (median of %zu): %.4f ms = %.4f of a 60 Hz frame (goal below 0.05)\n", perStill.size(),
                 median * 1000, median / frame);
     std::printf("3. GUI thread busy %.3f s over %.3f s wall = %.3f (goal below 0.25)\n", busy, wall, busy / wall);
+    BenchGoals goals("AddMenuBench");
+    goals.atMost("1. first candidate list, of a 60 Hz frame", first / frame, 0.5);
+    goals.atMost("2. one still (median), of a 60 Hz frame", median / frame, 0.05);
+    goals.atMost("3. GUI thread busy / wall while the stills arrive", busy / wall, 0.25);
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.end();
 }

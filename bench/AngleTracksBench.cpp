@@ -3,6 +3,8 @@
 // rows offscreen once, in the same run. Goal: the relayout at most 0.25 of the paint.
 // Usage: AngleTracksBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/UI/Angles/AngleNameViewModel.h>
 #include <EditorFeature/UI/Angles/AngleTrackView.h>
 #include <EditorFeature/UI/Angles/AngleTrackViewModel.h>
@@ -88,6 +90,7 @@ volatile std::size_t sink;
 
 int main(int argc, char** argv)
 {
+    BenchGoals goals("AngleTracksBench");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -126,10 +129,10 @@ int main(int argc, char** argv)
     });
 
     const double ratio = relayout / paint;
-    const bool met = ratio <= 0.25;
+    const bool met = goals.atMost("relayout / paint", ratio, 0.25);
     std::printf("four angles, %d stills each (%zu laid), 1920 points\n", stills, drawnStills);
     std::printf("relayout (track, name and options models): %.1f us\n", relayout * 1e6);
     std::printf("painting the four rows offscreen once: %.1f us\n", paint * 1e6);
     std::printf("relayout / paint: %.3f (goal at most 0.25) %s\n", ratio, met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -9,6 +9,7 @@
 //   AnglesBench [seconds] [picture height]   (20 and 1080 unless given; the smallest run, to see it work: 2 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -225,6 +226,11 @@ int main(int argc, char** argv)
     std::printf("(c) %zu held pictures in %.3f s / the reader's 20 frames in %.3f s: %.2f (goal <= 1.3); GUI-thread "
                 "CPU meanwhile %.3f s (making the player included)\n",
                 holding->holds().size(), holdSeconds, readerSeconds, holdSeconds / readerSeconds, guiSeconds);
+    BenchGoals goals("AnglesBench");
+    goals.atMost("(a) largest angle drift / one angle frame", std::max(largestDrift, 0.0) * 30, 1);
+    goals.atMost("(a) catch-up seeks after the first second", angleSeeks - std::max(seeksAtOneSecond, 0), 0);
+    goals.atMost("(b) switches whose first refresh lacks the angle's picture", lacking, 0);
+    goals.atMost("(c) held pictures / the reader's frames", holdSeconds / readerSeconds, 1.3);
     holding->close();
-    return 0;
+    return goals.end();
 }

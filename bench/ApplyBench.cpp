@@ -9,6 +9,7 @@
 // and in (c).
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <MediaKit/DecodingPlayer.h>
 #include <MediaKit/SoundOutput.h>
@@ -250,5 +251,9 @@ int main(int argc, char** argv)
     std::printf("(c) GUI-thread CPU of an apply changing a volume / 1/60 s: most %.4f, mean %.4f (goal <= 0.05); "
                 "beds built: %d\n",
                 volumeMost / frame, volumeSum / samples / frame, *builds - volumeBuilds);
-    return 0;
+    BenchGoals goals("ApplyBench");
+    goals.equals("(a) beds built / bursts", double(burstBuilds) / bursts, 1);
+    goals.atMost("(b) GUI-thread CPU of an apply moving a cut / 1/60 s (most)", applyMost / frame, 1);
+    goals.atMost("(c) GUI-thread CPU of an apply changing a volume / 1/60 s (most)", volumeMost / frame, 0.05);
+    return goals.end();
 }

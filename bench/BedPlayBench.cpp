@@ -7,6 +7,7 @@
 //   BedPlayBench [seconds] [picture height]   (30 and 1080 unless given; the smallest run, to see it work: 4 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -162,5 +163,10 @@ int main(int argc, char** argv)
                 cut.cpu / std::max(whole.cpu, 1e-9));
     std::printf("(d) largest sound-to-clock gap / one frame: %.2f (goal ≤ 1; 0 without a sound server)\n",
                 cut.largestGap * 60);
-    return 0;
+    BenchGoals goals("BedPlayBench");
+    goals.atMost("(a) frames late at a joint / joints", double(cut.lateAtJoints) / joints.size(), 0);
+    goals.atLeast("(b) ready in time / due", double(cut.onTime) / cut.due, 0.999);
+    goals.atMost("(c) CPU of the bed / CPU uncut", cut.cpu / std::max(whole.cpu, 1e-9), 1.3);
+    goals.atMost("(d) largest sound-to-clock gap / one frame", cut.largestGap * 60, 1);
+    return goals.end();
 }

@@ -4,6 +4,7 @@
 //
 //   CameraHubBench [seconds]   (60 unless given)
 
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/CameraHub.h>
@@ -82,5 +83,8 @@ int main(int argc, char** argv)
     std::printf("ratio:                     %.2f (goal: at most 1.2)\n", conversion > 0 ? perFrame / conversion : 0);
     std::printf("resident memory:           %.1f MB after %g s, %.1f MB at the end (goal: flat)\n", residentBefore,
                 settling, residentAfter);
-    return 0;
+    BenchGoals goals("CameraHubBench");
+    goals.atMost("CPU per frame of the hub with three readers / one conversion",
+                 conversion > 0 ? perFrame / conversion : -1, 1.2);
+    return goals.end();
 }

@@ -5,6 +5,7 @@
 //
 //   CameraPreviewBench [seconds]   (10 unless given)
 
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/CameraPreviewSurface.h>
@@ -63,6 +64,8 @@ std::vector<Frame> cameraPictures()
     return pictures;
 }
 
+BenchGoals goals("CameraPreviewBench");
+
 void run(QSize size, qreal radius, double seconds, const std::vector<Frame>& pictures)
 {
     CameraPictureView view;
@@ -115,6 +118,9 @@ void run(QSize size, qreal radius, double seconds, const std::vector<Frame>& pic
                 size.width(), size.height(), radius > 0 ? "round " : "square", presented.load(), shown,
                 perShown * 1000, perShown * 30 * 100, presented > 0 ? process / presented * 1000 : 0,
                 view.setupCount() - setupsBefore, residentBefore, residentMegabytes());
+    goals.atMost(std::to_string(size.width()) + "x" + std::to_string(size.height()) + (radius > 0 ? " round" : " square") +
+                     ": GUI thread per shown picture, % of 1/30 s",
+                 shown > 0 ? perShown * 30 * 100 : -1, 5);
 }
 
 } // namespace
@@ -128,5 +134,5 @@ int main(int argc, char** argv)
     run({420, 236}, 0, seconds, pictures);
     run({960, 960}, 0, seconds, pictures);
     run({960, 960}, 480, seconds, pictures);
-    return 0;
+    return goals.end();
 }

@@ -11,6 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/CameraRecordBench [seconds]
 // Without DISPLAY only the runs of the camera alone are made.
 
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/CameraHub.h>
@@ -211,6 +212,7 @@ const char* codecName(Codec codec) { return codec == Codec::hevc ? "HEVC" : "H.2
 
 int main(int argc, char** argv)
 {
+    BenchGoals goals("CameraRecordBench");
     const double span = argc > 1 ? std::atof(argv[1]) : 10.0;
     QCoreApplication app(argc, argv);
     const std::filesystem::path folder = scratch();
@@ -257,11 +259,15 @@ int main(int argc, char** argv)
             std::printf("  CPU: camera recorder %.2f s (take %.2f s less camera open %.2f s, less screen alone %.2f s), "
                         "ffmpeg %.2f s, ratio %.2f (goal: at most 1.3)\n",
                         ours, take.cpu, idle, beside ? screenAlone : 0.0, theirs, theirs > 0 ? ours / theirs : 0);
-            if (beside && size.width == 1920)
-                std::printf("  goal: no camera frame dropped at 1080p30 beside the screen recording: %s\n",
-                            take.dropped == 0 && take.sent == take.delivered ? "met" : "NOT met");
+            const std::string what = "camera " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                     (beside ? " beside the screen" : " alone");
+            goals.atMost(what + ": CPU of the camera recorder / ffmpeg's", theirs > 0 ? ours / theirs : -1, 1.3);
+            if (beside && size.width == 1920) {
+                goals.atMost(what + ": camera frames dropped", double(take.dropped), 0);
+                goals.atMost(what + ": camera frames sent but not delivered", double(take.sent - take.delivered), 0);
+            }
         }
     }
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.end();
 }

@@ -8,6 +8,7 @@
 //   CameraTakeBench [seconds]   (10 unless given)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/CameraHub.h>
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
                 drawingPerFrame * 1000);
     std::printf("ffmpeg CPU:                %.2f s%s\n", theirs, reference.status == 0 ? "" : " (ffmpeg failed)");
     std::printf("ratio:                     %.2f (goal: at most 1.3)\n", theirs > 0 ? oursNet / theirs : 0);
+    BenchGoals goals("CameraTakeBench");
+    goals.atMost("frames dropped", double(camera_sent - written), 0);
+    goals.atMost("recorder CPU / ffmpeg's", theirs > 0 ? oursNet / theirs : -1, 1.3);
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.end();
 }

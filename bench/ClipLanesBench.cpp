@@ -6,6 +6,8 @@
 //    by painting those four lanes offscreen once at device scale 1: goal at most 0.25.
 // Usage: ClipLanesBench [rounds, default 200]. Runs offscreen.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/UI/Clips/ClipLaneView.h>
 
@@ -102,6 +104,7 @@ TrackFrame benchFrame(int selected)
 
 int main(int argc, char** argv)
 {
+    BenchGoals goals("ClipLanesBench");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
@@ -153,5 +156,7 @@ int main(int argc, char** argv)
     const double layRatio = layTime / paintTime;
     std::printf("lay-out of 20 clips on 4 lanes: %.1f us, painting the lanes once: %.1f us: ratio %.3f (goal at most 0.25) %s\n",
                 layTime * 1e6, paintTime * 1e6, layRatio, layRatio <= 0.25 ? "met" : "MISSED");
-    return bars > 0 && mapRatio <= 2 && layRatio <= 0.25 ? 0 : 1;
+    goals.atMost("map of a 2-hour clip / of a 10 s clip", bars > 0 ? mapRatio : -1, 2);
+    goals.atMost("lay-out of 20 clips / painting the lanes once", layRatio, 0.25);
+    return goals.end();
 }

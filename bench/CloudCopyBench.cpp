@@ -4,6 +4,7 @@
 // Usage: CloudCopyBench [folder to work in, default a new one under TMPDIR] [MiB, default 512]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <CloudDriveKit/CloudDrive.h>
 
@@ -106,5 +107,8 @@ int main(int argc, char** argv)
     std::printf("cp + sync: %.3f s; copy with its proof: %.3f s; ratio %.2f (goal at most 1.3)\n", cp, made, made / cp);
     std::printf("cmp: %.3f s; finding the equal copy: %.3f s; ratio %.2f (goal at most 1.2)\n", cmp, found, found / cmp);
     std::printf("left for cmp: %s %s\n", source.c_str(), copy.c_str());
-    return 0;
+    BenchGoals goals("CloudCopyBench");
+    goals.atMost("copy with its proof / cp + sync", made / cp, 1.3);
+    goals.atMost("finding the equal copy / cmp", found / cmp, 1.2);
+    return goals.end();
 }

@@ -5,6 +5,8 @@
 //
 //   CursorPreviewBench [frames]   (600 unless given)
 
+#include "BenchGoals.h"
+
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/CursorPreviewSurface.h>
 
@@ -40,6 +42,7 @@ QImage pointerPicture(QColor colour)
 
 int main(int argc, char** argv)
 {
+    BenchGoals goals("CursorPreviewBench");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
@@ -92,10 +95,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < count; ++i) frame(i);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
         const double fraction = seconds * 60;
-        allMet = allMet && fraction < 0.05;
+        allMet = goals.atMost(std::string(toString(shape)) + " ripple and trail, % of 1/60 s", fraction * 100, 5) && allMet;
         std::printf("%-7s ripple, trail: %7.3f ms per frame, %5.2f%% of 1/60 s (goal: below 5%%) %s\n",
                     toString(shape).data(), seconds * 1000, fraction * 100, fraction < 0.05 ? "met" : "MISSED");
     }
     std::printf("%s\n", allMet ? "all goals met" : "some goals MISSED");
-    return 0;
+    return goals.end();
 }

@@ -12,6 +12,8 @@
 // the next place re-lays the tracks once (goal below 25% of a frame with the drop marks' offscreen repaint).
 // Usage: DropBench [updates, default 2000]. Runs offscreen.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetEditorLayoutUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -311,14 +313,16 @@ int main(int argc, char** argv)
     const int updates = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     const TrackFrame frame = dropBenchFrame();
     const double frame60 = 1.0 / 60;
-    bool met = true;
+    BenchGoals goals("DropBench");
     for (const bool recording : {false, true}) {
         // A first run warms the caches; the second is the one reported.
         dropBenchRun(frame, std::min(updates, 200), recording);
         const DropBenchResult result = dropBenchRun(frame, updates, recording);
         const double share = result.perUpdate / frame60;
-        const bool ok = share < 0.01 && result.carryingChanged == 1 && result.repaintedShare < 0.05;
-        met = met && ok;
+        const std::string what = recording ? "a recording from the list" : "a video file";
+        bool ok = goals.atMost(what + ": an update, % of a 60 Hz frame", share * 100, 1);
+        ok = goals.equals(what + ": carrying changed", result.carryingChanged, 1) && ok;
+        ok = goals.atMost(what + ": marks repainted, % of the lanes", result.repaintedShare * 100, 5) && ok;
         std::printf("%s: an update %.1f us, %.3f%% of a 60 Hz frame (goal below 1%%); carrying changed %d time(s) "
                     "(goal once); marks repainted %.3f%% of the lanes (goal below 5%%) %s\n",
                     recording ? "a recording from the list" : "a video file", result.perUpdate * 1e6, share * 100,
@@ -327,9 +331,12 @@ int main(int argc, char** argv)
     dropBenchTimelineRun(frame, std::min(updates, 200));
     const DropBenchTimelineResult timeline = dropBenchTimelineRun(frame, updates);
     const double timelineShare = timeline.perUpdate / frame60;
-    const bool timelineOk = timelineShare < 0.02 && timeline.carryingLaid == 1 && timeline.piecesLaid == 1 &&
-                            timeline.laidAfterFirst == 0;
-    met = met && timelineOk;
+    bool timelineOk = goals.atMost("a sound file through the timeline: an update, % of a 60 Hz frame",
+                                   timelineShare * 100, 2);
+    timelineOk = goals.equals("a sound file through the timeline: carrying laid", timeline.carryingLaid, 1) && timelineOk;
+    timelineOk = goals.equals("a sound file through the timeline: pieces laid", timeline.piecesLaid, 1) && timelineOk;
+    timelineOk = goals.atMost("a sound file through the timeline: laid after the first update", timeline.laidAfterFirst,
+                              0) && timelineOk;
     std::printf("a sound file through the timeline: an update %.1f us, %.3f%% of a 60 Hz frame (goal below 2%%); "
                 "carrying laid %d, pieces laid %d, %d after the first update (goal 1, 1, 0); carrying changed %d "
                 "time(s) %s\n",
@@ -341,13 +348,17 @@ int main(int argc, char** argv)
     dropBenchTimelineRun(frame, updates, &rooms);
     const double within = rooms.withinMoves ? rooms.withinSpent / rooms.withinMoves / frame60 : -1;
     const double next = rooms.placeMoves ? rooms.placeSpent / rooms.placeMoves / frame60 : -1;
-    const bool withinOk = rooms.withinMoves > 0 && within < 0.02 && rooms.relaidWithin == 0;
-    const bool nextOk = rooms.placeMoves > 0 && next < 0.25 && rooms.relaidAtPlaces == rooms.placeMoves;
-    met = met && withinOk && nextOk;
+    bool withinOk = goals.atMost("a video file between the pieces: a move within a place, % of a 60 Hz frame",
+                                 within * 100, 2);
+    withinOk = goals.atMost("a video file between the pieces: re-laid within a place", rooms.relaidWithin, 0) && withinOk;
+    bool nextOk = goals.atMost("a video file between the pieces: a move to the next place, % of a 60 Hz frame",
+                               next * 100, 25);
+    nextOk = goals.equals("a video file between the pieces: re-laid at places / moves to them",
+                          rooms.placeMoves ? double(rooms.relaidAtPlaces) / rooms.placeMoves : -1, 1) && nextOk;
     std::printf("a video file between the pieces: %d moves within a place, %.3f%% of a 60 Hz frame each (goal below "
                 "2%%), re-laid %d times (goal 0) %s; %d moves to the next place, %.3f%% each with the marks' repaint "
                 "(goal below 25%%), re-laid %d times (goal once each) %s; pieces laid again %d times\n",
                 rooms.withinMoves, within * 100, rooms.relaidWithin, withinOk ? "met" : "MISSED", rooms.placeMoves,
                 next * 100, rooms.relaidAtPlaces, nextOk ? "met" : "MISSED", rooms.piecesLaid);
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -8,6 +8,7 @@
 // Usage: EditBench [rounds, default 20] [list readers, default 2] [piece counts, default 500]: the median round of
 // each counts.
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Data/LocalDataSource/MediaLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/PicturesLocalDataSource.h>
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
                                        std::make_shared<SoundFilesLocalDataSource>(),
                                        std::make_shared<AsyncKit::ContinuousClock>());
     const double frame = 1.0 / 60;
-    bool met = true;
+    BenchGoals goals("EditBench");
     // Per count, the slowest of the four edits' median apply and undo, in seconds.
     std::vector<double> perEdit;
     for (std::size_t c = 0; c < counts.size(); ++c) {
@@ -231,8 +232,11 @@ int main(int argc, char** argv)
             slowest = std::max({slowest, median(applies), median(undos)});
             const double apply = median(applies) / copy, undo = median(undos) / copy, redo = median(redos) / copy;
             const double mapped = std::max(median(appliesMapped), median(undosMapped)) / frame;
-            const bool rowMet = apply < 8 && undo < 8 && redo < 8 && mapped < 0.25;
-            met = met && rowMet;
+            const std::string what = std::to_string(counts[c]) + " pieces, " + row.name;
+            bool rowMet = goals.atMost(what + ": apply, in copies of the take", apply, 8);
+            rowMet = goals.atMost(what + ": undo, in copies of the take", undo, 8) && rowMet;
+            rowMet = goals.atMost(what + ": redo, in copies of the take", redo, 8) && rowMet;
+            rowMet = goals.atMost(what + ": with a mapping, of a frame", mapped, 0.25) && rowMet;
             std::printf("  %-18s apply %.2f, undo %.2f, redo %.2f copies (goal below 8); with a mapping %.3f of a "
                         "frame (goal below 0.25) %s\n",
                         row.name, apply, undo, redo, mapped, rowMet ? "met" : "MISSED");
@@ -243,12 +247,13 @@ int main(int argc, char** argv)
         const auto nLogN = [](double n) { return n * std::log(n); };
         const double grown = perEdit[c] / perEdit[0];
         const double allowed = nLogN(counts[c]) / nLogN(counts[0]);
-        const bool held = grown <= allowed;
-        met = met && held;
+        const bool held = goals.atMost("(c) " + std::to_string(counts[0]) + " to " + std::to_string(counts[c]) +
+                                           " pieces: an edit's growth / n log n's",
+                                       grown / allowed, 1);
         std::printf("(c) %d to %d pieces: an edit's time grew %.1f times (%.3f to %.3f ms; at most n log n: %.1f) %s\n",
                     counts[0], counts[c], grown, perEdit[0] * 1e3, perEdit[c] * 1e3, allowed, held ? "met" : "MISSED");
     }
     for (auto& reader : readers) reader.cancel();
     drain();
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -13,6 +13,7 @@
 //                                                         work: 0.3 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include "VantrelApp/Launcher.h"
@@ -385,7 +386,10 @@ int main(int argc, char** argv)
     const double shownShare = double(cardPaints.pictures) / double(std::max<std::int64_t>(1, captured));
     const double lateShare = double(late) / double(std::max(1L, due));
     const double busy = usedCpu / wall;
-    bool met = shownShare >= 0.95 && lateShare <= 0.01 && busy <= 0.3;
+    BenchGoals goals("EditorCameraBench");
+    goals.atLeast("(a) shown in the card / captured", shownShare, 0.95);
+    goals.atMost("(b) stage's late frames / due", lateShare, 0.01);
+    goals.atMost("(c) GUI-thread CPU / wall while recording", busy, 0.3);
     std::printf("(a) shown in the card / captured: %d / %lld = %.3f (goal >= 0.95)\n", cardPaints.pictures,
                 (long long)captured, shownShare);
     std::printf("    the recorder wrote %lld pictures and dropped %lld for a busy encoder\n", (long long)written,
@@ -400,7 +404,7 @@ int main(int argc, char** argv)
         std::printf("(d) clip's first frame - player's first shown frame: %+.1f ms / 33.3 ms = %.2f (goal <= 1); "
                     "against the start moment's place on the host clock %+.1f ms\n",
                     apart * 1000, std::abs(apart) * 30, (*firstCaptured - origin) * 1000);
-        met = met && std::abs(apart) * 30 <= 1;
+        goals.atMost("(d) clip's first frame - player's first shown frame, in frames", std::abs(apart) * 30, 1);
         if (datedStart)
             std::printf("    the recording's time 0 (the player's clock at the start moment): %+.1f ms after the clip's "
                         "first frame, %+.1f ms before the stage's first shown frame\n",
@@ -416,9 +420,9 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     } else {
-        met = false;
+        goals.atMost("(d) clip's first frame - player's first shown frame, in frames", -1, 1);
         std::printf("(d) not measured: %s\n", firstCaptured ? "the stage presented no frame while playing"
                                                             : "no time could be read in the clip's frames");
     }
-    return met ? 0 : 1;
+    return goals.end();
 }

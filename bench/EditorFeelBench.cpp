@@ -16,6 +16,7 @@
 //                                            unless given; the smallest run, to see it work: 0.4 0.5 0.05 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include "VantrelApp/Launcher.h"
@@ -451,6 +452,8 @@ struct Gesture {
 // The figures of one gesture; true when its goals hold. An input is answered by the first frame begun after it
 // was delivered; one that no frame follows before the gesture ends (a notch past the tracks' end) changed
 // nothing: it is counted apart, not timed. A frame slower than the inputs answers several; each is timed to it.
+BenchGoals feelGoals("EditorFeelBench");
+
 bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
 {
     std::vector<const Logged::Input*> inputs;
@@ -485,7 +488,8 @@ bool report(const Gesture& gesture, const Logged& logged, bool& clockOff)
     }
     const double p50 = percentile(waits, 0.5), p99 = percentile(waits, 0.99),
                  worst = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
-    const bool met = !waits.empty() && p99 <= frameMs && worst <= 50;
+    const bool met = feelGoals.atMost(gesture.name + ": 99th percentile, ms", waits.empty() ? -1 : p99, frameMs) &
+                     feelGoals.atMost(gesture.name + ": worst, ms", waits.empty() ? -1 : worst, 50);
     std::printf("%-22s %5zu inputs  p50 %6.1f ms  p99 %6.1f ms  worst %6.1f ms  late at 60 Hz %4d (%.1f %%)%s  "
                 "input to delivery p50 %.1f ms%s\n",
                 gesture.name.c_str(), waits.size(), p50, p99, worst, late,
@@ -886,12 +890,16 @@ int main(int argc, char** argv)
             const long stageMissed = std::max(0L, due - shownPictures);
             const double windowShare = double(windowMissed) / double(std::max(1L, windowFrames + windowMissed));
             const double stageShare = double(stageMissed) / double(std::max(1L, due));
-            const bool playMet = windowFrames > 0 && due > 0 && windowShare <= 0.01 && stageShare <= 0.01;
+            const bool playMet =
+                feelGoals.atMost("playing: window frames missed at 60 Hz, %", windowFrames > 0 ? 100 * windowShare : -1,
+                                 1) &
+                feelGoals.atMost("playing: stage pictures missed, %", due > 0 ? 100 * stageShare : -1, 1);
             std::printf("playing %.0f s: window frames %ld, missed at 60 Hz %ld (%.2f %%), longest gap %.1f ms; "
                         "stage pictures %ld of %ld due (missed %.2f %%)%s\n",
                         double(playTo - playFrom) / 1e6, windowFrames, windowMissed, 100 * windowShare, longest,
                         shownPictures, due, 100 * stageShare, playMet ? "" : "  MISSED (goal <= 1 % late)");
-            return met && playMet ? BenchExit::met : BenchExit::missed;
+            const int judged = feelGoals.end();
+            return met && playMet ? judged : BenchExit::missed;
         }();
         running.reset();
         IntegrationKit::ModuleRegistry::reset();

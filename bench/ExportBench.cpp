@@ -1,10 +1,12 @@
 // Exports a synthetic 1920×1080 60 fps take (two cuts, one with a dissolve, zooms on clicks, a dotted backdrop
 // with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the same number of
 // frames bare with the same encoder settings. Prints (a) export time ÷ the take's length (real-time factor) and
-// (b) export time ÷ bare encoding time. Goals on 8 cores: (a) below 0.5, (b) below 1.3.
+// (b) export time ÷ bare encoding time, and the process's largest resident size (what `time -v` reports).
+// Goals: (a) <= 0.5 on 8 cores (judged only with 8 or more), (b) <= 1.2, the resident size <= 700 MiB.
 // Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <AsyncKit/Cores.h>
 #include <MediaKit/Exporter.h>
@@ -175,12 +177,19 @@ int main(int argc, char** argv)
     std::printf("frames %lld, median export %.2f s, median bare encode %.2f s, cores %d\n",
                 static_cast<long long>(frames), exportTime, median([](const Round& r) { return r.bareTime; }),
                 AsyncKit::usableCores());
-    std::printf("(a) real-time factor: %.3f (goal below 0.5 on 8 cores)\n", exportTime / reelLength);
-    std::printf("(b) export / bare encode: %.3f (goal below 1.3)\n", ratio);
+    std::printf("(a) real-time factor: %.3f (goal <= 0.5 on 8 cores)\n", exportTime / reelLength);
+    std::printf("(b) export / bare encode: %.3f (goal <= 1.2)\n", ratio);
     // On a machine shared with other work the wall times above suffer; the processor time does less.
     std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n",
                 median([](const Round& r) { return r.exportCpu; }), median([](const Round& r) { return r.bareCpu; }),
                 median([](const Round& r) { return r.exportCpu / r.bareCpu; }));
-    std::printf("largest resident size by the end of the first export: %.0f MiB (goal below 1024)\n", exportPeak);
-    return 0;
+    const double peak = peakMiB();
+    std::printf("largest resident size: by the end of the first export %.0f MiB, of the whole run %.0f MiB "
+                "(goal <= 700)\n", exportPeak, peak);
+    BenchGoals goals("ExportBench");
+    if (AsyncKit::usableCores() >= 8) goals.atMost("(a) real-time factor", exportTime / reelLength, 0.5);
+    else goals.unmeasured("(a) real-time factor", "<=", 0.5, "set for 8 cores");
+    goals.atMost("(b) export / bare encode", ratio, 1.2);
+    goals.atMost("largest resident size, MiB", peak, 700);
+    return goals.end();
 }

@@ -12,6 +12,7 @@
 // Usage: ExportSheetBench [seconds, default 20]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Data/LocalDataSource/EditorDefaultsLocalDataSource.h>
 #include <EditorFeature/Data/LocalDataSource/ExportsLocalDataSource.h>
@@ -225,5 +226,9 @@ int main(int argc, char** argv)
     std::printf("    longest wait between probes ÷ 1/60 s, busy or not: followed %.3f at %.2f s, alone %.3f at %.2f s\n",
                 followed.longestStall * 60, followed.stallAt, alone.longestStall * 60, alone.stallAt);
     std::printf("(c) export time followed ÷ alone (the mean of the two): %.3f (goal ≤ 1.05)\n", followed.wall / aloneWall);
-    return 0;
+    BenchGoals goals("ExportSheetBench");
+    goals.atMost("(a) GUI-thread busy / wall, followed", followed.busy / followed.wall, 0.05);
+    goals.atMost("(b) longest GUI-thread stall / 1/60 s, followed", followed.longestBusy * 60, 0.5);
+    goals.atMost("(c) export time followed / alone", followed.wall / aloneWall, 1.05);
+    return goals.end();
 }

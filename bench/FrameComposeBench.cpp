@@ -5,6 +5,8 @@
 //
 //   FrameComposeBench [frames]   (600 unless given; the smallest run, to see it work: 10)
 
+#include "BenchGoals.h"
+
 #include <AsyncKit/Cores.h>
 #include <MediaKit/CursorImages.h>
 #include <MediaKit/FaceOverlay.h>
@@ -156,5 +158,8 @@ int main(int argc, char** argv)
     std::printf("  %d threads, one frame each: %.1f frames/s\n", cores, parallel);
     std::printf("  parallel / goal (%.0f frames/s, 4 × %d fps): %.2f%s\n", goal, fps, parallel / goal,
                 cores < 8 ? " (goal is set for 8 cores)" : "");
-    return 0;
+    BenchGoals goals("FrameComposeBench");
+    if (cores >= 8) goals.atLeast("parallel frames/s / 4 x the frame rate", parallel / goal, 1);
+    else goals.unmeasured("parallel frames/s / 4 x the frame rate", ">=", 1, "set for 8 cores");
+    return goals.end();
 }

@@ -8,6 +8,7 @@
 // smallest run, to see it work: 0.1)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/Importer.h>
@@ -114,5 +115,8 @@ int main(int argc, char** argv)
                 copyOnly, double(fs::file_size(made)) / 1e6, double(bytes.size()) / hashing / 1e9, shapes, stamps,
                 formats, pictures);
     fs::remove_all(folder);
-    return whole && samples && (copiedHash | sum) ? 0 : 1;
+    BenchGoals goals("KeepBench");
+    goals.atMost("whole-file road / cp + sync", whole ? wholeTime / reference : -1, 1.3);
+    goals.atMost("sample road / cp + sync", samples ? sampleTime / reference : -1, 3);
+    return (copiedHash | sum) ? goals.end() : BenchExit::broken;
 }

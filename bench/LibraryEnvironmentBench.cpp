@@ -7,6 +7,7 @@
 // Usage: LibraryEnvironmentBench [rounds, default 21]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "VantrelApp/ModulesConfigurator.h"
 
 #include <LibraryFeature/LibraryModule.h>
@@ -119,8 +120,11 @@ int main(int argc, char** argv)
     const double b = median(latency) / frameSeconds;
     std::printf("5000 takes, a rename until the shelf is read: GUI thread %.3f ms, on the clock %.3f ms\n",
                 median(gui) * 1e3, median(latency) * 1e3);
-    std::printf("(a) GUI thread / frame  %.3f (goal <= 0.1) %s\n", a, a <= 0.1 ? "ok" : "MISSED");
-    std::printf("(b) latency / frame     %.3f (goal <= 1)   %s\n", b, b <= 1 ? "ok" : "MISSED");
+    std::printf("(a) GUI thread / frame  %.3f (goal <= 0.1)\n", a);
+    std::printf("(b) latency / frame     %.3f (goal <= 1)\n", b);
+    BenchGoals goals("LibraryEnvironmentBench");
+    goals.atMost("(a) GUI thread / frame", a, 0.1);
+    goals.atMost("(b) latency / frame", b, 1);
     IntegrationKit::ModuleRegistry::reset();
-    return 0;
+    return goals.end();
 }

@@ -10,6 +10,7 @@
 // Usage: LibraryListBench [rounds, default 31]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <LibraryFeature/UI/List/LibraryViewModelMapper.h>
 
@@ -148,10 +149,15 @@ int main(int argc, char** argv)
                 "(copies) %.3f ms (mapped apart)\n",
                 listed, median(byDate) * 1e3, median(byProject) * 1e3, median(applying) * 1e3,
                 median(comparingCopies) * 1e3, median(comparingMapped) * 1e3);
-    std::printf("(a) mapping by date / frame        %.3f (goal <= 0.3)  %s\n", a, a <= 0.3 ? "ok" : "MISSED");
-    std::printf("(b) mapping by project / frame     %.3f (goal <= 0.3)  %s\n", b, b <= 0.3 ? "ok" : "MISSED");
-    std::printf("(c) applying / frame               %.3f (goal <= 0.03) %s\n", c, c <= 0.03 ? "ok" : "MISSED");
-    std::printf("(d) comparing equal lists / frame  %.4f (goal <= 0.03) %s\n", d, d <= 0.03 ? "ok" : "MISSED");
+    BenchGoals goals("LibraryListBench");
+    std::printf("(a) mapping by date / frame        %.3f (goal <= 0.3)\n", a);
+    goals.atMost("(a) mapping by date / frame", a, 0.3);
+    std::printf("(b) mapping by project / frame     %.3f (goal <= 0.3)\n", b);
+    goals.atMost("(b) mapping by project / frame", b, 0.3);
+    std::printf("(c) applying / frame               %.3f (goal <= 0.03)\n", c);
+    goals.atMost("(c) applying / frame", c, 0.03);
+    std::printf("(d) comparing equal lists / frame  %.4f (goal <= 0.03)\n", d);
+    goals.atMost("(d) comparing equal lists / frame", d, 0.03);
     std::printf("    two lists mapped apart / frame %.3f (for information)\n", e);
-    return 0;
+    return goals.end();
 }

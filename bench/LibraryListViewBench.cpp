@@ -7,6 +7,8 @@
 // (d) the hover moving to the next row, with the two rows painted again, goal at most 0.02.
 // Medians of the rounds. Usage: LibraryListViewBench [rounds, default 31]
 
+#include "BenchGoals.h"
+
 #include <LibraryFeature/UI/List/LibraryRecordingsView.h>
 #include <LibraryFeature/UI/List/LibraryViewModelMapper.h>
 
@@ -179,9 +181,14 @@ int main(int argc, char** argv)
                 list.entries->size(), view.rowsInView().size(), median(fullPaint) * 1e3, median(newList) * 1e3,
                 median(pageScroll) * 1e3, median(hover) * 1e3);
     std::printf("layout alone %.3f ms, comparing %.3f ms\n", median(layoutOnly) * 1e3, median(compareOnly) * 1e3);
-    std::printf("(a) painting a full view / frame    %.3f (goal <= 0.1)  %s\n", a, a <= 0.1 ? "ok" : "MISSED");
-    std::printf("(b) a new list, laid out / frame    %.3f (goal <= 0.15) %s\n", b, b <= 0.15 ? "ok" : "MISSED");
-    std::printf("(c) scrolling one page / frame      %.3f (goal <= 0.1)  %s\n", c, c <= 0.1 ? "ok" : "MISSED");
-    std::printf("(d) hover to the next row / frame   %.3f (goal <= 0.02) %s\n", d, d <= 0.02 ? "ok" : "MISSED");
-    return 0;
+    BenchGoals goals("LibraryListViewBench");
+    std::printf("(a) painting a full view / frame    %.3f (goal <= 0.1)\n", a);
+    goals.atMost("(a) painting a full view / frame", a, 0.1);
+    std::printf("(b) a new list, laid out / frame    %.3f (goal <= 0.15)\n", b);
+    goals.atMost("(b) a new list, laid out / frame", b, 0.15);
+    std::printf("(c) scrolling one page / frame      %.3f (goal <= 0.1)\n", c);
+    goals.atMost("(c) scrolling one page / frame", c, 0.1);
+    std::printf("(d) hover to the next row / frame   %.3f (goal <= 0.02)\n", d);
+    goals.atMost("(d) hover to the next row / frame", d, 0.02);
+    return goals.end();
 }

@@ -11,6 +11,7 @@
 // Usage: LibraryPanelBench [rounds, default 31]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <LibraryFeature/Domain/UseCase/GetLibraryGroupingUseCase.h>
 #include <LibraryFeature/Domain/UseCase/RenameRecordingUseCase.h>
@@ -232,9 +233,13 @@ int main(int argc, char** argv)
     std::printf("list of %zu entries, %d notifications: search and list %.3f ms, fold %.3f ms, rename %.3f ms\n",
                 store.state().list->entries->size(), notified, median(searching) * 1e3, median(folding) * 1e3,
                 median(renaming) * 1e3);
-    std::printf("(a) searchChanged + listUpdated / frame %.3f (goal <= 0.05) %s\n", a, a <= 0.05 ? "ok" : "MISSED");
-    std::printf("(b) groupToggled / frame                %.3f (goal <= 0.03) %s\n", b, b <= 0.03 ? "ok" : "MISSED");
-    std::printf("(c) renameSubmitted / frame             %.4f (goal <= 0.01) %s\n", c, c <= 0.01 ? "ok" : "MISSED");
+    BenchGoals goals("LibraryPanelBench");
+    std::printf("(a) searchChanged + listUpdated / frame %.3f (goal <= 0.05)\n", a);
+    goals.atMost("(a) searchChanged + listUpdated / frame", a, 0.05);
+    std::printf("(b) groupToggled / frame                %.3f (goal <= 0.03)\n", b);
+    goals.atMost("(b) groupToggled / frame", b, 0.03);
+    std::printf("(c) renameSubmitted / frame             %.4f (goal <= 0.01)\n", c);
+    goals.atMost("(c) renameSubmitted / frame", c, 0.01);
     store.send(LibraryReducer::Internal{LibraryReducer::SceneFinished{}});
-    return 0;
+    return goals.end();
 }

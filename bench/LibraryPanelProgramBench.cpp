@@ -16,6 +16,7 @@
 // reused by later runs.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/AppCoordinator.h"
 #include "VantrelApp/MainWindowCoordinator.h"
@@ -434,25 +435,32 @@ int main(int argc, char** argv)
     }
 
     const auto ratio = [](const std::vector<double>& values) { return median(values) / frameSeconds; };
-    const auto verdict = [](double value, double goal) { return value >= 0 && value <= goal ? "ok" : "MISSED"; };
     std::printf("%d takes, warm picture cache, %d rounds\n", takeCount, rounds);
     const double aGui = ratio(placeGui), aLat = ratio(placeLatency);
     const double bGui = ratio(searchGui), bLat = ratio(searchLatency);
     const double cGui = ratio(renameGui), cLat = ratio(renameLatency);
     const double d = inflowCpu / inflowWall;
-    std::printf("(a) panel placed, first paint:   GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 2) %s\n", aGui,
-                verdict(aGui, 0.25), aLat, verdict(aLat, 2));
-    std::printf("(b) search keystroke, painted:   GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu keys]\n",
-                bGui, verdict(bGui, 0.25), bLat, verdict(bLat, 1), searchGui.size());
-    std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25) %s, latency %.3f (goal <= 1) %s  [%zu renames]\n",
-                cGui, verdict(cGui, 0.25), cLat, verdict(cLat, 1), renameGui.size());
+    std::printf("(a) panel placed, first paint:   GUI %.3f (goal <= 0.25), latency %.3f (goal <= 2)\n", aGui, aLat);
+    std::printf("(b) search keystroke, painted:   GUI %.3f (goal <= 0.25), latency %.3f (goal <= 1)  [%zu keys]\n",
+                bGui, bLat, searchGui.size());
+    std::printf("(c) rename Return, painted:      GUI %.3f (goal <= 0.25), latency %.3f (goal <= 1)  [%zu renames]\n",
+                cGui, cLat, renameGui.size());
     std::printf("    floor, the list painted once as it stands: GUI %.3f\n", ratio(listPaint));
-    std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3) %s  [%.2f s of GUI "
+    std::printf("(d) GUI CPU / wall, to %.0f s after the pictures on screen: %.3f (goal <= 0.3)  [%.2f s of GUI "
                 "time in %.2f s]\n",
-                watched, d, verdict(d, 0.3), inflowCpu, inflowWall);
-    std::printf("(e) pictures made on the GUI thread: %d (goal 0) %s\n", picturesOnGui.load(),
-                picturesOnGui == 0 ? "ok" : "MISSED");
+                watched, d, inflowCpu, inflowWall);
+    std::printf("(e) pictures made on the GUI thread: %d (goal 0)\n", picturesOnGui.load());
+    BenchGoals goals("LibraryPanelProgramBench");
+    goals.atMost("(a) panel placed, first paint: GUI time in frames", aGui, 0.25);
+    goals.atMost("(a) panel placed, first paint: latency in frames", aLat, 2);
+    goals.atMost("(b) search keystroke painted: GUI time in frames", bGui, 0.25);
+    goals.atMost("(b) search keystroke painted: latency in frames", bLat, 1);
+    goals.atMost("(c) rename Return painted: GUI time in frames", cGui, 0.25);
+    goals.atMost("(c) rename Return painted: latency in frames", cLat, 1);
+    goals.atMost("(d) GUI CPU / wall while the pictures come", d, 0.3);
+    goals.atMost("(e) pictures made on the GUI thread", picturesOnGui.load(), 0);
+    const int status = goals.end();
     std::fflush(stdout);
     IntegrationKit::ModuleRegistry::reset();
-    std::_Exit(0);
+    std::_Exit(status);
 }

@@ -10,6 +10,7 @@
 //        [height of (b)'s video, default 1080]; the smallest run, to see it work: 1 all 100 180
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <LibraryFeature/Data/LocalDataSource/ThumbnailsLocalDataSource.h>
 #include <LibraryFeature/Data/Repository/LibraryRepository.h>
@@ -306,8 +307,12 @@ int main(int argc, char** argv)
     std::printf("%d recordings: publishing after a rename %.3f ms of processor time (%.3f ms on the clock); 100 pictures "
                 "made %.1f ms, cached %.1f ms; resident growth %.1f MB for %.1f MB of pictures\n",
                 recordingCount, publish * 1e3, publishWall * 1e3, made * 1e3, cached * 1e3, growth, pictureMegabytes);
-    std::printf("(a) publishing / frame          %.3f (goal <= 0.2) %s\n", a, a <= 0.2 ? "ok" : "MISSED");
-    std::printf("(b) cached / made pictures      %.3f (goal <= 0.2) %s\n", b, b <= 0.2 ? "ok" : "MISSED");
-    std::printf("(c) resident growth / pictures  %.3f (goal <= 1.5) %s\n", c, c <= 1.5 ? "ok" : "MISSED");
-    return 0;
+    BenchGoals goals("LibraryRepositoryBench");
+    std::printf("(a) publishing / frame          %.3f (goal <= 0.2)\n", a);
+    goals.atMost("(a) publishing / frame", a, 0.2);
+    std::printf("(b) cached / made pictures      %.3f (goal <= 0.2)\n", b);
+    goals.atMost("(b) cached / made pictures", b, 0.2);
+    std::printf("(c) resident growth / pictures  %.3f (goal <= 1.5)\n", c);
+    goals.atMost("(c) resident growth / pictures", c, 1.5);
+    return goals.end();
 }

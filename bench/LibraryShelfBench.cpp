@@ -8,6 +8,7 @@
 // Usage: LibraryShelfBench [rounds, default 51]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <LibraryFeature/Domain/Shelf.h>
 
@@ -130,9 +131,14 @@ int main(int argc, char** argv)
     std::printf("shelf of 5000: assembly %.3f ms, narrowing to \"rec 4\" %.3f ms (%zu entries kept), equality %.3f ms\n",
                 median(assembly) * 1e3, median(narrowing) * 1e3, kept, median(comparing) * 1e3);
     std::printf("shelf of 500: assembly %.3f ms\n", median(assemblySmall) * 1e3);
-    std::printf("(a) assembly / frame            %.3f (goal <= 0.15) %s\n", a, a <= 0.15 ? "ok" : "MISSED");
-    std::printf("(b) narrowing / frame           %.3f (goal <= 0.1)  %s\n", b, b <= 0.1 ? "ok" : "MISSED");
-    std::printf("(c) 5000 / (10 x 500) assembly  %.3f (goal <= 1.3)  %s\n", c, c <= 1.3 ? "ok" : "MISSED");
-    std::printf("(d) equality / frame            %.3f (goal <= 0.05) %s\n", d, d <= 0.05 ? "ok" : "MISSED");
-    return 0;
+    BenchGoals goals("LibraryShelfBench");
+    std::printf("(a) assembly / frame            %.3f (goal <= 0.15)\n", a);
+    goals.atMost("(a) assembly / frame", a, 0.15);
+    std::printf("(b) narrowing / frame           %.3f (goal <= 0.1)\n", b);
+    goals.atMost("(b) narrowing / frame", b, 0.1);
+    std::printf("(c) 5000 / (10 x 500) assembly  %.3f (goal <= 1.3)\n", c);
+    goals.atMost("(c) 5000 / (10 x 500) assembly", c, 1.3);
+    std::printf("(d) equality / frame            %.3f (goal <= 0.05)\n", d);
+    goals.atMost("(d) equality / frame", d, 0.05);
+    return goals.end();
 }

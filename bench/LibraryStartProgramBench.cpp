@@ -15,6 +15,7 @@
 // `LibraryStartProgramBench --make-library <folder>` only makes the library (for profiling the real program).
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "VantrelApp/AppCoordinator.h"
 #include "VantrelApp/Launcher.h"
 #include "VantrelApp/MainWindowCoordinator.h"
@@ -331,11 +332,6 @@ std::map<std::string, double> start(const char* program, const std::string& mode
     return figures;
 }
 
-const char* verdict(double value, double goal)
-{
-    return value >= 0 && value <= goal ? "ok" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -406,32 +402,39 @@ int main(int argc, char** argv)
     if (cold.empty() || (warmToo && warm.empty()) || empty.empty()) return BenchExit::broken;
 
     std::printf("%d takes beside an empty library, %u cores\n", takeCount, std::thread::hardware_concurrency());
+    BenchGoals goals("LibraryStartProgramBench");
+    std::printf("(0) the list on screen after the start: cold %.2f s, warm %.2f s, empty %.2f s (goal <= 1)\n",
+                cold["listShown"], warmToo ? warm["listShown"] : -1.0, empty["listShown"]);
+    goals.atMost("(0) cold start, list on screen after launch, s", cold["listShown"], 1);
+    if (warmToo) goals.atMost("(0) warm start, list on screen after launch, s", warm["listShown"], 1);
     if (warmToo) {
         const double ratio = warm["cpu"] / empty["cpu"];
-        std::printf("(a) warm start, process CPU to %.0f s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2) %s"
-                    "  [list shown after %.2f s, %.2f s empty]\n",
-                    afterList, warm["cpu"], empty["cpu"], ratio, verdict(ratio, 2), warm["listShown"],
-                    empty["listShown"]);
-        std::printf("(b) longest GUI stretch after the list: warm %.1f ms, cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
-                    warm["longestAfterList"] * 1000, cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
-                    verdict(std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}),
-                            0.05));
+        std::printf("(a) warm start, process CPU to %.0f s after the list: %.2f s ÷ %.2f s empty = %.2f (goal <= 2)\n",
+                    afterList, warm["cpu"], empty["cpu"], ratio);
+        goals.atMost("(a) warm start CPU / empty library's", ratio, 2);
+        std::printf("(b) longest GUI stretch after the list: warm %.1f ms, cold %.1f ms, empty %.1f ms (goal <= 50)\n",
+                    warm["longestAfterList"] * 1000, cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000);
+        goals.atMost("(b) longest GUI stretch after the list, ms",
+                     std::max({warm["longestAfterList"], cold["longestAfterList"], empty["longestAfterList"]}) * 1000,
+                     50);
     } else {
         std::printf("(a) warm start: not measured (no warm start in a run watched under a second); empty library, "
-                    "process CPU to %.1f s after the list %.2f s  [list shown after %.2f s]\n",
-                    afterList, empty["cpu"], empty["listShown"]);
-        std::printf("(b) longest GUI stretch after the list: cold %.1f ms, empty %.1f ms (goal <= 50) %s\n",
-                    cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000,
-                    verdict(std::max(cold["longestAfterList"], empty["longestAfterList"]), 0.05));
+                    "process CPU to %.1f s after the list %.2f s\n",
+                    afterList, empty["cpu"]);
+        goals.unmeasured("(a) warm start CPU / empty library's", "<=", 2, "watched under a second");
+        std::printf("(b) longest GUI stretch after the list: cold %.1f ms, empty %.1f ms (goal <= 50)\n",
+                    cold["longestAfterList"] * 1000, empty["longestAfterList"] * 1000);
+        goals.atMost("(b) longest GUI stretch after the list, ms",
+                     std::max(cold["longestAfterList"], empty["longestAfterList"]) * 1000, 50);
     }
-    std::printf("(c) cold start, pictures on screen after the list: %.2f s (goal <= 5) %s\n", cold["picturesOnScreen"],
-                verdict(cold["picturesOnScreen"], 5));
-    std::printf("    %.0f pages scrolled, settled %.3f s after the last key%s (goal <= 1) %s, longest GUI stretch in "
-                "it %.1f ms; its pictures on screen after %.2f s (goal <= 5) %s\n",
+    std::printf("(c) cold start, pictures on screen after the list: %.2f s (goal <= 5)\n", cold["picturesOnScreen"]);
+    std::printf("    %.0f pages scrolled, settled %.3f s after the last key%s (goal <= 1), longest GUI stretch in "
+                "it %.1f ms; its pictures on screen after %.2f s (goal <= 5)\n",
                 cold["scrolledPages"], cold["scrollSettled"],
                 cold["settledBeforeLastKey"] ? " (painted at its end before that key)" : "",
-                verdict(cold["scrollSettled"], 1),
-                cold["longestInScroll"] * 1000, cold["picturesAfterScroll"], verdict(cold["picturesAfterScroll"], 5));
-    std::fflush(stdout);
-    return 0;
+                cold["longestInScroll"] * 1000, cold["picturesAfterScroll"]);
+    goals.atMost("(c) cold start, pictures on screen after the list, s", cold["picturesOnScreen"], 5);
+    goals.atMost("(c) scroll settled after the last key, s", cold["scrollSettled"], 1);
+    goals.atMost("(c) pictures on screen after the scroll, s", cold["picturesAfterScroll"], 5);
+    return goals.end();
 }

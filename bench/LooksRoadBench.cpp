@@ -7,6 +7,7 @@
 // Usage: LooksRoadBench [values per slider, default 600] [take length in seconds, default 600]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/EditorModule.h>
 #include <EditorFeature/UI/Editor/EditorActionPaths.h>
@@ -243,7 +244,7 @@ Section* shown(QWidget* panel, Control control)
     return found;
 }
 
-void report(const char* name, const Road& road, double stageGoal)
+void report(BenchGoals& goals, const std::string& name, const Road& road, double stageGoal)
 {
     std::printf("%s: %zu values\n", name, road.section.size());
     std::printf("  to the section: mean %.3f (goal <= 0.1), 99th percentile %.3f (goal <= 0.25) of 1/60 s\n",
@@ -251,6 +252,9 @@ void report(const char* name, const Road& road, double stageGoal)
     std::printf("  to the stage:   mean %.3f (goal <= %.1f), 99th percentile %.3f of 1/60 s; %d values without a "
                 "new picture\n",
                 mean(road.stage), stageGoal, percentile99(road.stage), road.stageMissed);
+    goals.atMost(name + ", to the section: mean of 1/60 s", mean(road.section), 0.1);
+    goals.atMost(name + ", to the section: 99th percentile of 1/60 s", percentile99(road.section), 0.25);
+    goals.atMost(name + ", to the stage: mean of 1/60 s", mean(road.stage), stageGoal);
 }
 
 } // namespace
@@ -321,13 +325,19 @@ int main(int argc, char** argv)
         }
         const Road padding = drive(backdrop->marginSlider(), stage, count);
 
-        report("pointer size", pointer, 0.5);
-        report("padding", padding, 1);
+        BenchGoals goals("LooksRoadBench");
+        if (!pointer.section.empty()) report(goals, "pointer size", pointer, 0.5);
+        if (!padding.section.empty()) report(goals, "padding", padding, 1);
         editor->hide();
         bool finished = false;
         coordinator->finish(false, [&] { finished = true; });
         turnUntil([&] { return finished; }, 5);
-        status = pointer.section.empty() || padding.section.empty() ? 1 : 0;
+        if (pointer.section.empty() || padding.section.empty()) {
+            std::fprintf(stderr, "a slider's values never came back\n");
+            status = BenchExit::broken;
+        } else {
+            status = goals.end();
+        }
     }
     turnFor(0.5);
     return status;

@@ -5,6 +5,7 @@
 // Usage: MovieBoxesBench [rounds, default 20]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/MediaReader.h>
@@ -90,5 +91,7 @@ int main(int argc, char** argv)
     std::printf("edit and shapes behind 4 GiB of media: %.3f ms\n", large * 1000);
     std::printf("ratio %.2f (goal at most 1.5): %s\n", large / small, large / small <= 1.5 ? "met" : "NOT MET");
     fs::remove_all(folder);
-    return large / small <= 1.5 ? BenchExit::met : BenchExit::missed;
+    BenchGoals goals("MovieBoxesBench");
+    goals.atMost("edit and shapes behind 4 GiB / behind 1 MiB", large / small, 1.5);
+    return goals.end();
 }

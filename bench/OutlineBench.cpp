@@ -5,6 +5,8 @@
 //
 //   OutlineBench [re-lays]   (600 unless given)
 
+#include "BenchGoals.h"
+
 #include <CaptureKit/OutlineShape.h>
 
 #include <QGuiApplication>
@@ -42,11 +44,14 @@ double secondsPerRelay(int count, Step step, long& rects)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
 }
 
+BenchGoals goals("OutlineBench");
+
 void report(const char* what, double seconds, long rects)
 {
     double fraction = seconds * 30;
     std::printf("%-34s %7.3f ms per re-lay, %5.1f%% of 1/30 s (goal: below 10%%) %s; %ld rectangles\n", what,
                 seconds * 1000, fraction * 100, fraction < 0.1 ? "met" : "MISSED", rects);
+    goals.atMost(std::string(what) + " a re-lay, % of 1/30 s", fraction * 100, 10);
 }
 
 } // namespace
@@ -63,5 +68,5 @@ int main(int argc, char** argv)
     double window = secondsPerRelay(
         count, [](int i) { return relay(Rect(100 + i % 1000, 200, 640, 400), Kind::window); }, rects);
     report("640x400 window, one pixel a step:", window, rects);
-    return 0;
+    return goals.end();
 }

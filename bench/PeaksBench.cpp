@@ -6,6 +6,7 @@
 // Usage: PeaksBench [rounds, default 3] [seconds of the shorter track, default 600; the longer is six times it]
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/MediaReader.h>
@@ -210,5 +211,9 @@ int main(int argc, char** argv)
                 median(ours) / median(reference));
     std::printf("(b) resident growth, %d s / %d s: %.3f (goal at most 1.2)\n", 6 * length, length,
                 sixtyMinutes.growthKiB / std::max(1.0, tenMinutes.growthKiB));
-    return 0;
+    BenchGoals goals("PeaksBench");
+    goals.atMost("(a) peaks time / ffmpeg decoding time", median(ours) / median(reference), 1.2);
+    goals.atMost("(b) resident growth, six times as long / once", sixtyMinutes.growthKiB / std::max(1.0, tenMinutes.growthKiB),
+                 1.2);
+    return goals.end();
 }

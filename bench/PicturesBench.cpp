@@ -7,6 +7,7 @@
 // default 1080]; the smallest run, to see it work: 0.1 180.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -137,5 +138,9 @@ int main(int argc, char** argv)
     std::printf("(a) cold / reference: %.3f (goal <= 1.5)\n", cold / bare);
     std::printf("(b) warm / cold: %.3f (goal <= 0.05)\n", warm / cold);
     std::printf("(c) GUI-thread CPU / wall while cold: %.3f (goal <= 0.05)\n", cpu / cold);
-    return 0;
+    BenchGoals goals("PicturesBench");
+    goals.atMost("(a) cold / reference", cold / bare, 1.5);
+    goals.atMost("(b) warm / cold", warm / cold, 0.05);
+    goals.atMost("(c) GUI-thread CPU / wall while cold", cpu / cold, 0.05);
+    return goals.end();
 }

@@ -4,6 +4,8 @@
 // Goals: a below 2%, b below 0.5%.
 // Usage: PiecesBench [rounds, default 5]: the best round of each counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/UI/Pieces/PieceEndsReducer.h>
 #include <EditorFeature/UI/Pieces/PiecesPartMapper.h>
@@ -121,10 +123,14 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const auto share = [](double seconds) { return seconds / frameBudget * 100; };
-    const bool met = share(model) < 2 && share(step) < 0.5 && drawn > 0;
+    BenchGoals goals("PiecesBench");
+    goals.atMost("(a) the track's model, % of a 60 Hz frame", share(model), 2);
+    goals.atMost("(b) one piece-end drag step, % of a frame", share(step), 0.5);
+    goals.atLeast("pieces drawn", drawn, 1);
+    const bool met = !goals.missed();
     std::printf("(a) the track's model: %.1f us = %.3f%% of a 60 Hz frame (goal below 2%%)\n", model * 1e6,
                 share(model));
     std::printf("(b) one piece-end drag step: %.2f us = %.3f%% of a frame (goal below 0.5%%) %s\n", step * 1e6,
                 share(step), met ? "all goals met" : "A GOAL IS MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -14,6 +14,7 @@
 // afresh untimed (none with one round). Runs offscreen.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -209,7 +210,7 @@ int main(int argc, char** argv)
     std::printf("row: %zu pieces, %zu stills, %zu dots, %zu marks\n", track.pieces.size(), track.stills.size(),
                 track.clickDots.size(), track.cutMarks.size());
 
-    bool met = true;
+    BenchGoals goals("PiecesTrackBench");
     QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
     // A processor that was idle runs the row's paint about 1.6 times slower for its first second or so: the row is
     // drawn afresh for a while before anything is timed, or a quiet machine reads slower than a busy one. One
@@ -227,7 +228,7 @@ int main(int argc, char** argv)
         view.render(&painter);
     });
     const double paintShare = paint / frameBudget;
-    met = met && paintShare < 0.10;
+    goals.atMost("(a) row paint, % of a 60 Hz frame", paintShare * 100, 10);
     std::printf("(a) row paint: %.1f us = %.2f%% of a 60 Hz frame (goal below 10%%) %s\n", paint * 1e6,
                 paintShare * 100, paintShare < 0.10 ? "met" : "MISSED");
     const double fresh = best(rounds, 20, [&](int i) {
@@ -237,7 +238,7 @@ int main(int argc, char** argv)
         view.render(&painter);
     });
     const double freshShare = fresh / frameBudget;
-    met = met && freshShare < 0.10;
+    goals.atMost("(a) row drawn afresh, % of a 60 Hz frame", freshShare * 100, 10);
     std::printf("    drawn afresh: %.1f us = %.2f%% of a 60 Hz frame (goal below 10%%) %s\n", fresh * 1e6,
                 freshShare * 100, freshShare < 0.10 ? "met" : "MISSED");
     const double least = floorOf(track, rounds);
@@ -258,7 +259,7 @@ int main(int argc, char** argv)
         view.repaint();
     });
     const double stepShare = step / frameBudget;
-    met = met && stepShare < 0.25 && answers > 0;
+    goals.atMost("(b) one grip drag step end to end, % of a 60 Hz frame", answers > 0 ? stepShare * 100 : -1, 25);
     std::printf("(b) one grip drag step end to end: %.1f us = %.2f%% of a 60 Hz frame (goal below 25%%) %s\n",
                 step * 1e6, stepShare * 100, stepShare < 0.25 && answers > 0 ? "met" : "MISSED");
 
@@ -282,8 +283,8 @@ int main(int argc, char** argv)
     settle();
     const int extra = view.paints() - paintsBefore;
     const bool answered = held.has_value();
-    met = met && extra == 0 && answered;
+    goals.atMost("(c) paints of the row for the let-go's repeated change", answered ? extra : -1, 0);
     std::printf("(c) the let-go's repeated change: %d answer(s), %d paints of the row (goal 0) %s\n",
                 answers - answersBefore, extra, extra == 0 && answered ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

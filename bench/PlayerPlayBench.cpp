@@ -5,6 +5,7 @@
 //   PlayerPlayBench [seconds] [picture height]   (20 and 1080 unless given; the smallest run, to see it work: 1 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -87,5 +88,8 @@ int main(int argc, char** argv)
     std::printf("(a) ready on time / due: %.4f (goal ≥ 0.999)\n", double(onTime) / due);
     std::printf("(b) resident growth %.1f MiB / one picture %.1f MiB: %.2f (goal ≤ 32)\n", peak - before, picture,
                 (peak - before) / picture);
-    return 0;
+    BenchGoals goals("PlayerPlayBench");
+    goals.atLeast("(a) ready on time / due", double(onTime) / due, 0.999);
+    goals.atMost("(b) resident growth / one picture", (peak - before) / picture, 32);
+    return goals.end();
 }

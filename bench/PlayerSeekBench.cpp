@@ -7,6 +7,7 @@
 //                                                                        smallest run, to see it work: 1 5 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -153,5 +154,9 @@ int main(int argc, char** argv)
     std::printf("(b) forward seeks %.1f ms / decoding those frames straight %.1f ms: %.3f (goal ≤ 1.2)\n", forward * 1000,
                 straight * 1000, forward / straight);
     std::printf("reader seeks of the player: %d\n", player.readerSeeks());
-    return 0;
+    BenchGoals goals("PlayerSeekBench");
+    goals.atMost("(a) median seek / interval", p50 / oneInterval, 0.6);
+    goals.atMost("(a) 95th percentile seek / interval", p95 / oneInterval, 1.0);
+    goals.atMost("(b) forward seeks / decoding those frames straight", forward / straight, 1.2);
+    return goals.end();
 }

@@ -4,6 +4,8 @@
 // or below.
 // Usage: PlayheadBench [rounds, default 5]: the best round counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/UI/Playback/PlaybackReducer.h>
 #include <EditorFeature/UI/Playback/PlayheadPartMapper.h>
 #include <EditorFeature/UI/TrackViews/TrackFrame.h>
@@ -108,5 +110,7 @@ int main(int argc, char** argv)
     std::printf("moved with both view models: %.1f us a report = %.5f of the report interval (goal 0.01 or "
                 "below) %s [%zu angle pieces cuttable at the end]\n",
                 perReport * 1e6, share, share <= 0.01 ? "met" : "MISSED", left);
-    return share <= 0.01 ? 0 : 1;
+    BenchGoals goals("PlayheadBench");
+    goals.atMost("moved with both view models, a report / the report interval", share, 0.01);
+    return goals.end();
 }

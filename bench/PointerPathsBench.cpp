@@ -1,6 +1,8 @@
 // The pointer path and the zoom camera of a ten-minute 60 fps take with a busy pointer, asked for every
 // output frame the way the exporter asks them. Reports the time per frame as a fraction of the frame's
 // duration (1/60 s); the goal is below 1%.
+#include "BenchGoalsMain.h"
+
 #include <RodeDid/Camera.h>
 #include <RodeDid/CursorPath.h>
 
@@ -105,4 +107,9 @@ void PointerAndZoomPerFrame(benchmark::State& state)
 
 BENCHMARK(PointerAndZoomPerFrame)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchGoalsMain::run(argc, argv, "PointerPathsBench",
+                               {{"PointerAndZoomPerFrame", "time a frame / the frame's duration",
+                                 [](const auto& run) { return BenchGoalsMain::counter(run, "frame_frac"); }, true, 0.01}});
+}

@@ -7,6 +7,7 @@
 //   PreviewPiecesBench [backdrops] [frames]   (30 and 200000 unless given)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <MediaKit/BackdropRenderer.h>
 #include <MediaKit/BackdropSurfaceCache.h>
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
     const std::filesystem::path ground = std::filesystem::path(folder.path().toStdString()) / "ground.jpg";
     writeGround(ground);
     CursorImages images;
+    BenchGoals goals("PreviewPiecesBench");
     bool met = true;
     for (const double scale : {1.0, 2.0}) {
         const Cost each = backdropTime(scale, backdrops, images, ground);
@@ -187,7 +189,7 @@ int main(int argc, char** argv)
         }
         const double ratio = each.wall / refresh;
         const bool goal = scale == 1;
-        if (goal) met = met && ratio <= 1;
+        if (goal) met = goals.atMost("backdrop at scale 1, of 1/60 s", ratio, 1) && met;
         const auto [groundTime, shadowTime] = backdropParts(scale, std::max(1, backdrops / 3), images, ground);
         std::printf("backdrop 1920x1080 pt, picture ground, shadow 1, scale %.0f: %.2f ms, %.3f of 1/60 s%s;"
                     " CPU %.2f ms\n",
@@ -209,10 +211,10 @@ int main(int argc, char** argv)
     }
     const double each = seconds(start) / frames;
     const double ratio = each / refresh;
-    met = met && ratio <= 0.01;
+    met = goals.atMost("composer frame, 20 transitions, two angles, zoom, of 1/60 s", ratio, 0.01) && met;
     std::printf("composer frame, 20 transitions, two angles, zoom: %.2f us, %.5f of 1/60 s (goal at most 0.01: %s)"
                 " [%.0f]\n",
                 each * 1e6, ratio, ratio <= 0.01 ? "met" : "MISSED", sink);
     std::printf("%s\n", met ? "all goals met" : "some goals MISSED");
-    return 0;
+    return goals.end();
 }

@@ -18,6 +18,7 @@
 // usable cores the figures are printed only.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/CursorImages.h>
@@ -291,26 +292,41 @@ int main(int argc, char** argv)
         }
         return text;
     }());
-    const char* goals = cores >= 8 ? "" : " (printed only: fewer than 8 cores)";
-    std::printf("(a) presented a second / 60: %.3f (goal >= 0.98)%s\n", presented.size() / wall / 60, goals);
+    const char* printedOnly = cores >= 8 ? "" : " (printed only: fewer than 8 cores)";
+    std::printf("(a) presented a second / 60: %.3f (goal >= 0.98)%s\n", presented.size() / wall / 60, printedOnly);
     std::printf("(b) dropped / played: %d / %ld = %.4f (goal <= 0.01), %d outside the first 0.5 s and the cut "
                 "(goal 0)%s\n",
-                dropped, passed, double(dropped) / double(std::max(1L, passed)), droppedElsewhere, goals);
-    std::printf("(c) 99th-percentile gap / refresh: %.2f (goal <= 1.5)%s\n", percentile(gaps, 0.99) / refresh, goals);
-    std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, goals);
+                dropped, passed, double(dropped) / double(std::max(1L, passed)), droppedElsewhere, printedOnly);
+    std::printf("(c) 99th-percentile gap / refresh: %.2f (goal <= 1.5)%s\n", percentile(gaps, 0.99) / refresh, printedOnly);
+    std::printf("(d) GUI-thread CPU / wall: %.3f (goal <= 0.35)%s\n", usedGui / wall, printedOnly);
     std::printf("(e) resident growth %.1f MiB / one %dp picture %.1f MiB: %.1f (goal <= 64)%s\n", peak - before, height,
-                picture, (peak - before) / picture, goals);
+                picture, (peak - before) / picture, printedOnly);
     const std::string counted = referenceSeconds < length
                                     ? " (" + QString::number(referenceSeconds, 'g', 2).toStdString() + " s played, counted for " +
                                           QString::number(length, 'g', 3).toStdString() + " s)"
                                     : "";
     std::printf("(f) process CPU %.2f s / engine alone %.2f s%s: %.2f (goal <= 2)%s\n", usedCpu, referenceCpu,
-                counted.c_str(), usedCpu / std::max(referenceCpu, 1e-9), goals);
+                counted.c_str(), usedCpu / std::max(referenceCpu, 1e-9), printedOnly);
     const double dueCrossing = (crossTo - crossFrom) * 60;
     std::printf("(g) crossing the %s: presented %d / due %.0f = %.3f (goal >= 0.98)%s\n", kindName.c_str(),
-                presentedCrossing, dueCrossing, presentedCrossing / dueCrossing, goals);
+                presentedCrossing, dueCrossing, presentedCrossing / dueCrossing, printedOnly);
     std::printf("(h) crossing the %s: longest paint %.2f ms / one 60 Hz frame: %.3f (goal < 0.5)%s\n", kindName.c_str(),
-                longestCrossingPaint * 1000, longestCrossingPaint * 60, goals);
+                longestCrossingPaint * 1000, longestCrossingPaint * 60, printedOnly);
+    BenchGoals goals("PreviewPlaybackBench");
+    const auto judge = [&](const std::string& what, const char* comparison, double figure, double goal) {
+        if (cores < 8) goals.unmeasured(what, comparison, goal, "set for 8 cores");
+        else if (comparison[0] == '>') goals.atLeast(what, figure, goal);
+        else goals.atMost(what, figure, goal);
+    };
+    judge("(a) presented a second / 60", ">=", presented.size() / wall / 60, 0.98);
+    judge("(b) dropped / played", "<=", double(dropped) / double(std::max(1L, passed)), 0.01);
+    judge("(b) dropped outside the first 0.5 s and the cut", "<=", droppedElsewhere, 0);
+    judge("(c) 99th-percentile gap / refresh", "<=", percentile(gaps, 0.99) / refresh, 1.5);
+    judge("(d) GUI-thread CPU / wall", "<=", usedGui / wall, 0.35);
+    judge("(e) resident growth / one picture", "<=", (peak - before) / picture, 64);
+    judge("(f) process CPU / engine alone", "<=", usedCpu / std::max(referenceCpu, 1e-9), 2);
+    judge("(g) crossing: presented / due", ">=", presentedCrossing / dueCrossing, 0.98);
+    judge("(h) crossing: longest paint / one 60 Hz frame", "<=", longestCrossingPaint * 60, 0.5);
     // Where a picture's time goes: the last snapshot drawn again, whole and without some of its layers, with the
     // engine closed so that the process's CPU is the drawing's alone.
     std::optional<PreviewSurface::Snapshot> finalSnapshot = surface.drawn();
@@ -342,5 +358,5 @@ int main(int argc, char** argv)
             std::printf("drawing one picture, %s: %.2f ms (process CPU %.2f ms)\n", name, wallMs, cpuMs);
         }
     }
-    return 0;
+    return goals.end();
 }

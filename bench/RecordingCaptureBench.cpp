@@ -11,6 +11,7 @@
 // The second argument shows only the overlays named, to find what costs.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 
 #include <RecordingFeature/Data/LocalDataSource/CaptureLocalDataSource.h>
@@ -164,6 +165,10 @@ int main(int argc, char** argv)
     const bool drops = drawn.screenDropped <= bare.screenDropped && drawn.cameraDropped <= bare.cameraDropped;
     std::printf("CPU with overlays / bare: %.3f (goal at most 1.1): %s\n", ratio, ratio <= 1.1 ? "met" : "NOT met");
     std::printf("drops with overlays no more than bare: %s\n", drops ? "met" : "NOT met");
+    BenchGoals goals("RecordingCaptureBench");
+    goals.atMost("CPU with overlays / bare", bare.cpu > 0 ? ratio : -1, 1.1);
+    goals.atMost("screen drops with overlays - bare", std::max(0.0, double(drawn.screenDropped) - double(bare.screenDropped)), 0);
+    goals.atMost("camera drops with overlays - bare", std::max(0.0, double(drawn.cameraDropped) - double(bare.cameraDropped)), 0);
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.end();
 }

@@ -7,6 +7,7 @@
 // Usage: RelayBench [rounds, default 5]: the best round of each counts.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/UI/Log/EditorLogging.h>
 #include <EditorFeature/UI/Timeline/TimelineReducer.h>
@@ -126,12 +127,16 @@ int main(int argc, char** argv)
 
     const auto share = [](double seconds) { return seconds / frameBudget * 100; };
     const double ratio = same / first;
-    const bool met = share(first) < 10 && share(moved) < 10 && ratio < 0.05;
+    BenchGoals goals("RelayBench");
+    goals.atMost("(a) first lay of every child, % of a 60 Hz frame", share(first), 10);
+    goals.atMost("(d) one piece end moved, % of a frame", share(moved), 10);
+    goals.atMost("(b) re-lay with nothing changed / (a)", ratio, 0.05);
+    const bool met = !goals.missed();
     std::printf("(a) first lay of every child: %.1f us = %.2f%% of a 60 Hz frame (goal below 10%%)\n", first * 1e6,
                 share(first));
     std::printf("(b) re-lay with nothing changed: %.2f us = %.3f%% of a frame\n", same * 1e6, share(same));
     std::printf("(c) selection change: %.1f us = %.2f%% of a frame\n", selection * 1e6, share(selection));
     std::printf("(d) one piece end moved: %.1f us = %.2f%% of a frame (goal below 10%%)\n", moved * 1e6, share(moved));
     std::printf("b / a = %.4f (goal below 0.05) %s\n", ratio, met ? "all goals met" : "A GOAL IS MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -7,6 +7,7 @@
 // SCREEN_RECORDER_BENCH_SECONDS sets the recording's length (default 10); the HEVC measure feeds 18 pictures a
 // second of it.
 
+#include "BenchGoalsMain.h"
 #include "BenchSupport.h"
 
 #include <CaptureKit/Recorder.h>
@@ -71,7 +72,7 @@ void RecordDisplayWhileAWindowMoves(benchmark::State& state)
         state.counters["dropped"] = summary.dropped;
         state.counters["cpu_ours_s"] = ours;
         state.counters["cpu_ffmpeg_s"] = theirs;
-        state.counters["cpu_ratio"] = theirs > 0 ? ours / theirs : 0;
+        state.counters["cpu_ratio"] = theirs > 0 ? ours / theirs : -1;
     }
     std::filesystem::remove_all(folder);
 }
@@ -108,3 +109,10 @@ void LiveHevcPixelRate(benchmark::State& state)
 BENCHMARK(LiveHevcPixelRate)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchGoalsMain::run(argc, argv, "ScreenRecorderBench",
+                               {{"RecordDisplayWhileAWindowMoves", "recorder CPU / ffmpeg's",
+                                 [](const auto& run) { return BenchGoalsMain::counter(run, "cpu_ratio"); }, true, 1.2}});
+}

@@ -7,6 +7,7 @@
 // twelfth of it each way. The smallest run, to see it work: 4 180.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/DecodingPlayer.h>
@@ -151,5 +152,11 @@ int main(int argc, char** argv)
     std::printf("(b) last scrub to exact picture - 75 ms / key-frame interval decode (%.3f s): %.3f (goal <= 1.0)\n",
                 reference, exactAfter < 0 ? -1 : (exactAfter - 0.075) / reference);
     std::printf("(c) GUI-thread CPU / wall: %.3f (goal <= 0.1)\n", cpu / wall);
-    return 0;
+    BenchGoals goals("ScrubBench");
+    goals.atLeast("(a) fresh pictures a second / 60, forward", forward / drag / 60, 0.5);
+    goals.atLeast("(a) fresh pictures a second / 60, back", back / drag / 60, 0.1);
+    goals.atMost("(b) last scrub to exact picture - 75 ms / key-frame interval decode",
+                 exactAfter < 0 ? -1 : std::max(0.0, exactAfter - 0.075) / reference, 1.0);
+    goals.atMost("(c) GUI-thread CPU / wall", cpu / wall, 0.1);
+    return goals.end();
 }

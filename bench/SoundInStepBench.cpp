@@ -13,6 +13,7 @@
 // its length, not 2.5 s and 1 s): the shortest only shows the bench works.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchSupport.h"
 #include "ToneAndFlash.h"
 
@@ -33,6 +34,7 @@ using namespace ToneAndFlash;
 
 int main(int argc, char** argv)
 {
+    BenchGoals goals("SoundInStepBench");
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
     // Half a second still leaves a dark moment between a 0.3 s flash and the next.
     const double gap = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 5.0;
@@ -111,7 +113,10 @@ int main(int argc, char** argv)
                     "last %+.1f ms; track %.3f s against the movie's %.3f s (%+.1f ms)\n",
                     names[track], matched, largest * 1000, last * 1000, late, placedLargest * 1000, placedLast * 1000,
                     end, summary.duration, (end - summary.duration) * 1000);
+        const std::string what = std::string(names[track]) + ": first white frame after the tone (largest), ms";
+        goals.atLeast(what, matched ? largest * 1000 : -1, 0);
+        goals.atMost(what, matched ? std::max(largest * 1000, 0.0) : -1, 16.7);
     }
     std::filesystem::remove_all(folder);
-    return 0;
+    return goals.end();
 }

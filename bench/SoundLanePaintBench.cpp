@@ -3,6 +3,8 @@
 // Prints the time per paint of both lanes as a share of a 60 Hz frame: goal at most 0.1 on 8 cores.
 // Usage: SoundLanePaintBench [events, default 300]. Runs offscreen.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/SeekUseCase.h>
 #include <EditorFeature/UI/Sounds/SoundLaneView.h>
@@ -111,5 +113,7 @@ int main(int argc, char** argv)
     const double share = perPaint / frameBudget;
     std::printf("two lanes at scale 2 during a volume drag: %.1f us a paint = %.3f of a 60 Hz frame (goal at most 0.1) %s\n",
                 perPaint * 1e6, share, share <= 0.1 ? "met" : "MISSED");
-    return share <= 0.1 ? 0 : 1;
+    BenchGoals goals("SoundLanePaintBench");
+    goals.atMost("two lanes at scale 2 during a volume drag, a paint of a 60 Hz frame", share, 0.1);
+    return goals.end();
 }

@@ -5,6 +5,8 @@
 //     are made only for the visible stretch.
 // Usage: SoundLanesBench [rounds, default 5]: the best round of each counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/UI/Sounds/SoundsTrackViewModel.h>
 
 #include <algorithm>
@@ -88,5 +90,8 @@ int main(int argc, char** argv)
                 share <= 0.05 ? "met" : "MISSED");
     std::printf("(b) one hour / one minute: %.1f us / %.1f us = %.2f (goal at most 1.5) %s\n", hourSeconds * 1e6,
                 minuteSeconds * 1e6, ratio, ratio <= 1.5 ? "met" : "MISSED");
-    return share <= 0.05 && ratio <= 1.5 ? 0 : 1;
+    BenchGoals goals("SoundLanesBench");
+    goals.atMost("(a) one-hour map, of a 60 Hz frame", share, 0.05);
+    goals.atMost("(b) one hour / one minute", ratio, 1.5);
+    return goals.end();
 }

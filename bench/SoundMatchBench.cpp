@@ -17,6 +17,7 @@
 // run, to see it work: 1 6)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "BenchScratch.h"
 
 #include <MediaKit/SoundMatch.h>
@@ -446,5 +447,11 @@ int main(int argc, char** argv)
                 worstPerLength <= 0.01 ? "met" : "MISSED");
     std::printf("worst matching time ÷ ffmpeg decoding %.3f: goal at most 2 — %s\n", worstPerDecode,
                 worstPerDecode <= 2 ? "met" : "MISSED");
-    return errorsMet && worstPerLength <= 0.01 && worstPerDecode <= 2 ? 0 : 1;
+    BenchGoals goals("SoundMatchBench");
+    goals.atLeast("every pair matched", allFound ? 1 : 0, 1);
+    goals.atMost("worst error, ms", 1000 * worstOurs, 1);
+    goals.atMost("worst error / whole frames' worst", worstFrames > 0 ? worstOurs / worstFrames : -1, 0.1);
+    goals.atMost("worst matching time / length", worstPerLength, 0.01);
+    goals.atMost("worst matching time / ffmpeg decoding", worstPerDecode, 2);
+    return goals.end();
 }

@@ -5,6 +5,8 @@
 //       that take's reel (goal ≤ 20).
 // Usage: SpliceBench [rounds, default 21]: the median round of each counts.
 
+#include "BenchGoals.h"
+
 #include <MediaKit/Splicer.h>
 
 #include <algorithm>
@@ -158,5 +160,8 @@ int main(int argc, char** argv)
     const double joined = median(joining);
     std::printf("(b) take: splice %.3f ms / reel %.3f ms = %.2f (goal <= 20)\n", joined * 1e3, reeled * 1e3,
                 joined / reeled);
-    return kept == 0;
+    BenchGoals goals("SpliceBench");
+    goals.atMost("(a) pointer track: splice / copy", spliced / copied, 4);
+    goals.atMost("(b) take: splice / reel", joined / reeled, 20);
+    return kept == 0 ? BenchExit::broken : goals.end();
 }

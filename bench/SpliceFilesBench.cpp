@@ -10,6 +10,7 @@
 // of each counts. The smallest run, to see it work: 1 2 0.1 180
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 #include "BenchScratch.h"
 
@@ -212,5 +213,8 @@ int main(int argc, char** argv)
     const double refitRate = frames / median(refitting), bareRate = frames / median(encoding);
     std::printf("(b) refit %.1f pictures/s / bare HEVC %.1f pictures/s = %.2f (goal >= 0.8)\n", refitRate, bareRate,
                 refitRate / bareRate);
-    return 0;
+    BenchGoals goals("SpliceFilesBench");
+    goals.atMost("(a) put-in: splice / cp + ffmpeg AAC", spliced / referenced, 1.5);
+    goals.atLeast("(b) refit pictures/s / bare HEVC pictures/s", refitRate / bareRate, 0.8);
+    return goals.end();
 }

@@ -4,6 +4,8 @@
 // steps, where a walk over them would take ten times as long).
 // Usage: TimeScaleBench [rounds, default 3]: the best round of each counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/Model/ReelMap.h>
 #include <EditorFeature/Domain/Model/TimeScale.h>
 
@@ -99,5 +101,8 @@ int main(int argc, char** argv)
     const double reelRatio = reelSeconds[1] / reelSeconds[0];
     std::printf("scale 20,000 : 2,000 = %.2f (goal below 2.5) %s\n", scaleRatio, scaleRatio < 2.5 ? "met" : "MISSED");
     std::printf("reel map 20,000 : 2,000 = %.2f (goal below 2.5) %s\n", reelRatio, reelRatio < 2.5 ? "met" : "MISSED");
-    return scaleRatio < 2.5 && reelRatio < 2.5 ? 0 : 1;
+    BenchGoals goals("TimeScaleBench");
+    goals.atMost("scale 20,000 : 2,000", scaleRatio, 2.5);
+    goals.atMost("reel map 20,000 : 2,000", reelRatio, 2.5);
+    return goals.end();
 }

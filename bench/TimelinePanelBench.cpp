@@ -8,6 +8,7 @@
 // Usage: TimelinePanelBench [rounds, default 5]: the best round counts. Runs offscreen.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Domain/UseCase/StreamAngleCandidatesUseCase.h>
 #include <EditorFeature/Domain/UseCase/StreamCarriedGuestUseCase.h>
@@ -269,9 +270,17 @@ int main(int argc, char** argv)
                     return points;
                 }());
 
-    const bool met = share < 25 && unchangedPainted == 0 && outside.isEmpty();
+    BenchGoals goals("TimelinePanelBench");
+    goals.atMost("(a) full paint of the panel, % of a 60 Hz frame", share, 25);
+    goals.atMost("(b) rows painted after a pick although unchanged", unchangedPainted, 0);
+    goals.atMost("(c) points painted beyond the playhead and the clock", [&] {
+        double points = 0;
+        for (const QRect& r : outside) points += double(r.width()) * r.height();
+        return points;
+    }(), 0);
+    const bool met = !goals.missed();
     std::printf("(a) full paint of the panel: %.2f ms = %.1f%% of a 60 Hz frame (goal below 25%%)\n", paint * 1e3, share);
     std::printf("(b) rows painted after a pick although unchanged: %d (goal 0)\n", unchangedPainted);
     std::printf("%s\n", met ? "all goals met" : "A GOAL IS MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

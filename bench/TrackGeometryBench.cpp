@@ -11,6 +11,8 @@
 //   scrolled half-way, as a share of a 60 Hz frame (goal below 3%), magnification 1 printed beside it.
 // Usage: TrackGeometryBench [rounds, default 5]: the best round of each counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/UI/TrackViews/TrackFrame.h>
 #include <EditorFeature/UI/TrackViews/TrackMarksViewModelMapper.h>
 #include <EditorFeature/UI/TracksLayout/TracksLayoutViewModelMapper.h>
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
     const TrackMarksViewModelMapper marks;
     const TracksLayoutViewModelMapper views("Ctrl+Alt+Meta+R");
 
-    bool met = true;
+    BenchGoals goals("TrackGeometryBench");
     for (const double magnified : {1.0, 40.0}) {
         const TrackFrameInput input = takeInput(magnified);
         // As the tracks layout does it: the frame kept, the marks and the view model made from it.
@@ -131,10 +133,12 @@ int main(int argc, char** argv)
             sink = shown.ruler.size() + shown.gaps.size() + view.rows.size();
         });
         const double share = seconds / frameBudget;
-        met = met && share < 0.02;
+        const bool met = goals.atMost("magnification " + std::to_string(int(magnified)) +
+                                          ": frame, marks and view model, % of a 60 Hz frame",
+                                      share * 100, 2);
         std::printf("magnification %g: frame, marks and view model %.1f us a call = %.3f%% of a 60 Hz frame "
                     "(goal below 2%%) %s\n",
-                    magnified, seconds * 1e6, share * 100, share < 0.02 ? "met" : "MISSED");
+                    magnified, seconds * 1e6, share * 100, met ? "met" : "MISSED");
     }
 
     const TrackFrame zoomed = frames.map(takeInput(40));
@@ -158,8 +162,8 @@ int main(int argc, char** argv)
                     "ratio %.2f",
                     pps, longSeconds * 1e6, longTicks, shortSeconds * 1e6, shortTicks, ratio);
         if (judged) {
-            met = met && ratio < 3;
-            std::printf(" (goal below 3) %s", ratio < 3 ? "met" : "MISSED");
+            std::printf(" (goal below 3)");
+            goals.atMost("ruler over one minute's width: two hours / one minute", ratio, 3);
         }
         std::printf("\n");
     };
@@ -169,9 +173,9 @@ int main(int argc, char** argv)
     const double plainPaint = rulerPaint(rounds, frames.map(takeInput(1)));
     const double zoomedPaint = rulerPaint(rounds, zoomed);
     const double paintShare = zoomedPaint / frameBudget;
-    met = met && paintShare < 0.03;
+    const bool met = goals.atMost("ruler row paint at magnification 40, % of a 60 Hz frame", paintShare * 100, 3);
     std::printf("ruler row paint at magnification 40: %.1f us = %.3f%% of a 60 Hz frame (goal below 3%%; at 1: "
                 "%.3f%%) %s\n",
-                zoomedPaint * 1e6, paintShare * 100, plainPaint / frameBudget * 100, paintShare < 0.03 ? "met" : "MISSED");
-    return met ? 0 : 1;
+                zoomedPaint * 1e6, paintShare * 100, plainPaint / frameBudget * 100, met ? "met" : "MISSED");
+    return goals.end();
 }

@@ -5,6 +5,8 @@
 // and the paint. Each as a share of a 60 Hz frame; goals: (a) below 0.25, (b) below 0.1.
 // Usage: TransitionMarksBench [rounds, default 3]: the best round counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/UI/Transitions/TransitionMarksView.h>
 #include <EditorFeature/UI/Transitions/TransitionsReducer.h>
@@ -259,5 +261,8 @@ int main(int argc, char** argv)
                 "longest %.1f us\n",
                 bestCarry * 1e6, bestCarry / frameBudget, carryPaints, steps, carryLongest * 1e6);
     std::printf("    of a carry move, painting: %.1f us, %.0f square points a paint\n", carryPainting * 1e6, carryArea);
-    return bestLength / frameBudget < 0.25 && bestCarry / frameBudget < 0.1 ? 0 : 1;
+    BenchGoals goals("TransitionMarksBench");
+    goals.atMost("(a) one length-drag step end to end, of a 60 Hz frame", bestLength / frameBudget, 0.25);
+    goals.atMost("(b) one carry move, of a 60 Hz frame", bestCarry / frameBudget, 0.1);
+    return goals.end();
 }

@@ -4,6 +4,8 @@
 // of a 60 Hz frame, and how many moves left the view unchanged. Goals: both store steps below 0.05.
 // Usage: TransitionsCarryBench [rounds, default 3]: the best round counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/UI/Transitions/TransitionsReducer.h>
 
@@ -131,5 +133,8 @@ int main(int argc, char** argv)
                 bestLay * 1e6, bestLay / frameBudget);
     std::printf("the remap alone: %.1f us, %.4f of a 60 Hz frame\n", bestRemap * 1e6, bestRemap / frameBudget);
     std::printf("moves that left the view unchanged: %d of %d\n", unchanged, steps);
-    return 0;
+    BenchGoals goals("TransitionsCarryBench");
+    goals.atMost("a carry's move through the store, of a 60 Hz frame", bestMove / frameBudget, 0.05);
+    goals.atMost("a lay with a new selection through the store, of a 60 Hz frame", bestLay / frameBudget, 0.05);
+    return goals.end();
 }

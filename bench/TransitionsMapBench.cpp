@@ -5,6 +5,8 @@
 // Goals: a below 0.02, b below 0.05.
 // Usage: TransitionsMapBench [rounds, default 5]: the best round of each counts.
 
+#include "BenchGoals.h"
+
 #include <EditorFeature/UI/Transitions/TransitionsPart.h>
 #include <EditorFeature/UI/Transitions/TransitionsViewModel.h>
 
@@ -106,5 +108,8 @@ int main(int argc, char** argv)
                 mapping / frameBudget);
     std::printf("part of the recording: %.1f us, %.4f of a 60 Hz frame (goal below 0.05)\n", parting * 1e6,
                 parting / frameBudget);
-    return 0;
+    BenchGoals goals("TransitionsMapBench");
+    goals.atMost("view model of a carry, of a 60 Hz frame", mapping / frameBudget, 0.02);
+    goals.atMost("part of the recording, of a 60 Hz frame", parting / frameBudget, 0.05);
+    return goals.end();
 }

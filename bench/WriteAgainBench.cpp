@@ -7,6 +7,7 @@
 // (the smallest run, to see it work: 0.1 1 180)
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 #include "PlayerBenchSupport.h"
 #include "BenchScratch.h"
 
@@ -143,6 +144,10 @@ int main(int argc, char** argv)
     if (full.isNull() || !still) return BenchExit::broken;
     std::printf("full JPEG decode: %.3f s; read for a still (%dx%d): %.3f s, ratio %.2f (goal at most 0.5)\n", whole,
                 still->width(), still->height(), read, read / whole);
+    BenchGoals goals("WriteAgainBench");
+    goals.atLeast("writing again / bare encoding, pictures/s", bare / again, 0.8);
+    goals.atLeast("refit / bare encoding, pictures/s", bareRefit / refit, 0.8);
+    goals.atMost("read for a still / full JPEG decode", read / whole, 0.5);
     fs::remove_all(folder);
-    return 0;
+    return goals.end();
 }

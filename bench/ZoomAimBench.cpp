@@ -6,6 +6,7 @@
 // Usage: ZoomAimBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayerPictureUseCase.h>
@@ -138,11 +139,15 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const double share = step / frameBudget;
 
-    const bool met = ratio < 0.3 && share < 0.02 && dragged.scalings() == 1;
+    BenchGoals goals("ZoomAimBench");
+    goals.atMost("aim picture: a repaint during a drag / the first paint", ratio, 0.3);
+    goals.atMost("one aim drag step end to end, % of a 60 Hz frame", share * 100, 2);
+    goals.equals("scalings of the still during the drag", dragged.scalings(), 1);
+    const bool met = !goals.missed();
     std::printf("aim picture: first paint %.1f us, a repaint during a drag %.1f us = %.3f of the first (goal below 0.3), "
                 "%d scaling(s) of the still over %d paints\n",
                 first * 1e6, repaint * 1e6, ratio, dragged.scalings(), dragged.paints());
     std::printf("one aim drag step end to end: %.2f us = %.3f%% of a 60 Hz frame (goal below 2%%) %s\n", step * 1e6,
                 share * 100, met ? "all goals met" : "A GOAL IS MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

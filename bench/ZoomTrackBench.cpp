@@ -9,6 +9,7 @@
 // Usage: ZoomTrackBench [rounds, default 5]: the best round of each counts. Runs offscreen.
 
 #include "BenchExit.h"
+#include "BenchGoals.h"
 
 #include <EditorFeature/Domain/UseCase/ChangeRecordingUseCase.h>
 #include <EditorFeature/Domain/UseCase/GetPlayheadUseCase.h>
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const ZoomsPart part = twoHundredZooms();
     const TrackFrame frame = TrackFrameMapper().map(takeInput());
-    bool met = true;
+    BenchGoals goals("ZoomTrackBench");
 
     const ZoomsTrackViewModelMapper mapper;
     const double modelSeconds = best(rounds, 2000, [&] {
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
         sink = model.clickBlocks.size() + model.placedBlocks.size();
     });
     const double modelShare = modelSeconds / frameBudget;
-    met = met && modelShare < 0.01;
+    goals.atMost("track model, a call, % of a 60 Hz frame", modelShare * 100, 1);
     std::printf("track model: %.1f us a call = %.3f%% of a 60 Hz frame (goal below 1%%) %s\n", modelSeconds * 1e6,
                 modelShare * 100, modelShare < 0.01 ? "met" : "MISSED");
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         view.render(&painter);
     });
     const double paintShare = paintSeconds / frameBudget;
-    met = met && paintShare < 0.05;
+    goals.atMost("row paint, % of a 60 Hz frame", paintShare * 100, 5);
     std::printf("row paint: %.1f us = %.3f%% of a 60 Hz frame (goal below 5%%) %s\n", paintSeconds * 1e6,
                 paintShare * 100, paintShare < 0.05 ? "met" : "MISSED");
 
@@ -190,7 +191,7 @@ int main(int argc, char** argv)
     }
     // Judged on the first round: later rounds find the looks the first one kept.
     const double scrolledShare = firstRound / frameBudget;
-    met = met && scrolledShare < 0.05;
+    goals.atMost("row paint right after a scroll, % of a 60 Hz frame", scrolledShare * 100, 5);
     std::printf("row paint right after a scroll, first round: %.1f us = %.3f%% of a 60 Hz frame (goal below 5%%; "
                 "best round %.3f%%) %s\n",
                 firstRound * 1e6, scrolledShare * 100, scrolledSeconds / frameBudget * 100,
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
     store.send(ZoomsReducer::Internal{ZoomsReducer::Laid{part, TrackFrameMapper().map(takeInput(true))}});
     QApplication::processEvents();
     const int extra = view.paints() - before;
-    met = met && extra == 0;
+    goals.atMost("paints of the row for a lay-out that only makes the band stand", extra, 0);
     std::printf("a lay-out that only makes the band stand: %d paints of the row (goal 0) %s\n", extra,
                 extra == 0 ? "met" : "MISSED");
 
@@ -251,8 +252,8 @@ int main(int argc, char** argv)
     benchMouse(row, QEvent::MouseButtonRelease, press + QPointF(4, 0));
     QApplication::processEvents();
     const double stepShare = step / frameBudget;
-    met = met && stepShare < 0.25 && answers > 1;
+    goals.atMost("one placed block's drag step end to end, % of a 60 Hz frame", answers > 1 ? stepShare * 100 : -1, 25);
     std::printf("one placed block's drag step end to end: %.1f us = %.2f%% of a 60 Hz frame (%d answers; goal below "
                 "25%%) %s\n", step * 1e6, stepShare * 100, answers, stepShare < 0.25 && answers > 1 ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return goals.end();
 }

@@ -116,6 +116,23 @@ TEST(QuitSequence, SavesThenWaitsForTheRecordingThenTheEditorThenEndsOnce)
                                                         "recording ends", "end"}));
 }
 
+// Each activation reads the permissions again; the library folder only from the second on: the keeper read it
+// moments before the window first showed.
+TEST(Activation, TheFirstReadsThePermissionsAndEveryLaterOneTheFolderToo)
+{
+    QuitProbe probe;
+    AppDelegate delegate(makeApp(), probe.quitting());
+    int permissions = 0, rereads = 0;
+    const auto activate = [&] { delegate.becameActive([&] { ++permissions; }, [&] { ++rereads; }); };
+    activate();
+    EXPECT_EQ(permissions, 1);
+    EXPECT_EQ(rereads, 0);
+    activate();
+    activate();
+    EXPECT_EQ(permissions, 3);
+    EXPECT_EQ(rereads, 2);
+}
+
 TEST(QuitSequence, TakesThatCouldNotBeSavedAreNamedAndTheQuitCanBeCancelled)
 {
     QuitProbe probe;

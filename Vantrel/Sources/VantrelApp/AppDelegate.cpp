@@ -28,7 +28,9 @@ AppDelegate::AppDelegate(std::shared_ptr<AppCoordinator> app, Quitting quitting,
 void AppDelegate::becameActive(const std::function<void()>& refreshPermissions, const std::function<void()>& reread)
 {
     if (refreshPermissions) refreshPermissions();
-    if (reread) reread();
+    const bool first = !activeBefore_;
+    activeBefore_ = true;
+    if (reread && !first) reread();
 }
 
 void AppDelegate::requestQuit()

@@ -47,7 +47,9 @@ public:
     // finished), runs `startAgain` just before the end: two instances never write one library at once. A quit
     // the person stops starts nothing.
     void requestRelaunch(std::function<void()> startAgain);
-    // The application came to the front: permissions and the library folder are read again.
+    // The application came to the front: permissions and the library folder are read again. Not the folder at the
+    // first time, as the window first shows: the keeper read it moments before, and in a large library a second
+    // read on the GUI thread only holds back the list's first paint.
     void becameActive(const std::function<void()>& refreshPermissions, const std::function<void()>& reread);
 
 private:
@@ -57,6 +59,7 @@ private:
     std::shared_ptr<AppCoordinator> app_;
     Quitting steps_;
     bool quitting_ = false;
+    bool activeBefore_ = false;
     std::function<void()> startAgain_;
     bool ended_ = false;
 };

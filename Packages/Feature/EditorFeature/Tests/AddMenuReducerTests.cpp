@@ -370,6 +370,37 @@ TEST_F(AddMenuReducerTest, OneStreamAndOneStillPerCandidateInTheMenusLife)
     EXPECT_EQ(streamsOpened, 1);
 }
 
+// A long library: the first list asks the stills of the picker's first rows only; the rows the picker shows ask
+// theirs, each once.
+TEST_F(AddMenuReducerTest, ALongListAsksTheFirstRowsStillsAndTheRestAsThePickerShowsThem)
+{
+    auto store = makeStore();
+    Candidates many;
+    for (int i = 0; i < 40; ++i) many.push_back(angleCandidate(Uuid{{std::uint8_t(0x10 + i)}}, "Take " + std::to_string(i)));
+    store->send(updated(many), [&](auto& s) {
+        s.candidates = parts(many);
+        for (std::size_t i = 0; i < Menu::askedAhead; ++i) s.asked.insert(many[i].id);
+        relay(s);
+    });
+    for (std::size_t i = 0; i < Menu::askedAhead; ++i)
+        store->receive(internal(Menu::CandidatePicture{many[i].id, std::nullopt}), relay);
+    EXPECT_EQ(calls.size(), Menu::askedAhead);
+    EXPECT_EQ(calls.back(), "still of " + named(many[Menu::askedAhead - 1].id));
+    calls.clear();
+
+    // Rows 10 to 14 in sight: the three not asked yet are.
+    store->send(view(Menu::RowsShown{{many[10].id, many[11].id, many[12].id, many[13].id, many[14].id}}),
+                [&](auto& s) {
+                    for (int i : {12, 13, 14}) s.asked.insert(many[std::size_t(i)].id);
+                });
+    for (int i : {12, 13, 14}) store->receive(internal(Menu::CandidatePicture{many[std::size_t(i)].id, std::nullopt}), relay);
+    EXPECT_EQ(calls, (std::vector<std::string>{"still of " + named(many[12].id), "still of " + named(many[13].id),
+                                               "still of " + named(many[14].id)}));
+    store->send(view(Menu::RowsShown{{many[13].id, many[14].id}}));
+    StoreKit::detail::drainMainExecutor();
+    EXPECT_EQ(calls.size(), 3u);
+}
+
 // A candidate chosen is never dropped: the add-angle call outlives both a later tap and the store.
 TEST_F(AddMenuReducerTest, AnAngleOnItsWayIsCancelledNeitherByASecondTapNorByTheStoresEnd)
 {

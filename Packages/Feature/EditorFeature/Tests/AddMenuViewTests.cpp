@@ -1,5 +1,6 @@
 #include <EditorFeature/Domain/UseCase/AddAngleUseCase.h>
 #include <EditorFeature/Domain/UseCase/ChooseFileUseCase.h>
+#include <EditorFeature/Domain/UseCase/GetRecordingPictureUseCase.h>
 #include <EditorFeature/UI/AddMenu/AddMenuView.h>
 #include <EditorFeature/UI/AddMenu/AnglePickerView.h>
 #include <EditorFeature/UI/Timeline/FlagPopover.h>
@@ -9,6 +10,7 @@
 #include <DesignKit/DottedRule.h>
 #include <DesignKit/LineButton.h>
 #include <StoreKit/TestStore.h>
+#include <TestSupport.h>
 
 #include <QApplication>
 #include <QDir>
@@ -110,8 +112,9 @@ struct MenuRig {
     QWidget window;
     AddMenuView* menu = nullptr;
 
-    // The open panel is cancelled; an angle is added at once.
-    explicit MenuRig(Menu::State state)
+    // The open panel is cancelled; an angle is added at once; no still can be made. Unless `told`, what the
+    // picker tells of the rows it shows, and the stills asked for, are taken as they come.
+    explicit MenuRig(Menu::State state, bool told = false)
     {
         relayed(state);
         store = std::make_unique<StoreKit::TestStore<Menu>>(state, Menu{}, [](StoreKit::DependencyValues& values) {
@@ -120,6 +123,9 @@ struct MenuRig {
             }});
             values.set(AddAngleUseCase{[](Guest, Uuid, std::optional<double>, bool) -> AsyncKit::Task<AngleOutcome> {
                 co_return AngleOutcome::linedUp;
+            }});
+            values.set(GetRecordingPictureUseCase{[](Uuid) -> AsyncKit::Task<std::optional<Picture>> {
+                co_return std::nullopt;
             }});
         });
         window.setAutoFillBackground(true);
@@ -137,6 +143,11 @@ struct MenuRig {
         column->addWidget(menu, 0, Qt::AlignRight);
         menu->show();
         QApplication::processEvents();
+        if (!told) {
+            QApplication::processEvents();
+            StoreKit::detail::drainMainExecutor();
+            store->skipReceived();
+        }
     }
     ~MenuRig() { window.hide(); }
 
@@ -308,6 +319,42 @@ TEST(AddMenuView, AStillArrivingLaterRepaintsItsRowInPlace)
     EXPECT_NEAR(drawn.red(), 230, 4);
     EXPECT_NEAR(drawn.blue(), 160, 4);
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+// A long list: the picker tells the rows in sight and the next screenful, then the rows a scroll brings, each once
+// and only while it has no still.
+TEST(AddMenuView, ThePickerTellsTheRowsItShowsOnceEach)
+{
+    std::vector<AngleCandidatePart> forty;
+    for (int i = 0; i < 40; ++i) forty.push_back(viewCandidate(i, "Take " + std::to_string(i)));
+    auto state = opened(0, forty, true);
+    state.pictures[rowId(1)] = stripes(QColor(200, 60, 60));
+    MenuRig rig(state, true);
+    const auto ids = [](std::initializer_list<int> from, int to) {
+        std::vector<Uuid> listed;
+        for (int i : from) listed.push_back(rowId(i));
+        for (int i = *std::prev(from.end()) + 1; i <= to; ++i) listed.push_back(rowId(i));
+        return listed;
+    };
+    // 208 points in sight, rows 42 apart: rows 0 to 9 (416 points), but row 1 has its still.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.store->pending().empty(); }));
+    const std::vector<Uuid> first = ids({0, 2}, 9);
+    rig.store->receive(Menu::View{Menu::RowsShown{first}}, [&](auto& s) { s.asked.insert(first.begin(), first.end()); });
+    for (const Uuid& id : first) rig.store->receive(Menu::Internal{Menu::CandidatePicture{id, std::nullopt}}, relayed);
+
+    auto* bar = rig.picker()->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.store->pending().empty(); }));
+    // At the end: its last rows, from the first one in sight.
+    const int top = bar->value() / 42;
+    const std::vector<Uuid> last = ids({top}, 39);
+    rig.store->receive(Menu::View{Menu::RowsShown{last}}, [&](auto& s) { s.asked.insert(last.begin(), last.end()); });
+    for (const Uuid& id : last) rig.store->receive(Menu::Internal{Menu::CandidatePicture{id, std::nullopt}}, relayed);
+    // Back at the start: rows told before tell nothing.
+    bar->setValue(0);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(rig.store->pending().empty());
 }
 
 TEST(AddMenuView, ClosedFromOutsideOnceAndTheButtonOnlyClosesWhileOpen)

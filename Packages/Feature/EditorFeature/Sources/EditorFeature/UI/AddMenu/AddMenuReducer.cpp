@@ -162,22 +162,37 @@ auto AddMenuReducer::on(State& state, const Laid& action) const -> Effect
     return {};
 }
 
-// A still is asked for once in the menu's life, by the first list that holds its candidate.
+// A still is asked for once in the menu's life: by the first list that holds its candidate among its first rows,
+// or by the picker showing its row.
 auto AddMenuReducer::on(State& state, const CandidatesUpdated& action) const -> Effect
 {
     state.candidates = action.candidates;
-    std::vector<Effect> requests;
-    // Shared by the requests: a library's first list asks thousands of stills at once.
-    const auto picture = std::make_shared<const GetRecordingPictureUseCase>(dependency<GetRecordingPictureUseCase>());
-    for (const auto& candidate : state.candidates) {
-        if (!state.asked.insert(candidate.id).second) continue;
-        requests.push_back(Effect::run(
-            [picture, id = candidate.id](Send<Action> send) -> Task<> {
-                std::optional<Picture> still = co_await picture->execute(id);
-                send(Internal{CandidatePicture{id, std::move(still)}});
-            }));
-    }
+    std::vector<Uuid> first;
+    for (std::size_t i = 0; i < std::min(askedAhead, state.candidates.size()); ++i)
+        first.push_back(state.candidates[i].id);
+    Effect requests = asking(state, first);
     relaid(state);
+    return requests;
+}
+
+auto AddMenuReducer::on(State& state, const RowsShown& action) const -> Effect
+{
+    return asking(state, action.ids);
+}
+
+auto AddMenuReducer::asking(State& state, const std::vector<Uuid>& ids) -> Effect
+{
+    std::vector<Effect> requests;
+    // Shared by the requests.
+    std::shared_ptr<const GetRecordingPictureUseCase> picture;
+    for (const Uuid& id : ids) {
+        if (!state.asked.insert(id).second) continue;
+        if (!picture) picture = std::make_shared<const GetRecordingPictureUseCase>(dependency<GetRecordingPictureUseCase>());
+        requests.push_back(Effect::run([picture, id](Send<Action> send) -> Task<> {
+            std::optional<Picture> still = co_await picture->execute(id);
+            send(Internal{CandidatePicture{id, std::move(still)}});
+        }));
+    }
     if (requests.empty()) return {};
     return Effect::merge(std::move(requests));
 }

@@ -32,9 +32,11 @@ inline std::string_view toString(AddChoice choice)
 
 // The bar's add menu: closed, showing its four items, or showing the angle picker. An angle it adds itself
 // (another recording of the library, or a video file); a sound, a zoom or a video or picture it hands to the
-// timeline. The candidates stream opens with the timeline, not with the popover, so the picker's rows and stills
-// are ready when it opens; each candidate's still is asked for once in the menu's life. What a tap may do is
-// read from `view`, which the mapper alone writes.
+// timeline. The candidates stream opens with the timeline, not with the popover, so the picker's rows and the
+// stills of its first rows are ready when it opens; the other rows' stills are asked for as the picker shows
+// them (a still is a video opened and decoded: a library of thousands would keep the processors busy for a
+// minute for rows nobody looks at). Each candidate's still is asked for once in the menu's life. What a tap may
+// do is read from `view`, which the mapper alone writes.
 class AddMenuReducer {
 public:
     struct State {
@@ -59,6 +61,9 @@ public:
         STOREKIT_FIELDS(id, part, input, candidates, pictures, asked, showsAdd, isChoosing, view, isObserving,
                         isFinished)
     };
+
+    // The candidates whose stills are asked for as soon as they are listed: the picker's first two screenfuls.
+    static constexpr std::size_t askedAhead = 12;
 
     struct CandidateTapped {
         FoundationKit::Uuid id;
@@ -90,8 +95,14 @@ public:
     struct FileTapped {
         bool operator==(const FileTapped&) const = default;
     };
+    // The picker's rows in sight, and the next screenful, in the list's order.
+    struct RowsShown {
+        std::vector<FoundationKit::Uuid> ids;
+        bool operator==(const RowsShown&) const = default;
+        STOREKIT_FIELDS(ids)
+    };
     using View = std::variant<CandidateTapped, OnAppear, AddTapped, AddDismissed, AngleTapped, SoundTapped, ZoomTapped,
-                              MediaTapped, FileTapped>;
+                              MediaTapped, FileTapped, RowsShown>;
 
     struct Laid {
         AddMenuPart part;
@@ -148,11 +159,14 @@ private:
     Effect on(State& state, const ZoomTapped& action) const;
     Effect on(State& state, const MediaTapped& action) const;
     Effect on(State& state, const FileTapped& action) const;
+    Effect on(State& state, const RowsShown& action) const;
     Effect on(State& state, const Laid& action) const;
     Effect on(State& state, const CandidatesUpdated& action) const;
     Effect on(State& state, const CandidatePicture& action) const;
     Effect on(State& state, const SceneFinished& action) const;
     Effect chosen(State& state, AddChoice choice) const;
+    // The still requests of those of `ids` not asked for yet, which `asked` gains.
+    static Effect asking(State& state, const std::vector<FoundationKit::Uuid>& ids);
 
     AddMenuViewModelMapper mapper;
     AngleCandidatePartMapper candidateMapper;

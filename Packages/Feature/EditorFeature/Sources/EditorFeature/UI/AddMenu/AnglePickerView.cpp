@@ -138,6 +138,10 @@ AnglePickerView::AnglePickerView(AddMenuStore store, const AnglePickerViewModel&
     listColumn_->addStretch(1);
     list_->setWidget(listContent_);
     column->addWidget(list_);
+    // Queued: the rows' places are laid out after the scroll or the list changes.
+    const auto tell = [this] { QMetaObject::invokeMethod(this, [this] { tellShown(); }, Qt::QueuedConnection); };
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, tell);
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, tell);
 
     rule_ = new DottedRule(this);
     auto* ruleBox = new QWidget(this);
@@ -197,6 +201,30 @@ void AnglePickerView::layRows(const std::vector<AngleCandidateRowViewModel>& row
         for (auto* view : next) view->show();
     }
     rows_ = std::move(next);
+}
+
+void AnglePickerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QMetaObject::invokeMethod(this, [this] { tellShown(); }, Qt::QueuedConnection);
+}
+
+void AnglePickerView::tellShown()
+{
+    if (!isVisible() || !list_->isVisible()) return;
+    const int top = list_->verticalScrollBar()->value();
+    const int sight = list_->viewport()->height();
+    // By the rows' fixed pitch, not their geometry: rows just added have no place until the layout runs.
+    const int pitch = AngleCandidateRowView::rowHeight + listColumn_->spacing();
+    const std::size_t first = std::size_t(std::max(0, top / pitch));
+    const std::size_t last = std::min(rows_.size(), std::size_t(std::max(0, (top + 2 * sight) / pitch + 1)));
+    std::vector<FoundationKit::Uuid> ids;
+    for (std::size_t i = first; i < last; ++i) {
+        const auto& row = rows_[i]->row();
+        if (!row.picture && told_.insert(row.id).second) ids.push_back(row.id);
+    }
+    if (ids.empty()) return;
+    store_.send(AddMenuReducer::View{AddMenuReducer::RowsShown{std::move(ids)}});
 }
 
 } // namespace EditorFeature

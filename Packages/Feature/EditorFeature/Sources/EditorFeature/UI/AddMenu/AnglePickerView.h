@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <unordered_set>
 #include <vector>
 
 class QScrollArea;
@@ -47,7 +48,8 @@ private:
 };
 
 // The popover's angle picker. Rows are kept by id and updated in place: a still arriving repaints its row and
-// the list keeps its scroll position.
+// the list keeps its scroll position. It tells the menu each row that comes in sight or within a screenful of it,
+// once, so its still is asked for.
 class AnglePickerView : public QWidget {
     Q_OBJECT
 public:
@@ -62,8 +64,13 @@ public:
     DesignKit::LineButton* fileButton() const { return file_; }
     const std::vector<AngleCandidateRowView*>& rows() const { return rows_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void layRows(const std::vector<AngleCandidateRowViewModel>& rows);
+    // Sends those of the rows in sight and the next screenful that were never sent.
+    void tellShown();
 
     AddMenuStore store_;
     DesignKit::DotText* title_;
@@ -74,6 +81,7 @@ private:
     DesignKit::DottedRule* rule_;
     DesignKit::LineButton* file_;
     std::vector<AngleCandidateRowView*> rows_;
+    std::unordered_set<FoundationKit::Uuid> told_;
 };
 
 } // namespace EditorFeature
