@@ -28,39 +28,44 @@ int chosenAmong(std::initializer_list<const char*> titles)
     return chosen;
 }
 
-} // namespace damaged_settings_run_tests
+struct Damage {
+    const char* name;
+    std::string text;
+    bool damaged;
+    std::optional<std::int64_t> countdownAfter;
+};
 
-using namespace damaged_settings_run_tests;
+const std::string whole = R"({"countdown": {"integer": 0}, "fps": {"integer": 30}})";
 
-// Each way a settings file is found damaged: the program starts, keeps the damaged file beside it, says once
-// that the choices were reset and why, and the new-recording screen shows one choice of each row, one that
-// exists. A number out of its range is set to the nearest choice and written back.
-TEST(X11_DamagedSettings, EachDamageStartsKeepsACopySaysItOnceAndShowsOnlyChoicesThatExist)
+const std::vector<Damage>& damages()
+{
+    static const std::vector<Damage> all{
+        {"CutShort", whole.substr(0, 20), true, std::nullopt},
+        {"Empty", "", true, std::nullopt},
+        {"RandomBytes", std::string("\x8f\x01\xfe{\x00\x9c\xff\x7f", 8), true, std::nullopt},
+        {"AList", R"([{"countdown": {"integer": 0}}])", true, std::nullopt},
+        {"WrongTypeTags", R"({"countdown": {"number": 0}, "fps": {"integer": "thirty"}})", true, std::nullopt},
+        {"TheLargestCountdown", R"({"countdown": {"integer": 9223372036854775807}})", false, 3},
+        {"TheLowestCountdown", R"({"countdown": {"integer": -2147483648}})", false, 0},
+    };
+    return all;
+}
+
+class DamagedSettings : public ::testing::TestWithParam<std::size_t> {};
+
+// Each way a settings file is found damaged, one program start each: the program starts, keeps the damaged
+// file beside it, says once that the choices were reset and why, and the new-recording screen shows one choice
+// of each row, one that exists. A number out of its range is set to the nearest choice and written back.
+TEST_P(DamagedSettings, StartsKeepsACopySaysItOnceAndShowsOnlyChoicesThatExist)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    struct Case {
-        const char* name;
-        std::string text;
-        bool damaged;
-        std::optional<std::int64_t> countdownAfter;
-    };
-    const std::string whole = R"({"countdown": {"integer": 0}, "fps": {"integer": 30}})";
-    const std::vector<Case> cases{
-        {"cut short", whole.substr(0, 20), true, std::nullopt},
-        {"empty", "", true, std::nullopt},
-        {"random bytes", std::string("\x8f\x01\xfe{\x00\x9c\xff\x7f", 8), true, std::nullopt},
-        {"a list", R"([{"countdown": {"integer": 0}}])", true, std::nullopt},
-        {"wrong type tags", R"({"countdown": {"number": 0}, "fps": {"integer": "thirty"}})", true, std::nullopt},
-        {"the largest countdown", R"({"countdown": {"integer": 9223372036854775807}})", false, 3},
-        {"the lowest countdown", R"({"countdown": {"integer": -2147483648}})", false, 0},
-    };
+    const Damage& c = damages().at(GetParam());
+    freshUser();
+    const auto file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "vantrel" / "app.vantrel.Vantrel.tests.json";
+    fs::create_directories(file.parent_path());
+    FoundationKit::writeFileAtomically(file, c.text);
     keepLog();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshUser();
-        const auto file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "vantrel" / "app.vantrel.Vantrel.tests.json";
-        fs::create_directories(file.parent_path());
-        FoundationKit::writeFileAtomically(file, c.text);
+    {
         auto running = launchShown();
         ASSERT_TRUE(running->window->isVisible());
         const QString said = "Your settings could not be read";
@@ -85,7 +90,11 @@ TEST(X11_DamagedSettings, EachDamageStartsKeepsACopySaysItOnceAndShowsOnlyChoice
         if (!c.damaged) EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
         FoundationKit::DefaultsSuite reread("app.vantrel.Vantrel.tests", file.parent_path());
         if (c.countdownAfter) EXPECT_EQ(reread.integer("countdown"), c.countdownAfter);
-        press("Escape");
     }
     stopKeepingLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(X11_Damages, DamagedSettings, ::testing::Range<std::size_t>(0, damages().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return std::string(damages()[info.param].name); });
+
+} // namespace damaged_settings_run_tests
