@@ -311,6 +311,10 @@ std::string secondsText(double cut, double upper)
     return text;
 }
 
+// A camera file ends up to a few of its own pictures before the screen movie it was recorded beside, the more so
+// on a busy machine: only a file shorter than this by more is cut short.
+constexpr double mediaCutSlack = 0.5;
+
 // Why an export would show a camera or an angle only up to `readable` seconds of its file, of the `needed`.
 std::string mediaCutText(const std::string& what, double readable, double needed, const std::string& instead)
 {
@@ -426,7 +430,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     // A camera file cut short would leave the camera out of the rest of the export without a word.
     if (face) {
         const double needed = upper - face->offset;
-        if (const auto readable = MediaReader::readableLength(face->file); readable && needed > *readable + 1.0 / fps)
+        if (const auto readable = MediaReader::readableLength(face->file); readable && needed > *readable + mediaCutSlack)
             throw Failure::reading(mediaCutText("camera video", *readable, needed, "Turn the camera off to export without it"));
     }
 
@@ -444,7 +448,7 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         double needed = 0;
         for (const auto& span : angle.spans)
             if (span.start < upper) needed = std::max(needed, span.from + std::min(span.end, upper) - span.start);
-        if (const auto readable = MediaReader::readableLength(file); readable && needed > *readable + 1.0 / fps)
+        if (const auto readable = MediaReader::readableLength(file); readable && needed > *readable + mediaCutSlack)
             throw Failure::reading(mediaCutText("angle \"" + angle.file + "\"", *readable, needed,
                                                 "Hide the angle to export without it"));
         angleTable[angle.file] = {file, info.videoTracks().front().duration};

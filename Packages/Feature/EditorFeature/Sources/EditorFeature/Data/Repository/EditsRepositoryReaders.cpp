@@ -229,8 +229,9 @@ AsyncKit::Task<std::vector<EditNotice::MediaCutShort>> cutsOf(std::vector<std::p
         std::error_code absent;
         if (!fs::is_regular_file(file, absent)) continue;
         const auto readable = MediaKit::MediaReader::readableLength(file);
-        // Within a picture of the end: the last picture shows until the end anyway.
-        if (!readable || *readable >= notice.stated - 0.04) continue;
+        // A camera file ends up to a few of its own pictures before the screen movie it was recorded beside, the
+        // more so on a busy machine: only a file shorter than that by more is cut short.
+        if (!readable || *readable >= notice.stated - 0.5) continue;
         notice.readable = *readable;
         cut.push_back(notice);
     }
