@@ -146,7 +146,8 @@ TEST(Recorder, AWriterFailingAfterItsFirstFragmentKeepsTheMovieAsWritten)
     const fs::path file = TestSupport::makeTempFolder("kept") / "screen.mov";
     const auto failure = failingTake(file, 14, 13);
     EXPECT_EQ(failure.kind(), Recorder::Failure::Kind::writer);
-    EXPECT_STREQ(failure.what(), "The disk is full.");
+    // Said as the recorder says a write that failed, with the moment of the take it was noticed at.
+    EXPECT_STREQ(failure.what(), "The video could not be written: the recording was stopped at 0:14 (The disk is full.).");
     ASSERT_TRUE(failure.kept);
     EXPECT_EQ(failure.kept->start, 1000);
     EXPECT_EQ(failure.kept->sound, (RodeDid::Sound{true, false}));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -282,7 +284,8 @@ TEST(Recorder, OnlyCompleteOrStartedFramesInTimeOrderAreWritten)
     Rig rig;
     std::optional<double> firstTold;
     rig.recorder->onFirst = [&](double t) { firstTold = t; };
-    rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
+    // At 10 a second every tick below has its report: a picture, or a still (or suspended) screen.
+    rig.recorder->start(Rig::display(), std::nullopt, 10, {}, rig.file);
     rig.frame(99.0, FrameStatus::idle);
     rig.frame(99.5, FrameStatus::blank);
     rig.frame(100.0, FrameStatus::started);
@@ -292,6 +295,7 @@ TEST(Recorder, OnlyCompleteOrStartedFramesInTimeOrderAreWritten)
     rig.frame(100.1);
     rig.frame(100.3, FrameStatus::suspended);
     rig.frame(100.4);
+    rig.frame(100.5, FrameStatus::idle);
     rig.clock = 101;
     auto summary = rig.recorder->stop();
     EXPECT_EQ(rig.output->frames, (std::vector<double>{100.0, 100.2, 100.4}));
@@ -306,13 +310,14 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     Rig rig;
     std::optional<double> firstTold;
     rig.recorder->onFirst = [&](double t) { firstTold = t; };
-    rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
+    rig.recorder->start(Rig::display(), std::nullopt, 10, {}, rig.file);
     rig.output->busy = true;
     rig.frame(100.0);
     // Let the queue take the first frame while the writer is still busy.
     ASSERT_TRUE(TestSupport::waitUntil([&] { std::lock_guard l(rig.output->mutex); return rig.output->session.has_value(); }));
     { std::lock_guard l(rig.output->mutex); rig.output->busy = false; }
     rig.frame(100.1);
+    rig.frame(100.2, FrameStatus::idle);
     rig.clock = 101;
     auto summary = rig.recorder->stop();
     EXPECT_EQ(summary.dropped, 1);
@@ -321,17 +326,76 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     EXPECT_EQ(summary.start, 100.0);
 }
 
-TEST(Recorder, PicturesTheScreenCouldNotTakeCountAsDropped)
+// Pictures lost are the ticks of the take's rate that found the screen changing but left no picture in the
+// movie: the gaps between its pictures, up to the stop, except where the screen was still.
+TEST(Recorder, PicturesLostAreTheTicksOfTheRateInTheGapsWhileTheScreenChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, FrameStatus>> ticks;
+        double stopAt;
+        int frames;
+        int dropped;
+    };
+    const auto picture = FrameStatus::complete;
+    const auto still = FrameStatus::idle;
+    const Case cases[] = {
+        {"every tick a picture", {{100.0, picture}, {100.1, picture}, {100.2, picture}, {100.3, still}}, 101, 3, 0},
+        {"a gap while the screen changed", {{100.0, picture}, {100.1, picture}, {100.5, picture}, {100.6, still}}, 101, 3, 3},
+        {"a gap while it was still", {{100.0, picture}, {100.1, still}, {100.5, picture}, {100.6, still}}, 101, 2, 0},
+        {"changing until a still tick", {{100.0, picture}, {100.3, still}, {100.5, picture}, {100.6, still}}, 101, 2, 2},
+        {"no picture up to the stop", {{100.0, picture}, {100.1, picture}}, 101, 2, 8},
+        {"a late tick's own count is not added", {{100.0, picture}, {100.4, picture}, {100.5, still}}, 101, 2, 3},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.recorder->start(Rig::display(), std::nullopt, 10, {}, rig.file);
+        for (const auto& [time, status] : c.ticks) rig.frame(time, status, status == picture ? 3 : 0);
+        rig.clock = c.stopAt;
+        const auto summary = rig.recorder->stop();
+        EXPECT_EQ(summary.frames, c.frames) << c.name;
+        EXPECT_EQ(summary.dropped, c.dropped) << c.name;
+    }
+}
+
+// A write that fails (a full disk) is said at once, once, with the moment of the take it happened at; nothing
+// is written after it, and the stop fails with that sentence.
+TEST(Recorder, AWriteThatFailsIsSaidAtOnceByWhatItWasAndWhen)
 {
     Rig rig;
-    rig.recorder->start(Rig::display(), std::nullopt, 60, {}, rig.file);
-    rig.frame(100.0, FrameStatus::complete, 4);  // before the take: not its loss
-    rig.frame(100.5, FrameStatus::complete, 3);
-    rig.frame(100.6, FrameStatus::complete, 2);
-    rig.clock = 101;
-    auto summary = rig.recorder->stop();
-    EXPECT_EQ(summary.frames, 3);
-    EXPECT_EQ(summary.dropped, 5);
+    std::vector<std::string> told;
+    rig.recorder->onWriteFailed = [&](std::string reason) { told.push_back(std::move(reason)); };
+    rig.recorder->start(Rig::display(), std::nullopt, 10, {true, false}, rig.file);
+    rig.frame(100.0);
+    rig.sound(StreamOutputType::audio, 100.0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { std::lock_guard l(rig.output->mutex); return !rig.output->frames.empty(); }));
+    ASSERT_TRUE(rig.output->settings.failed);
+    rig.clock = 115.7;
+    const MediaKit::WriterError full(MediaKit::WriterError::Kind::cannotWrite, std::strerror(ENOSPC));
+    { std::lock_guard l(rig.output->mutex); rig.output->failure = full.message(); }
+    rig.output->settings.failed(full);
+    rig.frame(115.8);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !told.empty(); }));
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(told, std::vector<std::string>{"The disk is full: the recording was stopped at 0:15."});
+    rig.clock = 118;
+    try {
+        rig.recorder->stop();
+        FAIL();
+    } catch (const Recorder::Failure& failure) {
+        EXPECT_EQ(failure.kind(), Recorder::Failure::Kind::writer);
+        EXPECT_EQ(failure.message(), "The disk is full: the recording was stopped at 0:15.");
+    }
+    std::lock_guard l(rig.output->mutex);
+    EXPECT_EQ(rig.output->frames, std::vector<double>{100.0});
+    EXPECT_DOUBLE_EQ(rig.output->end.value_or(0), 115.7);
+
+    EXPECT_EQ(Recorder::writeFailureText(MediaKit::WriterError(MediaKit::WriterError::Kind::cannotWrite,
+                                                               std::strerror(EDQUOT)).message(), 75.9),
+              "The disk is full: the recording was stopped at 1:15.");
+    EXPECT_EQ(Recorder::writeFailureText("The file could not be written: Input/output error", 3),
+              "The video could not be written: the recording was stopped at 0:03 (The file could not be written: "
+              "Input/output error).");
 }
 
 TEST(Recorder, StopWithoutAFrameFailsAndRemovesTheFile)

@@ -111,6 +111,53 @@ TEST(DefaultsSuite, ADamagedFileReadsEmptyAndIsReplacedOnWrite)
     EXPECT_EQ(DefaultsSuite("suite", folder).string("k"), "v");
 }
 
+// A file that cannot be read whole is kept beside it (one copy, the latest), what could be read of it stays and
+// is written back, and why is told once.
+TEST(DefaultsSuite, ADamagedFileIsKeptBesideItAndWhyIsToldOnce)
+{
+    const std::string whole = R"({"countdown": {"integer": 0}, "webcam": {"string": "cam"}})";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+        std::optional<std::string> webcamAfter;
+    };
+    const Case cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2), "it is cut short or damaged", std::nullopt},
+        {"empty", "", "it is empty", std::nullopt},
+        {"random bytes", std::string("\x8f\x01\xfe{\x00\x9c\xff\x7f", 8), "it is cut short or damaged", std::nullopt},
+        {"a list", R"([{"countdown": {"integer": 0}}])", "it does not hold a set of settings", std::nullopt},
+        {"wrong type tags", R"({"countdown": {"integr": 0}, "fps": {"double": "sixty"}, "webcam": {"string": "cam"}})",
+         R"(the value of "countdown", "fps" is not one that can be read)", "cam"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = TestSupport::makeTempFolder();
+        writeFileAtomically(folder / "suite.json", "an older damage");
+        writeFileAtomically(folder / "suite.json.damaged", "an older damage");
+        writeFileAtomically(folder / "suite.json", c.text);
+        DefaultsSuite suite("suite", folder);
+        EXPECT_EQ(suite.takeDamage(), std::optional<std::string>(c.why));
+        EXPECT_EQ(suite.takeDamage(), std::nullopt) << "told once";
+        EXPECT_EQ(suite.string("webcam"), c.webcamAfter);
+        EXPECT_EQ(suite.damagedPath(), folder / "suite.json.damaged");
+        EXPECT_EQ(readFile(folder / "suite.json.damaged"), c.text);
+        int copies = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            copies += entry.path().filename().string().find("damaged") != std::string::npos;
+        EXPECT_EQ(copies, 1);
+        // Written back: the next start reads it whole and says nothing.
+        DefaultsSuite next("suite", folder);
+        EXPECT_EQ(next.takeDamage(), std::nullopt);
+        EXPECT_EQ(next.string("webcam"), c.webcamAfter);
+    }
+    auto folder = TestSupport::makeTempFolder();
+    writeFileAtomically(folder / "suite.json", whole);
+    DefaultsSuite sound("suite", folder);
+    EXPECT_EQ(sound.takeDamage(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder / "suite.json.damaged"));
+}
+
 TEST(DefaultsSuite, OneInstancePerNameSoNoWriterUndoesAnother)
 {
     auto& window = DefaultsSuite::named("app.vantrel.Vantrel.tests.shared");

@@ -88,20 +88,26 @@ TEST(X11_BusyTake, UnderTwelveBusyLoopsOnTwoProcessorsATakeKeepsItsPicturesOrSay
     const auto takes = takesIn(library);
     ASSERT_EQ(takes.size(), 1u);
     const int kept = picturesIn(takes.front() / "screen.mov");
+    // At most, the take's rate needs a picture on every tick of its length.
+    const auto take = readTake(takes.front());
+    const double needed = take["duration"].toDouble() * take["fps"].toDouble();
     const QRegularExpression said("(\\d+) of (\\d+) pictures of the recording could not be kept");
     const auto* notice = findShown<QLabel>([&](QLabel* label) { return said.match(label->text()).hasMatch(); });
     if (!notice) {
-        std::cout << "busy take: " << kept << " pictures kept, nothing said" << std::endl;
-        SUCCEED();
+        std::cout << "busy take: " << kept << " pictures kept of " << needed << " needed, nothing said" << std::endl;
+        stopKeepingLog();
         return;
     }
     const auto match = said.match(notice->text());
     const int lost = match.captured(1).toInt();
     const int pictures = match.captured(2).toInt();
-    std::cout << "busy take: " << kept << " pictures kept, said " << lost << " of " << pictures << " lost" << std::endl;
+    std::cout << "busy take: " << kept << " pictures kept of " << needed << " needed, said " << lost << " of " << pictures
+              << " lost" << std::endl;
     EXPECT_GT(lost * 100, pictures);
-    // The movie holds the pictures kept, and the one shown again at a fragment's cut where none came meanwhile.
-    EXPECT_GE(kept, pictures - lost);
-    EXPECT_LE(kept, pictures - lost + 2 * 10);
+    // What is said is what the movie holds: the pictures the rate needed while the screen changed, less those
+    // stored. Never more than every tick of the take's length (the changing player may itself be starved of
+    // processor time, and a screen it did not change needs no picture).
+    EXPECT_NEAR(pictures - lost, kept, 1);
+    EXPECT_LE(pictures, needed + 1);
     stopKeepingLog();
 }

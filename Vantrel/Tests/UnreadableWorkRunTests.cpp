@@ -262,6 +262,52 @@ TEST(X11_DamagedWork, ARecordingWhosePointerFileWasCutShortSaysItsPointerIsGone)
     }
 }
 
+// A camera file cut to half, as a full disk or a copy broken off leaves it: said when the recording opens, and
+// its export says so too instead of leaving the camera out of the second half without a word.
+TEST(X11_DamagedWork, ARecordingWhoseCameraFileWasCutShortSaysSoAtOpeningAndAtExport)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const auto library = freshUser();
+    const fs::path folder = damagedTakeIn(library, 16);
+    // The camera as a recording writes it: in fragments.
+    ASSERT_TRUE(madeByFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30:duration=16", "-c:v", "libx264", "-preset",
+                              "ultrafast", "-g", "15", "-pix_fmt", "yuv420p", "-movflags",
+                              "+frag_keyframe+empty_moov+default_base_moof",
+                              QString::fromStdString((folder / "camera.mov").string())}));
+    auto take = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(take);
+    take->webcam = RodeDid::Webcam{"camera.mov", 0};
+    take->webcamLook = RodeDid::WebcamLook();
+    take->webcamLook->isOn = true;
+    RodeDid::TakeLibrary::save(*take);
+    damagedCutInHalf(folder / "camera.mov");
+    const fs::path out = TestSupport::makeTempFolder("cut-camera") / "out.mp4";
+    keepLog();
+    {
+        auto running = launchShown();
+        ASSERT_TRUE(damagedCornerSays("camera video is damaged: only the first", 30000)) << log();
+        grabScreen(damagedRun, "cut-camera-1-open");
+        const QString said = damagedCornerText();
+        EXPECT_TRUE(said.contains(QRegularExpression("first [78]\\.\\d s of its 16\\.0 s"))) << said.toStdString();
+        click(shownNamed("closeNotice"));
+
+        ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("headerExport") != nullptr; }, 30000)) << log();
+        click(shownNamed("headerExport"));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportSave") != nullptr; }, 10000)) << log();
+        click(shownNamed("exportSave"));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return saveDialog() != nullptr; }, 10000)) << log();
+        ASSERT_TRUE(typeInSaveDialog(QString::fromStdString(out.string()))) << typedName().toStdString();
+        press("Return");
+        ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("exportReason") != nullptr; }, 60000))
+            << "the export said nothing of the camera: " << exportSavedLine().toStdString() << "\n" << log();
+        grabScreen(damagedRun, "cut-camera-2-export");
+        const QString reason = qobject_cast<QLabel*>(shownNamed("exportReason"))->text();
+        EXPECT_TRUE(reason.contains("camera video is damaged")) << reason.toStdString();
+        EXPECT_FALSE(fs::exists(out));
+    }
+    stopKeepingLog();
+}
+
 TEST(X11_DamagedWork, ASecondStartOnTheLibraryBringsTheFirstWindowForwardAndEnds)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");

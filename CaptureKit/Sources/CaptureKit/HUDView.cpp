@@ -26,11 +26,15 @@ std::optional<std::optional<FoundationKit::Date>> barSince(const RecordingPhase&
     return std::nullopt;
 }
 
-HUDPill* finishingPill()
+HUDPill* finishingPill(const std::string& reason)
 {
     auto* pill = new HUDPill;
     pill->row()->addWidget(new KitLabel(CaptureKitStrings::finishing(), AppTextStyle::title, AppColor::secondary()),
                            0, Qt::AlignVCenter);
+    // A take that stopped by itself says why, where the user is looking.
+    if (!reason.empty())
+        pill->row()->addWidget(new KitLabel(QString::fromStdString(reason), AppTextStyle::body, AppColor::ink()), 0,
+                               Qt::AlignVCenter);
     return pill;
 }
 } // namespace
@@ -79,7 +83,8 @@ void HUDView::build()
         content_ = stopBar_;
     } else {
         // Idle looks like finishing: the panel only shows idle on its way out.
-        content_ = finishingPill();
+        const auto* finishing = std::get_if<RecordingPhase::Finishing>(&phase_.value);
+        content_ = finishingPill(finishing ? finishing->reason : std::string());
         content_->setParent(this);
     }
     content_->adjustSize();

@@ -23,6 +23,7 @@ public:
     void cancel() override { writer_.cancel(); }
     bool keepAsWritten() override { return writer_.keepAsWritten(); }
     std::int64_t framesReplaced() const override { return writer_.videoFramesReplaced(); }
+    std::int64_t framesWritten() const override { return writer_.videoFramesWritten(); }
     std::optional<std::string> failure() const override
     {
         if (auto failure = writer_.failure()) return failure->message();

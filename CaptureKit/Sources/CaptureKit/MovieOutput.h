@@ -37,6 +37,8 @@ public:
     }
     // Pictures taken, then dropped from the writer's queue for a newer one that came at real time.
     virtual std::int64_t framesReplaced() const { return 0; }
+    // Pictures in the file so far (those shown again at a cut among them); below 0 when not known.
+    virtual std::int64_t framesWritten() const { return -1; }
     // The writer's first failure; appends are refused from then on.
     virtual std::optional<std::string> failure() const = 0;
 

@@ -11,8 +11,11 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace CaptureKit {
 
@@ -66,6 +69,17 @@ std::int64_t Recorder::bitRate(int width, int height, int fps)
     if (rate <= 8'000'000) rate = 8'000'000;
     else if (rate > 80'000'000) rate = 80'000'000;
     return std::int64_t(rate);
+}
+
+std::string Recorder::writeFailureText(const std::string& writerMessage, double seconds)
+{
+    const long whole = std::lround(std::floor(std::max(0.0, seconds)));
+    char at[32];
+    std::snprintf(at, sizeof at, "%ld:%02ld", whole / 60, whole % 60);
+    const bool full = writerMessage.find(std::strerror(ENOSPC)) != std::string::npos
+        || writerMessage.find(std::strerror(EDQUOT)) != std::string::npos;
+    if (full) return std::string("The disk is full: the recording was stopped at ") + at + ".";
+    return std::string("The video could not be written: the recording was stopped at ") + at + " (" + writerMessage + ").";
 }
 
 MediaKit::MediaWriter::Video Recorder::liveVideo(int width, int height, double frameRate,
@@ -125,8 +139,16 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
     std::error_code ignored;
     std::filesystem::remove(url, ignored);
     std::unique_ptr<MovieOutput> output;
+    writeFailed_ = false;
+    firstAt_ = 0;
+    {
+        std::lock_guard text(failureText_);
+        writeFailure_.reset();
+    }
+    auto settings = writerSettings(width, height, fps, system, microphone);
+    settings.failed = [this](const MediaKit::WriterError& error) { writeFailed(error.message()); };
     try {
-        output = environment_.makeOutput(url, writerSettings(width, height, fps, system, microphone));
+        output = environment_.makeOutput(url, settings);
     } catch (const MediaKit::WriterError& error) {
         switch (error.kind()) {
         case MediaKit::WriterError::Kind::videoSetUp: throw Failure(Failure::Kind::writer, "The video file could not be set up.");
@@ -154,6 +176,10 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
         brokeAt_ = 0;
         frames_ = 0;
         dropped_ = 0;
+        fps_ = fps;
+        needed_ = 0;
+        lastTick_ = 0;
+        stillTick_.reset();
         replaced_ = 0;
         early_.clear();
     });
@@ -190,18 +216,33 @@ Recorder::Shape Recorder::start(const ContentFilter& filter, std::optional<Found
 
 void Recorder::take(const CapturedFrame& captured)
 {
-    if (captured.frame.isNull() || !output_ || output_->failure()) return;
-    if (!captured.status || (*captured.status != FrameStatus::complete && *captured.status != FrameStatus::started))
+    if (output_ && output_->failure()) writeFailed(*output_->failure());
+    if (!output_ || output_->failure()) return;
+    const bool picture = captured.status
+        && (*captured.status == FrameStatus::complete || *captured.status == FrameStatus::started);
+    // A tick that found the screen as it was needs no picture: the gap up to it is not a loss.
+    if (!picture) {
+        if (first_ && !stillTick_) stillTick_ = std::max(lastTick_, tickOf(captured.time));
         return;
+    }
+    if (captured.frame.isNull()) return;
     const double time = captured.time;
     if (!first_) {
         output_->startSession(time);
         first_ = time;
+        firstAt_ = time;
+        needed_ = 1;
+        lastTick_ = 0;
         if (onFirst) onFirst(time);
     } else if (frames_ > 0 && last_ && time <= *last_) {
         return;
     } else {
-        dropped_ += captured.missed;
+        // Every tick of the rate between the last picture and this one (up to a still one) needed a picture.
+        const std::int64_t tick = tickOf(time);
+        needed_ += stillTick_ ? std::max<std::int64_t>(0, *stillTick_ - lastTick_ - 1) + 1
+                              : std::max<std::int64_t>(0, tick - lastTick_);
+        lastTick_ = std::max(lastTick_, tick);
+        stillTick_.reset();
     }
     if (output_->isReadyForVideo() && output_->appendVideo(captured.frame, time)) {
         ++frames_;
@@ -216,6 +257,8 @@ void Recorder::take(const CapturedFrame& captured)
         for (const auto& [type, buffer] : early) take(buffer, type);
     }
 }
+
+std::int64_t Recorder::tickOf(double time) const { return std::llround((time - first_.value_or(time)) * fps_); }
 
 void Recorder::take(const SoundBuffer& buffer, StreamOutputType type)
 {
@@ -267,6 +310,27 @@ void Recorder::interrupted(const std::string& reason)
     }, Qt::QueuedConnection);
 }
 
+void Recorder::writeFailed(const std::string& message)
+{
+    if (writeFailed_.exchange(true)) return;
+    const double now = environment_.now();
+    const double first = firstAt_.load();
+    const std::string text = writeFailureText(message, first > 0 ? now - first : 0);
+    {
+        std::lock_guard lock(failureText_);
+        writeFailure_ = text;
+    }
+    // Nothing written after this moment reaches the disk: the movie, its sounds and what goes beside it end here.
+    brokeAt_ = now;
+    queue_.async([this, now]() { interrupted_ = now; });
+    auto handler = onWriteFailed;
+    if (!handler) return;
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, handler, text]() {
+        if (!alive.expired()) handler(text);
+    }, Qt::QueuedConnection);
+}
+
 Recorder::Summary Recorder::stop()
 {
     const double stopMoment = environment_.now();
@@ -293,6 +357,10 @@ Recorder::Summary Recorder::finish(double stopMoment)
     const RodeDid::Sound held{tracks.count(StreamOutputType::audio) > 0, tracks.count(StreamOutputType::microphone) > 0};
     if (!first_ || frames_ == 0 || output->failure()) {
         auto failure = output->failure();
+        {
+            std::lock_guard lock(failureText_);
+            if (failure && writeFailure_) failure = writeFailure_;
+        }
         // What was recorded before the writer failed is kept; a file with no frame is not.
         if (failure && first_ && frames_ > 0 && output->keepAsWritten())
             throw Failure(Failure::Kind::writer, *failure, KeptMovie{*first_, held});
@@ -305,8 +373,9 @@ Recorder::Summary Recorder::finish(double stopMoment)
     Summary summary;
     summary.start = *first_;
     summary.duration = end - *first_;
-    summary.frames = frames_ - replaced_;
-    summary.dropped = dropped_ + replaced_;
+    // The ticks after the last picture up to the end (or up to a still one) needed pictures too.
+    const std::int64_t endTick = stillTick_ ? *stillTick_ : tickOf(end);
+    const std::int64_t needed = needed_ + std::max<std::int64_t>(0, endTick - lastTick_ - 1);
     summary.sound.system = tracks.count(StreamOutputType::audio) > 0;
     summary.sound.microphone = tracks.count(StreamOutputType::microphone) > 0;
     summary.heard.system = heard_[StreamOutputType::audio] > 0;
@@ -326,6 +395,10 @@ Recorder::Summary Recorder::finish(double stopMoment)
         throw Failure(Failure::Kind::writer,
                       error.detail().empty() ? std::string("The video could not be finished.") : error.message(), kept);
     }
+    // What the movie holds, counted against what the rate needed (a picture shown again at a cut is held too).
+    const std::int64_t written = output->framesWritten();
+    summary.frames = int(written >= 0 ? written : frames_ - replaced_);
+    summary.dropped = int(std::max<std::int64_t>(0, needed - summary.frames));
     return summary;
 }
 

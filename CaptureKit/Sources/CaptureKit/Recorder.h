@@ -40,7 +40,10 @@ public:
     struct Summary {
         double start = 0;     // host-clock seconds of the movie's time 0
         double duration = 0;  // seconds from the first frame to the end of the movie
+        // Pictures the movie holds.
         int frames = 0;
+        // Pictures the take's rate needed while the screen changed that the movie does not hold: the ticks of
+        // the rate in the gaps between its pictures, but where the screen was still.
         int dropped = 0;
         // The sound tracks the movie holds, in the file's order (computer first): what the take records.
         RodeDid::Sound sound;
@@ -75,6 +78,9 @@ public:
     std::atomic<bool> microphoneIsFed{false};
     // Told when the stream stops by itself, on the GUI thread.
     std::function<void(std::string)> onInterrupted;
+    // Told once when the movie cannot be written (a full disk, a write error), on the GUI thread, with the
+    // sentence that says so; nothing more is written from that moment, and stop() keeps what was.
+    std::function<void(std::string)> onWriteFailed;
     // Told the host-clock time of the first frame, on the recorder's queue, before that frame is written.
     std::function<void(double)> onFirst;
 
@@ -89,6 +95,8 @@ public:
     // The even pixel size of a content of `points` at `scale`; nothing when a side would be below 16.
     static std::optional<std::pair<int, int>> pixelSize(FoundationKit::Size points, double scale);
     static std::int64_t bitRate(int width, int height, int fps);
+    // The sentence a failed write of the movie is said by: "The disk is full: the recording was stopped at 0:15."
+    static std::string writeFailureText(const std::string& writerMessage, double seconds);
     // HEVC only where the encoder keeps up live; above this many pixels a second the movie is H.264.
     static constexpr std::int64_t hevcPixelRateLimit = MediaKit::MediaWriter::hevcPixelRateLimit;
     static MediaKit::MediaWriter::Settings writerSettings(int width, int height, int fps, bool system, bool microphone);
@@ -104,6 +112,7 @@ private:
     void take(const CapturedFrame& frame);
     void take(const SoundBuffer& buffer, StreamOutputType type);
     void interrupted(const std::string& reason);
+    void writeFailed(const std::string& message);
     Summary finish(double stopMoment);
 
     Environment environment_;
@@ -113,6 +122,11 @@ private:
     std::atomic<double> stoppedAt_{0};
     // When the stream stopped by itself (0: it did not); the movie ends there.
     std::atomic<double> brokeAt_{0};
+    // The host time of the movie's first frame (0: none yet), for the moment a failed write is said at.
+    std::atomic<double> firstAt_{0};
+    std::atomic<bool> writeFailed_{false};
+    std::mutex failureText_;
+    std::optional<std::string> writeFailure_;  // under failureText_
 
     // Changed on queue_ under lifecycle_ only, so a stop may also reach it from its own thread.
     std::unique_ptr<MovieOutput> output_;
@@ -123,7 +137,14 @@ private:
     std::optional<double> last_;
     std::optional<double> interrupted_;
     int frames_ = 0;
-    int dropped_ = 0;
+    int dropped_ = 0;  // pictures the writer refused
+    // The pictures the take's rate needs, counted on the ticks of the rate from the first frame: the tick of
+    // the last frame taken, and of the first tick after it at which the screen was still.
+    int fps_ = 60;
+    std::int64_t needed_ = 0;
+    std::int64_t lastTick_ = 0;
+    std::optional<std::int64_t> stillTick_;
+    std::int64_t tickOf(double time) const;
     int replaced_ = 0;  // taken by the writer, then dropped for a newer picture
     // The last moments of sound before the first frame: a buffer may reach past it.
     std::vector<std::pair<StreamOutputType, SoundBuffer>> early_;

@@ -2,6 +2,7 @@
 
 #include <FoundationKit/Date.h>
 
+#include <string>
 #include <variant>
 
 namespace CaptureKit {
@@ -25,6 +26,8 @@ struct RecordingPhase {
         bool operator==(const Starting&) const = default;
     };
     struct Finishing {
+        // Why the take is being finished when it did not stop at the user's word; empty otherwise.
+        std::string reason;
         bool operator==(const Finishing&) const = default;
     };
 
@@ -34,7 +37,7 @@ struct RecordingPhase {
     static RecordingPhase recording(FoundationKit::Date since) { return {Recording{since}}; }
     static RecordingPhase idle() { return {Idle{}}; }
     static RecordingPhase starting() { return {Starting{}}; }
-    static RecordingPhase finishing() { return {Finishing{}}; }
+    static RecordingPhase finishing(std::string reason = {}) { return {Finishing{std::move(reason)}}; }
 
     bool operator==(const RecordingPhase&) const = default;
 };

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <system_error>
 
@@ -118,15 +121,48 @@ void DefaultsSuite::loadLocked()
     values_.clear();
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) return;
+    std::optional<std::string> damage;
     try {
-        auto document = Json::parse(readFile(file_));
-        if (!document.is_object()) throw Json::Error(Json::Error::Kind::wrongKind, "not an object");
+        const std::string text = readFile(file_);
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw std::runtime_error("it is empty");
+        Json::Value document;
+        try {
+            document = Json::parse(text);
+        } catch (const Json::Error&) {
+            throw std::runtime_error("it is cut short or damaged");
+        }
+        if (!document.is_object()) throw std::runtime_error("it does not hold a set of settings");
+        std::vector<std::string> unread;
         for (const auto& [key, entry] : document.items()) {
             if (auto value = decode(entry)) values_.emplace(key, std::move(*value));
+            else unread.push_back(key);
+        }
+        if (!unread.empty()) {
+            std::string keys;
+            for (const auto& key : unread) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+            damage = "the value of " + keys + " is not one that can be read";
         }
     } catch (const std::exception& e) {
-        qCWarning(logCategory("defaults")) << "Unreadable defaults file; starting empty:" << e.what();
+        damage = e.what();
     }
+    if (!damage) return;
+    qCWarning(logCategory("defaults"), "The settings file %s could not be read whole (%s); what could not be read is "
+              "reset, and the file is kept as %s", file_.c_str(), damage->c_str(), damagedPath().c_str());
+    // One copy of the damaged file, the latest; what was read is written back, so the next start reads it whole.
+    std::filesystem::remove(damagedPath(), error);
+    std::filesystem::copy_file(file_, damagedPath(), error);
+    damage_ = *damage;
+    if (error) {
+        qCWarning(logCategory("defaults"), "The damaged settings file could not be kept: %s", error.message().c_str());
+        return;
+    }
+    persistLocked();
+}
+
+std::optional<std::string> DefaultsSuite::takeDamage()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(damage_, std::nullopt);
 }
 
 void DefaultsSuite::reload()

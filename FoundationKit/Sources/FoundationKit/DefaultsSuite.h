@@ -53,6 +53,11 @@ public:
     // Reads the file again, taking changes written by another process.
     void reload();
 
+    // Why the file could not be read whole when it was last read, once: a second call answers nothing. The
+    // damaged file was kept beside it (damagedPath()), and what could be read of it was written back.
+    std::optional<std::string> takeDamage();
+    std::filesystem::path damagedPath() const { return file_.string() + ".damaged"; }
+
 private:
     bool persistLocked();
     void loadLocked();
@@ -61,6 +66,7 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
+    std::optional<std::string> damage_;
 };
 
 } // namespace FoundationKit

@@ -311,6 +311,19 @@ std::string secondsText(double cut, double upper)
     return text;
 }
 
+// A camera file ends up to a few of its own pictures before the screen movie it was recorded beside, the more so
+// on a busy machine: only a file shorter than this by more is cut short.
+constexpr double mediaCutSlack = 0.5;
+
+// Why an export would show a camera or an angle only up to `readable` seconds of its file, of the `needed`.
+std::string mediaCutText(const std::string& what, double readable, double needed, const std::string& instead)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, " is damaged: only its first %.2f s can be read, and the export was to reach %.2f s. ",
+                  readable, needed);
+    return "its " + what + text + instead;
+}
+
 // Sound the writer did not take: the writer's own failure, else the sound's.
 Exporter::Failure soundFailure(const MediaWriter& writer)
 {
@@ -414,6 +427,12 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     // Camera.
     const std::optional<FaceSource> face = FaceSource::of(take, {double(output.width), double(output.height)});
     const RodeDid::WebcamLook faceLook = take.webcamLook.value_or(RodeDid::WebcamLook());
+    // A camera file cut short would leave the camera out of the rest of the export without a word.
+    if (face) {
+        const double needed = upper - face->offset;
+        if (const auto readable = MediaReader::readableLength(face->file); readable && needed > *readable + mediaCutSlack)
+            throw Failure::reading(mediaCutText("camera video", *readable, needed, "Turn the camera off to export without it"));
+    }
 
     // Angles that can be shown: not hidden, showing something, their movie there with a video track.
     std::map<std::string, AngleSource> angleTable;
@@ -425,6 +444,13 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         if (!std::filesystem::is_regular_file(file, missing)) continue;
         const MediaReader info(file);
         if (info.videoTracks().empty()) continue;
+        // An angle's file cut short would leave its pieces to the screen without a word.
+        double needed = 0;
+        for (const auto& span : angle.spans)
+            if (span.start < upper) needed = std::max(needed, span.from + std::min(span.end, upper) - span.start);
+        if (const auto readable = MediaReader::readableLength(file); readable && needed > *readable + mediaCutSlack)
+            throw Failure::reading(mediaCutText("angle \"" + angle.file + "\"", *readable, needed,
+                                                "Hide the angle to export without it"));
         angleTable[angle.file] = {file, info.videoTracks().front().duration};
         angles.push_back(angle);
     }

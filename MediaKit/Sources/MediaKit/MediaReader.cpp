@@ -46,14 +46,16 @@ std::optional<int> MediaReader::mirroredTurns(const int32_t m[9])
     return turns(unmirrored);
 }
 
-std::optional<double> MediaReader::videoCutAt(const std::filesystem::path& path)
+namespace {
+
+std::optional<double> cutAt(const std::filesystem::path& path, AVMediaType type)
 {
     quietLibraries();
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
     std::optional<double> cut;
     const int64_t size = format->pb ? avio_size(format->pb) : -1;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
     if (size > 0 && index >= 0) {
         AVStream* stream = format->streams[index];
         const int count = avformat_index_get_entries_count(stream);
@@ -68,6 +70,27 @@ std::optional<double> MediaReader::videoCutAt(const std::filesystem::path& path)
     }
     avformat_close_input(&format);
     return cut;
+}
+
+} // namespace
+
+std::optional<double> MediaReader::videoCutAt(const std::filesystem::path& path) { return cutAt(path, AVMEDIA_TYPE_VIDEO); }
+
+std::optional<double> MediaReader::readableLength(const std::filesystem::path& path)
+{
+    std::optional<double> length;
+    bool video = false;
+    try {
+        const MediaReader reader(path);
+        video = !reader.videoTracks().empty();
+        if (video) length = reader.videoTracks().front().duration;
+        else if (!reader.soundTracks().empty()) length = reader.soundTracks().front().duration;
+    } catch (const ReaderError&) {
+        return std::nullopt;
+    }
+    if (!length) return std::nullopt;
+    if (const auto cut = cutAt(path, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO)) length = std::min(*length, *cut);
+    return length;
 }
 
 MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)

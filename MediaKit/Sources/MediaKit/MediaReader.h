@@ -74,6 +74,10 @@ public:
     // still names every sample). None when every sample is there, or the file has no video or cannot be opened.
     // Reads the index only, never the samples.
     static std::optional<double> videoCutAt(const std::filesystem::path& path);
+    // Seconds of the file that can be read: where its first video track (else its first sound track) ends,
+    // and no later than where that track's samples stop being in the file. None when the file cannot be
+    // opened or holds neither.
+    static std::optional<double> readableLength(const std::filesystem::path& path);
 
     // Quarter turns of a display matrix (FFmpeg's 3 × 3 fixed-point layout), or none for anything but a pure
     // quarter turn; the translation is ignored.

@@ -212,9 +212,16 @@ struct MediaWriter::Impl {
     {
         qCWarning(FoundationKit::logCategory("media"), "Writing %s failed: %s", path.filename().c_str(),
                   error.message().c_str());
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::move(error);
-        changed.notify_all();
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            if (!failure) {
+                failure = error;
+                first = true;
+            }
+            changed.notify_all();
+        }
+        if (first && settings.failed) settings.failed(error);
     }
 };
 
@@ -1124,15 +1131,17 @@ void MediaWriter::cancel()
 
 // Whether a movie in fragments holds at least one whole fragment: a 'moof' box and after it an 'mdat' that
 // reaches its full length. Reads only the top-level box headers.
-bool MediaWriter::holdsWholeFragment(const std::filesystem::path& path)
+bool MediaWriter::holdsWholeFragment(const std::filesystem::path& path) { return wholeFragmentsEnd(path) > 0; }
+
+int64_t MediaWriter::wholeFragmentsEnd(const std::filesystem::path& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::error_code error;
     const auto length = static_cast<int64_t>(std::filesystem::file_size(path, error));
-    int64_t at = 0;
-    bool sawFragment = false, whole = false;
-    while (!error && !whole && at + 8 <= length) {
+    int64_t at = 0, end = 0;
+    bool sawFragment = false;
+    while (!error && at + 8 <= length) {
         unsigned char head[16];
         if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(head, 1, 8, file) != 8) break;
         int64_t size = (int64_t(head[0]) << 24) | (int64_t(head[1]) << 16) | (int64_t(head[2]) << 8) | head[3];
@@ -1146,11 +1155,11 @@ bool MediaWriter::holdsWholeFragment(const std::filesystem::path& path)
         }
         if (size < 8) break;
         if (type == "moof") sawFragment = true;
-        if (type == "mdat" && sawFragment && at + size <= length) whole = true;
+        if (type == "mdat" && sawFragment && at + size <= length) end = at + size;
         at += size;
     }
     std::fclose(file);
-    return whole;
+    return end;
 }
 
 bool MediaWriter::keepAsWritten()
@@ -1169,7 +1178,12 @@ bool MediaWriter::keepAsWritten()
         // No trailer: the fragments on disk are the movie.
         d.release();
         d.closed = true;
-        d.leftAsWritten = d.settings.fragmentInterval > 0 && MediaWriter::holdsWholeFragment(d.path);
+        const int64_t whole = d.settings.fragmentInterval > 0 ? MediaWriter::wholeFragmentsEnd(d.path) : 0;
+        d.leftAsWritten = whole > 0;
+        // What a failed write left of the fragment under way reads as damage: the movie ends where it was whole.
+        std::error_code error;
+        if (whole > 0 && int64_t(std::filesystem::file_size(d.path, error)) > whole && !error)
+            std::filesystem::resize_file(d.path, std::uintmax_t(whole), error);
     }
     if (std::exchange(d.leftAsWritten, false)) return true;
     std::error_code ignored;

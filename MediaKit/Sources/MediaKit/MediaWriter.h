@@ -114,6 +114,9 @@ public:
         std::function<double()> clock;
         bool indexAtFront = false;       // the movie index before the samples (for exports)
         int threads = 0;                 // encoder threads; 0 lets the encoder choose
+        // Told once, on the writer's own thread, of its first failure (a full disk, a write error), so a live
+        // recording can stop at once instead of learning it at the end.
+        std::function<void(const WriterError&)> failed;
     };
 
     // The sample layout of appended sound: interleaved, 16-bit integers or 32-bit floats.
@@ -196,11 +199,14 @@ public:
     // Stops at once and removes the file. Safe to call at any time, also after a failure.
     void cancel();
     // Stops at once, most often after a failure (also after a failed finish()), and keeps a movie written in
-    // fragments as it stands on disk: true when it holds at least one whole fragment. Otherwise (nothing
-    // written yet, or not in fragments) the file is removed as by cancel() and the answer is false.
+    // fragments up to its last whole fragment (a fragment cut short by a full disk is taken off): true when it
+    // holds at least one. Otherwise (nothing written yet, or not in fragments) the file is removed as by
+    // cancel() and the answer is false.
     bool keepAsWritten();
     // Whether a movie in fragments holds at least one whole fragment on disk ('moof', then a complete 'mdat').
     static bool holdsWholeFragment(const std::filesystem::path& path);
+    // Where the last whole fragment of a movie in fragments ends (0: it holds none).
+    static int64_t wholeFragmentsEnd(const std::filesystem::path& path);
 
     // Frames and sound buffers written so far, video frames refused because the writer was busy, and frames
     // taken but dropped from the queue for a newer one.

@@ -82,6 +82,13 @@ void ModulesConfigurator::bootstrap(std::shared_ptr<TakeKeeperKit::TakeKeeper> k
         setup.configureAndPrepare(keeper, notices, processEnvironment());
         qCInfo(FoundationKit::logCategory("app"), "configured the %s feature", setup.name.c_str());
     }
+    // A settings file that could not be read whole was reset: said once, with where the damaged one is kept.
+    auto& defaults = FoundationKit::DefaultsSuite::named(FoundationKit::DefaultsSuite::tavro().name());
+    if (auto damage = defaults.takeDamage()) {
+        notices->showNotice(NoticeRelay::Source::library)(
+            "Your settings could not be read (" + *damage + "), so the choices in it were reset. The damaged file is kept as "
+            + defaults.damagedPath().string() + ".");
+    }
 }
 
 std::shared_ptr<AppCoordinator> ModulesConfigurator::makeAppCoordinator(std::shared_ptr<TakeKeeperKit::TakeKeeper> keeper,

@@ -13,7 +13,10 @@
 #include <CoordinatorsKit/ScenePlace.h>
 #include <TakeKeeperKit/TakeKeeper.h>
 
+#include <MediaKit/PartialFile.h>
+
 #include <chrono>
+#include <fstream>
 
 using namespace EditorFeature;
 using EditorFeatureInterface::EditorExportStanding;
@@ -139,6 +142,23 @@ TEST(EditorModule, TheScriptsPanelTabAndExportDestinationReachEveryEditor)
             EXPECT_EQ(run(module.useCases().chooseExportDestination.execute("Take")), std::filesystem::path(destination))
                 << "no save dialog";
         }
+    }
+    settleModule();
+}
+
+// An export killed on its way leaves its hidden partial file beside the destination; the next start removes it
+// also when the destination came from the environment, not from the save dialog's folder.
+TEST(EditorModule, AKilledExportsPartialFileBesideTheEnvironmentsDestinationGoesAtTheNextStart)
+{
+    const auto folder = TestSupport::makeTempFolder("killed-export");
+    const auto partial = folder / (".Take.mp4." + Uuid::random().toString() + ".part");
+    const auto other = folder / "notes.txt";
+    for (const auto& file : {partial, other}) std::ofstream(file) << "written";
+    ASSERT_TRUE(MediaKit::PartialFile::isPartialName(partial.filename().string()));
+    {
+        EditorModule module(std::make_shared<ModuleDependencies>(scriptWith(std::nullopt, (folder / "Take.mp4").string())));
+        EXPECT_FALSE(std::filesystem::exists(partial));
+        EXPECT_TRUE(std::filesystem::exists(other));
     }
     settleModule();
 }

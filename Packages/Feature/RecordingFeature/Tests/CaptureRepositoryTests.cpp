@@ -467,6 +467,35 @@ TEST(CaptureRepository, InterruptionsEndARecordingAndAreIgnoredOtherwise)
     }
 }
 
+// A movie that can no longer be written stops the take at once: the reason is told before the take is finished
+// and shows on the bar while it is, and the take made of what was written is named as one that ended early.
+TEST(CaptureRepository, AMovieThatCannotBeWrittenStopsTheTakeAtOnceAndItsNameSaysItEndedEarly)
+{
+    using Failure = CaptureKit::Recorder::Failure;
+    const std::string reason = "The disk is full: the recording was stopped at 0:15.";
+    RepositoryRig rig;
+    rig.capture->recorded.pictures = 1000;
+    rig.capture->recorded.lost = 50;
+    rig.capture->stopFailure =
+        std::make_exception_ptr(Failure(Failure::Kind::writer, reason, CaptureKit::KeptMovie{200, {true, false}}));
+    rig.takes->length = 15;
+    auto request = display();
+    request.cameraID = "cam";
+    rig.record(request);
+    rig.capture->interrupted.yield({reason, false, true});
+    rig.settle();
+    ASSERT_EQ(rig.takes->added.size(), 1u);
+    const auto& take = rig.takes->added.front();
+    EXPECT_EQ(take.name, take.folder.filename().string() + " (ended early)");
+    EXPECT_EQ(take.webcam, (RodeDid::Webcam{"camera.mov", 0}));
+    EXPECT_EQ(rig.capture->pointerSpan, (std::pair<double, double>{200, 15}));
+    EXPECT_EQ(*rig.notices, (std::vector<CaptureNotice>{CaptureNotice::failed(reason),
+                                                        CaptureNotice::failed(reason + " What was recorded up to then is kept.")}));
+    const auto standings = rig.standingValues();
+    EXPECT_NE(std::find(standings.begin(), standings.end(), Standing::finishing(reason)), standings.end());
+    expectNothingLeft(rig, "a movie that could not be written");
+}
+
 TEST(CaptureRepository, ThePlacedCameraLookIsRememberedOnlyWithACameraFile)
 {
     const RodeDid::WebcamLook moved{true, RodeDid::WebcamLook::Shape::square, 0.3, 0.1, 0.2, false};

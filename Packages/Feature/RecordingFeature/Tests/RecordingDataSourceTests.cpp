@@ -416,7 +416,7 @@ TEST(CaptureChoicesLocalDataSource, KeepsFromThePoolLoseNothing)
     const auto folder = TestSupport::makeTempFolder("choices");
     std::vector<AsyncKit::TaskHandle<void>> keeps;
     for (int round = 0; round < 20; ++round) {
-        for (auto choice : {CaptureChoice::fps(30), CaptureChoice::countdown(5), CaptureChoice::sound(SoundChoice::computer),
+        for (auto choice : {CaptureChoice::fps(30), CaptureChoice::countdown(3), CaptureChoice::sound(SoundChoice::computer),
                             CaptureChoice::camera("cam")}) {
             keeps.push_back(AsyncKit::spawn(AsyncKit::poolExecutor(), [folder, choice]() -> AsyncKit::Task<void> {
                 CaptureChoicesLocalDataSource("pool", folder).keep(choice);
@@ -427,7 +427,7 @@ TEST(CaptureChoicesLocalDataSource, KeepsFromThePoolLoseNothing)
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return std::all_of(keeps.begin(), keeps.end(), [](const auto& keep) { return keep.isFinished(); }); }, 20000));
     EXPECT_EQ(CaptureChoicesLocalDataSource("pool", folder).choices(),
-              (CaptureChoicesDataModel{30, 5, true, false, "cam", true}));
+              (CaptureChoicesDataModel{30, 3, true, false, "cam", true}));
 }
 
 // Run by the test below in a process of its own, reading what that test kept.
@@ -437,12 +437,12 @@ TEST(CaptureChoicesSecondProcess, ReadsTheKeptChoicesWithTheirTypes)
     if (!folder) GTEST_SKIP() << "run by CaptureChoicesLocalDataSource.ASecondProcessReadsTheChoicesBack";
     FoundationKit::DefaultsSuite suite("kept", fs::path(folder));
     EXPECT_EQ(suite.integer("fps"), 30);
-    EXPECT_EQ(suite.integer("countdown"), 5);
+    EXPECT_EQ(suite.integer("countdown"), 3);
     EXPECT_EQ(suite.boolValue("recordsSystemSound"), true);
     EXPECT_EQ(suite.boolValue("recordsMicrophone"), false);
     EXPECT_EQ(suite.string("webcam"), "cam-1");
     EXPECT_EQ(CaptureChoicesLocalDataSource("kept", fs::path(folder)).choices(),
-              (CaptureChoicesDataModel{30, 5, true, false, "cam-1", true}));
+              (CaptureChoicesDataModel{30, 3, true, false, "cam-1", true}));
 }
 
 TEST(CaptureChoicesLocalDataSource, ASecondProcessReadsTheChoicesBack)
@@ -450,7 +450,7 @@ TEST(CaptureChoicesLocalDataSource, ASecondProcessReadsTheChoicesBack)
     const auto folder = TestSupport::makeTempFolder("choices");
     CaptureChoicesLocalDataSource choices("kept", folder);
     choices.keep(CaptureChoice::fps(30));
-    choices.keep(CaptureChoice::countdown(5));
+    choices.keep(CaptureChoice::countdown(3));
     choices.keep(CaptureChoice::sound(SoundChoice::computer));
     choices.keep(CaptureChoice::camera("cam-1"));
     QProcess child;

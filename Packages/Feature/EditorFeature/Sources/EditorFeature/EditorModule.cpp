@@ -133,8 +133,13 @@ EditorModule::EditorModule(std::shared_ptr<const EditorDependencies> dependencie
                        PanelTabLocalDataSource::opening(scriptedWord(dependencies->scripted(), &EditorScripted::panelTab))),
                    std::make_shared<CameraDevicesLocalDataSource>())
 {
-    // Exports killed last time left their hidden partial files where the user exports.
+    // Exports killed last time left their hidden partial files where the user exports, or where the
+    // environment sends the export.
     if (auto folder = defaults_->exportFolder()) MediaKit::PartialFile::removeStale(*folder);
+    if (auto to = scriptedWord(dependencies->scripted(), &EditorScripted::exportsTo)) {
+        const auto folder = std::filesystem::path(*to).parent_path();
+        if (folder != defaults_->exportFolder()) MediaKit::PartialFile::removeStale(folder.empty() ? "." : folder);
+    }
 }
 
 EditorModule::EditorModule(std::shared_ptr<const EditorDependencies> dependencies,

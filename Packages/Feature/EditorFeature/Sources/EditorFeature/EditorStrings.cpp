@@ -284,6 +284,17 @@ std::string Notice::words(const EditNotice& notice)
                 return std::string("The only piece was not left out: a recording keeps at least one piece. Cut it "
                                    "in two first, or move its ends to trim it.");
             },
+            [](const N::MediaCutShort& n) {
+                char seconds[120];
+                std::snprintf(seconds, sizeof seconds, "%.1f s of its %.1f s", n.readable, n.stated);
+                using Kind = N::MediaCutShort::Kind;
+                const std::string what = n.kind == Kind::camera ? "camera video"
+                    : n.kind == Kind::angle                     ? "angle \"" + n.file + "\""
+                                                                : "sound clip \"" + n.file + "\"";
+                const std::string after = n.kind == Kind::clip ? " It is silent after that." : " It shows nothing after that.";
+                return "This recording's " + what + " is damaged: only the first " + std::string(seconds) + " can be read." +
+                       after;
+            },
         },
         notice.value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingFeature/Data/LocalDataSource/KeptRoom.h"
 #include "RecordingFeature/Data/Model/CaptureSourceKey.h"
 
 #include <CaptureKit/CameraTakeRecorder.h>
@@ -76,6 +77,8 @@ public:
 
     std::unique_ptr<CaptureKit::CursorTracker> tracker;
     std::optional<std::filesystem::path> cameraFile;
+    // Room on the take's disk for the camera file and the notes while a screen take records.
+    std::unique_ptr<KeptRoom> room;
     bool filming = false;
     bool filmingStandaloneCamera = false;
     // Our windows taken off the screen by hideApp(), in the order they are brought back.

@@ -198,6 +198,8 @@ private:
     void summarised(const std::filesystem::path& file, std::optional<PointerTrackDataModel> summary);
     // Starts looking, once per screen video, for samples its index names but the file no longer holds.
     void checkScreen(const RodeDid::Take& take);
+    // Says each other media file of the take (camera, angles, sound clips) that reads shorter than needed.
+    void checkMedia(const RodeDid::Take& take);
     // The recording's screen video can be read only up to `cut`: the recording is made that long, and told.
     void screenCut(const FoundationKit::Uuid& recording, double cut);
 
@@ -243,6 +245,7 @@ private:
     std::set<std::filesystem::path> reading_;
     // Screen videos looked at for missing samples; never emptied.
     std::set<std::filesystem::path> screensChecked_;
+    std::set<std::filesystem::path> mediaChecked_;
     // Keyed by a number of the reader's own, counting up.
     std::map<std::uint64_t, RecordingReader> recordingReaders_;
     std::uint64_t lastReader_ = 0;

@@ -148,6 +148,7 @@ void EditsRepository::show(std::optional<RodeDid::Take> take, std::uint64_t key)
     if (reader.latest) {
         readPointer(*reader.latest);
         checkScreen(*reader.latest);
+        checkMedia(*reader.latest);
     }
 }
 
@@ -193,6 +194,64 @@ void EditsRepository::checkScreen(const RodeDid::Take& take)
         const std::optional<double> cut = co_await looking;
         if (!cut) co_return;
         if (auto self = weak.lock()) self->screenCut(id, *cut);
+    });
+}
+
+namespace {
+
+// The other media files of a take and how many seconds of each it needs: the camera for the whole take after
+// its offset, an angle up to the end of its last span in the file, a sound clip up to the end of what is heard.
+std::vector<std::pair<EditNotice::MediaCutShort, fs::path>> mediaNeeds(const RodeDid::Take& take)
+{
+    using Kind = EditNotice::MediaCutShort::Kind;
+    std::vector<std::pair<EditNotice::MediaCutShort, fs::path>> needs;
+    const auto need = [&](Kind kind, const std::string& file, double seconds) {
+        if (!FoundationKit::isPlainFileName(file) || !(seconds > 0)) return;
+        needs.push_back({EditNotice::MediaCutShort{kind, file, seconds, 0}, take.folder / file});
+    };
+    if (take.webcam) need(Kind::camera, take.webcam->file, take.duration - take.webcam->offset);
+    for (const RodeDid::Angle& angle : take.angleList()) {
+        double end = 0;
+        for (const auto& span : angle.spans) end = std::max(end, span.from + std::min(span.end, take.duration) - span.start);
+        need(Kind::angle, angle.file, end);
+    }
+    if (take.mix) {
+        for (const RodeDid::Mix::Clip& clip : take.mix->clips)
+            need(Kind::clip, clip.file, clip.length ? clip.from.value_or(0) + *clip.length : clip.duration);
+    }
+    return needs;
+}
+
+AsyncKit::Task<std::vector<EditNotice::MediaCutShort>> cutsOf(std::vector<std::pair<EditNotice::MediaCutShort, fs::path>> needs)
+{
+    std::vector<EditNotice::MediaCutShort> cut;
+    for (auto& [notice, file] : needs) {
+        std::error_code absent;
+        if (!fs::is_regular_file(file, absent)) continue;
+        const auto readable = MediaKit::MediaReader::readableLength(file);
+        // A camera file ends up to a few of its own pictures before the screen movie it was recorded beside, the
+        // more so on a busy machine: only a file shorter than that by more is cut short.
+        if (!readable || *readable >= notice.stated - 0.5) continue;
+        notice.readable = *readable;
+        cut.push_back(notice);
+    }
+    co_return cut;
+}
+
+} // namespace
+
+void EditsRepository::checkMedia(const RodeDid::Take& take)
+{
+    auto needs = mediaNeeds(take);
+    std::erase_if(needs, [&](const auto& need) { return !mediaChecked_.insert(need.second).second; });
+    if (needs.empty()) return;
+    std::weak_ptr<EditsRepository> weak = weak_from_this();
+    AsyncKit::spawn(AsyncKit::mainExecutor(), [weak, needs = std::move(needs)]() mutable -> AsyncKit::Task<void> {
+        auto looking = AsyncKit::spawn(AsyncKit::poolExecutor(), cutsOf(std::move(needs)));
+        const auto cuts = co_await looking;
+        auto self = weak.lock();
+        if (!self) co_return;
+        for (const auto& cut : cuts) self->tell(EditNotice{cut});
     });
 }
 

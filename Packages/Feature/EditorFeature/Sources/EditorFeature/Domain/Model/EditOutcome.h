@@ -155,10 +155,20 @@ struct EditNotice {
     struct OnlyPieceKept {
         bool operator==(const OnlyPieceKept&) const = default;
     };
+    // Another media file of the recording (the camera, an angle, a sound clip) reads shorter than the recording
+    // needs it: `stated` seconds are needed, its samples end at `readable`.
+    struct MediaCutShort {
+        enum class Kind { camera, angle, clip };
+        Kind kind = Kind::camera;
+        std::string file;
+        double stated = 0;
+        double readable = 0;
+        bool operator==(const MediaCutShort&) const = default;
+    };
 
     std::variant<NotASound, SoundNotAdded, NotMade, NotPutIn, NotAVideo, AngleNotCopied, AnglesFull, NotLinedUp,
                  NotTrashed, CameraNotSaved, VideoNotShown, CameraNotAttached, VoiceLeftOut, ChangesNotSaved,
-                 ScreenCutShort, PointerUnreadable, OnlyPieceKept>
+                 ScreenCutShort, PointerUnreadable, OnlyPieceKept, MediaCutShort>
         value;
 
     bool operator==(const EditNotice&) const = default;

@@ -2,6 +2,9 @@
 
 #include <FoundationKit/Log.h>
 
+#include <cmath>
+#include <initializer_list>
+
 namespace RecordingFeature {
 
 namespace {
@@ -12,16 +15,28 @@ constexpr const char* systemSoundKey = "recordsSystemSound";
 constexpr const char* microphoneKey = "recordsMicrophone";
 constexpr const char* webcamKey = "webcam";
 
-std::optional<int> integer(const FoundationKit::DefaultsSuite& suite, const char* key)
-{
-    const auto value = suite.integer(key);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) return std::nullopt;
-    return int(*value);
-}
-
 void written(bool done, const char* key)
 {
     if (!done) qCWarning(FoundationKit::logCategory("recording"), "The option %s could not be stored.", key);
+}
+
+// A stored number that is none of the choices the new-recording screen offers is read as the nearest of them,
+// and kept so: the window then shows what the take will use.
+std::optional<int> offered(FoundationKit::DefaultsSuite& suite, const char* key, std::initializer_list<int> choices)
+{
+    const auto value = suite.integer(key);
+    if (!value) return std::nullopt;
+    int nearest = *choices.begin();
+    for (int choice : choices) {
+        const auto distance = [&](int to) { return std::abs(static_cast<long double>(*value) - to); };
+        if (distance(choice) < distance(nearest)) nearest = choice;
+    }
+    if (*value != nearest) {
+        qCWarning(FoundationKit::logCategory("recording"), "The option %s was %lld, which is not offered; it is now %d.",
+                  key, static_cast<long long>(*value), nearest);
+        written(suite.set(key, std::int64_t(nearest)), key);
+    }
+    return nearest;
 }
 
 } // namespace
@@ -36,9 +51,9 @@ FoundationKit::DefaultsSuite& CaptureChoicesLocalDataSource::suite() const
 
 CaptureChoicesDataModel CaptureChoicesLocalDataSource::choices()
 {
-    const auto& store = suite();
-    return {integer(store, fpsKey),
-            integer(store, countdownKey),
+    auto& store = suite();
+    return {offered(store, fpsKey, {30, 60}),
+            offered(store, countdownKey, {0, 3}),
             store.boolValue(systemSoundKey).value_or(false),
             store.boolValue(microphoneKey).value_or(false),
             store.string(webcamKey),

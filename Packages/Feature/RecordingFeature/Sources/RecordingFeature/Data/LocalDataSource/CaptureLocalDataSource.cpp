@@ -93,6 +93,23 @@ AsyncKit::Task<ScreenShapeDataModel> startingScreen(std::shared_ptr<CaptureMachi
             machinery->screen->onFirst = nullptr;
         }
     }
+    // What is written beside the movie at the end is given its room now: a movie that fills the disk stops
+    // short of it. The camera file and the pointer's journal grow while recording, and so does the room.
+    machinery->room = std::make_unique<KeptRoom>(file.parent_path() / UnfinishedTakes::roomName,
+                                                 [held = machinery.get(), journal = file.parent_path() / UnfinishedTakes::journalName] {
+        // The machinery holds the room, so it outlives this.
+        const CaptureMachinery* machinery = held;
+        std::error_code ignored;
+        std::uintmax_t needed = 0;
+        if (machinery->filming && machinery->cameraFile) {
+            const auto size = fs::file_size(*machinery->cameraFile, ignored);
+            if (!ignored) needed += size;
+        }
+        // The pointer track is written out of the same moves the journal holds, in about as many bytes.
+        const auto moves = fs::file_size(journal, ignored);
+        if (!ignored) needed += 2 * moves;
+        return needed;
+    });
     const SourceCatalog::Capture capture = machinery->catalog->capture(*source);
     // The camera's codec depends on what is encoded beside it.
     const auto points = capture.crop ? capture.crop->size : capture.filter.contentRect().size;
@@ -148,6 +165,8 @@ AsyncKit::Task<ScreenRecordingDataModel> stopping(std::shared_ptr<CaptureMachine
 AsyncKit::Task<CameraFileDataModel> finishing(std::shared_ptr<CaptureMachinery> machinery, double at, fs::path folder)
 {
     co_await AsyncKit::onMain();
+    // The camera file, the pointer track and the take's note come next: the room kept for them is theirs.
+    machinery->room.reset();
     if (!machinery->filming || !machinery->cameraFile) co_return CameraFileDataModel{};
     const fs::path file = *machinery->cameraFile;
     const double end = std::round(at * 600) / 600;
@@ -185,6 +204,9 @@ AsyncKit::AsyncStream<InterruptionDataModel> CaptureLocalDataSource::interruptio
     // The X11 stream has no stop of its own controls: every interruption is worth telling.
     machinery->screen->onInterrupted = [continuation](std::string reason) {
         continuation.yield(InterruptionDataModel{std::move(reason), false});
+    };
+    machinery->screen->onWriteFailed = [continuation](std::string reason) {
+        continuation.yield(InterruptionDataModel{std::move(reason), false, true});
     };
     return std::move(stream);
 }
@@ -249,6 +271,7 @@ AsyncKit::Task<CameraFileDataModel> CaptureLocalDataSource::finishCamera(double 
 
 void CaptureLocalDataSource::cancelCamera()
 {
+    machinery->room.reset();
     if (machinery->filming) machinery->camera->cancel();
     if (machinery->filmingStandaloneCamera) machinery->cameraTake->cancel();
     machinery->filming = false;
@@ -259,6 +282,7 @@ void CaptureLocalDataSource::cancelCamera()
 
 std::optional<PointerDataModel> CaptureLocalDataSource::finishPointer(double start, double duration)
 {
+    machinery->room.reset();
     auto tracker = std::move(machinery->tracker);
     // The first picture's hook holds the tracker; the screen recorder has stopped (or never started) by now.
     machinery->screen->onFirst = nullptr;

@@ -79,7 +79,7 @@ RecordingPhase CaptureOverlaysLocalDataSource::phase(const CaptureStanding& stan
             else if constexpr (std::is_same_v<Case, CaptureStanding::Recording>) return RecordingPhase::recording(value.since);
             else if constexpr (std::is_same_v<Case, CaptureStanding::Idle>) return RecordingPhase::idle();
             else if constexpr (std::is_same_v<Case, CaptureStanding::Starting>) return RecordingPhase::starting();
-            else return RecordingPhase::finishing();
+            else return RecordingPhase::finishing(value.reason);
         },
         standing.value);
 }

@@ -65,6 +65,9 @@ std::optional<UnfinishedTakes::Recovered> readBack(const fs::path& folder, const
     // The name says that the take was cut off; the folder keeps its own.
     take.name += UnfinishedTakes::endedEarly;
     take.trimEnd.reset();
+    // The room kept for the camera file and the notes is theirs now.
+    std::error_code freed;
+    fs::remove(folder / UnfinishedTakes::roomName, freed);
 
     if (take.webcam) {
         std::error_code error;
@@ -124,6 +127,7 @@ void UnfinishedTakes::forget(const fs::path& folder)
     std::error_code ignored;
     fs::remove(folder / noteName, ignored);
     fs::remove(folder / journalName, ignored);
+    fs::remove(folder / roomName, ignored);
 }
 
 std::vector<UnfinishedTakes::Recovered> UnfinishedTakes::recover(const fs::path& library, const fs::path& cameraFolder,

@@ -20,6 +20,8 @@ public:
     static constexpr const char* noteName = "unfinished.json";
     static constexpr const char* journalName = "pointer.journal";
     static constexpr const char* endedEarly = " (ended early)";
+    // The room kept beside a take while it records (KeptRoom).
+    static constexpr const char* roomName = ".room";
 
     // The note of one take under way, locked while this lives.
     class Note {

@@ -3,6 +3,7 @@
 #include "RecordingFeature/Data/Mapper/NewTakeMapper.h"
 #include "RecordingFeature/Data/Mapper/SourceTitleMapper.h"
 #include "RecordingFeature/Data/Mapper/SourcesMapper.h"
+#include "RecordingFeature/Data/LocalDataSource/UnfinishedTakes.h"
 
 #include <AsyncKit/Executor.h>
 #include <CaptureKit/CameraTakeRecorder.h>
@@ -182,7 +183,7 @@ struct CaptureRepository::Steps {
     {
         if (!self->underWay_) co_return;
         const UnderWay under = *self->underWay_;
-        self->setStanding(CaptureStanding::finishing());
+        self->setStanding(CaptureStanding::finishing(std::exchange(self->stopReason_, {})));
         self->overlays_->showPanel(self->standing_, std::nullopt);
         self->overlays_->hideOutline();
         const auto placed = self->overlays_->placedLook();
@@ -333,7 +334,14 @@ void CaptureRepository::listen()
             auto self = weak.lock();
             if (!self) co_return;
             if (!is<CaptureStanding::Recording>(self->standing_)) continue;
-            if (!interruption->stoppedByUser) {
+            if (interruption->writeFailed && self->underWay_) {
+                // Said at once, on the bar and in the window; the take keeps what was written, and its name says
+                // that it was cut off, as a take read back after a crash does.
+                self->tell(CaptureNotice::failed(interruption->reason));
+                self->toldEndedEarly_ = true;
+                self->stopReason_ = interruption->reason;
+                self->underWay_->name += UnfinishedTakes::endedEarly;
+            } else if (!interruption->stoppedByUser) {
                 self->tell(CaptureNotice::endedEarly(interruption->reason));
                 self->toldEndedEarly_ = true;
             }

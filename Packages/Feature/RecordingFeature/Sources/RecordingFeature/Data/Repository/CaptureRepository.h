@@ -119,6 +119,8 @@ private:
     std::optional<UnderWay> underWay_;
     // The take under way stopped by itself and said so: its ending is the notice that stays.
     bool toldEndedEarly_ = false;
+    // Why the take under way is being stopped when the user did not stop it; the bar says it while finishing.
+    std::string stopReason_;
     std::optional<AsyncKit::TaskHandle<void>> starting_;
     std::shared_ptr<TakeKeeperKit::TakeKeeperHold> hold_;
     SourceChoice keptSource_;

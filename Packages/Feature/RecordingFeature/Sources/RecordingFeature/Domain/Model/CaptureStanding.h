@@ -2,6 +2,7 @@
 
 #include <FoundationKit/Date.h>
 
+#include <string>
 #include <variant>
 
 namespace RecordingFeature {
@@ -25,6 +26,8 @@ struct CaptureStanding {
         bool operator==(const Starting&) const = default;
     };
     struct Finishing {
+        // Why the take is being finished when it did not stop at the user's word; empty otherwise.
+        std::string reason;
         bool operator==(const Finishing&) const = default;
     };
 
@@ -34,7 +37,7 @@ struct CaptureStanding {
     static CaptureStanding recording(FoundationKit::Date since) { return {Recording{since}}; }
     static CaptureStanding idle() { return {Idle{}}; }
     static CaptureStanding starting() { return {Starting{}}; }
-    static CaptureStanding finishing() { return {Finishing{}}; }
+    static CaptureStanding finishing(std::string reason = {}) { return {Finishing{std::move(reason)}}; }
 
     bool operator==(const CaptureStanding&) const = default;
 };
