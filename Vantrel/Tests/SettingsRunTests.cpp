@@ -262,7 +262,8 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     movePointer(onMidMark - QPoint(0, int(midMark.height()) * 2));
     movePointer(onMidMark);
     EXPECT_TRUE(TestSupport::waitUntil([&] {
-        if (QToolTip::isVisible() && shownTip() == keptElsewhere) return true;
+        if (!QToolTip::isVisible()) return false;
+        if (shownTip() == keptElsewhere) return true;
         movePointer(onMidMark - QPoint(0, int(midMark.height()) * 2));
         movePointer(onMidMark);
         return false;
@@ -334,7 +335,11 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     auto* toggle = findShown<DesignKit::SwitchRow>([](auto*) { return true; });
     ASSERT_TRUE(toggle->isOn());
     click(toggle);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !toggle->isOn(); }, 10000)) << log();
+    // The section is drawn anew from the keeper's standing: its switch is looked up each time.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        auto* shown = findShown<DesignKit::SwitchRow>([](auto*) { return true; });
+        return shown && !shown->isOn();
+    }, 10000)) << log();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !noticeSays(forBoth) && !noticeShown(); }, 10000)) << log();
     pause(300);
     grabScreen(pictures, "3-switched-off");
