@@ -123,6 +123,40 @@ TEST(MainWindowStart, NoticesSaidBeforeStartAreHeardInOrder)
     EXPECT_EQ(world.window->notices().problem(), std::nullopt);
 }
 
+TEST(MainWindowStart, ANoticeTakenBackIsRewordedWhereItIsShownOrWaitsAndStaysGoneOnceDismissed)
+{
+    World world;
+    world.start();
+    using Revised = IntegrationKit::NoticeRelay::Said::Revised;
+    const auto settings = world.relay->showNotice(IntegrationKit::NoticeRelay::Source::settings);
+    const auto revise = world.relay->reviseNotice();
+    settings("2 without room");
+    revise(Revised{"2 without room", "3 without room"});
+    EXPECT_EQ(world.window->notices().problem(), "3 without room");
+
+    // Waiting behind it: reworded in its place in the line; the one shown withdrawn, the next takes the corner.
+    world.relay->showNotice(IntegrationKit::NoticeRelay::Source::importer)("I");
+    settings("1 without room");
+    revise(Revised{"1 without room", "4 without room"});
+    EXPECT_EQ(world.window->notices().problem(), "3 without room");
+    revise(Revised{"3 without room", std::nullopt});
+    EXPECT_EQ(world.window->notices().problem(), "I");
+    world.window->dismissProblem();
+    EXPECT_EQ(world.window->notices().problem(), "4 without room");
+
+    // Dismissed: a rewording brings nothing back, unless it is a new finding.
+    world.window->dismissProblem();
+    revise(Revised{"4 without room", "5 without room"});
+    EXPECT_EQ(world.window->notices().problem(), std::nullopt);
+    revise(Revised{"5 without room", "6 without room", true});
+    EXPECT_EQ(world.window->notices().problem(), "6 without room");
+    // Withdrawn while it waits: it is never shown.
+    settings("7 without room");
+    revise(Revised{"7 without room", std::nullopt});
+    world.window->dismissProblem();
+    EXPECT_EQ(world.window->notices().problem(), std::nullopt);
+}
+
 TEST(MainWindowStart, TheStreamsBecomeTheWindowsState)
 {
     World world;

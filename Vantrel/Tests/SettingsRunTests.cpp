@@ -75,6 +75,8 @@ std::string firstLine(const fs::path& file)
     return line;
 }
 
+bool noticeSays(const QString& text);
+
 } // namespace
 
 TEST(X11_SettingsRun, CtrlCommaOpensTheCopiesUnderTheGearAndPermissionsOpenTheDesktopsSettings)
@@ -228,6 +230,46 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     EXPECT_EQ(shownTip(), kept);
     pause(300);
     grabScreen(pictures, "1-copied");
+
+    // A second video whose name is taken in the folder by another file: its copy gets another name, and its
+    // mark says which.
+    const auto second = sources / "mid.mp4";
+    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "1",
+                   "-pix_fmt", "yuv420p", QString::fromStdString(second.string())});
+    { std::ofstream(cloud / "mid.mp4") << "someone else's file"; }
+    RodeDid::Take mid;
+    mid.name = "mid";
+    mid.duration = 1;
+    mid.folder = library / "mid";
+    fs::create_directories(mid.folder);
+    mid.source.origin = RodeDid::Take::Source::Origin::video;
+    mid.original = second.string();
+    running->running->keeper->add(mid, true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return readTake(mid.folder)["cloudCopy"].toString() == "mid 2.mp4"; }, 30000)) << log();
+    EXPECT_EQ(bytes(cloud / "mid 2.mp4"), bytes(second));
+    const QString keptElsewhere = kept + " Its copy there is called mid 2.mp4, as a file of its own name was there already.";
+    QRectF midMark;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        for (const auto& id : list->rowIdsInView()) {
+            if (id != mid.id) continue;
+            midMark = list->rowParts(id).mark;
+            return !midMark.isEmpty();
+        }
+        return false;
+    }, 20000)) << log();
+    ASSERT_TRUE(backOnScreen(running->window));
+    const QPoint onMidMark = list->viewport()->mapToGlobal(midMark.center().toPoint());
+    movePointer(onMidMark - QPoint(0, int(midMark.height()) * 2));
+    movePointer(onMidMark);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        if (!QToolTip::isVisible()) return false;
+        if (shownTip() == keptElsewhere) return true;
+        movePointer(onMidMark - QPoint(0, int(midMark.height()) * 2));
+        movePointer(onMidMark);
+        return false;
+    }, 20000)) << shownTip().toStdString();
+    pause(300);
+    grabScreen(pictures, "2-copied-under-another-name");
     unsetenv("VANTREL_CLOUD");
     unsetenv("VANTREL_COPIES");
     stopKeepingLog();
@@ -271,6 +313,36 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     EXPECT_FALSE(readTake(take.folder).contains("cloudCopy"));
     pause(300);
     grabScreen(pictures, "1-notice");
+
+    // A second without room: the notice counts both, as the library's foot does.
+    RodeDid::Take more = take;
+    more.id = FoundationKit::Uuid::random();
+    more.name = "more";
+    more.folder = library / "more";
+    fs::create_directories(more.folder);
+    running->running->keeper->add(more, true);
+    const QString forBoth = "2 videos have no copy in the cloud folder: the cloud folder has 1 KB left, and they need more. "
+                            "They are copied by themselves once there is room.";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return noticeSays(forBoth); }, 30000)) << log();
+    EXPECT_FALSE(noticeShown());
+    pause(300);
+    grabScreen(pictures, "2-notice-for-both");
+
+    // Copies switched off: nothing waits to be copied by itself, and the notice goes.
+    press("ctrl+comma");
+    ASSERT_TRUE(TestSupport::waitUntil([] { return findShown<DesignKit::SwitchRow>([](auto*) { return true; }) != nullptr; }, 10000))
+        << log();
+    auto* toggle = findShown<DesignKit::SwitchRow>([](auto*) { return true; });
+    ASSERT_TRUE(toggle->isOn());
+    click(toggle);
+    // The section is drawn anew from the keeper's standing: its switch is looked up each time.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        auto* shown = findShown<DesignKit::SwitchRow>([](auto*) { return true; });
+        return shown && !shown->isOn();
+    }, 10000)) << log();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !noticeSays(forBoth) && !noticeShown(); }, 10000)) << log();
+    pause(300);
+    grabScreen(pictures, "3-switched-off");
     unsetenv("VANTREL_CLOUD");
     unsetenv("VANTREL_COPIES");
     unsetenv("VANTREL_QUOTA");

@@ -16,6 +16,14 @@ std::function<void(const std::string&)> NoticeRelay::showNotice(Source source)
     };
 }
 
+std::function<void(const NoticeRelay::Said::Revised&)> NoticeRelay::reviseNotice()
+{
+    std::weak_ptr<NoticeRelay> weak = weak_from_this();
+    return [weak](const Said::Revised& revised) {
+        if (auto relay = weak.lock()) relay->pass(Said{revised});
+    };
+}
+
 void NoticeRelay::hear(Hearing hearing)
 {
     if (isLetGo_) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,7 +25,16 @@ public:
             std::string text;
             bool operator==(const UnlessAnotherIs&) const = default;
         };
-        std::variant<AtOnce, UnlessAnotherIs> value;
+        // A notice said earlier no longer holds: where it is shown or waits it becomes `now`, or goes when
+        // `now` is none. Gone already (dismissed, say), it stays gone unless `orAnew`, which shows `now` as
+        // UnlessAnotherIs would.
+        struct Revised {
+            std::string was;
+            std::optional<std::string> now;
+            bool orAnew = false;
+            bool operator==(const Revised&) const = default;
+        };
+        std::variant<AtOnce, UnlessAnotherIs, Revised> value;
         bool operator==(const Said&) const = default;
     };
 
@@ -35,6 +45,8 @@ public:
     // The feature's way of saying something: the editor, library and recording speak at once, the importer
     // and settings only unless another notice is shown. Does nothing once the relay is gone.
     std::function<void(const std::string&)> showNotice(Source source);
+    // The feature's way of taking back or rewording a notice it said (see Said::Revised).
+    std::function<void(const Said::Revised&)> reviseNotice();
     // Hands over what waited, oldest first, then every later notice as it is said. Nothing after letGo().
     void hear(Hearing hearing);
     // Drops the hearer and what waits, for good.

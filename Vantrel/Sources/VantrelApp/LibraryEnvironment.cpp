@@ -143,6 +143,9 @@ LibraryRecording LibraryEnvironment::recording(const RodeDid::Take& take)
     for (const auto& angle : take.angleList()) {
         if (angle.recording) made.madeOf.push_back(*angle.recording);
     }
+    // The copy is named after the file brought in; a clash in the folder gave it another name.
+    const std::filesystem::path own = take.original ? std::filesystem::path(*take.original) : take.videoURL();
+    if (take.cloudCopy && *take.cloudCopy != own.filename().string()) made.copyName = take.cloudCopy;
     return made;
 }
 

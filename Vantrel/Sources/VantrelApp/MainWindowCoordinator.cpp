@@ -104,15 +104,41 @@ void MainWindowCoordinator::hear(const IntegrationKit::NoticeRelay::Said& said)
         notices_->say(atOnce->text);
         return;
     }
-    const auto& unless = std::get<IntegrationKit::NoticeRelay::Said::UnlessAnotherIs>(said.value);
+    if (const auto* revised = std::get_if<IntegrationKit::NoticeRelay::Said::Revised>(&said.value)) {
+        revise(*revised);
+        return;
+    }
+    showUnlessAnotherIs(std::get<IntegrationKit::NoticeRelay::Said::UnlessAnotherIs>(said.value).text);
+}
+
+void MainWindowCoordinator::showUnlessAnotherIs(const std::string& text)
+{
     if (!notices_->problem()) {
-        notices_->setProblem(unless.text);
+        notices_->setProblem(text);
         return;
     }
     // Shown later rather than never: two refusals in a row are two things the user must hear.
-    if (notices_->problem() != unless.text &&
-        std::find(noticesWaiting_.begin(), noticesWaiting_.end(), unless.text) == noticesWaiting_.end())
-        noticesWaiting_.push_back(unless.text);
+    if (notices_->problem() != text && std::find(noticesWaiting_.begin(), noticesWaiting_.end(), text) == noticesWaiting_.end())
+        noticesWaiting_.push_back(text);
+}
+
+void MainWindowCoordinator::revise(const IntegrationKit::NoticeRelay::Said::Revised& revised)
+{
+    if (notices_->problem() == revised.was) {
+        if (revised.now) notices_->setProblem(*revised.now);
+        else dismissProblem();
+        return;
+    }
+    const auto waiting = std::find(noticesWaiting_.begin(), noticesWaiting_.end(), revised.was);
+    if (waiting != noticesWaiting_.end()) {
+        // Keeps its place in the line, unless its new words are shown or wait already.
+        const bool heard = revised.now && (notices_->problem() == *revised.now ||
+                                           std::find(noticesWaiting_.begin(), noticesWaiting_.end(), *revised.now) != noticesWaiting_.end());
+        if (revised.now && !heard) *waiting = *revised.now;
+        else noticesWaiting_.erase(waiting);
+        return;
+    }
+    if (revised.orAnew && revised.now) showUnlessAnotherIs(*revised.now);
 }
 
 template <class T, class Apply>

@@ -120,6 +120,8 @@ private:
 
     std::weak_ptr<MainWindowCoordinator> weakSelf();
     void hear(const IntegrationKit::NoticeRelay::Said& said);
+    void showUnlessAnotherIs(const std::string& text);
+    void revise(const IntegrationKit::NoticeRelay::Said::Revised& revised);
     void startListening();
     template <class T, class Apply>
     AsyncKit::TaskHandle<void> listen(std::function<AsyncKit::Task<AsyncKit::AsyncStream<T>>()> maker,

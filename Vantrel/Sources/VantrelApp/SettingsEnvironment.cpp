@@ -129,6 +129,9 @@ SettingsFeatureIntegration::Environment SettingsEnvironment::make(const std::sha
         else qCWarning(FoundationKit::logCategory("app"), "relaunch: no application to quit yet");
     };
     made.showNotice = notices->showNotice(IntegrationKit::NoticeRelay::Source::settings);
+    made.reviseNotice = [revise = notices->reviseNotice()](std::string was, std::optional<std::string> now, bool orAnew) {
+        revise(IntegrationKit::NoticeRelay::Said::Revised{std::move(was), std::move(now), orAnew});
+    };
     if (has(environment, "VANTREL_HOLD_COPY") && has(environment, "VANTREL_LIBRARY"))
         CloudDriveKit::CloudDrive::setHoldAfterFirstBlock(true);
     return made;

@@ -155,6 +155,62 @@ TEST(SettingsModule, MissingPermissionDropsRepeatsAndEachStatusReaderStartsFromT
     EXPECT_FALSE(next->isOn);
 }
 
+TEST(SettingsModule, TheNoticeShownFollowsWhoHasNoRoomAndGoesOnceNobodyWaits)
+{
+    auto keeper = std::make_shared<FakeCopiesRepository>();
+    keeper->current.isOn = true;
+    std::vector<std::string> said;
+    const auto show = [&said](std::string text) { said.push_back("show " + text); };
+    const auto revise = [&said](std::string was, std::optional<std::string> now, bool orAnew) {
+        EXPECT_TRUE(AsyncKit::isMainThread());
+        said.push_back("revise " + was + " -> " + now.value_or("none") + (orAnew ? " or anew" : ""));
+    };
+    SettingsModule module(SettingsUseCases::live(keeper, std::make_shared<FakePermissionsSource>()), keeper, show, revise);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return keeper->readers.size() == 1 && keeper->noticeReaders.size() == 1; }));
+    const auto standing = [&](std::vector<std::string> names, bool on = true) {
+        CloudCopies value;
+        value.isOn = on;
+        value.counts.noRoom = std::int64_t(names.size());
+        value.withoutRoom = std::move(names);
+        keeper->readers[0].yield(value);
+    };
+    const auto text = [](std::vector<std::string> names) { return SettingsModule::noticeText(NoRoomNotice{std::move(names), std::nullopt}); };
+    const auto step = [&](std::size_t count) { return TestSupport::waitUntil([&] { return said.size() == count; }); };
+
+    // Nothing is shown before the keeper tells a notice, however many wait.
+    standing({"a", "b"});
+    QCoreApplication::processEvents();
+    keeper->noticeReaders[0].yield(NoRoomNotice{{"a", "b"}, std::nullopt});
+    ASSERT_TRUE(step(1));
+    EXPECT_EQ(said[0], "show " + text({"a", "b"}));
+    // A third without room rewords it; told later, it takes the place of the one shown with every name.
+    standing({"a", "b", "c"});
+    ASSERT_TRUE(step(2));
+    EXPECT_EQ(said[1], "revise " + text({"a", "b"}) + " -> " + text({"a", "b", "c"}));
+    keeper->noticeReaders[0].yield(NoRoomNotice{{"c"}, std::nullopt});
+    ASSERT_TRUE(step(3));
+    EXPECT_EQ(said[2], "revise " + text({"a", "b", "c"}) + " -> " + text({"a", "b", "c"}) + " or anew");
+    // Two copied: the one left is named.
+    standing({"b"});
+    ASSERT_TRUE(step(4));
+    EXPECT_EQ(said[3], "revise " + text({"a", "b", "c"}) + " -> " + text({"b"}));
+    // Every copy made: withdrawn, and a later standing brings nothing back by itself.
+    standing({});
+    ASSERT_TRUE(step(5));
+    EXPECT_EQ(said[4], "revise " + text({"b"}) + " -> none");
+    standing({"d"});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said.size(), 5u);
+    // A new finding is shown anew; copies switched off withdraw it (nothing is copied by itself then).
+    keeper->noticeReaders[0].yield(NoRoomNotice{{"d"}, std::nullopt});
+    ASSERT_TRUE(step(6));
+    EXPECT_EQ(said[5], "show " + text({"d"}));
+    standing({"d"}, false);
+    ASSERT_TRUE(step(7));
+    EXPECT_EQ(said[6], "revise " + text({"d"}) + " -> none");
+}
+
 TEST(SettingsModule, TendingRunsTheKeeperShowsItsNoticesAndEndsWithTheModule)
 {
     auto keeper = std::make_shared<FakeCopiesRepository>();

@@ -4,6 +4,7 @@
 #include <FoundationKit/Uuid.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct LibraryRecording {
     double pictureMoment = 0; // seconds into that video at which its row picture is taken
     std::int64_t cameras = 1; // its camera angles, its own video counting as one
     std::vector<FoundationKit::Uuid> madeOf; // the recordings its angles were made of, in angle order
+    // The file name its copy in the folder of copies was given, when that is not its own file's name (a file of
+    // that name was there already); none otherwise.
+    std::optional<std::string> copyName;
 
     bool operator==(const LibraryRecording&) const = default;
 };

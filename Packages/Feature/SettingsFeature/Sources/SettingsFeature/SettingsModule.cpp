@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace SettingsFeature {
 
@@ -23,14 +25,53 @@ using AsyncKit::Task;
 
 namespace {
 
-// Each notice's text is made on the pool and shown on the GUI thread, in the order the keeper found them.
-Task<void> tellNotices(AsyncStream<NoRoomNotice> notices, std::function<void(std::string)> showNotice)
+// What the main window was last told, so a notice can follow the keeper's standing. GUI thread.
+struct NoticeShown {
+    std::optional<std::string> text;          // the settings' notice as last said; none once withdrawn
+    std::optional<NoRoomNotice> withoutRoom;  // who has no copy for want of room, as the keeper last stood
+};
+
+using Revise = SettingsDependencies::ReviseNotice;
+
+// Each notice is shown on the GUI thread, in the order the keeper found them.
+// With a way to reword it, a new finding takes the place of the notice shown and counts every recording
+// still without room, not only those it names for the first time.
+Task<void> tellNotices(AsyncStream<NoRoomNotice> notices, std::function<void(std::string)> showNotice, Revise revise,
+                       std::shared_ptr<NoticeShown> shown)
 {
     while (auto notice = co_await notices.next()) {
-        co_await AsyncKit::onPool();
-        std::string text = SettingsModule::noticeText(*notice);
         co_await AsyncKit::onMain();
-        if (showNotice) showNotice(std::move(text));
+        if (revise && shown->withoutRoom) {
+            const auto& now = shown->withoutRoom->names;
+            const bool covers = std::all_of(notice->names.begin(), notice->names.end(), [&](const std::string& name) {
+                return std::find(now.begin(), now.end(), name) != now.end();
+            });
+            if (covers) notice->names = now;
+        }
+        std::string text = SettingsModule::noticeText(*notice);
+        if (revise && shown->text) revise(*shown->text, text, true);
+        else if (showNotice) showNotice(text);
+        shown->text = std::move(text);
+    }
+}
+
+// Keeps the notice shown true to the keeper's standing: reworded as the count changes, withdrawn once no
+// recording waits for room (or copies are switched off). A notice the user dismissed stays dismissed.
+Task<void> followStanding(AsyncStream<CloudCopies> standings, Revise revise, std::shared_ptr<NoticeShown> shown)
+{
+    while (auto standing = co_await standings.next()) {
+        co_await AsyncKit::onMain();
+        NoRoomNotice now{standing->isOn ? standing->withoutRoom : std::vector<std::string>{}, standing->roomLeft};
+        shown->withoutRoom = now;
+        if (!shown->text) continue;
+        if (now.names.empty()) {
+            revise(*std::exchange(shown->text, std::nullopt), std::nullopt, false);
+            continue;
+        }
+        std::string text = SettingsModule::noticeText(now);
+        if (text == *shown->text) continue;
+        revise(*shown->text, text, false);
+        shown->text = std::move(text);
     }
 }
 
@@ -50,13 +91,15 @@ struct TendingMark {
 };
 
 // Listens before the keeper starts, so the first pass's findings are already heard.
-Task<void> tend(std::shared_ptr<CloudCopiesRepositoring> repository, std::function<void(std::string)> showNotice,
+Task<void> tend(std::shared_ptr<CloudCopiesRepositoring> repository, std::function<void(std::string)> showNotice, Revise revise,
                 std::shared_ptr<TendingMark> mark)
 {
     auto notices = co_await repository->notices();
+    auto shown = std::make_shared<NoticeShown>();
     AsyncKit::TaskGroup<void> group;
+    if (revise) group.add(followStanding(co_await repository->updates(), revise, shown));
     group.add(runKeeper(repository));
-    group.add(tellNotices(std::move(notices), std::move(showNotice)));
+    group.add(tellNotices(std::move(notices), std::move(showNotice), revise, shown));
     co_await group.waitForAll();
 }
 
@@ -95,22 +138,22 @@ SettingsModule::SettingsModule(std::shared_ptr<const SettingsDependencies> depen
               std::shared_ptr<CloudCopiesRepositoring> repository = CloudCopiesRepository::buildDefault(*dependencies);
               return std::pair{liveUseCases(repository, *dependencies), repository};
           }(),
-          dependencies->showNotice())
+          dependencies->showNotice(), dependencies->reviseNotice())
 {
 }
 
 SettingsModule::SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<CloudCopiesRepositoring>> made,
-                               std::function<void(std::string)> showNotice)
-    : SettingsModule(std::move(made.first), std::move(made.second), std::move(showNotice))
+                               std::function<void(std::string)> showNotice, Revise reviseNotice)
+    : SettingsModule(std::move(made.first), std::move(made.second), std::move(showNotice), std::move(reviseNotice))
 {
 }
 
 SettingsModule::SettingsModule(SettingsUseCases useCases, std::shared_ptr<CloudCopiesRepositoring> repository,
-                               std::function<void(std::string)> showNotice)
+                               std::function<void(std::string)> showNotice, Revise reviseNotice)
     : useCases_(std::move(useCases)),
       repository_(repository),
       tending_(AsyncKit::spawn(AsyncKit::mainExecutor(),
-                               tend(repository, std::move(showNotice), std::make_shared<TendingMark>())))
+                               tend(repository, std::move(showNotice), std::move(reviseNotice), std::make_shared<TendingMark>())))
 {
     // The copy in flight stops within one block, before the launcher waits for the pools.
     if (auto* application = QCoreApplication::instance())

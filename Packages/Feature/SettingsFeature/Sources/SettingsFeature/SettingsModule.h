@@ -26,8 +26,10 @@ class CloudCopiesRepositoring;
 class SettingsModule : public SettingsFeatureInterface::SettingsFeatureProtocol {
 public:
     explicit SettingsModule(std::shared_ptr<const SettingsFeatureInterface::SettingsDependencies> dependencies);
+    // Without `reviseNotice` each finding is shown once as it came; with it the notice shown follows the keeper.
     SettingsModule(SettingsUseCases useCases, std::shared_ptr<CloudCopiesRepositoring> repository,
-                   std::function<void(std::string)> showNotice);
+                   std::function<void(std::string)> showNotice,
+                   SettingsFeatureInterface::SettingsDependencies::ReviseNotice reviseNotice = {});
     ~SettingsModule() override;
 
     std::shared_ptr<SettingsFeatureInterface::SettingsCommandingCoordinator>
@@ -47,7 +49,8 @@ public:
 
 private:
     SettingsModule(std::pair<SettingsUseCases, std::shared_ptr<CloudCopiesRepositoring>> made,
-                   std::function<void(std::string)> showNotice);
+                   std::function<void(std::string)> showNotice,
+                   SettingsFeatureInterface::SettingsDependencies::ReviseNotice reviseNotice);
 
     SettingsUseCases useCases_;
     std::shared_ptr<CloudCopiesRepositoring> repository_;

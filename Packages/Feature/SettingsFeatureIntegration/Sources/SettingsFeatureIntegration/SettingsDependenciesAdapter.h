@@ -38,6 +38,7 @@ public:
     }
     std::function<void()> relaunch() const override { return environment_.relaunch; }
     std::function<void(std::string)> showNotice() const override { return environment_.showNotice; }
+    ReviseNotice reviseNotice() const override { return environment_.reviseNotice; }
 
 private:
     Environment environment_;

@@ -4,6 +4,7 @@
 #include <AsyncKit/Task.h>
 #include <FoundationKit/Uuid.h>
 #include <SettingsFeatureInterface/SettingsCloudDrive.h>
+#include <SettingsFeatureInterface/SettingsDependencies.h>
 #include <SettingsFeatureInterface/SettingsPermission.h>
 #include <SettingsFeatureInterface/SettingsPermissions.h>
 #include <SettingsFeatureInterface/SettingsRecording.h>
@@ -33,6 +34,8 @@ struct Environment {
     std::function<void()> relaunch;
     // Main thread.
     std::function<void(std::string)> showNotice;
+    // Main thread.
+    SettingsFeatureInterface::SettingsDependencies::ReviseNotice reviseNotice;
 };
 
 // Stores the environment for the module; a later call replaces it (a module registered already keeps the

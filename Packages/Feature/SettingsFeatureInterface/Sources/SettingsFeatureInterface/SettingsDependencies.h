@@ -42,6 +42,10 @@ public:
     virtual std::function<void()> relaunch() const = 0;
     // Main thread: shows a notice text to the user in the main window.
     virtual std::function<void(std::string)> showNotice() const = 0;
+    // Main thread: the notice `was` said earlier becomes `now`, or goes when `now` is none; one no longer shown
+    // stays gone unless `orAnew`. None when the program cannot take a notice back.
+    using ReviseNotice = std::function<void(std::string was, std::optional<std::string> now, bool orAnew)>;
+    virtual ReviseNotice reviseNotice() const { return {}; }
 };
 
 } // namespace SettingsFeatureInterface

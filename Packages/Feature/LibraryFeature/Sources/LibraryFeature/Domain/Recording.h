@@ -4,6 +4,7 @@
 #include <FoundationKit/Uuid.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct Recording {
     std::int64_t cameras = 1;
     // The recordings its angles were made of; may repeat, name itself or name recordings not present.
     std::vector<FoundationKit::Uuid> madeOf;
+    // Its copy's file name in the folder of copies, where that differs from its own file's name.
+    std::optional<std::string> copyName;
 
     bool operator==(const Recording&) const = default;
 };

@@ -109,6 +109,10 @@ const QString goneHelp = "Its copy is no longer in " + cloudWord(CloudWords::clo
 const QString refused = QStringLiteral("the system keeps it out");
 const QString noCloudDrive = cloudWord(CloudWords::noCloudFolder);
 
+QString calledThere(const QString& copyName)
+{
+    return QStringLiteral(" Its copy there is called ") + copyName + QStringLiteral(", as a file of its own name was there already.");
+}
 QString noRoomFor(const QString& count)
 {
     return QStringLiteral("No room for ") + count;

@@ -69,6 +69,8 @@ extern const QString stuckHelp;  // followed by the reason
 extern const QString failedHelp; // followed by the reason
 extern const QString onItsWayHelp;
 extern const QString keptHelp;
+// Follows the help of a copy that exists: "Its copy there is called mid 2.mp4, as a file of its own name was there already."
+QString calledThere(const QString& copyName);
 extern const QString noRoomHelp;
 extern const QString goneHelp;
 extern const QString refused;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace SettingsFeature {
 
@@ -22,6 +24,8 @@ struct CloudCopies {
     CopyCounts counts;
     std::optional<std::int64_t> weight; // bytes of every source file, once measured
     std::optional<CopiesFolder> folder;
+    // The names of the brought-in recordings whose copy found no room, in the list's order.
+    std::vector<std::string> withoutRoom;
 
     bool operator==(const CloudCopies&) const = default;
 };

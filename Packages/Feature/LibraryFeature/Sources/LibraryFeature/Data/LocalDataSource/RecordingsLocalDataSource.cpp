@@ -41,7 +41,8 @@ Recording RecordingsLocalDataSource::recording(const LibraryRecording& recording
                      recording.folderPath,
                      VideoFile{recording.videoPath, recording.pictureMoment},
                      recording.cameras,
-                     recording.madeOf};
+                     recording.madeOf,
+                     recording.copyName};
 }
 
 // Each value is a whole current list, so a reader that lags needs only the newest.

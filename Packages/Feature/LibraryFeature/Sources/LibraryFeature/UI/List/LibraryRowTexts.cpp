@@ -157,7 +157,14 @@ RecordingRowViewModel LibraryRowTexts::row(const ShelfRecording& shelfRecording,
     row.visibleProjectName = std::move(visibleProjectName);
     row.sourceTitle = sourceTitle(recording.sourceTitle);
     if (shelfRecording.picture) row.picture = PictureViewModel{shelfRecording.picture->image};
-    if (shelfRecording.mark) row.mark = markMapper.map(*shelfRecording.mark);
+    if (shelfRecording.mark) {
+        row.mark = markMapper.map(*shelfRecording.mark);
+        const auto& held = shelfRecording.mark->value;
+        const bool copyIsThere = std::holds_alternative<CopyMark::Kept>(held) || std::holds_alternative<CopyMark::OnItsWay>(held) ||
+                                 std::holds_alternative<CopyMark::Stuck>(held);
+        if (recording.copyName && copyIsThere)
+            row.mark->help += LibraryStrings::Copies::calledThere(QString::fromStdString(*recording.copyName));
+    }
     row.folderPath = QString::fromStdString(recording.folderPath);
     return row;
 }

@@ -433,7 +433,10 @@ CloudCopies CloudCopiesRepository::current() const
         const auto& s = state->second;
         if (s.is<CopyState::Kept>()) ++value.counts.kept;
         else if (s.is<CopyState::Copying>() || s.is<CopyState::Rising>()) ++value.counts.onItsWay;
-        else if (s.is<CopyState::NoRoom>()) ++value.counts.noRoom;
+        else if (s.is<CopyState::NoRoom>()) {
+            ++value.counts.noRoom;
+            value.withoutRoom.push_back(recording.name);
+        }
         else if (s.is<CopyState::Stuck>() || s.is<CopyState::Failed>()) ++value.counts.failed;
         else if (s.is<CopyState::Gone>()) ++value.counts.gone;
     }
