@@ -1,14 +1,24 @@
-# vantrel_module(NAME [DEPS targets...] [SOURCE_BATCH n])
+# vantrel_module(NAME [DEPS targets...] [SOURCE_BATCH n] [FAST files...])
 # A static library from <NAME>/Sources/<NAME>/*.cpp, included as <NAME/Header.h>.
 # SOURCE_BATCH compiles n files to a unit in place of VANTREL_SOURCE_BATCH (when that is not 1).
+# FAST files (relative to Sources/<NAME>) compile on their own with -O3: an option given to a file inside
+# a unit never reaches the compiler.
 function(vantrel_module name)
-  cmake_parse_arguments(ARG "" "SOURCE_BATCH" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_BATCH" "DEPS;FAST" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/*.qrc)
   set(cpps ${sources})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  set(fast "")
+  foreach(file IN LISTS ARG_FAST)
+    list(APPEND fast ${CMAKE_CURRENT_SOURCE_DIR}/Sources/${name}/${file})
+  endforeach()
+  if(fast)
+    list(REMOVE_ITEM cpps ${fast})
+    set_source_files_properties(${fast} PROPERTIES COMPILE_OPTIONS "-O3")
+  endif()
   set(batch ${VANTREL_SOURCE_BATCH})
   if(ARG_SOURCE_BATCH AND batch GREATER 1)
     set(batch ${ARG_SOURCE_BATCH})
