@@ -374,8 +374,9 @@ void expectTheLastPictureAtTheEnd(const fs::path& folder, const std::string& pic
         << picture << ": not the last piece's last picture";
 }
 
-// A grey picture put in from the Add menu, with the playhead inside the recording, then at its end with a blue
-// video put in after it: each time, stepped on to the very end, the stage shows the last piece's last picture.
+// A grey picture put in from the Add menu at the recording's start, another at its end, then a blue video after
+// that: each time, stepped on to the very end, the stage shows the last piece's last picture. A picture's piece is
+// shorter than the stretch it brings into the file, so after the last two the file goes on past the last piece.
 TEST(X11_InspectorFitRun, AfterAPicturePutInFromTheAddMenuTheEndShowsTheLastPiecesLastPicture)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -396,10 +397,6 @@ TEST(X11_InspectorFitRun, AfterAPicturePutInFromTheAddMenuTheEndShowsTheLastPiec
     auto running = launchShown();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
     pause(1500);
-    click(shownNamed("piecesTrack"));
-    for (int i = 0; i < 5; ++i) press("shift+Left");
-    press("shift+Right");
-    pause(800);
     putInFromAdd(folder, sources / "grey.png", "grey-put-in");
     expectTheLastPictureAtTheEnd(folder, "grey-put-in-at-the-end");
 
