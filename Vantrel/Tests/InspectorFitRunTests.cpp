@@ -16,7 +16,9 @@
 #include <RodeDid/TakeLibrary.h>
 #include <RecordingFeature/UI/Sources/KindTileView.h>
 
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -316,6 +318,94 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
     const QColor end = played.pixelColor(played.width() / 2, played.height() / 2);
     std::printf("the stage's middle played to the end: %d,%d,%d\n", end.red(), end.green(), end.blue());
     EXPECT_TRUE(near(end)) << "not the last piece's last picture";
+}
+
+// Add, "Media", the file's path typed into the chooser: the file goes in at the playhead. Waits until the take
+// has one piece more and the stage has had time to take the new video.
+void putInFromAdd(const fs::path& folder, const fs::path& file, const std::string& picture)
+{
+    const std::size_t before = RodeDid::TakeLibrary::read(folder)->reel().pieces().size();
+    QWidget* add = findShown<QWidget>([](QWidget* widget) {
+        return widget->objectName() == "addButton" && widget->parentWidget() &&
+               widget->parentWidget()->objectName() == "addMenu";
+    });
+    ASSERT_NE(add, nullptr);
+    click(add);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addItem.media") != nullptr; }, 10000));
+    click(shownNamed("addItem.media"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000));
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow());
+    auto* nameLine = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(nameLine);
+    click(nameLine);
+    const QString typed = QString::fromStdString(file.string());
+    runAlong("xdotool", {"type", "--delay", "20", typed});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return nameLine->text() == typed; }, 10000)) << nameLine->text().toStdString();
+    press("Return");
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto now = RodeDid::TakeLibrary::read(folder);
+        return now && now->reel().pieces().size() > before;
+    }, 60000)) << log();
+    pause(3000);
+    grabScreen(pictures, picture);
+}
+
+// The stage's middle, shown at the very end after stepping there a second at a time, against the last piece's
+// last picture decoded from the take's own video.
+void expectTheLastPictureAtTheEnd(const fs::path& folder, const std::string& picture)
+{
+    const auto take = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(take);
+    MediaKit::VideoReader reader(take->videoURL());
+    const auto last = reader.frame(take->reel().pieces().back().to - 0.5 / take->fps, 1.0, 0);
+    ASSERT_TRUE(last);
+    const QImage lastImage = last->frame.image();
+    const QColor want = lastImage.pixelColor(lastImage.width() / 2, lastImage.height() / 2);
+    click(shownNamed("piecesTrack"));
+    for (int i = 0; i < 20; ++i) press("shift+Right");
+    pause(2500);
+    grabScreen(pictures, picture);
+    const QImage shown = shownNamed("stage")->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    std::printf("%s: the stage's middle %d,%d,%d; the last picture's %d,%d,%d\n", picture.c_str(), middle.red(),
+                middle.green(), middle.blue(), want.red(), want.green(), want.blue());
+    EXPECT_TRUE(std::abs(middle.red() - want.red()) <= 16 && std::abs(middle.green() - want.green()) <= 16 &&
+                std::abs(middle.blue() - want.blue()) <= 16)
+        << picture << ": not the last piece's last picture";
+}
+
+// A grey picture put in from the Add menu at the recording's start, another at its end, then a blue video after
+// that: each time, stepped on to the very end, the stage shows the last piece's last picture. A picture's piece is
+// shorter than the stretch it brings into the file, so after the last two the file goes on past the last piece.
+TEST(X11_InspectorFitRun, AfterAPicturePutInFromTheAddMenuTheEndShowsTheLastPiecesLastPicture)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    VANTREL_NEEDS_TOOLS("xdotool");
+    const auto library = freshUser();
+    const auto folder = takeWithAnAngle(library);
+    auto host = RodeDid::TakeLibrary::read(folder);
+    ASSERT_TRUE(host);
+    host->angles.reset();
+    RodeDid::TakeLibrary::save(*host);
+    const auto sources = TestSupport::makeTempFolder("sources");
+    QImage grey(320, 180, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(grey.save(QString::fromStdString((sources / "grey.png").string())));
+    writeMovie(sources / "blue.mov", QColor(30, 60, 220), 2);
+
+    keepLog();
+    auto running = launchShown();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
+    pause(1500);
+    putInFromAdd(folder, sources / "grey.png", "grey-put-in");
+    expectTheLastPictureAtTheEnd(folder, "grey-put-in-at-the-end");
+
+    putInFromAdd(folder, sources / "grey.png", "grey-put-in-last");
+    expectTheLastPictureAtTheEnd(folder, "grey-last-at-the-end");
+
+    putInFromAdd(folder, sources / "blue.mov", "blue-after-grey");
+    expectTheLastPictureAtTheEnd(folder, "blue-after-grey-at-the-end");
+    stopKeepingLog();
 }
 
 } // namespace inspector_fit_run

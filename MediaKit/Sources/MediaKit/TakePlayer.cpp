@@ -443,7 +443,7 @@ void TakePlayer::pause()
             auto self = weak.lock();
             if (!self) co_return;
             auto main = self->player_;
-            const double target = self->time_;
+            const double target = self->pictureTime(self->time_);
             self.reset();
             co_await seekAndWait(std::move(main), target, 0);
             self = weak.lock();
@@ -475,6 +475,18 @@ void TakePlayer::scrub(double to)
     requestScrubSeek(t);
 }
 
+// The last piece ends where its last picture does: the file may go on past it (a stretch left out), and the
+// picture starting there is not in the recording. At that end the player stands one grid step before it.
+double TakePlayer::pictureTime(double at) const
+{
+    const auto& pieces = reel_.pieces();
+    if (pieces.empty()) return at;
+    const auto& last = pieces.back();
+    const double step = 1.0 / MediaTime{}.timescale;
+    if (at >= last.to - step / 2 && last.to - step > last.from) return last.to - step;
+    return at;
+}
+
 void TakePlayer::requestScrubSeek(double to)
 {
     exactScrubTask_.cancel();
@@ -488,8 +500,9 @@ void TakePlayer::requestScrubSeek(double to)
             const double x = self->time_;
             self->pendingScrubTime_.reset();
             auto main = self->player_;
+            const double shown = self->pictureTime(x);
             self.reset();
-            co_await seekAndWait(std::move(main), x, 0);
+            co_await seekAndWait(std::move(main), shown, 0);
             self = weak.lock();
             if (!self) co_return;
             if (self->cameraIsOn() && self->webcam_) {
@@ -511,7 +524,7 @@ void TakePlayer::performScrubSeek(double to, bool exact)
     const double tolerance = exact ? 0 : quick;
     if (cameraIsOn() && webcam_) webcam_->seek(onGrid(cameraTarget(to)), tolerance, tolerance);
     placeAngles(true, exact);
-    player_->seek(onGrid(to), tolerance, tolerance, [weak = weak_from_this()](bool) {
+    player_->seek(onGrid(pictureTime(to)), tolerance, tolerance, [weak = weak_from_this()](bool) {
         auto self = weak.lock();
         if (!self) return;
         self->isScrubbingSeekInFlight_ = false;

@@ -258,6 +258,8 @@ private:
     bool cameraIsOn() const;
     double cameraTarget(double time) const;
 
+    // Where the main player stands to show the playhead's picture at source time `at`.
+    double pictureTime(double at) const;
     void requestScrubSeek(double to);
     void performScrubSeek(double to, bool exact);
     void startPlayTask();

@@ -360,7 +360,7 @@ AsyncKit::Task<void> TakePlayer::ready()
         }
         auto self = weak.lock();
         if (!self) co_return;
-        const double time = self->time_;
+        const double time = self->pictureTime(self->time_);
         self.reset();
         co_await seekExactly(player, time);
     };
