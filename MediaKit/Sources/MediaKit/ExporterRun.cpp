@@ -430,7 +430,8 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     // A camera file cut short would leave the camera out of the rest of the export without a word.
     if (face) {
         const double needed = upper - face->offset;
-        if (const auto readable = MediaReader::readableLength(face->file); readable && needed > *readable + mediaCutSlack)
+        if (const auto readable = MediaReader::readableLength(face->file);
+            readable && needed > *readable + mediaCutSlack && MediaReader::wasCutOff(face->file))
             throw Failure::reading(mediaCutText("camera video", *readable, needed, "Turn the camera off to export without it"));
     }
 
@@ -448,7 +449,8 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         double needed = 0;
         for (const auto& span : angle.spans)
             if (span.start < upper) needed = std::max(needed, span.from + std::min(span.end, upper) - span.start);
-        if (const auto readable = MediaReader::readableLength(file); readable && needed > *readable + mediaCutSlack)
+        if (const auto readable = MediaReader::readableLength(file);
+            readable && needed > *readable + mediaCutSlack && MediaReader::wasCutOff(file))
             throw Failure::reading(mediaCutText("angle \"" + angle.file + "\"", *readable, needed,
                                                 "Hide the angle to export without it"));
         angleTable[angle.file] = {file, info.videoTracks().front().duration};

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 
 namespace MediaKit {
@@ -91,6 +92,35 @@ std::optional<double> MediaReader::readableLength(const std::filesystem::path& p
     if (!length) return std::nullopt;
     if (const auto cut = cutAt(path, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO)) length = std::min(*length, *cut);
     return length;
+}
+
+bool MediaReader::wasCutOff(const std::filesystem::path& path)
+{
+    if (cutAt(path, AVMEDIA_TYPE_VIDEO) || cutAt(path, AVMEDIA_TYPE_AUDIO)) return true;
+    std::ifstream in(path, std::ios::binary);
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (!in || failed) return false;
+    // Top-level boxes of an ISO movie: a file that ends inside one was cut.
+    std::uint64_t at = 0;
+    while (at < size) {
+        unsigned char head[16];
+        in.seekg(std::streamoff(at));
+        if (!in.read(reinterpret_cast<char*>(head), 8)) return true;
+        std::uint64_t length = (std::uint64_t(head[0]) << 24) | (std::uint64_t(head[1]) << 16) |
+                               (std::uint64_t(head[2]) << 8) | std::uint64_t(head[3]);
+        if (length == 0) return false;  // runs to the end of the file
+        if (length == 1) {
+            if (!in.read(reinterpret_cast<char*>(head + 8), 8)) return true;
+            length = 0;
+            for (int i = 8; i < 16; ++i) length = (length << 8) | head[i];
+            if (length < 16) return true;
+        } else if (length < 8) {
+            return true;
+        }
+        at += length;
+    }
+    return at != size;
 }
 
 MediaReader::MediaReader(const std::filesystem::path& path) : path_(path)

@@ -78,6 +78,9 @@ public:
     // and no later than where that track's samples stop being in the file. None when the file cannot be
     // opened or holds neither.
     static std::optional<double> readableLength(const std::filesystem::path& path);
+    // Whether the file was cut off: a sample lies past its end, or its last box runs past it. A movie that
+    // is whole but shorter than its take (a camera that stays in its own pieces after a put-in) is not.
+    static bool wasCutOff(const std::filesystem::path& path);
 
     // Quarter turns of a display matrix (FFmpeg's 3 × 3 fixed-point layout), or none for anything but a pure
     // quarter turn; the translation is ignored.

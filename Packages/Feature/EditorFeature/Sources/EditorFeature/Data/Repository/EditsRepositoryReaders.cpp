@@ -231,7 +231,7 @@ AsyncKit::Task<std::vector<EditNotice::MediaCutShort>> cutsOf(std::vector<std::p
         const auto readable = MediaKit::MediaReader::readableLength(file);
         // A camera file ends up to a few of its own pictures before the screen movie it was recorded beside, the
         // more so on a busy machine: only a file shorter than that by more is cut short.
-        if (!readable || *readable >= notice.stated - 0.5) continue;
+        if (!readable || *readable >= notice.stated - 0.5 || !MediaKit::MediaReader::wasCutOff(file)) continue;
         notice.readable = *readable;
         cut.push_back(notice);
     }
