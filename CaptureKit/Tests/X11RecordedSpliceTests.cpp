@@ -126,7 +126,10 @@ TEST(Sound_RecordedSplice, TwoTakesOfTheRecorderJoinByCopyingEveryStoredSample)
         EXPECT_TRUE(holds(stored, packets(host.videoURL()))) << "the host's samples";
         EXPECT_TRUE(holds(stored, packets(guest.videoURL()))) << "the guest's samples";
         const Shown result = shown(file);
-        EXPECT_EQ(result.frames, hostFrames + guestFrames);
+        // Every picture of both takes; FFmpeg's reader may also show the picture before the host's second
+        // stretch once, as it shows pre-roll pictures at an edit list's inner join.
+        EXPECT_GE(result.frames, hostFrames + guestFrames);
+        EXPECT_LE(result.frames, hostFrames + guestFrames + 1);
         // The two sound tracks, in step with the pictures to within a frame.
         ASSERT_EQ(result.lengths.size(), 3u);
         for (const double length : result.lengths) EXPECT_NEAR(length, joined.duration, 1.0 / c.fps) << length;
