@@ -30,6 +30,9 @@ struct CodecFree { void operator()(AVCodecContext* c) const { avcodec_free_conte
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
+// The AAC encoder as the writer sets it up for a movie's sound (its configuration in the sample description),
+// opened; none where it cannot be.
+CodecPtr openedAacEncoder(int sampleRate, int channels, int64_t bitRate);
 
 // Colour tags from FFmpeg's enumerations; unknown values read as BT.709 (the matrix of an untagged frame
 // follows its size: BT.601 below 720 lines, as players do).

@@ -378,19 +378,27 @@ std::vector<uint8_t> MediaWriter::headersOf(const Video& video)
     }
 }
 
+CodecPtr detail::openedAacEncoder(int sampleRate, int channels, int64_t bitRate)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) return nullptr;
+    CodecPtr c(avcodec_alloc_context3(codec));
+    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c->sample_rate = sampleRate;
+    av_channel_layout_default(&c->ch_layout, channels);
+    c->bit_rate = bitRate;
+    c->time_base = {1, sampleRate};
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(c.get(), codec, nullptr) < 0) return nullptr;
+    return c;
+}
+
 std::vector<uint8_t> MediaWriter::soundHeadersOf(const Sound& s)
 {
     quietLibraries();
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec || s.channels < 1 || s.channels > 8 || s.sampleRate < 8000) return {};
-    CodecPtr c(avcodec_alloc_context3(codec));
-    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    c->sample_rate = s.sampleRate;
-    av_channel_layout_default(&c->ch_layout, s.channels);
-    c->bit_rate = s.bitRate;
-    c->time_base = {1, s.sampleRate};
-    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c.get(), codec, nullptr) < 0 || !c->extradata || c->extradata_size <= 0) return {};
+    if (s.channels < 1 || s.channels > 8 || s.sampleRate < 8000) return {};
+    const CodecPtr c = detail::openedAacEncoder(s.sampleRate, s.channels, s.bitRate);
+    if (!c || !c->extradata || c->extradata_size <= 0) return {};
     return {c->extradata, c->extradata + c->extradata_size};
 }
 

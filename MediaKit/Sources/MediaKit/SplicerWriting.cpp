@@ -444,16 +444,8 @@ private:
     // A packet of digital silence from this writer's encoder, once it has settled.
     static PacketPtr silentPacket(const MediaWriter::Sound& sound)
     {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!codec) return nullptr;
-        CodecPtr c(avcodec_alloc_context3(codec));
-        c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        c->sample_rate = sound.sampleRate;
-        av_channel_layout_default(&c->ch_layout, sound.channels);
-        c->bit_rate = sound.bitRate;
-        c->time_base = {1, sound.sampleRate};
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(c.get(), codec, nullptr) < 0) return nullptr;
+        const CodecPtr c = detail::openedAacEncoder(sound.sampleRate, sound.channels, sound.bitRate);
+        if (!c) return nullptr;
         PacketPtr last;
         PacketPtr packet(av_packet_alloc());
         for (int n = 0; n < 6; ++n) {
