@@ -87,6 +87,15 @@ AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeper::SharedTakes>> TakeKeeper
     return takesHub_.stream(AsyncKit::BufferingPolicy::newest(1), shared());
 }
 
+AsyncKit::AsyncStream<TakeKeeper::Listing> TakeKeeper::listingStream() const
+{
+    // The pick runs where the list is sent, on the GUI thread, as the keeper's reading stands then.
+    return takesHub_.stream<Listing>(AsyncKit::BufferingPolicy::newest(1), Listing{shared(), isReading()},
+                                     [this](const std::shared_ptr<const SharedTakes>& takes) {
+                                         return std::optional<Listing>(Listing{takes, isReading()});
+                                     });
+}
+
 std::shared_ptr<const TakeKeeper::SharedTakes> TakeKeeper::shared() const
 {
     if (sharing_.size() != takes_.size()) {

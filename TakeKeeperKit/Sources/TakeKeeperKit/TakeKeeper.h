@@ -86,6 +86,13 @@ public:
 
     // The whole list now, then at every broadcast; a slow reader finds only the newest.
     AsyncKit::AsyncStream<std::shared_ptr<const SharedTakes>> takesStream() const;
+    // A list with whether the library was still being read when it was sent.
+    struct Listing {
+        std::shared_ptr<const SharedTakes> takes;
+        bool reading = false;
+    };
+    // As takesStream(), each list with its reading: the last list of a reading comes with reading false.
+    AsyncKit::AsyncStream<Listing> listingStream() const;
     // The take now (or none), then only when it differs from what this reader was last given.
     AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const;
     // Every fact and receipt after the call; nothing from before.
