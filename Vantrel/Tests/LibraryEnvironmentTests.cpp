@@ -156,12 +156,15 @@ TEST(LibraryEnvironment, FailuresToTrashOrPutBackAreToldAsNotices)
     EXPECT_FALSE(library.keeper->take(taken.id));
 }
 
-TEST(LibraryEnvironment, ALargeLibraryIsListedAsStillBeingReadUntilItsWholeListAndItsUnreadableFoldersAreToldThen)
+namespace {
+
+// `count` readable take folders, take n written n seconds after the first, and `broken` unreadable ones
+// written before all of them.
+std::filesystem::path largeLibrary(int count, int broken)
 {
     namespace fs = std::filesystem;
     const fs::path folder = TestSupport::makeTempFolder("library");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(5);
-    const int count = int(TakeKeeperKit::TakeKeeper::firstRead) + 20;
     for (int n = 0; n < count; ++n) {
         Take take;
         take.name = "Take " + std::to_string(n);
@@ -173,19 +176,34 @@ TEST(LibraryEnvironment, ALargeLibraryIsListedAsStillBeingReadUntilItsWholeListA
         RodeDid::TakeLibrary::save(take);
         fs::last_write_time(take.folder / "take.json", old + std::chrono::seconds(n));
     }
-    // Read with the rest, being the oldest written.
-    fs::create_directories(folder / "Broken");
-    FoundationKit::writeFileAtomically(folder / "Broken" / "take.json", "{");
-    fs::last_write_time(folder / "Broken" / "take.json", old - std::chrono::hours(1));
+    for (int n = 0; n < broken; ++n) {
+        const fs::path named = folder / (n == 0 ? std::string("Broken") : "Broken " + std::to_string(n + 1));
+        fs::create_directories(named);
+        FoundationKit::writeFileAtomically(named / "take.json", "{");
+        fs::last_write_time(named / "take.json", old - std::chrono::hours(1));
+    }
+    return folder;
+}
 
+std::shared_ptr<TakeKeeperKit::TakeKeeper> keeperOver(const std::filesystem::path& folder)
+{
+    return std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", folder.string()}}, &FoundationKit::Date::now, false);
+}
+
+} // namespace
+
+TEST(LibraryEnvironment, ALargeLibraryIsListedAsStillBeingReadUntilItsWholeListAndItsUnreadableFoldersAreToldThen)
+{
+    const int count = int(TakeKeeperKit::TakeKeeper::firstRead) + 20;
+    const auto folder = largeLibrary(count, 1);
     auto notices = std::make_shared<IntegrationKit::NoticeRelay>();
     std::vector<std::string> heard;
     notices->hear([&](const IntegrationKit::NoticeRelay::Said& said) {
         if (const auto* atOnce = std::get_if<IntegrationKit::NoticeRelay::Said::AtOnce>(&said.value))
             heard.push_back(atOnce->text);
     });
-    auto keeper = std::make_shared<TakeKeeperKit::TakeKeeper>(
-        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", folder.string()}}, &FoundationKit::Date::now, false);
+    auto keeper = keeperOver(folder);
     ASSERT_TRUE(keeper->isReading());
     auto environment = LibraryEnvironment::make(keeper, notices);
     EXPECT_TRUE(heard.empty()) << "nothing is told before the rest is read";
@@ -198,4 +216,16 @@ TEST(LibraryEnvironment, ALargeLibraryIsListedAsStillBeingReadUntilItsWholeListA
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !heard.empty(); }));
     EXPECT_EQ(heard, (std::vector<std::string>{"The folder \"Broken\" in the library could not be read, so it is not "
                                                "listed. It was left as it is."}));
+}
+
+TEST(LibraryEnvironment, AReadOfTheRestThatAddsNothingStillEndsWithTheListSaidWhole)
+{
+    // The rest is only unreadable folders: the list does not change, only its reading.
+    auto keeper = keeperOver(largeLibrary(int(TakeKeeperKit::TakeKeeper::firstRead), 3));
+    ASSERT_TRUE(keeper->isReading());
+    auto environment = LibraryEnvironment::make(keeper, std::make_shared<IntegrationKit::NoticeRelay>());
+    Reading listings(environment.listing());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !listings.seen->empty() && !listings.seen->back().reading; }, 20000));
+    EXPECT_EQ(listings.seen->back().recordings.size(), TakeKeeperKit::TakeKeeper::firstRead);
+    EXPECT_EQ(keeper->leftOut().size(), 3u);
 }
