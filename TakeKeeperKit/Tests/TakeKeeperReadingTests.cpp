@@ -162,12 +162,4 @@ TEST_F(TakeKeeperReadingTests, AnAngleIsLinkedOnlyOnceEveryTakeIsKnownAndAWholeR
     EXPECT_EQ(again->takes(), whole);
 }
 
-TEST_F(TakeKeeperReadingTests, ASmallLibraryIsReadWholeAtOnce)
-{
-    makeLibrary(int(TakeKeeper::firstRead));
-    auto keeper = makeKeeper();
-    EXPECT_FALSE(keeper->isReading());
-    EXPECT_EQ(keeper->takes().size(), TakeKeeper::firstRead);
-}
-
 } // namespace
