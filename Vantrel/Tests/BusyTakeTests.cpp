@@ -76,7 +76,8 @@ struct Figures {
 // busy loops on two processors. The screen changes every two milliseconds whatever the loops take: what changes
 // it and the display server go before them, as the program's own picture taker does, so every tick of the rate
 // needs a picture and what the take lacks of duration × rate was lost.
-void recordBeside(int loopCount, const char* pictureName, Figures& figures)
+// `heldFor` milliseconds in the middle of the take the whole program is held, as a stalled machine holds it.
+void recordBeside(int loopCount, int heldFor, const char* pictureName, Figures& figures)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QString processors = twoProcessorsOfOurs();
@@ -120,7 +121,13 @@ void recordBeside(int loopCount, const char* pictureName, Figures& figures)
     }
     click(start);
     ASSERT_TRUE(standings.waitFor<RecordingStanding::Recording>(60000)) << log();
-    pause(8000);
+    pause(4000);
+    if (heldFor > 0) {
+        const QString self = QString::number(QCoreApplication::applicationPid());
+        const QString seconds = QString::number(heldFor / 1000.0);
+        ASSERT_EQ(QProcess::execute("sh", {"-c", "kill -STOP " + self + "; sleep " + seconds + "; kill -CONT " + self}), 0);
+    }
+    pause(4000);
     press("ctrl+alt+super+r");
     const bool idle = standings.waitFor<RecordingStanding::Idle>(60000);
     for (auto& loop : loops) loop->kill();
@@ -164,21 +171,22 @@ void expectSaidAsLost(const Figures& figures)
 
 } // namespace
 
-// Measurements, run by scripts/busy-take.
+// A measurement, run by scripts/busy-take.
 TEST(X11_BusyTake, UnderTwelveBusyLoopsOnTwoProcessorsATakeSaysAsLostWhatItLacksOfItsRate)
 {
     if (qEnvironmentVariable("VANTREL_BUSY_TAKE") != "1") GTEST_SKIP() << "a measurement: run scripts/busy-take";
     Figures figures;
-    recordBeside(12, "loaded", figures);
+    recordBeside(12, 0, "loaded", figures);
     if (HasFatalFailure()) return;
     expectSaidAsLost(figures);
 }
 
-TEST(X11_BusyTake, UnloadedATakeSaysAsLostWhatItLacksOfItsRateWhenAboveOneInAHundred)
+// Without the loops, the program held for 0.4 s: more than one picture in a hundred is lost, and said.
+TEST(X11_BusyTake, UnloadedATakeThatLostMoreThanOneInAHundredSaysSo)
 {
-    if (qEnvironmentVariable("VANTREL_BUSY_TAKE") != "1") GTEST_SKIP() << "a measurement: run scripts/busy-take";
     Figures figures;
-    recordBeside(0, "unloaded", figures);
+    recordBeside(0, 400, "unloaded-held", figures);
     if (HasFatalFailure()) return;
+    EXPECT_GT((figures.needed - figures.kept) * 100, figures.needed);
     expectSaidAsLost(figures);
 }
