@@ -93,7 +93,11 @@ void recordBeside(int loopCount, int heldFor, const char* pictureName, Figures& 
     ASSERT_TRUE(server) << "no display server found for " << qEnvironmentVariable("DISPLAY").toStdString();
     errno = 0;
     const int serverNice = getpriority(PRIO_PROCESS, *server);
-    ASSERT_EQ(setpriority(PRIO_PROCESS, *server, -15), 0) << std::strerror(errno);
+    // Beside the loops the display server must go first, or the screen itself stops changing; alone it need not.
+    if (setpriority(PRIO_PROCESS, *server, -15) != 0) {
+        ASSERT_EQ(loopCount, 0) << "the display server cannot go first: " << std::strerror(errno);
+        std::cout << "the display server keeps its priority: " << std::strerror(errno) << std::endl;
+    }
     struct Restore {
         pid_t pid;
         int nice;

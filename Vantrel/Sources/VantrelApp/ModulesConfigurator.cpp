@@ -98,8 +98,11 @@ void ModulesConfigurator::bootstrap(std::shared_ptr<TakeKeeperKit::TakeKeeper> k
                 + (replaced.size() == 1 ? "a choice" : "choices") + " that the program does not offer, so "
                 + (replaced.size() == 1 ? "it was" : "each was") + " set to the nearest one: " + which + ".";
         }
-        notices->showNotice(NoticeRelay::Source::library)(said + " The file as it was is kept as "
-                                                          + defaults.damagedPath().string() + ".");
+        std::error_code error;
+        const auto kept = defaults.damagedPath();
+        said += std::filesystem::exists(kept, error) ? " The file as it was is kept as " + kept.string() + "."
+                                                     : " The file as it was could not be kept beside it.";
+        notices->showNotice(NoticeRelay::Source::library)(said);
     }
 }
 
