@@ -297,6 +297,7 @@ TEST(Recorder, OnlyCompleteOrStartedFramesInTimeOrderAreWritten)
     rig.frame(100.3, FrameStatus::suspended);
     rig.frame(100.4);
     rig.frame(100.5, FrameStatus::idle);
+    rig.frame(100.9, FrameStatus::idle);
     rig.clock = 101;
     auto summary = rig.recorder->stop();
     EXPECT_EQ(rig.output->frames, (std::vector<double>{100.0, 100.2, 100.4}));
@@ -318,7 +319,7 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     ASSERT_TRUE(TestSupport::waitUntil([&] { std::lock_guard l(rig.output->mutex); return rig.output->session.has_value(); }));
     { std::lock_guard l(rig.output->mutex); rig.output->busy = false; }
     rig.frame(100.1);
-    rig.frame(100.2, FrameStatus::idle);
+    for (double t = 100.2; t < 100.95; t += 0.1) rig.frame(t, FrameStatus::idle);
     rig.clock = 101;
     auto summary = rig.recorder->stop();
     EXPECT_EQ(summary.dropped, 1);
@@ -327,9 +328,10 @@ TEST(Recorder, ABusyWriterDropsAndCountsFramesButTheFirstStillOpensTheMovie)
     EXPECT_EQ(summary.start, 100.0);
 }
 
-// Pictures lost are the ticks of the take's rate that found the screen changing but left no picture in the
-// movie: the gaps between its pictures, up to the stop, except where the screen was still.
-TEST(Recorder, PicturesLostAreTheTicksOfTheRateInTheGapsWhileTheScreenChanged)
+// Pictures lost are the ticks of the take's rate that left no picture in the movie, from its first picture to
+// the stop, but those up to a look that found the screen still: a change since the last look would have shown
+// there. A tick no look reached, after the last one that found the screen still, may have shown a change.
+TEST(Recorder, PicturesLostAreTheTicksOfTheRateNoLookFoundStill)
 {
     struct Case {
         const char* name;
@@ -340,13 +342,23 @@ TEST(Recorder, PicturesLostAreTheTicksOfTheRateInTheGapsWhileTheScreenChanged)
     };
     const auto picture = FrameStatus::complete;
     const auto still = FrameStatus::idle;
+    // At 10 a second, stopped at 101: ticks 0 to 9.
+    const auto stillUpTo = [&](std::vector<std::pair<double, FrameStatus>> ticks, double from) {
+        for (double t = from; t < 100.95; t += 0.1) ticks.emplace_back(t, still);
+        return ticks;
+    };
     const Case cases[] = {
-        {"every tick a picture", {{100.0, picture}, {100.1, picture}, {100.2, picture}, {100.3, still}}, 101, 3, 0},
-        {"a gap while the screen changed", {{100.0, picture}, {100.1, picture}, {100.5, picture}, {100.6, still}}, 101, 3, 3},
-        {"a gap while it was still", {{100.0, picture}, {100.1, still}, {100.5, picture}, {100.6, still}}, 101, 2, 0},
-        {"changing until a still tick", {{100.0, picture}, {100.3, still}, {100.5, picture}, {100.6, still}}, 101, 2, 2},
-        {"no picture up to the stop", {{100.0, picture}, {100.1, picture}}, 101, 2, 8},
-        {"a late tick's own count is not added", {{100.0, picture}, {100.4, picture}, {100.5, still}}, 101, 2, 3},
+        {"every tick a picture, then still", stillUpTo({{100.0, picture}, {100.1, picture}, {100.2, picture}}, 100.3),
+         101, 3, 0},
+        {"a gap while the screen changed", stillUpTo({{100.0, picture}, {100.1, picture}, {100.5, picture}}, 100.6),
+         101, 3, 3},
+        {"a still screen seen at every tick", stillUpTo({{100.0, picture}}, 100.1), 101, 1, 0},
+        {"still, then a change seen late", stillUpTo({{100.0, picture}, {100.1, still}, {100.5, picture}}, 100.6),
+         101, 2, 3},
+        {"seen late, but still", stillUpTo({{100.0, picture}, {100.3, still}, {100.4, picture}}, 100.5), 101, 2, 0},
+        {"no look up to the stop", {{100.0, picture}, {100.1, picture}}, 101, 2, 8},
+        {"no look after a still one up to the stop", {{100.0, picture}, {100.1, still}}, 101, 1, 8},
+        {"a late tick's own count is not added", stillUpTo({{100.0, picture}, {100.4, picture}}, 100.5), 101, 2, 3},
     };
     for (const auto& c : cases) {
         Rig rig;

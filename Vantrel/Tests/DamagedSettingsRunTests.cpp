@@ -31,8 +31,10 @@ int chosenAmong(std::initializer_list<const char*> titles)
 struct Damage {
     const char* name;
     std::string text;
-    bool damaged;
+    // What the notice says of it.
+    const char* why;
     std::optional<std::int64_t> countdownAfter;
+    std::optional<std::int64_t> fpsAfter;
 };
 
 const std::string whole = R"({"countdown": {"integer": 0}, "fps": {"integer": 30}})";
@@ -40,13 +42,24 @@ const std::string whole = R"({"countdown": {"integer": 0}, "fps": {"integer": 30
 const std::vector<Damage>& damages()
 {
     static const std::vector<Damage> all{
-        {"CutShort", whole.substr(0, 20), true, std::nullopt},
-        {"Empty", "", true, std::nullopt},
-        {"RandomBytes", std::string("\x8f\x01\xfe{\x00\x9c\xff\x7f", 8), true, std::nullopt},
-        {"AList", R"([{"countdown": {"integer": 0}}])", true, std::nullopt},
-        {"WrongTypeTags", R"({"countdown": {"number": 0}, "fps": {"integer": "thirty"}})", true, std::nullopt},
-        {"TheLargestCountdown", R"({"countdown": {"integer": 9223372036854775807}})", false, 3},
-        {"TheLowestCountdown", R"({"countdown": {"integer": -2147483648}})", false, 0},
+        {"CutShort", whole.substr(0, 20), "could not be read (it is cut short or damaged)", std::nullopt, std::nullopt},
+        {"Empty", "", "could not be read (it is empty)", std::nullopt, std::nullopt},
+        {"RandomBytes", std::string("\x8f\x01\xfe{\x00\x9c\xff\x7f", 8), "could not be read (it is cut short or damaged)",
+         std::nullopt, std::nullopt},
+        {"AList", R"([{"countdown": {"integer": 0}}])", "could not be read (it does not hold a set of settings)",
+         std::nullopt, std::nullopt},
+        {"WrongTypeTags", R"({"countdown": {"number": 0}, "fps": {"integer": "thirty"}})",
+         R"(could not be read (the value of "countdown", "fps" is not one that can be read))", std::nullopt, std::nullopt},
+        {"TheLargestCountdown", R"({"countdown": {"integer": 9223372036854775807}})",
+         "set to the nearest one: a countdown of 9223372036854775807 seconds is now 3 seconds", 3, std::nullopt},
+        {"TheLowestCountdown", R"({"countdown": {"integer": -2147483648}})",
+         "set to the nearest one: a countdown of -2147483648 seconds is now none", 0, std::nullopt},
+        // Both at once: the copy kept is the file as it was, not the one written back after the first mend.
+        {"AWrongTagAndARateNotOffered", R"({"fps": {"integer": 50}, "countdown": {"integr": 3}})",
+         R"(could not be read (the value of "countdown" is not one that can be read), so the choices in it were )"
+         "reset. They held a choice that the program does not offer, so it was set to the nearest one: a frame rate "
+         "of 50 fps is now 60 fps",
+         std::nullopt, 60},
     };
     return all;
 }
@@ -54,8 +67,8 @@ const std::vector<Damage>& damages()
 class DamagedSettings : public ::testing::TestWithParam<std::size_t> {};
 
 // Each way a settings file is found damaged, one program start each: the program starts, keeps the damaged
-// file beside it, says once that the choices were reset and why, and the new-recording screen shows one choice
-// of each row, one that exists. A number out of its range is set to the nearest choice and written back.
+// file beside it, says once that the choices were reset, or set to the nearest one offered, and why, and the
+// new-recording screen shows one choice of each row, one that exists. What was set is written back.
 TEST_P(DamagedSettings, StartsKeepsACopySaysItOnceAndShowsOnlyChoicesThatExist)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -68,15 +81,14 @@ TEST_P(DamagedSettings, StartsKeepsACopySaysItOnceAndShowsOnlyChoicesThatExist)
     {
         auto running = launchShown();
         ASSERT_TRUE(running->window->isVisible());
-        const QString said = "Your settings could not be read";
-        if (c.damaged) {
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return cornerText().contains(said); }, 20000)) << log();
-            grabScreen(damagedSettingsRun, std::string(c.name) + "-1-said");
-            EXPECT_TRUE(cornerText().contains(QString::fromStdString(file.string() + ".damaged"))) << cornerText().toStdString();
-            EXPECT_EQ(FoundationKit::readFile(file.string() + ".damaged"), c.text);
-            click(shownNamed("closeNotice"));
-            EXPECT_TRUE(TestSupport::waitUntil([&] { return !cornerText().contains(said); }, 10000));
-        }
+        const QString said = "Your settings ";
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return cornerText().contains(said); }, 20000)) << log();
+        grabScreen(damagedSettingsRun, std::string(c.name) + "-1-said");
+        EXPECT_TRUE(cornerText().contains(QString::fromUtf8(c.why))) << cornerText().toStdString();
+        EXPECT_TRUE(cornerText().contains(QString::fromStdString(file.string() + ".damaged"))) << cornerText().toStdString();
+        EXPECT_EQ(FoundationKit::readFile(file.string() + ".damaged"), c.text);
+        click(shownNamed("closeNotice"));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !cornerText().contains(said); }, 10000));
         press("ctrl+n");
         ASSERT_TRUE(TestSupport::waitUntil([] {
             auto* start = shownNamed("startRecording");
@@ -87,9 +99,10 @@ TEST_P(DamagedSettings, StartsKeepsACopySaysItOnceAndShowsOnlyChoicesThatExist)
         EXPECT_EQ(chosenAmong({"None", "3 seconds"}), 1);
         EXPECT_EQ(chosenAmong({"30 fps", "60 fps"}), 1);
         EXPECT_FALSE(cornerText().contains(said)) << "said twice";
-        if (!c.damaged) EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
         FoundationKit::DefaultsSuite reread("app.vantrel.Vantrel.tests", file.parent_path());
         if (c.countdownAfter) EXPECT_EQ(reread.integer("countdown"), c.countdownAfter);
+        if (c.fpsAfter) EXPECT_EQ(reread.integer("fps"), c.fpsAfter);
+        EXPECT_EQ(reread.takeDamage(), std::nullopt) << "written back whole";
     }
     stopKeepingLog();
 }

@@ -222,9 +222,10 @@ void Recorder::take(const CapturedFrame& captured)
     if (!output_ || output_->failure()) return;
     const bool picture = captured.status
         && (*captured.status == FrameStatus::complete || *captured.status == FrameStatus::started);
-    // A tick that found the screen as it was needs no picture: the gap up to it is not a loss.
+    // A tick that found the screen as it was needs no picture, nor did any tick before it since the last picture:
+    // a change in between would have shown at this look.
     if (!picture) {
-        if (first_ && !stillTick_) stillTick_ = std::max(lastTick_, tickOf(captured.time));
+        if (first_) stillTick_ = std::max({lastTick_, stillTick_.value_or(lastTick_), tickOf(captured.time)});
         return;
     }
     if (captured.frame.isNull()) return;
@@ -239,9 +240,10 @@ void Recorder::take(const CapturedFrame& captured)
     } else if (frames_ > 0 && last_ && time <= *last_) {
         return;
     } else {
-        // Every tick of the rate between the last picture and this one (up to a still one) needed a picture.
+        // Every tick of the rate since the last look (a picture, or a still screen) needed a picture: the screen
+        // changed at some moment after that look, and each tick no look reached may have shown it otherwise.
         const std::int64_t tick = tickOf(time);
-        needed_ += stillTick_ ? std::max<std::int64_t>(0, *stillTick_ - lastTick_ - 1) + 1
+        needed_ += stillTick_ ? std::max<std::int64_t>(1, tick - std::max(lastTick_, *stillTick_))
                               : std::max<std::int64_t>(0, tick - lastTick_);
         lastTick_ = std::max(lastTick_, tick);
         stillTick_.reset();
@@ -375,9 +377,9 @@ Recorder::Summary Recorder::finish(double stopMoment)
     Summary summary;
     summary.start = *first_;
     summary.duration = end - *first_;
-    // The ticks after the last picture up to the end (or up to a still one) needed pictures too.
-    const std::int64_t endTick = stillTick_ ? *stillTick_ : tickOf(end);
-    const std::int64_t needed = needed_ + std::max<std::int64_t>(0, endTick - lastTick_ - 1);
+    // So did the ticks after the last look up to the end.
+    const std::int64_t lastLook = std::max(lastTick_, stillTick_.value_or(lastTick_));
+    const std::int64_t needed = needed_ + std::max<std::int64_t>(0, tickOf(end) - lastLook - 1);
     summary.sound.system = tracks.count(StreamOutputType::audio) > 0;
     summary.sound.microphone = tracks.count(StreamOutputType::microphone) > 0;
     summary.heard.system = heard_[StreamOutputType::audio] > 0;

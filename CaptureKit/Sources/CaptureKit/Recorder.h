@@ -42,8 +42,8 @@ public:
         double duration = 0;  // seconds from the first frame to the end of the movie
         // Pictures the movie holds.
         int frames = 0;
-        // Pictures the take's rate needed while the screen changed that the movie does not hold: the ticks of
-        // the rate in the gaps between its pictures, but where the screen was still.
+        // Pictures the take's rate needed that the movie does not hold: the ticks of the rate from its first
+        // picture to its end, but those up to a look that found the screen still.
         int dropped = 0;
         // The sound tracks the movie holds, in the file's order (computer first): what the take records.
         RodeDid::Sound sound;
@@ -139,7 +139,7 @@ private:
     int frames_ = 0;
     int dropped_ = 0;  // pictures the writer refused
     // The pictures the take's rate needs, counted on the ticks of the rate from the first frame: the tick of
-    // the last frame taken, and of the first tick after it at which the screen was still.
+    // the last frame taken, and of the latest tick after it at which the screen was still.
     int fps_ = 60;
     std::int64_t needed_ = 0;
     std::int64_t lastTick_ = 0;

@@ -120,10 +120,15 @@ void DefaultsSuite::loadLocked()
 {
     values_.clear();
     std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
+    if (!std::filesystem::exists(file_, error)) {
+        kept_ = false;
+        return;
+    }
     std::optional<std::string> damage;
     try {
         const std::string text = readFile(file_);
+        // The copy kept stays the file as it was found while what is read back is what this suite wrote.
+        if (text != written_) kept_ = false;
         if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw std::runtime_error("it is empty");
         Json::Value document;
         try {
@@ -156,7 +161,35 @@ void DefaultsSuite::loadLocked()
         qCWarning(logCategory("defaults"), "The damaged settings file could not be kept: %s", error.message().c_str());
         return;
     }
+    kept_ = true;
     persistLocked();
+}
+
+bool DefaultsSuite::replaceNotAllowed(const std::string& key, Value value, std::string what)
+{
+    std::lock_guard lock(mutex_);
+    qCWarning(logCategory("defaults"), "The settings file %s held a value that is not allowed (%s); the file is kept "
+              "as %s", file_.c_str(), what.c_str(), damagedPath().c_str());
+    values_[key] = std::move(value);
+    replaced_.push_back(std::move(what));
+    if (!kept_) {
+        std::error_code error;
+        std::filesystem::remove(damagedPath(), error);
+        std::filesystem::copy_file(file_, damagedPath(), error);
+        if (error) {
+            // Without a copy the file is not written over: what it held is still there to be looked at.
+            qCWarning(logCategory("defaults"), "The settings file could not be kept: %s", error.message().c_str());
+            return false;
+        }
+        kept_ = true;
+    }
+    return persistLocked();
+}
+
+std::vector<std::string> DefaultsSuite::takeReplaced()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(replaced_, {});
 }
 
 std::optional<std::string> DefaultsSuite::takeDamage()
@@ -177,7 +210,9 @@ bool DefaultsSuite::persistLocked()
     for (const auto& [key, value] : values_) document[key] = encode(value);
     try {
         std::filesystem::create_directories(file_.parent_path());
-        writeFileAtomically(file_, Json::write(document, Json::Style::pretty));
+        const std::string text = Json::write(document, Json::Style::pretty);
+        writeFileAtomically(file_, text);
+        written_ = text;
         return true;
     } catch (const std::exception& e) {
         qCWarning(logCategory("defaults")) << "Could not write defaults:" << e.what();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace FoundationKit {
 
@@ -58,6 +59,13 @@ public:
     std::optional<std::string> takeDamage();
     std::filesystem::path damagedPath() const { return file_.string() + ".damaged"; }
 
+    // Puts `value` in place of a stored one that is not allowed, and writes it through. The file as it was read
+    // is kept beside it first (damagedPath(), unless this read already kept it), and `what` is told once by
+    // takeReplaced(). Returns false when the file could not be kept or written (the value is kept in memory).
+    bool replaceNotAllowed(const std::string& key, Value value, std::string what);
+    // What replaceNotAllowed() told since the last call, once.
+    std::vector<std::string> takeReplaced();
+
 private:
     bool persistLocked();
     void loadLocked();
@@ -67,6 +75,10 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::optional<std::string> damage_;
+    std::vector<std::string> replaced_;
+    // The file as it was found is kept as damagedPath(), and what was last written over it.
+    bool kept_ = false;
+    std::string written_;
 };
 
 } // namespace FoundationKit

@@ -82,12 +82,27 @@ void ModulesConfigurator::bootstrap(std::shared_ptr<TakeKeeperKit::TakeKeeper> k
         setup.configureAndPrepare(keeper, notices, processEnvironment());
         qCInfo(FoundationKit::logCategory("app"), "configured the %s feature", setup.name.c_str());
     }
-    // A settings file that could not be read whole was reset: said once, with where the damaged one is kept.
+    // A settings file that could not be read whole was reset, and a choice in it that is not offered was set to
+    // the nearest one: said once, with where the file as it was is kept.
     auto& defaults = FoundationKit::DefaultsSuite::named(FoundationKit::DefaultsSuite::tavro().name());
-    if (auto damage = defaults.takeDamage()) {
-        notices->showNotice(NoticeRelay::Source::library)(
-            "Your settings could not be read (" + *damage + "), so the choices in it were reset. The damaged file is kept as "
-            + defaults.damagedPath().string() + ".");
+    const auto damage = defaults.takeDamage();
+    const auto replaced = defaults.takeReplaced();
+    if (damage || !replaced.empty()) {
+        std::string said;
+        if (damage) said = "Your settings could not be read (" + *damage + "), so the choices in it were reset.";
+        if (!replaced.empty()) {
+            std::string which;
+            for (std::size_t i = 0; i < replaced.size(); ++i)
+                which += (i == 0 ? "" : i + 1 == replaced.size() ? " and " : ", ") + replaced[i];
+            said += std::string(said.empty() ? "Your settings" : " They") + " held "
+                + (replaced.size() == 1 ? "a choice" : "choices") + " that the program does not offer, so "
+                + (replaced.size() == 1 ? "it was" : "each was") + " set to the nearest one: " + which + ".";
+        }
+        std::error_code error;
+        const auto kept = defaults.damagedPath();
+        said += std::filesystem::exists(kept, error) ? " The file as it was is kept as " + kept.string() + "."
+                                                     : " The file as it was could not be kept beside it.";
+        notices->showNotice(NoticeRelay::Source::library)(said);
     }
 }
 

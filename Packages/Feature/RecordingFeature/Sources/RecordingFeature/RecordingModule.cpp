@@ -102,6 +102,9 @@ RecordingModule::RecordingModule(const std::shared_ptr<CaptureMachinery>& machin
 {
     // What a run that ended while recording left behind is a take again before anyone looks at the library.
     NewTakesLocalDataSource(dependencies.keeper()).recoverUnfinished(machinery->cameraFolder());
+    // A stored choice that is not offered is set right at start-up, so the window says so with the rest of what
+    // it found in the settings, and once.
+    CaptureChoicesLocalDataSource(dependencies.defaultsSuiteName()).choices();
 }
 
 RecordingModule::RecordingModule(std::shared_ptr<CaptureRepositoring> repository,

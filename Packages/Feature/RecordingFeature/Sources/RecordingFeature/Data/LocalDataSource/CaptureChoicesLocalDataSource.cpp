@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 namespace RecordingFeature {
 
@@ -20,9 +21,21 @@ void written(bool done, const char* key)
     if (!done) qCWarning(FoundationKit::logCategory("recording"), "The option %s could not be stored.", key);
 }
 
+// How a countdown or a rate reads to a person.
+using Said = std::string (*)(std::int64_t);
+
+std::string countdownSaid(std::int64_t seconds)
+{
+    if (seconds == 0) return "none";
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+std::string fpsSaid(std::int64_t fps) { return std::to_string(fps) + " fps"; }
+
 // A stored number that is none of the choices the new-recording screen offers is read as the nearest of them,
-// and kept so: the window then shows what the take will use.
-std::optional<int> offered(FoundationKit::DefaultsSuite& suite, const char* key, std::initializer_list<int> choices)
+// and kept so: the window then shows what the take will use, and says what it found.
+std::optional<int> offered(FoundationKit::DefaultsSuite& suite, const char* key, const char* named, Said said,
+                           std::initializer_list<int> choices)
 {
     const auto value = suite.integer(key);
     if (!value) return std::nullopt;
@@ -34,7 +47,8 @@ std::optional<int> offered(FoundationKit::DefaultsSuite& suite, const char* key,
     if (*value != nearest) {
         qCWarning(FoundationKit::logCategory("recording"), "The option %s was %lld, which is not offered; it is now %d.",
                   key, static_cast<long long>(*value), nearest);
-        written(suite.set(key, std::int64_t(nearest)), key);
+        const std::string what = std::string(named) + " of " + said(*value) + " is now " + said(nearest);
+        written(suite.replaceNotAllowed(key, std::int64_t(nearest), what), key);
     }
     return nearest;
 }
@@ -52,8 +66,8 @@ FoundationKit::DefaultsSuite& CaptureChoicesLocalDataSource::suite() const
 CaptureChoicesDataModel CaptureChoicesLocalDataSource::choices()
 {
     auto& store = suite();
-    return {offered(store, fpsKey, {30, 60}),
-            offered(store, countdownKey, {0, 3}),
+    return {offered(store, fpsKey, "a frame rate", fpsSaid, {30, 60}),
+            offered(store, countdownKey, "a countdown", countdownSaid, {0, 3}),
             store.boolValue(systemSoundKey).value_or(false),
             store.boolValue(microphoneKey).value_or(false),
             store.string(webcamKey),
