@@ -1,7 +1,7 @@
 // Exports a synthetic 1920×1080 60 fps take (two cuts, one with a dissolve, zooms on clicks, a dotted backdrop
-// with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the same number of
-// frames bare with the same encoder settings. Prints (a) export time ÷ the take's length (real-time factor) and
-// (b) export time ÷ bare encoding time, and the process's largest resident size (what `time -v` reports).
+// with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the export's own
+// pictures, read back from it, bare with the same encoder settings. Prints (a) export time ÷ the take's length
+// (real-time factor) and (b) export time ÷ bare encoding time, and the process's largest resident size (what `time -v` reports).
 // Goals: (a) <= 0.5 on 8 cores (judged only with 8 or more), (b) <= 1.2, the resident size <= 700 MiB.
 // Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
@@ -27,10 +27,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace MediaKit;
 
@@ -60,6 +64,41 @@ double peakMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// Pictures the bare encode is handed at a time: some 200 MiB, well beyond what the encoder holds back.
+constexpr std::size_t bareBatch = 24;
+
+// Whether any thread of this process but the caller is running or ready to run.
+bool othersBusy()
+{
+    const long self = syscall(SYS_gettid);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (std::atol(task.path().filename().c_str()) == self) continue;
+        std::FILE* file = std::fopen((task.path() / "stat").c_str(), "r");
+        if (!file) continue;
+        char text[512];
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        text[n] = 0;
+        // The state follows the name, which is in parentheses and may itself hold one.
+        const char* close = std::strrchr(text, ')');
+        if (close && close[1] == ' ' && close[2] == 'R') return true;
+    }
+    return false;
+}
+
+// When every other thread went to sleep: the first of two looks a millisecond apart that both found them so.
+std::chrono::steady_clock::time_point othersIdleSince()
+{
+    std::optional<std::chrono::steady_clock::time_point> since;
+    while (true) {
+        const auto now = std::chrono::steady_clock::now();
+        if (othersBusy()) since.reset();
+        else if (!since) since = now;
+        else return *since;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace
@@ -136,31 +175,53 @@ int main(int argc, char** argv)
         r.exportCpu = processorSeconds() - cpuBefore;
         if (round == 0) exportPeak = peakMiB();
 
-        // Bare encoding of as many frames, at the export's size and settings, of the export's own first second
-        // of pictures over and over: the same kind of picture to encode, with nothing to read or draw.
-        std::vector<Frame> pictures;
+        // Bare encoding of the export's own pictures, read back from its file, at the export's size and
+        // settings: the same frames to encode, with nothing to draw. The encoder's work depends on the
+        // pictures (a zoom or a dissolve costs it more than a still stretch), so anything else would not be the
+        // same encode. All of them would not fit in memory: they are decoded a batch at a time with the clock
+        // stopped, and the clock runs while the encoder takes a batch, until every one of its threads sleeps
+        // waiting for more.
+        const char* failed = nullptr;
+        int64_t encoded = 0;
         {
             VideoReader written(out);
-            while (pictures.size() < 60)
-                if (auto sample = written.next()) pictures.push_back(sample->frame);
-                else break;
-        }
-        if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
-            std::fprintf(stderr, "the export could not be read back\n");
-            return BenchExit::broken;
-        }
-        const auto bareBegan = std::chrono::steady_clock::now();
-        const double bareCpuBefore = processorSeconds();
-        {
             MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
             writer.startSession(MediaTime{0, 60});
-            for (int64_t n = 0; n < frames; ++n)
-                writer.appendVideo(pictures[std::size_t(n) % pictures.size()], MediaTime{n, 60});
-            writer.endSession(MediaTime{frames, 60});
+            std::vector<Frame> batch;
+            while (!failed) {
+                batch.clear();
+                while (batch.size() < bareBatch && encoded + int64_t(batch.size()) < frames) {
+                    auto sample = written.next();
+                    if (!sample) break;
+                    if (sample->frame.isNull()) continue;
+                    batch.push_back(sample->frame);
+                }
+                if (batch.empty()) break;
+                if (batch.front().width() != size.width || batch.front().height() != size.height) {
+                    failed = "the export could not be read back";
+                    break;
+                }
+                const auto began = std::chrono::steady_clock::now();
+                const double cpuBefore = processorSeconds();
+                for (const Frame& picture : batch)
+                    if (!writer.appendVideo(picture, MediaTime{encoded++, 60})) failed = "the bare encoder refused a picture";
+                batch.clear();
+                const auto idle = othersIdleSince();
+                r.bareTime += std::chrono::duration<double>(idle - began).count();
+                r.bareCpu += processorSeconds() - cpuBefore;
+            }
+            const auto began = std::chrono::steady_clock::now();
+            const double cpuBefore = processorSeconds();
+            writer.endSession(MediaTime{encoded, 60});
             writer.finish();
+            r.bareTime += seconds(began);
+            r.bareCpu += processorSeconds() - cpuBefore;
         }
-        r.bareTime = seconds(bareBegan);
-        r.bareCpu = processorSeconds() - bareCpuBefore;
+        if (!failed && encoded != frames) failed = "the export holds fewer pictures than it should";
+        if (failed) {
+            std::fprintf(stderr, "%s\n", failed);
+            return BenchExit::broken;
+        }
         std::printf("round %d: export %.2f s, bare encode %.2f s, ratio %.3f\n", round + 1, r.exportTime, r.bareTime,
                     r.exportTime / r.bareTime);
         results.push_back(r);
