@@ -23,18 +23,17 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace MediaKit;
 
@@ -66,40 +65,86 @@ double peakMiB()
     return usage.ru_maxrss / 1024.0;
 }
 
-// Pictures the bare encode is handed at a time: some 200 MiB, well beyond what the encoder holds back.
-constexpr std::size_t bareBatch = 24;
-
-// Whether any thread of this process but the caller is running or ready to run.
-bool othersBusy()
-{
-    const long self = syscall(SYS_gettid);
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (std::atol(task.path().filename().c_str()) == self) continue;
-        std::FILE* file = std::fopen((task.path() / "stat").c_str(), "r");
-        if (!file) continue;
-        char text[512];
-        const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
-        std::fclose(file);
-        text[n] = 0;
-        // The state follows the name, which is in parentheses and may itself hold one.
-        const char* close = std::strrchr(text, ')');
-        if (close && close[1] == ' ' && close[2] == 'R') return true;
+// The export's pictures read back in order by a thread of their own, a few ahead of the encoder that takes them.
+// Decoding beside the encoder, on two threads, changed a bare encode's time by less than the machine's noise on
+// two cores and on four (three runs each, with and without the reader beside it); decoded in batches with the
+// clock stopped instead, every batch let the encoder's threads run dry and start again, and with batches that
+// fit in memory that cost it a sixth more time.
+class BareFeed {
+public:
+    BareFeed(const std::filesystem::path& file, Exporter::OutputSize size)
+        : thread_([this, file, size] { run(file, size); })
+    {
     }
-    return false;
-}
-
-// When every other thread went to sleep: the first of two looks a millisecond apart that both found them so.
-std::chrono::steady_clock::time_point othersIdleSince()
-{
-    std::optional<std::chrono::steady_clock::time_point> since;
-    while (true) {
-        const auto now = std::chrono::steady_clock::now();
-        if (othersBusy()) since.reset();
-        else if (!since) since = now;
-        else return *since;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ~BareFeed()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
-}
+    // Waits until the first pictures are in; false when the file cannot be read as the export's.
+    bool fill()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ || pictures_.size() >= depth; });
+        return !broken_ && !pictures_.empty();
+    }
+    // The next picture, or a null one at the end.
+    Frame next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ || !pictures_.empty(); });
+        if (pictures_.empty()) return {};
+        Frame picture = std::move(pictures_.front());
+        pictures_.pop_front();
+        changed_.notify_all();
+        return picture;
+    }
+
+private:
+    static constexpr std::size_t depth = 12;
+
+    void run(const std::filesystem::path& file, Exporter::OutputSize size)
+    {
+        try {
+            VideoReader::Options options;
+            options.threads = 2;
+            VideoReader reader(file, options);
+            while (true) {
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] { return stopping_ || pictures_.size() < depth; });
+                    if (stopping_) break;
+                }
+                auto sample = reader.next();
+                if (!sample) break;
+                if (sample->frame.isNull()) continue;
+                std::lock_guard lock(mutex_);
+                if (sample->frame.width() != size.width || sample->frame.height() != size.height) {
+                    broken_ = true;
+                    break;
+                }
+                pictures_.push_back(sample->frame);
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            broken_ = true;
+        }
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Frame> pictures_;
+    bool stopping_ = false, ended_ = false, broken_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -178,52 +223,43 @@ int main(int argc, char** argv)
         // Bare encoding of the export's own pictures, read back from its file, at the export's size and
         // settings: the same frames to encode, with nothing to draw. The encoder's work depends on the
         // pictures (a zoom or a dissolve costs it more than a still stretch), so anything else would not be the
-        // same encode. All of them would not fit in memory: they are decoded a batch at a time with the clock
-        // stopped, and the clock runs while the encoder takes a batch, until every one of its threads sleeps
-        // waiting for more.
-        const char* failed = nullptr;
-        int64_t encoded = 0;
-        {
-            VideoReader written(out);
-            MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
-            writer.startSession(MediaTime{0, 60});
-            std::vector<Frame> batch;
-            while (!failed) {
-                batch.clear();
-                while (batch.size() < bareBatch && encoded + int64_t(batch.size()) < frames) {
-                    auto sample = written.next();
-                    if (!sample) break;
-                    if (sample->frame.isNull()) continue;
-                    batch.push_back(sample->frame);
-                }
-                if (batch.empty()) break;
-                if (batch.front().width() != size.width || batch.front().height() != size.height) {
-                    failed = "the export could not be read back";
-                    break;
-                }
-                const auto began = std::chrono::steady_clock::now();
-                const double cpuBefore = processorSeconds();
-                for (const Frame& picture : batch)
-                    if (!writer.appendVideo(picture, MediaTime{encoded++, 60})) failed = "the bare encoder refused a picture";
-                batch.clear();
-                const auto idle = othersIdleSince();
-                r.bareTime += std::chrono::duration<double>(idle - began).count();
-                r.bareCpu += processorSeconds() - cpuBefore;
-            }
-            const auto began = std::chrono::steady_clock::now();
-            const double cpuBefore = processorSeconds();
-            writer.endSession(MediaTime{encoded, 60});
-            writer.finish();
-            r.bareTime += seconds(began);
-            r.bareCpu += processorSeconds() - cpuBefore;
-        }
-        if (!failed && encoded != frames) failed = "the export holds fewer pictures than it should";
-        if (failed) {
-            std::fprintf(stderr, "%s\n", failed);
+        // same encode.
+        BareFeed feed(out, size);
+        if (!feed.fill()) {
+            std::fprintf(stderr, "the export could not be read back\n");
             return BenchExit::broken;
         }
-        std::printf("round %d: export %.2f s, bare encode %.2f s, ratio %.3f\n", round + 1, r.exportTime, r.bareTime,
-                    r.exportTime / r.bareTime);
+        const auto bareBegan = std::chrono::steady_clock::now();
+        const double bareCpuBefore = processorSeconds();
+        double waited = 0;
+        int64_t encoded = 0;
+        {
+            MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
+            writer.startSession(MediaTime{0, 60});
+            for (; encoded < frames; ++encoded) {
+                const auto asked = std::chrono::steady_clock::now();
+                const Frame picture = feed.next();
+                waited += seconds(asked);
+                if (picture.isNull()) break;
+                writer.appendVideo(picture, MediaTime{encoded, 60});
+            }
+            writer.endSession(MediaTime{encoded, 60});
+            writer.finish();
+        }
+        r.bareTime = seconds(bareBegan);
+        r.bareCpu = processorSeconds() - bareCpuBefore;
+        if (encoded != frames) {
+            std::fprintf(stderr, "the export holds %lld pictures of %lld\n", static_cast<long long>(encoded),
+                         static_cast<long long>(frames));
+            return BenchExit::broken;
+        }
+        std::printf("round %d: export %.2f s, bare encode %.2f s (waited %.2f s for its pictures), ratio %.3f\n",
+                    round + 1, r.exportTime, r.bareTime, waited, r.exportTime / r.bareTime);
+        // An encoder kept waiting for its pictures was not encoding bare: its time would flatter the export.
+        if (waited > 0.02 * r.bareTime) {
+            std::fprintf(stderr, "the bare encode waited %.2f s of %.2f s for its pictures\n", waited, r.bareTime);
+            return BenchExit::broken;
+        }
         results.push_back(r);
     }
     const auto median = [&](auto field) {
@@ -240,7 +276,8 @@ int main(int argc, char** argv)
                 AsyncKit::usableCores());
     std::printf("(a) real-time factor: %.3f (goal <= 0.5 on 8 cores)\n", exportTime / reelLength);
     std::printf("(b) export / bare encode: %.3f (goal <= 1.2)\n", ratio);
-    // On a machine shared with other work the wall times above suffer; the processor time does less.
+    // On a machine shared with other work the wall times above suffer; the processor time does less. The bare
+    // encode's includes reading its pictures back.
     std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n",
                 median([](const Round& r) { return r.exportCpu; }), median([](const Round& r) { return r.bareCpu; }),
                 median([](const Round& r) { return r.exportCpu / r.bareCpu; }));
