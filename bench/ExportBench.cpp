@@ -105,7 +105,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t depth = 12;
+    static constexpr std::size_t depth = 16;
 
     void run(const std::filesystem::path& file, Exporter::OutputSize size)
     {
