@@ -66,10 +66,10 @@ double peakMiB()
 }
 
 // The export's pictures read back in order by a thread of their own, a few ahead of the encoder that takes them.
-// Decoding beside the encoder, on two threads, changed a bare encode's time by less than the machine's noise on
-// two cores and on four (three runs each, with and without the reader beside it); decoded in batches with the
-// clock stopped instead, every batch let the encoder's threads run dry and start again, and with batches that
-// fit in memory that cost it a sixth more time.
+// Decoding beside the encoder changed a bare encode's time by less than the machine's noise on two cores and on
+// four (three runs each, with and without the reader beside it); decoded in batches with the clock stopped
+// instead, every batch let the encoder's threads run dry and start again, and with batches that fit in memory
+// that cost it about a sixth more time.
 class BareFeed {
 public:
     BareFeed(const std::filesystem::path& file, Exporter::OutputSize size)
@@ -111,7 +111,9 @@ private:
     {
         try {
             VideoReader::Options options;
-            options.threads = 2;
+            // One decoding thread: frame threads hand each picture on to another thread, and on a busy machine
+            // each wake-up waited its turn: with two the encoder waited for its pictures a sixth of its time.
+            options.threads = 1;
             VideoReader reader(file, options);
             while (true) {
                 {
