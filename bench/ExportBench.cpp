@@ -1,7 +1,7 @@
 // Exports a synthetic 1920×1080 60 fps take (two cuts, one with a dissolve, zooms on clicks, a dotted backdrop
-// with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the same number of
-// frames bare with the same encoder settings. Prints (a) export time ÷ the take's length (real-time factor) and
-// (b) export time ÷ bare encoding time, and the process's largest resident size (what `time -v` reports).
+// with shadow, the pointer, a camera overlay and two sounds) to H.264 1080p60, then encodes the export's own
+// pictures, read back from it, bare with the same encoder settings. Prints (a) export time ÷ the take's length
+// (real-time factor) and (b) export time ÷ bare encoding time, and the process's largest resident size (what `time -v` reports).
 // Goals: (a) <= 0.5 on 8 cores (judged only with 8 or more), (b) <= 1.2, the resident size <= 700 MiB.
 // Usage: ExportBench [seconds, default 30] [rounds, default 3]
 
@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +64,89 @@ double peakMiB()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
+
+// The export's pictures read back in order by a thread of their own, a few ahead of the encoder that takes them.
+// Decoding beside the encoder changed a bare encode's time by less than the machine's noise on two cores and on
+// four (three runs each, with and without the reader beside it); decoded in batches with the clock stopped
+// instead, every batch let the encoder's threads run dry and start again, and with batches that fit in memory
+// that cost it about a sixth more time.
+class BareFeed {
+public:
+    BareFeed(const std::filesystem::path& file, Exporter::OutputSize size)
+        : thread_([this, file, size] { run(file, size); })
+    {
+    }
+    ~BareFeed()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    // Waits until the first pictures are in; false when the file cannot be read as the export's.
+    bool fill()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ || pictures_.size() >= depth; });
+        return !broken_ && !pictures_.empty();
+    }
+    // The next picture, or a null one at the end.
+    Frame next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ || !pictures_.empty(); });
+        if (pictures_.empty()) return {};
+        Frame picture = std::move(pictures_.front());
+        pictures_.pop_front();
+        changed_.notify_all();
+        return picture;
+    }
+
+private:
+    static constexpr std::size_t depth = 16;
+
+    void run(const std::filesystem::path& file, Exporter::OutputSize size)
+    {
+        try {
+            VideoReader::Options options;
+            // One decoding thread: frame threads hand each picture on to another thread, and on a busy machine
+            // each wake-up waited its turn: with two the encoder waited for its pictures a sixth of its time.
+            options.threads = 1;
+            VideoReader reader(file, options);
+            while (true) {
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [&] { return stopping_ || pictures_.size() < depth; });
+                    if (stopping_) break;
+                }
+                auto sample = reader.next();
+                if (!sample) break;
+                if (sample->frame.isNull()) continue;
+                std::lock_guard lock(mutex_);
+                if (sample->frame.width() != size.width || sample->frame.height() != size.height) {
+                    broken_ = true;
+                    break;
+                }
+                pictures_.push_back(sample->frame);
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            broken_ = true;
+        }
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Frame> pictures_;
+    bool stopping_ = false, ended_ = false, broken_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -136,33 +222,46 @@ int main(int argc, char** argv)
         r.exportCpu = processorSeconds() - cpuBefore;
         if (round == 0) exportPeak = peakMiB();
 
-        // Bare encoding of as many frames, at the export's size and settings, of the export's own first second
-        // of pictures over and over: the same kind of picture to encode, with nothing to read or draw.
-        std::vector<Frame> pictures;
-        {
-            VideoReader written(out);
-            while (pictures.size() < 60)
-                if (auto sample = written.next()) pictures.push_back(sample->frame);
-                else break;
-        }
-        if (pictures.empty() || pictures.front().width() != size.width || pictures.front().height() != size.height) {
+        // Bare encoding of the export's own pictures, read back from its file, at the export's size and
+        // settings: the same frames to encode, with nothing to draw. The encoder's work depends on the
+        // pictures (a zoom or a dissolve costs it more than a still stretch), so anything else would not be the
+        // same encode.
+        BareFeed feed(out, size);
+        if (!feed.fill()) {
             std::fprintf(stderr, "the export could not be read back\n");
             return BenchExit::broken;
         }
         const auto bareBegan = std::chrono::steady_clock::now();
         const double bareCpuBefore = processorSeconds();
+        double waited = 0;
+        int64_t encoded = 0;
         {
             MediaWriter writer(folder / "bare.mp4", Exporter::writerSettings(settings, size, false));
             writer.startSession(MediaTime{0, 60});
-            for (int64_t n = 0; n < frames; ++n)
-                writer.appendVideo(pictures[std::size_t(n) % pictures.size()], MediaTime{n, 60});
-            writer.endSession(MediaTime{frames, 60});
+            for (; encoded < frames; ++encoded) {
+                const auto asked = std::chrono::steady_clock::now();
+                const Frame picture = feed.next();
+                waited += seconds(asked);
+                if (picture.isNull()) break;
+                writer.appendVideo(picture, MediaTime{encoded, 60});
+            }
+            writer.endSession(MediaTime{encoded, 60});
             writer.finish();
         }
         r.bareTime = seconds(bareBegan);
         r.bareCpu = processorSeconds() - bareCpuBefore;
-        std::printf("round %d: export %.2f s, bare encode %.2f s, ratio %.3f\n", round + 1, r.exportTime, r.bareTime,
-                    r.exportTime / r.bareTime);
+        if (encoded != frames) {
+            std::fprintf(stderr, "the export holds %lld pictures of %lld\n", static_cast<long long>(encoded),
+                         static_cast<long long>(frames));
+            return BenchExit::broken;
+        }
+        std::printf("round %d: export %.2f s, bare encode %.2f s (waited %.2f s for its pictures), ratio %.3f\n",
+                    round + 1, r.exportTime, r.bareTime, waited, r.exportTime / r.bareTime);
+        // An encoder kept waiting for its pictures was not encoding bare: its time would flatter the export.
+        if (waited > 0.02 * r.bareTime) {
+            std::fprintf(stderr, "the bare encode waited %.2f s of %.2f s for its pictures\n", waited, r.bareTime);
+            return BenchExit::broken;
+        }
         results.push_back(r);
     }
     const auto median = [&](auto field) {
@@ -179,7 +278,8 @@ int main(int argc, char** argv)
                 AsyncKit::usableCores());
     std::printf("(a) real-time factor: %.3f (goal <= 0.5 on 8 cores)\n", exportTime / reelLength);
     std::printf("(b) export / bare encode: %.3f (goal <= 1.2)\n", ratio);
-    // On a machine shared with other work the wall times above suffer; the processor time does less.
+    // On a machine shared with other work the wall times above suffer; the processor time does less. The bare
+    // encode's includes reading its pictures back.
     std::printf("processor time: export %.1f s, bare encode %.1f s (ratio %.3f)\n",
                 median([](const Round& r) { return r.exportCpu; }), median([](const Round& r) { return r.bareCpu; }),
                 median([](const Round& r) { return r.exportCpu / r.bareCpu; }));

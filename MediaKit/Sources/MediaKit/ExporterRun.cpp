@@ -383,7 +383,9 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
     if (pieces.empty()) throw Failure::noVideo();
 
     // The first piece's reader opens (and decodes its first picture) while the rest is set up.
-    constexpr int screenThreads = 4;
+    // Two decoding threads keep ahead of the encoder; each one more holds pictures of its own, and the next
+    // piece's reader is open beside this one.
+    constexpr int screenThreads = 2;
     std::future<Feed> firstScreen = std::async(std::launch::async, [&movie, &piece = pieces[0]] {
         Feed feed;
         feed.open(movie, piece.from, piece.to, screenThreads);
