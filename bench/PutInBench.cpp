@@ -4,7 +4,9 @@
 //   (b) putting a 30 s 1080p30 H.264 High video from the ffmpeg command into a 60 s take / the ffmpeg command
 //       encoding those 30 s bare with the recorder's settings (goal <= 1.3).
 // The takes are 1080p30 in the recorder's stored form, each with the computer's and the microphone's sound, made
-// in a folder of the run's own under TMPDIR and removed after. Ends 1 when a goal is missed.
+// in a folder of the run's own under TMPDIR and removed after. Ends 1 when a goal is missed. Then, for the
+// record: (c) three put-ins in a chain (the video, then the other take twice), each replaced movie kept for
+// undo as stretches of the next; what the host's folder then holds, and how long bringing each back takes.
 // Usage: PutInBench [rounds, default 3] [seconds of each take, default 60] [seconds of the video, default 30]
 // [picture height, default 1080]: the median round of each counts. The smallest run, to see it work: 1 4 2 360
 
@@ -13,10 +15,13 @@
 #include "PlayerBenchSupport.h"
 
 #include <MediaKit/Frame.h>
+#include <MediaKit/KeptVersions.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/Splicer.h>
 
 #include <QProcess>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -116,6 +121,71 @@ void removeMade(const Take& host, const std::string& media)
         if (entry.path().filename().string().find(tag) != std::string::npos) fs::remove(entry.path());
 }
 
+QByteArray digest(const fs::path& file)
+{
+    QFile in(arg(file));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!in.open(QIODevice::ReadOnly) || !hash.addData(&in)) return {};
+    return hash.result();
+}
+
+// The checksums of the stored video samples, in stored order.
+QStringList packets(const fs::path& file)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-nostdin", "-ignore_editlist", "1", "-i", arg(file), "-map", "0:v", "-c",
+                             "copy", "-f", "framemd5", "-"});
+    process.waitForFinished(-1);
+    QStringList sums;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (!line.startsWith('#') && !line.trimmed().isEmpty()) sums << line.section(',', -1).trimmed();
+    return sums;
+}
+
+bool holds(const QStringList& whole, const QStringList& part)
+{
+    qsizetype at = 0;
+    for (const QString& sum : part) {
+        at = whole.indexOf(sum, at);
+        if (at < 0) return false;
+        ++at;
+    }
+    return !part.isEmpty();
+}
+
+void chain(Take host, const Take& video, const Take& guest, double lasting)
+{
+    std::printf("(c) three put-ins in a chain, each replaced movie kept for undo:\n");
+    std::vector<std::pair<fs::path, QByteArray>> replaced;
+    double whole = 0;
+    for (const Take* in : {&video, &guest, &guest}) {
+        const fs::path old = host.videoURL();
+        const QStringList before = in == &video ? packets(old) : QStringList();
+        replaced.emplace_back(old, digest(old));
+        whole += double(fs::file_size(old));
+        host = MediaKit::Splicer::splice(*in, host, lasting / 3, {});
+        if (in == &video)
+            std::printf("    the host's packets unchanged in the joined movie: %s\n",
+                        holds(packets(host.videoURL()), before) ? "yes" : "NO");
+        const bool kept = MediaKit::KeptVersions::keep(old, host.videoURL());
+        std::printf("    %s %s\n", old.filename().c_str(), kept ? "kept as stretches of the next" : "kept whole");
+    }
+    double total = 0;
+    for (const auto& entry : fs::directory_iterator(host.folder)) {
+        if (!entry.is_regular_file()) continue;
+        total += double(entry.file_size());
+        std::printf("    %-32s %10.1f MB\n", entry.path().filename().c_str(), double(entry.file_size()) / 1e6);
+    }
+    std::printf("    the folder: %.1f MB; the replaced movies kept whole would add %.1f MB to the last\n", total / 1e6,
+                whole / 1e6);
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+        bool back = false;
+        const double took = seconds([&] { back = MediaKit::KeptVersions::bringBack(it->first); });
+        std::printf("    undo: %s back in %.2f s, %s\n", it->first.filename().c_str(), took,
+                    back && digest(it->first) == it->second ? "byte for byte" : "NOT AS IT WAS");
+    }
+}
+
 bool report(const char* name, const char* what, double measured, double reference, const char* referenceName,
             double goal)
 {
@@ -201,5 +271,6 @@ int main(int argc, char** argv)
                           "ffmpeg -f concat -c copy", 2);
     const bool b = report("b", "30 s H.264 High video into own take", median(puttingIn), median(encoding),
                           "ffmpeg bare encode, the recorder's settings", 1.3);
+    chain(host, video, guest, lasting);
     return a && b ? BenchExit::met : BenchExit::missed;
 }

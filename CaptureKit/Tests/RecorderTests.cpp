@@ -177,6 +177,7 @@ TEST(Recorder, WriterSettingsFollowTheSourceAndTheSoundsAsked)
     EXPECT_EQ(settings.video->bitRate, 8'709'120);
     EXPECT_FALSE(settings.video->allowFrameReordering);
     EXPECT_TRUE(settings.video->realTime);
+    EXPECT_TRUE(settings.video->onTicks) << "the screen's pictures are stored on the ticks of its rate";
     EXPECT_EQ(settings.video->maxKeyFrameInterval, 2);
     EXPECT_EQ(settings.fragmentInterval, 0.5);
     ASSERT_EQ(settings.sounds.size(), 2u);

@@ -31,6 +31,17 @@ inline bool ffmpeg(QStringList args)
            process.exitCode() == 0;
 }
 
+// What ffmpeg says decoding every sample of the file; empty when all of it reads.
+inline std::string decodeComplaints(const std::filesystem::path& file)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(file.string()), "-f", "null", "-"});
+    if (!process.waitForFinished(300000)) return "ffmpeg did not finish";
+    const std::string said = process.readAllStandardError().toStdString();
+    if (process.exitCode() != 0 && said.empty()) return "ffmpeg failed";
+    return said;
+}
+
 inline double number(const nlohmann::json& value)
 {
     return value.is_string() ? std::stod(value.get<std::string>()) : value.get<double>();

@@ -3,12 +3,17 @@
 
 #include "SpliceFixtures.h"
 
+#include <MediaKit/KeptVersions.h>
 #include <MediaKit/Splicer.h>
+#include <MediaKit/VideoReader.h>
 
 #include <FoundationKit/Log.h>
 #include <TestSupport.h>
 
 #include <QProcess>
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -138,16 +143,17 @@ TEST(SplicerCopy, TwoOwnTakesJoinByCopyingEverySampleUnchanged)
 TEST(SplicerCopy, AForeignVideoIsEncodedInTheHostsFormAndTheHostsSamplesAreCopied)
 {
     const Take host = makeTake(folder(), "foreign-host", recorded(2, true, MediaWriter::Codec::h264));
-    const Take guest = foreign("foreign-guest", 3);
+    // Thirty seconds, small so that encoding them stays quick.
+    const Take guest = foreign("foreign-guest", 30);
     FoundationKit::LogCapture capture;
     const Take joined = splicer_copy_tests::joined(guest, host, 1.0);
-    EXPECT_TRUE(logged(capture, "the guest's screen video encoded in the host's stored form: 3.000 s"));
+    EXPECT_TRUE(logged(capture, "the guest's screen video encoded in the host's stored form: 30.000 s"));
     EXPECT_TRUE(logged(capture, "the screen video copied"));
     EXPECT_FALSE(logged(capture, "written again"));
     const auto file = joined.videoURL();
     EXPECT_EQ(codecOf(file), "h264");
     EXPECT_TRUE(holds(packets(file), packets(host.videoURL())));
-    EXPECT_EQ(framesShown(file), 60 + 90);
+    EXPECT_EQ(framesShown(file), 60 + 900);
     const auto guestFirst = pictureAt(file, 1.0 + 1 / 60.0);
     ASSERT_TRUE(guestFirst);
     EXPECT_FALSE(guestFirst->red && guestFirst->green > 150) << "the host showed where the guest goes in";
@@ -229,4 +235,127 @@ TEST(SplicerCopy, TheCamerasFollowTheScreensRules)
     EXPECT_EQ(framesShown(camera), 90);
 }
 
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Three put-ins in a row: each movie a take stops naming is kept as a short list of the next one's stretches,
+// and undoing them writes each back byte for byte, the first one through the two after it.
+TEST(KeptVersions, EachReplacedMovieIsKeptAsStretchesOfTheNextAndComesBackByteForByte)
+{
+    Take host = makeTake(folder(), "kept-first", recorded(3, true, MediaWriter::Codec::hevc));
+    std::vector<std::pair<fs::path, std::string>> versions{{host.videoURL(), bytesOf(host.videoURL())}};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const Take guest = makeTake(folder(), "kept-guest-" + std::to_string(round), recorded(1, false, MediaWriter::Codec::hevc));
+        const fs::path old = host.videoURL();
+        host = joined(guest, host, 1.0 + round);
+        ASSERT_TRUE(MediaKit::KeptVersions::keep(old, host.videoURL()));
+        EXPECT_FALSE(fs::exists(old));
+        ASSERT_TRUE(fs::exists(MediaKit::KeptVersions::listOf(old)));
+        // What the new movie holds of the old is not stored again: the list keeps the boxes around the samples,
+        // which in movies this small are a third of them.
+        EXPECT_LT(fs::file_size(MediaKit::KeptVersions::listOf(old)), versions.back().second.size() / 2);
+        versions.emplace_back(host.videoURL(), bytesOf(host.videoURL()));
+    }
+    // The middle one comes back first, the way undo goes; the first then draws on it.
+    ASSERT_TRUE(MediaKit::KeptVersions::bringBack(versions[2].first));
+    EXPECT_EQ(bytesOf(versions[2].first), versions[2].second);
+    EXPECT_FALSE(fs::exists(MediaKit::KeptVersions::listOf(versions[2].first)));
+    // The first draws on the second, itself kept as stretches of the third: both are written back.
+    ASSERT_TRUE(MediaKit::KeptVersions::bringBack(versions[0].first));
+    for (const auto& [movie, bytes] : versions) {
+        EXPECT_TRUE(fs::exists(movie)) << movie;
+        EXPECT_EQ(bytesOf(movie), bytes) << movie;
+        EXPECT_FALSE(fs::exists(MediaKit::KeptVersions::listOf(movie))) << movie;
+    }
+    EXPECT_EQ(framesShown(versions[0].first), 90);
+}
+
+// Where keeping would lose or gain nothing, the movie stays whole; a damaged list brings nothing back.
+TEST(KeptVersions, AMovieStaysWholeUnlessItIsMostlyInTheOtherAndNotAskedForAgain)
+{
+    const Take host = makeTake(folder(), "kept-refused", recorded(2, true, MediaWriter::Codec::hevc));
+    const Take guest = makeTake(folder(), "kept-refused-guest", recorded(1, false, MediaWriter::Codec::hevc));
+    const Take once = joined(guest, host, 1.0);
+    const fs::path stranger = host.folder / "stranger.mov";
+    fs::copy_file(guest.videoURL(), stranger);
+
+    // Shares none of its samples with the stranger.
+    EXPECT_FALSE(MediaKit::KeptVersions::keep(host.videoURL(), stranger));
+    // In another folder.
+    EXPECT_FALSE(MediaKit::KeptVersions::keep(guest.videoURL(), once.videoURL()));
+    // Asked for again (an undo brought it back) and not released since.
+    ASSERT_TRUE(MediaKit::KeptVersions::bringBack(host.videoURL()));
+    EXPECT_FALSE(MediaKit::KeptVersions::keep(host.videoURL(), once.videoURL()));
+    for (const fs::path& movie : {host.videoURL(), guest.videoURL(), stranger}) {
+        EXPECT_TRUE(fs::exists(movie)) << movie;
+        EXPECT_FALSE(fs::exists(MediaKit::KeptVersions::listOf(movie))) << movie;
+    }
+
+    MediaKit::KeptVersions::release(host.videoURL());
+    const std::string bytes = bytesOf(host.videoURL());
+    ASSERT_TRUE(MediaKit::KeptVersions::keep(host.videoURL(), once.videoURL()));
+    const fs::path list = MediaKit::KeptVersions::listOf(host.videoURL());
+    const std::string good = bytesOf(list);
+    // A list naming a path, a cut one, and one whose stretches no longer give the movie (the newer one changed).
+    std::string elsewhere = good;
+    const std::string name = once.videoURL().filename().string();
+    elsewhere.replace(elsewhere.find(name), name.size(), std::string(name.size(), 'x').replace(0, 3, "../"));
+    for (const std::string& damaged : {elsewhere, good.substr(0, good.size() / 2)}) {
+        { std::ofstream(list, std::ios::binary | std::ios::trunc) << damaged; }
+        EXPECT_FALSE(MediaKit::KeptVersions::bringBack(host.videoURL()));
+        EXPECT_FALSE(fs::exists(host.videoURL()));
+    }
+    { std::ofstream(list, std::ios::binary | std::ios::trunc) << good; }
+    const std::string newer = bytesOf(once.videoURL());
+    {
+        std::fstream changed(once.videoURL(), std::ios::binary | std::ios::in | std::ios::out);
+        changed.seekp(std::streamoff(newer.size() / 2));
+        changed.put(char(~newer[newer.size() / 2]));
+    }
+    EXPECT_FALSE(MediaKit::KeptVersions::bringBack(host.videoURL()));
+    EXPECT_FALSE(fs::exists(host.videoURL()));
+    { std::ofstream(once.videoURL(), std::ios::binary | std::ios::trunc) << newer; }
+    ASSERT_TRUE(MediaKit::KeptVersions::bringBack(host.videoURL()));
+    EXPECT_EQ(bytesOf(host.videoURL()), bytes);
+}
+
+// A put-in inside one of the host's pictures: the player shows that picture up to the moment and, after the
+// guest, for the rest of its time, as the host's time after the moment moves on by the guest's length. It is
+// never shown for longer than its own length, and every moment of the joined take shows one picture.
+TEST(SplicerCopy, ThePlayerShowsAPictureCutByThePutInForItsOwnLengthInAll)
+{
+    const Take host = makeTake(folder(), "cut-picture-host", recorded(2, true, MediaWriter::Codec::h264));
+    const Take guest = makeTake(folder(), "cut-picture-guest", recorded(1.5, false, MediaWriter::Codec::h264));
+    const Take cut = joined(guest, host, 0.71);
+    MediaKit::VideoReader reader(cut.videoURL());
+    reader.setRange(0);
+    std::vector<MediaKit::VideoReader::Sample> shown;
+    while (auto sample = reader.next()) shown.push_back(std::move(*sample));
+    double total = 0;
+    double before = 0;
+    double after = 0;
+    for (const auto& sample : shown) {
+        total += sample.duration;
+        EXPECT_LE(sample.duration, 1 / 30.0 + 1e-6) << sample.time;
+        if (std::abs(sample.time - 0.7) < 1e-6) before = sample.duration;
+        if (std::abs(sample.time - 2.21) < 1e-6) after = sample.duration;
+    }
+    EXPECT_NEAR(total, 3.5, 1e-6);
+    EXPECT_EQ(shown.size(), 60u + 45u + 1u) << "the cut picture in its two parts";
+    EXPECT_NEAR(before, 0.01, 1e-6);
+    EXPECT_NEAR(after + before, 1 / 30.0, 1e-6);
+    const auto first = pictureAt(cut.videoURL(), 0.705);
+    const auto second = pictureAt(cut.videoURL(), 2.22);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->red && second->red);
+    EXPECT_NEAR(first->green, second->green, 1) << "the same picture on both sides of the guest";
+}
+
 } // namespace splicer_copy_tests
+

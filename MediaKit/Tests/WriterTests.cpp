@@ -152,6 +152,51 @@ TEST(MediaWriter, CaptureTimesKeepTheirGapsAndTheLastFrameLastsToTheEnd)
     EXPECT_EQ((*microphone)["channels"], 1);
 }
 
+TEST(MediaWriter, ScreenPicturesTakenLateAndOnTimeAreStoredOnTheRatesTicksOneATick)
+{
+    // On a busy machine a picture comes late, 0.6 of a tick after its time, and the next one on time: 10 ms
+    // apart at 60 a second. Stored as taken, a reader timing pictures at the rate gives both one time. On the
+    // ticks, the second picture on a tick is refused and every stored picture has a tick of its own.
+    const auto file = TestSupport::makeTempFolder() / "screen.mov";
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::mov;
+    MediaWriter::Video v = MediaWriter::recordedVideo(64, 36, 60, 1'000'000);
+    v.realTime = true;
+    v.onTicks = true;
+    s.video = v;
+    s.sounds = {MediaWriter::Sound{48000, 2, 192000}};
+    s.fragmentInterval = 0.5;
+    MediaWriter writer(file, s);
+    const double host = 7321.123456;  // the capture clock; the session starts at the first picture
+    writer.startSession(host);
+    const auto sound = tone(72000, 2);
+    ASSERT_TRUE(writer.appendSound(0, sound.data(), 72000, MediaWriter::SampleFormat::s16, host));
+    int taken = 0;
+    std::vector<int> refused;
+    for (int i = 0; i < 90; ++i) {
+        const double late = i % 6 == 2 ? 0.6 : i % 6 == 3 ? 0.2 : i % 6 == 4 ? -0.3 : 0;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.isReadyForVideo(); }, 60000));
+        if (writer.appendVideo(colourFrame(64, 36, uint8_t(i * 2)), host + (i + late) / 60.0)) ++taken;
+        else refused.push_back(i);
+    }
+    writer.endSession(host + 1.5);
+    writer.finish();
+
+    std::vector<int> expected;
+    for (int i = 3; i < 90; i += 6) expected.push_back(i);
+    EXPECT_EQ(refused, expected) << "only the second picture on a tick is refused";
+    EXPECT_EQ(writer.videoFramesWritten(), taken);
+    EXPECT_EQ(decodeComplaints(file), "");
+    const auto probed = probe(file, {"-show_packets", "-select_streams", "v"});
+    const auto& packets = probed["packets"];
+    ASSERT_EQ(int(packets.size()), taken);
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        const double tick = number(packets[i]["pts_time"]) * 60;
+        EXPECT_NEAR(tick, std::round(tick), 1e-3) << "picture " << i;
+        if (i > 0) EXPECT_GE(tick - number(packets[i - 1]["pts_time"]) * 60, 0.999) << "picture " << i;
+    }
+}
+
 TEST(MediaWriter, CancelledAndFailedWritesLeaveNoFile)
 {
     const auto folder = TestSupport::makeTempFolder();

@@ -54,8 +54,15 @@ TEST(X11_BusyTake, UnderTwelveBusyLoopsOnTwoProcessorsATakeKeepsItsPicturesOrSay
     changing.start("taskset", {"-c", processors, "ffplay", "-v", "error", "-an", "-noborder", "-left", "0", "-top", "0",
                                "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=60"});
     ASSERT_TRUE(changing.waitForStarted(10000)) << "ffplay";
+    // The player shows itself first: on a busy machine it came up seconds later, over the window in the middle
+    // of its steps, and the clicks meant for the window under it went to the player.
+    QProcess shown;
+    shown.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(changing.processId())});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shown.state() == QProcess::NotRunning; }, 60000)) << "ffplay's window";
 
+    // The click brings the window forward, over the player.
     click(window->findChild<QWidget*>("recordButton"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == window; }, 20000));
     const auto enabledCard = [] {
         return findShown<RecordingFeature::SourceCardView>([](auto* card) { return card->isEnabled(); });
     };

@@ -27,6 +27,7 @@
 #include <RodeDid/ZoomStyle.h>
 
 #include <TestSupport.h>
+#include "VantrelApp/StatusView.h"
 
 #include <QImage>
 #include <QLabel>
@@ -2084,10 +2085,11 @@ TEST(Sound_EditorRun, AFadeFromTheBarIsLengthenedCarriedOffBroughtBackAndExporte
 
 namespace editor_run_tests {
 
-// A two-minute video put in through Add, "Video or picture": while it is brought in and put in, the room at the place
-// nearest the playhead tells its progress as a drop's does; Escape stops it, and the recording stays as it was,
-// its take.json byte for byte.
-TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
+// A two-minute video put in through Add, "Video or picture", twice: while it is brought in and put in, the room
+// at the place nearest the playhead tells its progress as a drop's does, and so does the header's status, with
+// a cancel button beside it. Escape stops the first, the button the second; each time the recording stays as it
+// was, its take.json byte for byte.
+TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeOrCancelStopsIt)
 {
     using namespace editor_run_carry;
     using namespace editor_run_add;
@@ -2109,47 +2111,61 @@ TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeStopsIt)
         return names;
     };
     const auto namesBefore = filesBefore();
-
-    const LogFrom lines;
-    chooseFromAdd("addItem.media");
-    ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000));
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow());
-    auto* nameLine = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(nameLine);
-    click(nameLine);
-    const QString chosen = QString::fromStdString(video.string());
-    runAlong("xdotool", {"type", "--delay", "10", chosen});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return nameLine->text() == chosen; }, 10000)) << nameLine->text().toStdString();
-    press("Return");
-
-    // The room's chip tells the work as it goes.
-    const auto told = [] {
-        auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
-        if (!lanes) return std::string();
-        for (auto* chip : lanes->arrivingViews())
-            if (chip->isVisible() && chip->arriving().words.rfind("Adding ", 0) == 0) return chip->arriving().words;
-        return std::string();
+    const auto status = [] {
+        auto* line = qobject_cast<VantrelApp::StatusView*>(shownNamed("status"));
+        return line ? line->text().toStdString() : std::string();
     };
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        const std::string words = told();
-        return !words.empty() && words != "Adding 0%";
-    }, 60000)) << log();
-    // The room opened out, its chip whole.
-    TestSupport::waitUntil([] {
-        auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
-        return lanes && !lanes->isMoving();
-    }, 3000);
-    grabScreen(pictures, "add-menu-put-in-adding");
-    EXPECT_FALSE(told().empty()) << "the put-in ended before Escape";
-    press("Escape");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return lines.has("put-in cancelled: the recording stays as it was"); },
-                                       30000))
-        << log();
-    EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 10000));
-    grabScreen(pictures, "add-menu-put-in-cancelled");
-    EXPECT_EQ(carried->json(), before);
-    EXPECT_EQ(filesBefore(), namesBefore) << "the put-in left files in the recording's folder";
-    EXPECT_FALSE(lines.has("put in: now")) << log();
+    const auto stopButton = [] { return shownNamed("stopPutInButton"); };
+    EXPECT_EQ(status(), "Ready");
+    EXPECT_EQ(stopButton(), nullptr) << "the cancel button shows with nothing to cancel";
+
+    for (const std::string way : {"escape", "button"}) {
+        SCOPED_TRACE(way);
+        const LogFrom lines;
+        chooseFromAdd("addItem.media");
+        ASSERT_TRUE(TestSupport::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }, 20000));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow());
+        auto* nameLine = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(nameLine);
+        click(nameLine);
+        const QString chosen = QString::fromStdString(video.string());
+        runAlong("xdotool", {"type", "--delay", "10", chosen});
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return nameLine->text() == chosen; }, 10000)) << nameLine->text().toStdString();
+        press("Return");
+
+        // The room's chip tells the work as it goes, and the header with it.
+        const auto told = [] {
+            auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+            if (!lanes) return std::string();
+            for (auto* chip : lanes->arrivingViews())
+                if (chip->isVisible() && chip->arriving().words.rfind("Adding ", 0) == 0) return chip->arriving().words;
+            return std::string();
+        };
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            const std::string words = told();
+            return !words.empty() && words != "Adding 0%" && status().rfind("Adding long ", 0) == 0;
+        }, 60000)) << status() << log();
+        // The room opened out, its chip whole.
+        TestSupport::waitUntil([] {
+            auto* lanes = findShown<EditorFeature::TrackLanesView>([](auto*) { return true; });
+            return lanes && !lanes->isMoving();
+        }, 3000);
+        grabScreen(pictures, "add-menu-put-in-adding-" + way);
+        EXPECT_FALSE(told().empty()) << "the put-in ended before it was stopped";
+        EXPECT_TRUE(QRegularExpression("^Adding long \\d+%$").match(QString::fromStdString(status())).hasMatch()) << status();
+        ASSERT_NE(stopButton(), nullptr);
+        if (way == "escape") press("Escape");
+        else click(stopButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return lines.has("put-in cancelled: the recording stays as it was"); },
+                                           30000))
+            << log();
+        EXPECT_TRUE(TestSupport::waitUntil(everyRoomClosed, 10000));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return status() == "Ready" && !stopButton(); }, 10000)) << status();
+        grabScreen(pictures, "add-menu-put-in-cancelled-" + way);
+        EXPECT_EQ(carried->json(), before);
+        EXPECT_EQ(filesBefore(), namesBefore) << "the put-in left files in the recording's folder";
+        EXPECT_FALSE(lines.has("put in: now")) << log();
+    }
 }
 
 } // namespace editor_run_tests

@@ -185,7 +185,11 @@ TEST(X11_FullDisk, ATakeThatFillsItsDiskStopsAtOnceAndKeepsWhatWasWritten)
         EXPECT_EQ(take["name"].toString().toStdString(), name + " (ended early)");
         EXPECT_TRUE(all.contains("opens " + take["id"].toString().left(8), Qt::CaseInsensitive)) << log();
         EXPECT_EQ(take["webcam"].toObject()["file"].toString(), "camera.mov");
-        EXPECT_EQ(readingComplaints(folder / "screen.mov"), "");
+        const QString complaints = readingComplaints(folder / "screen.mov");
+        EXPECT_EQ(complaints.toStdString(), "");
+        // The movie that did not read clean is kept beside the pictures, to be looked into.
+        if (!complaints.isEmpty()) fs::copy_file(folder / "screen.mov", snapshots(fullDiskRun) / "screen.mov",
+                                                 fs::copy_options::overwrite_existing);
         const auto screen = probe(folder / "screen.mov", fullDiskRun, "screen.json");
         ASSERT_EQ(streamsOf(screen, "video").size(), 1u);
         EXPECT_EQ(streamsOf(screen, "audio").size(), 2u);

@@ -196,11 +196,35 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole
         if (tile->shownDetail() != detail) cut << "detail " + detail + ": " + tile->shownDetail();
     }
     EXPECT_EQ(cut.join('\n').toStdString(), "");
-    // The camera tile chosen: its preview shows the whole picture, the drawn camera's top line too.
+    // The camera tile chosen: the preview, filled and cropped to its frame, shows the drawn camera's top band
+    // whole: the picture's first row inside the border is the band's dark ground (the time's digits and blocks
+    // are not cut at the edge), the digits show below it, and nothing bright touches either side.
     for (auto* tile : window->findChildren<RecordingFeature::KindTileView*>())
         if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
+    QWidget* preview = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (preview = shownNamed("cameraPreview")) != nullptr; }, 10000));
     pause(2500);
     grabScreen(pictures, "record-page-camera");
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    const auto bright = [&](int x, int y) { return qGray(screen.pixel(at.left() + x, at.top() + y)) > 160; };
+    const int edge = 2, w = at.width();
+    // The band's rows: the white bar (at the right, mirrored) starts below them; its last few columns are clear
+    // of the band's mirror mark.
+    int band = edge;
+    while (band < at.height() && !bright(w - 4, band)) ++band;
+    ASSERT_GT(band, edge + 4) << "no dark band at the preview's top";
+    cut.clear();
+    for (int x = 12; x < w - 12; ++x)
+        if (bright(x, edge)) cut << QString("bright at the top edge, x %1").arg(x);
+    int lit = 0;
+    for (int y = edge; y < band; ++y) {
+        for (int x : {edge, edge + 1, w - 1 - edge, w - 2 - edge})
+            if (bright(x, y)) cut << QString("bright at a side, y %1").arg(y);
+        for (int x = 12; x < w - 12; ++x) lit += bright(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(cut.mid(0, 5).join('\n').toStdString(), "") << cut.size() << " pixels";
+    EXPECT_GT(lit, 100) << "the band shows no time";
 }
 
 // A recording of one piece with two added sounds brought in from melody.wav and melody.mp3: the lanes read

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace EnvironmentTests;
 using namespace VantrelApp;
 using LibraryFeatureInterface::LibraryRecording;
@@ -152,4 +154,78 @@ TEST(LibraryEnvironment, FailuresToTrashOrPutBackAreToldAsNotices)
     EXPECT_EQ(heard[1], "The recording could not be taken back from the Trash: " +
                             RodeDid::TakeLibrary::Failure(RodeDid::TakeLibrary::Failure::Kind::placeTaken, "Taken").message());
     EXPECT_FALSE(library.keeper->take(taken.id));
+}
+
+namespace {
+
+// `count` readable take folders, take n written n seconds after the first, and `broken` unreadable ones
+// written before all of them.
+std::filesystem::path largeLibrary(int count, int broken)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = TestSupport::makeTempFolder("library");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(5);
+    for (int n = 0; n < count; ++n) {
+        Take take;
+        take.name = "Take " + std::to_string(n);
+        take.created = FoundationKit::Date{1000.0 + n};
+        take.duration = 5;
+        take.folder = folder / take.name;
+        fs::create_directories(take.folder);
+        FoundationKit::writeFileAtomically(take.videoURL(), "video");
+        RodeDid::TakeLibrary::save(take);
+        fs::last_write_time(take.folder / "take.json", old + std::chrono::seconds(n));
+    }
+    for (int n = 0; n < broken; ++n) {
+        const fs::path named = folder / (n == 0 ? std::string("Broken") : "Broken " + std::to_string(n + 1));
+        fs::create_directories(named);
+        FoundationKit::writeFileAtomically(named / "take.json", "{");
+        fs::last_write_time(named / "take.json", old - std::chrono::hours(1));
+    }
+    return folder;
+}
+
+std::shared_ptr<TakeKeeperKit::TakeKeeper> keeperOver(const std::filesystem::path& folder)
+{
+    return std::make_shared<TakeKeeperKit::TakeKeeper>(
+        TakeKeeperKit::TakeKeeper::Environment{{"VANTREL_LIBRARY", folder.string()}}, &FoundationKit::Date::now, false);
+}
+
+} // namespace
+
+TEST(LibraryEnvironment, ALargeLibraryIsListedAsStillBeingReadUntilItsWholeListAndItsUnreadableFoldersAreToldThen)
+{
+    const int count = int(TakeKeeperKit::TakeKeeper::firstRead) + 20;
+    const auto folder = largeLibrary(count, 1);
+    auto notices = std::make_shared<IntegrationKit::NoticeRelay>();
+    std::vector<std::string> heard;
+    notices->hear([&](const IntegrationKit::NoticeRelay::Said& said) {
+        if (const auto* atOnce = std::get_if<IntegrationKit::NoticeRelay::Said::AtOnce>(&said.value))
+            heard.push_back(atOnce->text);
+    });
+    auto keeper = keeperOver(folder);
+    ASSERT_TRUE(keeper->isReading());
+    auto environment = LibraryEnvironment::make(keeper, notices);
+    EXPECT_TRUE(heard.empty()) << "nothing is told before the rest is read";
+    Reading listings(environment.listing());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !listings.seen->empty() && !listings.seen->back().reading; }, 20000));
+    // Every list before the last was still being read; the last is whole.
+    for (std::size_t index = 0; index + 1 < listings.seen->size(); ++index) EXPECT_TRUE((*listings.seen)[index].reading);
+    EXPECT_EQ(listings.seen->back().recordings.size(), std::size_t(count));
+    EXPECT_EQ(listings.seen->back().recordings.front().name, "Take " + std::to_string(count - 1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"The folder \"Broken\" in the library could not be read, so it is not "
+                                               "listed. It was left as it is."}));
+}
+
+TEST(LibraryEnvironment, AReadOfTheRestThatAddsNothingStillEndsWithTheListSaidWhole)
+{
+    // The rest is only unreadable folders: the list does not change, only its reading.
+    auto keeper = keeperOver(largeLibrary(int(TakeKeeperKit::TakeKeeper::firstRead), 3));
+    ASSERT_TRUE(keeper->isReading());
+    auto environment = LibraryEnvironment::make(keeper, std::make_shared<IntegrationKit::NoticeRelay>());
+    Reading listings(environment.listing());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !listings.seen->empty() && !listings.seen->back().reading; }, 20000));
+    EXPECT_EQ(listings.seen->back().recordings.size(), TakeKeeperKit::TakeKeeper::firstRead);
+    EXPECT_EQ(keeper->leftOut().size(), 3u);
 }

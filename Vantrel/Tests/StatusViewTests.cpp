@@ -15,6 +15,7 @@
 
 using namespace VantrelApp;
 using EditorFeatureInterface::EditorExportStanding;
+using EditorFeatureInterface::EditorPutInStanding;
 using ImportFeatureInterface::ImportUnderWay;
 using RecordingFeatureInterface::RecordingStanding;
 
@@ -78,6 +79,7 @@ TEST(StatusView, SaysWhatTheApplicationIsDoingInItsColour)
         std::vector<ImportUnderWay> files;
         QString text;
         QColor color;
+        EditorPutInStanding putIn = EditorPutInStanding::idle();
     };
     const std::vector<Case> cases = {
         {"ready", RecordingStanding::idle(), EditorExportStanding::idle(), {}, "Ready", ink},
@@ -101,6 +103,14 @@ TEST(StatusView, SaysWhatTheApplicationIsDoingInItsColour)
          {file("a", ImportUnderWay::Stage::waiting())}, "Exporting 50%", warning},
         {"recording over export", RecordingStanding::recording(FoundationKit::Date{5}), EditorExportStanding::exporting(0.5), {},
          "Recording", record},
+        {"putting in", RecordingStanding::idle(), EditorExportStanding::idle(), {}, "Adding long 45%", warning,
+         EditorPutInStanding::puttingIn("long", false, 0.4567)},
+        {"a put-in's file brought in", RecordingStanding::idle(), EditorExportStanding::idle(), {}, "Importing long 7%",
+         warning, EditorPutInStanding::puttingIn("long", true, 0.07)},
+        {"put-in over import", RecordingStanding::idle(), EditorExportStanding::idle(),
+         {file("a", ImportUnderWay::Stage::waiting())}, "Adding long 0%", warning, EditorPutInStanding::puttingIn("long", false, 0)},
+        {"export over put-in", RecordingStanding::idle(), EditorExportStanding::exporting(0.5), {}, "Exporting 50%", warning,
+         EditorPutInStanding::puttingIn("long", false, 0.2)},
     };
     for (const auto& c : cases) {
         MainWindowState state(true);
@@ -108,6 +118,7 @@ TEST(StatusView, SaysWhatTheApplicationIsDoingInItsColour)
         state.setRecordingStanding(c.recording);
         state.setExportStanding(c.exporting);
         state.setFilesUnderWay(c.files);
+        state.setPutInStanding(c.putIn);
         EXPECT_EQ(view.text(), c.text) << c.name;
         EXPECT_EQ(view.color(), c.color) << c.name;
         EXPECT_EQ(view.accessibleName(), c.text) << c.name;

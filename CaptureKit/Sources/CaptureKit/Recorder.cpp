@@ -97,6 +97,8 @@ MediaKit::MediaWriter::Settings Recorder::writerSettings(int width, int height, 
     MediaKit::MediaWriter::Settings settings;
     settings.container = MediaKit::MediaWriter::Container::mov;
     settings.video = liveVideo(width, height, fps, 0, bitRate(width, height, fps));
+    // The screen is taken on the ticks of the take's rate, and its pictures are stored on them.
+    settings.video->onTicks = true;
     if (system) settings.sounds.push_back({recorderSoundRate, 2, 192000});
     if (microphone) settings.sounds.push_back({recorderSoundRate, 1, 128000});
     // A crash loses at most the last second: a fragment is cut every half second of the wall clock, and a

@@ -28,13 +28,16 @@ int even(int value) { return value & ~1; }
 // Where things sit in a picture of a given size; the reader and the drawer share it.
 struct Geometry {
     int width, height;
-    int unit, block, rowY, rowHeight, firstBit, digitScale, digitsY, bandHeight;
+    int unit, block, top, rowY, rowHeight, firstBit, digitScale, digitsY, bandHeight;
 
     Geometry(int w, int h) : width(w), height(h)
     {
         unit = std::max(2, even(h / 24));
         block = std::max(2, even(w / 56));
-        rowY = even(unit / 2);
+        // The band starts where a 16:9 view filled with a taller picture (4:3) begins showing it, so a preview
+        // cropped to that shape shows the time whole.
+        top = even(std::max(0, (h - w * 9 / 16) / 2));
+        rowY = top + even(unit / 2);
         rowHeight = unit;
         firstBit = 4 * block;
         digitScale = std::max(2, even(unit / 4));

@@ -312,6 +312,8 @@ void DecodingPlayer::Core::run()
                 try {
                     VideoReader::Options options;
                     options.threads = AsyncKit::usableCores();
+                    // Pictures are shown a few ahead: more threads than that only delay the first one.
+                    options.largePictureThreads = 4;
                     fresh = std::make_unique<ItemVideo>(target->path(), target->videoSegments(), options);
                     sounds = target->soundTracks();
                     if (!sounds) {

@@ -124,6 +124,7 @@ struct MediaWriter::Impl {
     std::vector<SoundLane> lanes;
 
     MediaTime start{0, 600};
+    double startSeconds = 0;  // the start as given, unrounded, for the ticks of a video on them
     bool sessionStarted = false;
     std::optional<MediaTime> end;
 
@@ -190,6 +191,14 @@ struct MediaWriter::Impl {
     void repeatHeld();
     void closeFile();
     bool live() const { return settings.fragmentInterval > 0; }
+    bool onTicks() const { return settings.video && settings.video->onTicks; }
+    // The time of a tick of the video's rate in the encoder's time base.
+    int64_t ptsOfTick(int64_t tick) const
+    {
+        const AVRational base = video->time_base;
+        return av_rescale_rnd(tick, base.den, int64_t(std::max(1, settings.video->expectedFrameRate)) * base.num,
+                              AV_ROUND_NEAR_INF);
+    }
     // A picture taken at most a second ago by the writer's clock, not one fed faster than real time.
     bool cameJustNow(double seconds) const
     {
@@ -598,7 +607,10 @@ void MediaWriter::Impl::repeatHeld()
         const double waited = std::chrono::duration<double>(SteadyClock::now() - heldArrived).count();
         // Only for samples stamped by this clock: a picture can have been taken only so long before it came.
         if (!(now - heldTime <= waited + 1.0)) return;
-        at = static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
+        at = onTicks()
+            ? ptsOfTick(static_cast<int64_t>(std::floor((now - repeatLag - this->startSeconds) *
+                                                         std::max(1, settings.video->expectedFrameRate))))
+            : static_cast<int64_t>(std::floor((now - repeatLag - startSeconds) / base));
         if (queuedVideo > 0 || lastPts != held->pts || at <= held->pts) return;
         // Nothing is shown again past an end already known (a stop under way, a stream that broke off).
         if (end && double(at) * base >= end->seconds() - startSeconds) return;
@@ -968,6 +980,16 @@ void MediaWriter::startSession(MediaTime start)
     std::lock_guard lock(impl_->mutex);
     if (impl_->sessionStarted) return;
     impl_->start = start;
+    impl_->startSeconds = start.seconds();
+    impl_->sessionStarted = true;
+}
+
+void MediaWriter::startSession(double seconds)
+{
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->sessionStarted) return;
+    impl_->start = MediaTime::fromSeconds(seconds);
+    impl_->startSeconds = seconds;
     impl_->sessionStarted = true;
 }
 
@@ -994,8 +1016,9 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
     std::unique_lock lock(d.mutex);
     if (!d.sessionStarted || d.failure || d.stopping) return false;
     const AVRational base = d.video->time_base;
-    const int64_t pts = av_rescale_q(time.value, {1, time.timescale}, base) -
-                        av_rescale_q(d.start.value, {1, d.start.timescale}, base);
+    const int64_t pts = d.onTicks()
+        ? d.ptsOfTick(std::llround((time.seconds() - d.startSeconds) * std::max(1, d.settings.video->expectedFrameRate)))
+        : av_rescale_q(time.value, {1, time.timescale}, base) - av_rescale_q(d.start.value, {1, d.start.timescale}, base);
     if (pts < 0 || pts <= d.lastPts) return false;
     bool live = false;
     if (d.settings.video->realTime) {
@@ -1057,7 +1080,8 @@ bool MediaWriter::appendSoundPacket(int track, const AVPacket& packet)
 
 bool MediaWriter::appendVideo(const Frame& frame, double seconds)
 {
-    return appendVideo(frame, MediaTime::fromSeconds(seconds, 600));
+    // A tick is found from the time as given (as a caller counting ticks finds it), not from one rounded first.
+    return appendVideo(frame, MediaTime::fromSeconds(seconds, impl_->onTicks() ? 600'000 : 600));
 }
 
 bool MediaWriter::appendSound(int track, const void* samples, int frames, SampleFormat format, double seconds)

@@ -68,6 +68,11 @@ public:
         // Live capture: the fastest presets, and a frame that finds the encoder busy is refused, not queued (see
         // isReadyForVideo for pictures that come at real time).
         bool realTime = false;
+        // Pictures are stamped on the ticks of expectedFrameRate counted from the session start, at most one a
+        // tick: a second picture on a tick is refused. Pictures taken late and then on time on a busy machine
+        // would otherwise come closer than the rate, and a reader that times pictures by it gives two of them
+        // one time.
+        bool onTicks = false;
         // How the track's colours are tagged. BT.709 pictures are written as they are for bt709 and unsaid (no
         // colour tags at all), and brought into HLG or PQ (HEVC Main 10, BT.2020, 10-bit) for those two.
         enum class Colours { bt709, hlg, pq, unsaid };
@@ -149,7 +154,7 @@ public:
 
     // Starts the timeline; samples before this time are refused. Call once, before appending.
     void startSession(MediaTime start);
-    void startSession(double seconds) { startSession(MediaTime::fromSeconds(seconds)); }
+    void startSession(double seconds);
 
     // True when a real-time writer would take a video frame now (always true otherwise). A live writer in
     // fragments with a clock takes a picture stamped by it within the last second even with its queue full:

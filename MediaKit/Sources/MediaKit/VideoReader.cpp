@@ -128,6 +128,10 @@ struct VideoReader::Impl {
         avcodec_parameters_to_context(codec.get(), stream->codecpar);
         codec->pkt_timebase = stream->time_base;
         codec->thread_count = std::max(0, options.threads);
+        const bool large = int64_t(codec->width) * codec->height > int64_t(1920) * 1080;
+        if (large && options.largePictureThreads > 0)
+            codec->thread_count = codec->thread_count == 0 ? options.largePictureThreads
+                                                           : std::min(codec->thread_count, options.largePictureThreads);
         codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         status = avcodec_open2(codec.get(), decoder, nullptr);
         if (status < 0) throw ReaderError(ReaderError::Kind::cannotDecode, errorText(status));

@@ -23,6 +23,10 @@ public:
         std::optional<FoundationKit::Size> fitting;
         // Decoding threads; 0 lets the decoder choose (about one a core, each holding pictures of its own).
         int threads = 0;
+        // At most this many for pictures larger than 1080p (0: no bound). Each frame thread holds a picture in
+        // flight, and the first picture comes out only once every thread has had one: on 15 threads a player's
+        // first 4K picture took up to 0.8 s and 600 MB, on 4 under 0.2 s, with pace to spare.
+        int largePictureThreads = 0;
         // With upright false: every picture decoded as if it were BT.709 (its matrix, no transfer or gamut
         // conversion), 8-bit: a picture only labelled the usual colours.
         bool relabelled = false;

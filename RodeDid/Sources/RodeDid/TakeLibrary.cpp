@@ -21,6 +21,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <tuple>
+#include <utility>
 
 namespace RodeDid {
 
@@ -128,13 +129,47 @@ std::vector<Take> TakeLibrary::load()
 
 std::vector<Take> TakeLibrary::load(const fs::path& folder, std::vector<LeftOut>* leftOut)
 {
-    std::vector<Take> takes;
+    std::vector<fs::path> folders;
     std::error_code error;
     fs::directory_iterator entries(folder, error);
-    if (error) return takes;
+    if (error) return {};
     for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
         if (error) break;
-        const fs::path entry = it->path();
+        folders.push_back(it->path());
+    }
+    return linkingAngles(read(folders, leftOut));
+}
+
+std::vector<fs::path> TakeLibrary::foldersByLastWrite(const fs::path& folder)
+{
+    std::vector<std::pair<std::timespec, fs::path>> found;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) return {};
+    for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        struct stat status {};
+        const fs::path document = it->path() / "take.json";
+        if (::lstat(document.c_str(), &status) != 0) {
+            // No take.json: no take. Any other failure is for the reading to name.
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            status.st_mtim = {};
+        }
+        found.emplace_back(status.st_mtim, it->path());
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec > b.first.tv_sec : a.first.tv_nsec > b.first.tv_nsec;
+    });
+    std::vector<fs::path> folders;
+    folders.reserve(found.size());
+    for (auto& entry : found) folders.push_back(std::move(entry.second));
+    return folders;
+}
+
+std::vector<Take> TakeLibrary::read(const std::vector<fs::path>& folders, std::vector<LeftOut>* leftOut)
+{
+    std::vector<Take> takes;
+    for (const fs::path& entry : folders) {
         Reading reading = readFolder(entry);
         if (reading.take) {
             takes.push_back(std::move(*reading.take));
@@ -146,7 +181,7 @@ std::vector<Take> TakeLibrary::load(const fs::path& folder, std::vector<LeftOut>
     }
     std::stable_sort(takes.begin(), takes.end(),
                      [](const Take& a, const Take& b) { return a.created > b.created; });
-    return linkingAngles(std::move(takes));
+    return takes;
 }
 
 std::optional<Take> TakeLibrary::read(const fs::path& folder)

@@ -61,6 +61,13 @@ public:
     // out and logged, and named in `leftOut` when given; nothing on disk is changed.
     static std::vector<Take> load();
     static std::vector<Take> load(const std::filesystem::path& folder, std::vector<LeftOut>* leftOut = nullptr);
+    // The folders of a library folder that hold a take.json, the one whose take.json was written last first.
+    // A take.json is written when its take is recorded and after, so the newest takes come early in the list.
+    static std::vector<std::filesystem::path> foldersByLastWrite(const std::filesystem::path& folder);
+    // The takes of the folders, newest first, each angle as its take.json has it (none linked here). Folders
+    // that give no take are left out as load() leaves them.
+    static std::vector<Take> read(const std::vector<std::filesystem::path>& folders,
+                                  std::vector<LeftOut>* leftOut = nullptr);
 
     // The take in a take folder, or nothing when its take.json cannot be read or its screen video is missing.
     static std::optional<Take> read(const std::filesystem::path& folder);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -62,7 +63,7 @@ TakeKeeper::TakeKeeper(const Environment& environment, Now now, std::optional<bo
     , now_(now ? std::move(now) : Now(&FoundationKit::Date::now))
 {
     AsyncKit::expectMainThread("TakeKeeper");
-    takes_ = loadLibrary();
+    startReading();
     const bool watching = watchesLibrary.value_or(!environmentForbidsWatching(environment));
     if (watching) {
         QPointer<TakeKeeper> keeper(this);
@@ -84,6 +85,15 @@ std::optional<Take> TakeKeeper::take(const Uuid& id) const
 AsyncKit::AsyncStream<std::shared_ptr<const TakeKeeper::SharedTakes>> TakeKeeper::takesStream() const
 {
     return takesHub_.stream(AsyncKit::BufferingPolicy::newest(1), shared());
+}
+
+AsyncKit::AsyncStream<TakeKeeper::Listing> TakeKeeper::listingStream() const
+{
+    // The pick runs where the list is sent, on the GUI thread, as the keeper's reading stands then.
+    return takesHub_.stream<Listing>(AsyncKit::BufferingPolicy::newest(1), Listing{shared(), isReading()},
+                                     [this](const std::shared_ptr<const SharedTakes>& takes) {
+                                         return std::optional<Listing>(Listing{takes, isReading()});
+                                     });
 }
 
 std::shared_ptr<const TakeKeeper::SharedTakes> TakeKeeper::shared() const
@@ -326,8 +336,12 @@ void TakeKeeper::reread()
 {
     if (isHeld()) return;
     saveNow();
+    // A whole reading now overtakes the one under way.
+    const bool wasReading = isReading();
+    reading_.reset();
     const bool changed = replaceTakes(loadLibrary());
     tell(TakeFact{TakeFact::Reread{}}, changed);
+    if (wasReading) readingHub_.send(false);
 }
 
 std::shared_ptr<TakeKeeperHold> TakeKeeper::hold()
@@ -339,6 +353,11 @@ void TakeKeeper::newcomers()
 {
     // A change that settles while held is dropped; the next settled change or reread() picks it up.
     if (isHeld()) return;
+    // The list is not whole yet: looked at again once it is.
+    if (reading_) {
+        reading_->changeSeen = true;
+        return;
+    }
 
     std::set<std::string> present;
     std::error_code error;
@@ -364,14 +383,98 @@ void TakeKeeper::newcomers()
     tell(TakeFact{TakeFact::Reread{}}, changed);
 }
 
+void TakeKeeper::startReading()
+{
+    std::vector<fs::path> folders = TakeLibrary::foldersByLastWrite(root_);
+    if (folders.size() <= firstRead) {
+        takes_ = loadLibrary();
+        return;
+    }
+    // The folders written last first, until a screenful of takes is read (an unreadable folder does not count).
+    std::vector<TakeLibrary::LeftOut> leftOut;
+    std::vector<Take> first;
+    std::size_t next = 0;
+    while (first.size() < firstRead && next < folders.size()) {
+        const std::size_t end = std::min(folders.size(), next + (firstRead - first.size()));
+        std::vector<Take> read =
+            TakeLibrary::read(std::vector<fs::path>(folders.begin() + std::ptrdiff_t(next), folders.begin() + std::ptrdiff_t(end)),
+                              &leftOut);
+        std::move(read.begin(), read.end(), std::back_inserter(first));
+        next = end;
+    }
+    leftOut_ = std::move(leftOut);
+    std::stable_sort(first.begin(), first.end(), [](const Take& a, const Take& b) { return a.created > b.created; });
+    // Angles are linked once every take is known: a single fit among the first takes may not be the only one.
+    std::unordered_set<Uuid> seen;
+    tellApartCopies(first, seen);
+    takes_ = std::move(first);
+    if (next == folders.size()) {
+        takes_ = TakeLibrary::linkingAngles(std::move(takes_));
+        return;
+    }
+    reading_ = Reading{++readingTurns_, false};
+    std::vector<fs::path> rest(std::make_move_iterator(folders.begin() + std::ptrdiff_t(next)),
+                               std::make_move_iterator(folders.end()));
+    AsyncKit::spawn(AsyncKit::utilityExecutor(), [self = QPointer<TakeKeeper>(this), turn = reading_->turn,
+                                                   rest = std::move(rest)]() -> AsyncKit::Task<void> {
+        std::vector<TakeLibrary::LeftOut> leftOut;
+        std::vector<Take> takes = TakeLibrary::read(rest, &leftOut);
+        co_await AsyncKit::onMain();
+        if (!self || !self->reading_ || self->reading_->turn != turn) co_return;
+        self->restRead(std::move(takes), std::move(leftOut));
+    });
+}
+
+void TakeKeeper::restRead(std::vector<Take> rest, std::vector<TakeLibrary::LeftOut> leftOut)
+{
+    const bool changeSeen = reading_->changeSeen;
+    reading_.reset();
+    // A take listed meanwhile from one of these folders (brought in, put back) stays as it is listed.
+    std::unordered_set<std::string> listedFolders;
+    std::unordered_set<Uuid> seen;
+    for (const Take& take : takes_) {
+        listedFolders.insert(take.folder.string());
+        seen.insert(take.id);
+    }
+    std::erase_if(rest, [&listedFolders](const Take& take) { return listedFolders.contains(take.folder.string()); });
+    tellApartCopies(rest, seen);
+    // Both lists are newest first; each later take goes where place() would put it, after every take of its
+    // date or newer, and the listed ones keep their order.
+    std::vector<Take> whole;
+    whole.reserve(takes_.size() + rest.size());
+    auto later = rest.begin();
+    for (Take& listed : takes_) {
+        while (later != rest.end() && listed.created < later->created) whole.push_back(std::move(*later++));
+        whole.push_back(std::move(listed));
+    }
+    std::move(later, rest.end(), std::back_inserter(whole));
+    takes_ = TakeLibrary::linkingAngles(std::move(whole));
+    sharing_.clear();
+    leftOut_.insert(leftOut_.end(), std::make_move_iterator(leftOut.begin()), std::make_move_iterator(leftOut.end()));
+    tell(TakeFact{TakeFact::Reread{}}, true);
+    readingHub_.send(false);
+    if (changeSeen) newcomers();
+}
+
+AsyncKit::AsyncStream<bool> TakeKeeper::readingStream() const
+{
+    return readingHub_.stream(AsyncKit::BufferingPolicy::newest(1), isReading());
+}
+
 std::vector<Take> TakeKeeper::loadLibrary()
 {
     std::vector<TakeLibrary::LeftOut> leftOut;
     std::vector<Take> takes = TakeLibrary::load(root_, &leftOut);
     leftOut_ = std::move(leftOut);
+    std::unordered_set<Uuid> seen;
+    tellApartCopies(takes, seen);
+    return takes;
+}
+
+void TakeKeeper::tellApartCopies(std::vector<Take>& takes, std::unordered_set<Uuid>& seen)
+{
     // A take folder copied by hand carries its original's id: the later one found gets an id of its own,
     // written at once, so both stay listed and every lookup by id finds one take.
-    std::unordered_set<Uuid> seen;
     for (Take& take : takes) {
         if (seen.insert(take.id).second) continue;
         const Uuid copied = take.id;
@@ -382,7 +485,6 @@ std::vector<Take> TakeKeeper::loadLibrary()
                                       << QString::fromStdString(take.id.toString());
         if (!write(take)) unsaved_.insert(take.id);
     }
-    return takes;
 }
 
 bool TakeKeeper::write(const Take& take)

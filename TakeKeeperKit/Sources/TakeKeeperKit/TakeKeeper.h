@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace TakeKeeperKit {
@@ -52,6 +53,10 @@ public:
         std::optional<RodeDid::Take> replaced;
     };
 
+    // A library of more folders than this is read in two steps: the takes written last (the newest, which fill
+    // the first screen) at once, the rest on the low-priority pool.
+    static constexpr std::size_t firstRead = 100;
+
     // `watchesLibrary` absent lets the environment decide: no watch under VANTREL_LIBRARY, VANTREL_SELFTEST,
     // VANTREL_SNAPSHOT, VANTREL_ANGLES or VANTREL_MATCH (any value, the empty one too).
     explicit TakeKeeper(const Environment& environment, Now now = &FoundationKit::Date::now,
@@ -60,10 +65,16 @@ public:
     ~TakeKeeper() override;
 
     // Newest first. The reference stays valid until the keeper next changes its list.
+    // While the library is still being read, only the takes read so far, in their order among themselves.
     const std::vector<RodeDid::Take>& takes() const { return takes_; }
+    // The rest of a large library is still being read: the list, its order and its counts are not yet whole.
+    bool isReading() const { return reading_.has_value(); }
+    // Whether the library is still being read now, then at every change of it.
+    AsyncKit::AsyncStream<bool> readingStream() const;
     const std::optional<TrashReceipt>& lastTrashed() const { return lastTrashed_; }
     const std::filesystem::path& root() const { return root_; }
-    // The folders the last reading of the library could not read, left as they are.
+    // The folders the last reading of the library could not read, left as they are (while it is still being read,
+    // those found so far).
     const std::vector<RodeDid::TakeLibrary::LeftOut>& leftOut() const { return leftOut_; }
     std::shared_ptr<TakeKeeperListening> listener() const { return listener_.lock(); }
     void setListener(std::weak_ptr<TakeKeeperListening> listener) { listener_ = std::move(listener); }
@@ -75,6 +86,13 @@ public:
 
     // The whole list now, then at every broadcast; a slow reader finds only the newest.
     AsyncKit::AsyncStream<std::shared_ptr<const SharedTakes>> takesStream() const;
+    // A list with whether the library was still being read when it was sent.
+    struct Listing {
+        std::shared_ptr<const SharedTakes> takes;
+        bool reading = false;
+    };
+    // As takesStream(), each list with its reading: the last list of a reading comes with reading false.
+    AsyncKit::AsyncStream<Listing> listingStream() const;
     // The take now (or none), then only when it differs from what this reader was last given.
     AsyncKit::AsyncStream<std::optional<RodeDid::Take>> takeStream(const FoundationKit::Uuid& id) const;
     // Every fact and receipt after the call; nothing from before.
@@ -136,7 +154,11 @@ private:
     };
 
     void newcomers();
+    // Reads the first takes of a large library now and the rest on the pool; a small library at once.
+    void startReading();
+    void restRead(std::vector<RodeDid::Take> rest, std::vector<RodeDid::TakeLibrary::LeftOut> leftOut);
     std::vector<RodeDid::Take> loadLibrary();
+    void tellApartCopies(std::vector<RodeDid::Take>& takes, std::unordered_set<FoundationKit::Uuid>& seen);
     bool write(const RodeDid::Take& take);
     static bool writeNow(const RodeDid::Take& take, std::string* why = nullptr);
     int indexOf(const FoundationKit::Uuid& id) const;
@@ -160,6 +182,15 @@ private:
     std::optional<FoundationKit::Uuid> lastTrashedId_;
     std::map<FoundationKit::Uuid, TrashedPlace> inTrash_;
     std::unique_ptr<LibraryWatch> watch_;
+    // The reading of the rest of the library under way: its turn, so a result overtaken by a whole reading is
+    // dropped, and whether the folder watch saw a change meanwhile.
+    struct Reading {
+        std::uint64_t turn = 0;
+        bool changeSeen = false;
+    };
+    std::optional<Reading> reading_;
+    std::uint64_t readingTurns_ = 0;
+    Hub<bool> readingHub_;
     // The shared copy of each listed take, index for index, made when a list is next handed out; a take's copy
     // goes when the take changes in place, every copy when the list changes otherwise.
     mutable SharedTakes sharing_;

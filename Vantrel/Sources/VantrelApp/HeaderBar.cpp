@@ -126,6 +126,10 @@ HeaderBar::HeaderBar(MainWindowCoordinator& shell, QWidget* parent) : QWidget(pa
                                          DesignKit::AppColor::ink(), std::nullopt, this);
     name->setFont(DesignKit::caps(11, QFont::DemiBold, 2));
     status_ = new StatusView(state, this);
+    auto* stop = new DesignKit::LineButton(MainWindowStrings::stopPuttingIn, DesignKit::LineButtonStyle(22), this);
+    stop->setObjectName("stopPutInButton");
+    stop->setToolTip(MainWindowStrings::stopPuttingInHelp);
+    stopPutInButton_ = stop;
 
     auto* back = new DesignKit::LineButton(QStringLiteral("Back to the editor"), DesignKit::LineButtonStyle(26), this);
     back->setObjectName("backButton");
@@ -164,6 +168,7 @@ HeaderBar::HeaderBar(MainWindowCoordinator& shell, QWidget* parent) : QWidget(pa
     row->addSpacing(gap);
     row->addWidget(status_, 0, Qt::AlignVCenter);
     row->addSpacing(gap);
+    row->addWidget(stop, 0, Qt::AlignVCenter);
     row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addSpacing(gap);
     row->addWidget(back, 0, Qt::AlignVCenter);
@@ -176,6 +181,8 @@ HeaderBar::HeaderBar(MainWindowCoordinator& shell, QWidget* parent) : QWidget(pa
     listShortcut_->setContext(Qt::WindowShortcut);
     connect(listShortcut_, &QShortcut::activated, this, [this] { shell_.toggleList(); });
     connect(list, &QAbstractButton::clicked, this, [this] { shell_.toggleList(); });
+    connect(stop, &QAbstractButton::clicked, this,
+            [this] { shell_.perform(EditorFeatureInterface::EditorCommand::stopPuttingIn); });
     connect(back, &QAbstractButton::clicked, this, [this] { shell_.handle(MainWindowSceneOutput::editor()); });
     connect(record, &QAbstractButton::clicked, this, [this] { shell_.handle(MainWindowSceneOutput::newRecording()); });
     connect(capsule, &QAbstractButton::clicked, this,
@@ -183,7 +190,8 @@ HeaderBar::HeaderBar(MainWindowCoordinator& shell, QWidget* parent) : QWidget(pa
     connect(settings, &QAbstractButton::clicked, this, &HeaderBar::settingsPressed);
 
     for (auto changed : {&MainWindowState::isListShownChanged, &MainWindowState::isNewRecordingShownChanged,
-                         &MainWindowState::isPermissionMissingChanged, &MainWindowState::recordingStandingChanged}) {
+                         &MainWindowState::isPermissionMissingChanged, &MainWindowState::recordingStandingChanged,
+                         &MainWindowState::putInStandingChanged}) {
         connect(&state, changed, this, &HeaderBar::follow);
     }
     follow();
@@ -198,6 +206,7 @@ void HeaderBar::follow()
     recordButton_->setEnabled(state.recordingStanding() == RecordingFeatureInterface::RecordingStanding::idle() &&
                               !shell_.isRecording());
     permissionsRoom_->setVisible(state.isPermissionMissing());
+    stopPutInButton_->setVisible(state.isPuttingIn());
 }
 
 void HeaderBar::settingsPressed()

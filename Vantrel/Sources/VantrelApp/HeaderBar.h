@@ -23,6 +23,8 @@ public:
 
     QAbstractButton* listButton() const { return listButton_; }
     StatusView* status() const { return status_; }
+    // Shown beside the status while a put-in runs; stops it as Escape does.
+    QAbstractButton* stopPutInButton() const { return stopPutInButton_; }
     QAbstractButton* recordButton() const { return recordButton_; }
     QAbstractButton* backButton() const { return backButton_; }
     QAbstractButton* permissionsButton() const { return permissionsButton_; }
@@ -39,6 +41,7 @@ private:
     MainWindowCoordinator& shell_;
     QAbstractButton* listButton_;
     StatusView* status_;
+    QAbstractButton* stopPutInButton_;
     QAbstractButton* recordButton_;
     QAbstractButton* backButton_;
     QWidget* permissionsRoom_;

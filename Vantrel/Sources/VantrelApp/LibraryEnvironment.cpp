@@ -70,20 +70,23 @@ AsyncKit::Task<void> moveTake(std::shared_ptr<TakeKeeper> keeper, Notice notice,
     }
 }
 
-// The keeper's list as rows. The subscription is made on the GUI thread, where the keeper lives; the rows are
-// made on the pool, so thousands of takes cost the window only the list the keeper shares out.
-AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<TakeKeeper> keeper)
+// The keeper's list as rows, each list handed out as `made(rows, reading)` gives it. The subscription is made on
+// the GUI thread, where the keeper lives; the rows are made on the pool, so thousands of takes cost the window
+// only the list the keeper shares out.
+template <class Out, class Made>
+AsyncKit::AsyncStream<Out> rowsOf(std::shared_ptr<TakeKeeper> keeper, Made made)
 {
-    auto [stream, continuation] = AsyncKit::AsyncStream<std::vector<LibraryRecording>>::makeStream(
-        AsyncKit::BufferingPolicy::newest(1));
-    auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [keeper, continuation = continuation]() -> AsyncKit::Task<void> {
-        auto takes = keeper->takesStream();
+    auto [stream, continuation] = AsyncKit::AsyncStream<Out>::makeStream(AsyncKit::BufferingPolicy::newest(1));
+    auto task = AsyncKit::spawn(AsyncKit::mainExecutor(), [keeper, made, continuation = continuation]() -> AsyncKit::Task<void> {
+        auto takes = keeper->listingStream();
         co_await AsyncKit::onPool();
         // The keeper shares an unchanged take as the same object from list to list: only the takes it shares
         // anew are made into rows again (a rename remakes one row of thousands).
         std::shared_ptr<const TakeKeeper::SharedTakes> lastTakes;
         std::vector<LibraryRecording> last;
-        while (auto list = co_await takes.next()) {
+        bool wasReading = false;
+        while (auto listing = co_await takes.next()) {
+            const auto* list = &listing->takes;
             const auto& shared = **list;
             const bool sameLength = lastTakes && lastTakes->size() == shared.size();
             if (!sameLength) last.resize(shared.size());
@@ -96,9 +99,12 @@ AsyncKit::AsyncStream<std::vector<LibraryRecording>> rowsOf(std::shared_ptr<Take
                 changed = true;
             }
             lastTakes = *list;
+            // The list that ends a reading is told even unchanged: the library waits for it to say it is whole.
+            if (wasReading && !listing->reading) changed = true;
+            wasReading = listing->reading;
             // Saves broadcast the same list again: the library hears only changes.
             if (!changed) continue;
-            if (continuation.yield(last) == AsyncKit::YieldResult::terminated) break;
+            if (continuation.yield(made(last, listing->reading)) == AsyncKit::YieldResult::terminated) break;
         }
         continuation.finish();
     });
@@ -166,11 +172,29 @@ LibraryFeatureIntegration::Environment LibraryEnvironment::make(std::shared_ptr<
                                                                 const std::shared_ptr<IntegrationKit::NoticeRelay>& notices)
 {
     const Notice notice = notices->showNotice(IntegrationKit::NoticeRelay::Source::library);
-    // Said once, as the library is first read: the relay keeps it until the window listens.
-    if (auto text = leftOutText(keeper->leftOut())) notice(*text);
+    // Said once, as the library is first read (a large one once it is read in full): the relay keeps it until
+    // the window listens.
+    if (!keeper->isReading()) {
+        if (auto text = leftOutText(keeper->leftOut())) notice(*text);
+    } else {
+        AsyncKit::spawn(AsyncKit::mainExecutor(), [keeper, notice, reading = keeper->readingStream()]() mutable -> AsyncKit::Task<void> {
+            while (auto still = co_await reading.next()) {
+                if (*still) continue;
+                if (auto text = leftOutText(keeper->leftOut())) notice(*text);
+                co_return;
+            }
+        });
+    }
     LibraryFeatureIntegration::Environment made;
     made.libraryPath = keeper->root().string();
-    made.recordings = [keeper] { return rowsOf(keeper); };
+    made.recordings = [keeper] {
+        return rowsOf<std::vector<LibraryRecording>>(keeper, [](const std::vector<LibraryRecording>& rows, bool) { return rows; });
+    };
+    made.listing = [keeper] {
+        return rowsOf<LibraryListing>(keeper, [](const std::vector<LibraryRecording>& rows, bool reading) {
+            return LibraryListing{rows, reading};
+        });
+    };
     made.rename = [keeper](FoundationKit::Uuid id, std::string name) { return renameTake(keeper, id, std::move(name)); };
     made.trash = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, true); };
     made.putBack = [keeper, notice](FoundationKit::Uuid id) { return moveTake(keeper, notice, id, false); };

@@ -164,6 +164,7 @@ void MainWindowCoordinator::startListening()
     StreamRecordingStandingUseCase recordingStanding;
     StreamRecordingsMadeUseCase recordingsMade;
     StreamExportStandingUseCase exportStanding;
+    EditorFeatureInterface::StreamPutInStandingUseCase putInStanding;
     StreamVideosSavedUseCase videosSaved;
     std::function<AsyncKit::Task<AsyncKit::AsyncStream<ImportBroughtIn>>()> broughtIn;
 
@@ -192,6 +193,7 @@ void MainWindowCoordinator::startListening()
     }
     if (features_.editor) {
         exportStanding = features_.editor->getStreamExportStandingUseCase();
+        putInStanding = features_.editor->getStreamPutInStandingUseCase();
         videosSaved = features_.editor->getStreamVideosSavedUseCase();
     }
 
@@ -218,6 +220,10 @@ void MainWindowCoordinator::startListening()
                                        && self.state_->exportStanding() == EditorExportStanding::idle();
                    if (begins) self.dismissSaved();
                    self.state_->setExportStanding(standing);
+               }),
+        listen(putInStanding, "The editor no longer says how a put-in stands",
+               [](MainWindowCoordinator& self, const EditorFeatureInterface::EditorPutInStanding& standing) {
+                   self.state_->setPutInStanding(standing);
                }),
         listen(videosSaved, "The editor no longer says what it saved",
                [](MainWindowCoordinator& self, const EditorVideoSaved& saved) {

@@ -59,6 +59,11 @@ void MainWindowState::setFilesUnderWay(std::vector<ImportFeatureInterface::Impor
     assign(this, filesUnderWay_, std::move(files), &MainWindowState::filesUnderWayChanged);
 }
 
+void MainWindowState::setPutInStanding(EditorFeatureInterface::EditorPutInStanding standing)
+{
+    assign(this, putInStanding_, std::move(standing), &MainWindowState::putInStandingChanged);
+}
+
 void MainWindowState::toggleListShown()
 {
     isListShown_ = !isListShown_;

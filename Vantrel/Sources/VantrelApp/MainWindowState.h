@@ -1,6 +1,7 @@
 #pragma once
 
 #include <EditorFeatureInterface/EditorExportStanding.h>
+#include <EditorFeatureInterface/EditorPutInStanding.h>
 #include <FoundationKit/Uuid.h>
 #include <ImportFeatureInterface/ImportUnderWay.h>
 #include <RecordingFeatureInterface/RecordingStanding.h>
@@ -54,6 +55,11 @@ public:
     bool isPictureAlone() const { return isPictureAlone_; }
     const EditorFeatureInterface::EditorExportStanding& exportStanding() const { return exportStanding_; }
     const std::vector<ImportFeatureInterface::ImportUnderWay>& filesUnderWay() const { return filesUnderWay_; }
+    const EditorFeatureInterface::EditorPutInStanding& putInStanding() const { return putInStanding_; }
+    bool isPuttingIn() const
+    {
+        return std::holds_alternative<EditorFeatureInterface::EditorPutInStanding::PuttingIn>(putInStanding_.value);
+    }
 
     void setOpenRecording(std::optional<FoundationKit::Uuid> openRecording);
     void setNewRecordingShown(bool shown);
@@ -63,6 +69,7 @@ public:
     void setPictureAlone(bool alone);
     void setExportStanding(EditorFeatureInterface::EditorExportStanding standing);
     void setFilesUnderWay(std::vector<ImportFeatureInterface::ImportUnderWay> files);
+    void setPutInStanding(EditorFeatureInterface::EditorPutInStanding standing);
 
     // Flips the list panel in place; always a change.
     void toggleListShown();
@@ -79,6 +86,7 @@ signals:
     void isPictureAloneChanged();
     void exportStandingChanged();
     void filesUnderWayChanged();
+    void putInStandingChanged();
 
 private:
     std::optional<FoundationKit::Uuid> openRecording_;
@@ -89,6 +97,7 @@ private:
     bool isPictureAlone_ = false;
     EditorFeatureInterface::EditorExportStanding exportStanding_ = EditorFeatureInterface::EditorExportStanding::idle();
     std::vector<ImportFeatureInterface::ImportUnderWay> filesUnderWay_;
+    EditorFeatureInterface::EditorPutInStanding putInStanding_ = EditorFeatureInterface::EditorPutInStanding::idle();
 };
 
 } // namespace VantrelApp

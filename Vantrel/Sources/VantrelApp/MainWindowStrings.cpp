@@ -14,6 +14,8 @@ const QString settingsHelp = QStringLiteral("Settings (Ctrl+,)");
 const QString hideListHelp = QStringLiteral("Hide the list of recordings, for more room (Ctrl+Meta+S)");
 const QString showListHelp = QStringLiteral("Show the list of recordings (Ctrl+Meta+S)");
 const QString showInFiles = QStringLiteral("Show in Files");
+const QString stopPuttingIn = QStringLiteral("Cancel");
+const QString stopPuttingInHelp = QStringLiteral("Stop putting it in: the recording stays as it was (Esc)");
 
 namespace {
 
@@ -29,6 +31,11 @@ QString exporting(double fraction) { return QStringLiteral("Exporting ") + perce
 QString importing(const QString& name, double fraction)
 {
     return QStringLiteral("Importing ") + name + QLatin1Char(' ') + percentage(fraction);
+}
+
+QString adding(const QString& name, double fraction)
+{
+    return QStringLiteral("Adding ") + name + QLatin1Char(' ') + percentage(fraction);
 }
 
 } // namespace VantrelApp::MainWindowStrings

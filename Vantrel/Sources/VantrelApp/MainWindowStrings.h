@@ -24,10 +24,14 @@ extern const QString settingsHelp;
 extern const QString hideListHelp;
 extern const QString showListHelp;
 extern const QString showInFiles;
+extern const QString stopPuttingIn;
+extern const QString stopPuttingInHelp;
 
 // "Exporting 28%": the fraction as a whole percentage, truncated; a fraction that is not finite reads 0%.
 QString exporting(double fraction);
 // "Importing screen.mov 99%", the percentage as for exporting.
 QString importing(const QString& name, double fraction);
+// "Adding screen 45%": a recording or file being put into the open one, the percentage as for exporting.
+QString adding(const QString& name, double fraction);
 
 } // namespace VantrelApp::MainWindowStrings

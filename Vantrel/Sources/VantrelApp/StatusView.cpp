@@ -19,6 +19,7 @@ namespace {
 
 using RecordingFeatureInterface::RecordingStanding;
 using EditorFeatureInterface::EditorExportStanding;
+using EditorFeatureInterface::EditorPutInStanding;
 using ImportFeatureInterface::ImportUnderWay;
 
 constexpr double dot = 6;
@@ -42,6 +43,7 @@ StatusView::StatusView(MainWindowState& window, QWidget* parent) : QWidget(paren
     connect(&window_, &MainWindowState::recordingStandingChanged, this, &StatusView::redraw);
     connect(&window_, &MainWindowState::exportStandingChanged, this, &StatusView::redraw);
     connect(&window_, &MainWindowState::filesUnderWayChanged, this, &StatusView::redraw);
+    connect(&window_, &MainWindowState::putInStandingChanged, this, &StatusView::redraw);
     redraw();
 }
 
@@ -57,6 +59,11 @@ QString StatusView::text(const MainWindowState& window)
     if (auto* exporting = std::get_if<EditorExportStanding::Exporting>(&window.exportStanding().value)) {
         return MainWindowStrings::exporting(exporting->fraction);
     }
+    if (auto* putting = std::get_if<EditorPutInStanding::PuttingIn>(&window.putInStanding().value)) {
+        const QString name = QString::fromStdString(putting->name);
+        return putting->importing ? MainWindowStrings::importing(name, putting->fraction)
+                                  : MainWindowStrings::adding(name, putting->fraction);
+    }
     const auto& files = window.filesUnderWay();
     if (files.empty()) return QStringLiteral("Ready");
     if (files.size() == 1) {
@@ -71,7 +78,7 @@ QColor StatusView::color(const MainWindowState& window)
     if (std::holds_alternative<RecordingStanding::Recording>(standing)) return DesignKit::AppColor::record();
     const bool ready = std::holds_alternative<RecordingStanding::Idle>(standing) &&
                        std::holds_alternative<EditorExportStanding::Idle>(window.exportStanding().value) &&
-                       window.filesUnderWay().empty();
+                       !window.isPuttingIn() && window.filesUnderWay().empty();
     return ready ? DesignKit::AppColor::ink() : DesignKit::AppColor::warning();
 }
 

@@ -16,7 +16,7 @@ class StatusView : public QWidget {
 public:
     explicit StatusView(MainWindowState& window, QWidget* parent = nullptr);
 
-    // The recording's standing first; when idle, an export before any import, else "Ready".
+    // The recording's standing first; when idle, an export, then a put-in, then any import, else "Ready".
     static QString text(const MainWindowState& window);
     // Record while recording, ink while ready, warning for everything under way.
     static QColor color(const MainWindowState& window);

@@ -20,6 +20,7 @@
 
 using namespace EditorFeature;
 using EditorFeatureInterface::EditorExportStanding;
+using EditorFeatureInterface::EditorPutInStanding;
 using EditorFeatureInterface::EditorScripted;
 using FoundationKit::Uuid;
 using UseCaseTests::run;
@@ -196,6 +197,33 @@ TEST(EditorModule, TheApplicationReadsAnExportAsExportingOrIdleAndASlowReaderOnl
     };
     // A reader that comes after five sends finds only the fifth.
     EXPECT_EQ(run(readAll(std::move(mapped))), std::vector<double>{0.5});
+}
+
+// The header reads a put-in from the edit engine's work; an angle being lined up is not its business.
+TEST(EditorModule, TheApplicationReadsAPutInAsItsGuestsNameAndProgressAndNoRepeats)
+{
+    const Uuid host = Uuid::random();
+    const PutInWork importing{host, std::nullopt, "long", true, 0.25};
+    const PutInWork splicing{host, Uuid::random(), "long", false, 0.5};
+    const AngleWork angle{host, "other", false, 0};
+    EXPECT_EQ(EditorModule::putInStanding(EditWork::idle()), EditorPutInStanding::idle());
+    EXPECT_EQ(EditorModule::putInStanding({importing, std::nullopt}), EditorPutInStanding::puttingIn("long", true, 0.25));
+    EXPECT_EQ(EditorModule::putInStanding({splicing, angle}), EditorPutInStanding::puttingIn("long", false, 0.5));
+
+    auto [source, feed] = AsyncKit::AsyncStream<EditWork>::makeStream(AsyncKit::BufferingPolicy::unbounded());
+    auto mapped = EditorModule::putInStandings(std::move(source));
+    feed.yield({splicing, std::nullopt});
+    feed.yield(EditWork::idle());
+    feed.yield({std::nullopt, angle});
+    feed.finish();
+    ASSERT_TRUE(AsyncKit::PoolExecutor::shared().waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    auto readAll = [](AsyncKit::AsyncStream<EditorPutInStanding> stream) -> AsyncKit::Task<std::vector<EditorPutInStanding>> {
+        std::vector<EditorPutInStanding> read;
+        while (auto standing = co_await stream.next()) read.push_back(*standing);
+        co_return read;
+    };
+    // The put-in's end is what a reader coming late finds.
+    EXPECT_EQ(run(readAll(std::move(mapped))), std::vector<EditorPutInStanding>{EditorPutInStanding::idle()});
 }
 
 TEST(EditorModule, TwoEditorsOfOneRecordingHaveTheirOwnSlotsAndStoresOverOneDataLayer)

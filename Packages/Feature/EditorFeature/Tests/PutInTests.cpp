@@ -1,7 +1,9 @@
 #include "MediaCommands.h"
 #include "StandInMedia.h"
 
+#include <FoundationKit/AtomicFile.h>
 #include <FoundationKit/Log.h>
+#include <MediaKit/KeptVersions.h>
 
 #include <algorithm>
 
@@ -281,4 +283,53 @@ TEST_F(PutIn, TheLiveMediaSourceBringsAFileInAndSplicesIt)
     EXPECT_EQ(RodeDid::TakeLibrary::read(host.folder)->media, joined.media) << "saved";
     EXPECT_EQ(edits->before(host.id).size(), 1u);
     stop(reader);
+}
+
+namespace {
+
+std::string bytesOf(const fs::path& file)
+{
+    return FoundationKit::readFile(file);
+}
+
+} // namespace
+
+// Real splicing, twice: the movie each put-in replaces, whose samples the joined one copied, is kept for undo as
+// stretches of that one; undo writes each out again byte for byte, and redo finds the later ones as they were.
+TEST_F(EditsTest, APutInKeepsTheMovieItReplacesAsStretchesOfTheNewOneAndUndoBringsItBack)
+{
+    Take host = add("host", 2);
+    const Take guest = add("guest", 1);
+    // Both put-ins copy the host's samples, so each replaced movie is kept as stretches of the next.
+    for (const auto& [take, seconds] : {std::pair{host, 2}, std::pair{guest, 1}})
+        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=30:duration=" + QString::number(seconds),
+                            "-c:v", "libx264", "-pix_fmt", "yuv420p", arg(take.videoURL())}));
+    std::vector<std::string> takes{encoded(host.id)};
+    std::vector<fs::path> movies{host.videoURL()};
+    std::vector<std::string> bytes{bytesOf(host.videoURL())};
+    for (const double at : {1.0, 0.5}) {
+        SCOPED_TRACE(at);
+        FoundationKit::LogCapture capture;
+        auto running = AsyncKit::spawn(AsyncKit::mainExecutor(), edits->putIn(Guest::recording(guest.id), host.id, at));
+        ASSERT_TRUE(std::holds_alternative<PutInOutcome::Joined>(finished(running).value));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return capture.contains("app.vantrel.Vantrel.drag", "kept for undo"); }, 20000));
+        movies.push_back(current(host.id).videoURL());
+        bytes.push_back(bytesOf(movies.back()));
+        takes.push_back(encoded(host.id));
+        const fs::path replaced = movies[movies.size() - 2];
+        EXPECT_FALSE(fs::exists(replaced));
+        EXPECT_TRUE(fs::exists(MediaKit::KeptVersions::listOf(replaced)));
+        EXPECT_TRUE(capture.contains("app.vantrel.Vantrel.drag", "kept for undo as stretches of " +
+                                                                     movies.back().filename().string() + ": " +
+                                                                     replaced.filename().string()));
+    }
+    for (int back = 1; back >= 0; --back) {
+        ASSERT_TRUE(edits->undo(host.id));
+        EXPECT_EQ(encoded(host.id), takes[back]);
+        EXPECT_EQ(bytesOf(movies[back]), bytes[back]) << movies[back];
+    }
+    for (int on = 1; on <= 2; ++on) {
+        ASSERT_TRUE(edits->redo(host.id));
+        EXPECT_EQ(bytesOf(movies[on]), bytes[on]) << movies[on];
+    }
 }

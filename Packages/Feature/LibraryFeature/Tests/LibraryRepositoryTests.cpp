@@ -63,6 +63,22 @@ TEST(LibraryRepository, TheFirstReaderWaitsForTheFirstListAndALaterReaderGetsThe
     EXPECT_EQ(bed.projects->reads, 1) << "the catalog is read for the first reader only while reading works";
 }
 
+TEST(LibraryRepository, AListStillBeingReadGivesAShelfThatSaysSoUntilTheWholeListComes)
+{
+    RepositoryBed bed;
+    bed.recordings->tellsReading = true;
+    ShelfReader reader(bed.repository);
+    bed.recordings->listings.feed.yield({recordings(2), true});
+    ASSERT_TRUE(reader.waitFor(1));
+    EXPECT_TRUE(reader.last().isReading);
+    EXPECT_EQ(reader.last().counts.all, 2);
+    // The whole list, the same rows: the shelf changes only in saying it is whole.
+    bed.recordings->listings.feed.yield({recordings(2), false});
+    ASSERT_TRUE(reader.waitFor(2));
+    EXPECT_FALSE(reader.last().isReading);
+    EXPECT_EQ(names(reader.last()), (std::vector<std::string>{"Take 1", "Take 2"}));
+}
+
 TEST(LibraryRepository, ARecordingsSourceThatEndsAtOnceStillGivesAnEmptyShelf)
 {
     RepositoryBed bed;

@@ -238,6 +238,50 @@ TEST(LibraryListMapper, EmptyStatesAndSearch)
     }
 }
 
+TEST(LibraryListMapper, WhileTheLibraryIsStillBeingReadEveryCountAndEmptyNoteSaysSo)
+{
+    const auto now = LibraryViewModelMapper::previewReferenceDate();
+    ProjectCatalog catalog{{{id(100), "P"}}, {{id(3), id(100)}}};
+    auto shelf = shelfOf({entry(madeAt(1, now)), entry(madeAt(2, plus(now, -86400 * 40))), entry(madeAt(3, now))},
+                         catalog);
+    shelf.isReading = true;
+    const auto list = mapList(shelf, LibraryScope::all(), LibraryGrouping::byDate, now, {}, {});
+    EXPECT_EQ(list.countText, "3+");
+    EXPECT_EQ(list.projects->all.count, "3+");
+    EXPECT_EQ(list.projects->unassigned.count, "2+");
+    ASSERT_EQ(list.projects->projects.size(), 1u);
+    EXPECT_EQ(list.projects->projects[0].count, "1+");
+    ASSERT_FALSE(list.groups->empty());
+    for (const auto& group : *list.groups) EXPECT_TRUE(group.countText.endsWith("+")) << group.id.toStdString();
+    EXPECT_EQ(list.note, std::nullopt);
+
+    // Nothing found so far is not nothing there.
+    auto none = shelfOf({});
+    none.isReading = true;
+    auto noMatch = none;
+    noMatch.search = "x";
+    const QString rest = " The rest of the library is still being read.";
+    struct Case {
+        const char* name;
+        Shelf shelf;
+        LibraryScope scope;
+        QString note;
+    };
+    const std::vector<Case> cases{
+        {"all", none, LibraryScope::all(), "The library is still being read."},
+        {"no match", noMatch, LibraryScope::all(), "Nothing called \u201Cx\u201D." + rest},
+        {"unassigned", none, LibraryScope::unassigned(), "No unassigned recordings." + rest},
+        {"a project", none, LibraryScope::project(id(100)), "Move a recording here from its right-click menu." + rest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mapped = mapList(c.shelf, c.scope);
+        EXPECT_EQ(mapped.note, c.note);
+        EXPECT_EQ(mapped.countText, "0+");
+    }
+}
+
+
 TEST(LibraryListMapper, SearchOpensEverythingAndCountsOnlyTheListed)
 {
     const auto now = LibraryViewModelMapper::previewReferenceDate();

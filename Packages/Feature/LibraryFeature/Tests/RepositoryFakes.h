@@ -57,8 +57,15 @@ struct Fed {
 
 struct FakeRecordings final : RecordingsLocalDataSourcing {
     mutable Fed<std::vector<Recording>> lists;
+    // Set, the lists come with their reading from `listings` instead.
+    bool tellsReading = false;
+    mutable Fed<Listing> listings;
 
     AsyncStream<std::vector<Recording>> recordings() const override { return lists.take(); }
+    AsyncStream<Listing> listing() const override
+    {
+        return tellsReading ? listings.take() : RecordingsLocalDataSourcing::listing();
+    }
     Task<void> rename(Uuid, std::string) const override { co_return; }
     Task<void> trash(Uuid) const override { co_return; }
     Task<void> putBack(Uuid) const override { co_return; }

@@ -113,6 +113,12 @@ Task<AsyncStream<EditorExportStanding>> exportStanding(StreamExportStandingUseCa
     co_return EditorModule::standings(std::move(standings));
 }
 
+Task<AsyncStream<EditorPutInStanding>> puttingInStanding(StreamEditWorkUseCase stream)
+{
+    auto work = co_await stream.execute();
+    co_return EditorModule::putInStandings(std::move(work));
+}
+
 Task<AsyncStream<EditorVideoSaved>> videosSaved(StreamVideosSavedUseCase stream)
 {
     co_return co_await stream.execute();
@@ -248,6 +254,11 @@ EditorFeatureInterface::StreamExportStandingUseCase EditorModule::getStreamExpor
     return [stream = useCases_.streamExportStanding] { return exportStanding(stream); };
 }
 
+EditorFeatureInterface::StreamPutInStandingUseCase EditorModule::getStreamPutInStandingUseCase()
+{
+    return [stream = useCases_.streamEditWork] { return puttingInStanding(stream); };
+}
+
 EditorFeatureInterface::StreamVideosSavedUseCase EditorModule::getStreamVideosSavedUseCase()
 {
     return [stream = useCases_.streamVideosSaved] { return videosSaved(stream); };
@@ -268,6 +279,19 @@ EditorExportStanding EditorModule::standing(const ExportStanding& standing)
 AsyncStream<EditorExportStanding> EditorModule::standings(AsyncStream<ExportStanding> standings)
 {
     return MappingKit::mapped(std::move(standings), AsyncKit::BufferingPolicy::newest(1), &EditorModule::standing);
+}
+
+EditorPutInStanding EditorModule::putInStanding(const EditWork& work)
+{
+    if (!work.puttingIn) return EditorPutInStanding::idle();
+    return EditorPutInStanding::puttingIn(work.puttingIn->name, work.puttingIn->importing, work.puttingIn->progress);
+}
+
+AsyncStream<EditorPutInStanding> EditorModule::putInStandings(AsyncStream<EditWork> work)
+{
+    // Angling alone changes nothing the window shows.
+    auto standings = MappingKit::mapped(std::move(work), AsyncKit::BufferingPolicy::newest(1), &EditorModule::putInStanding);
+    return MappingKit::removingRepeats(std::move(standings));
 }
 
 } // namespace EditorFeature

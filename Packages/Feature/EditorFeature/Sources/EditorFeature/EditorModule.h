@@ -54,6 +54,7 @@ public:
     EditorFeatureInterface::CarryRecordingUseCase getCarryRecordingUseCase() override;
     EditorFeatureInterface::StreamCarriedRecordingUseCase getStreamCarriedRecordingUseCase() override;
     EditorFeatureInterface::StreamExportStandingUseCase getStreamExportStandingUseCase() override;
+    EditorFeatureInterface::StreamPutInStandingUseCase getStreamPutInStandingUseCase() override;
     EditorFeatureInterface::StreamVideosSavedUseCase getStreamVideosSavedUseCase() override;
     EditorFeatureInterface::FinishBeforeQuittingUseCase getFinishBeforeQuittingUseCase() override;
 
@@ -66,6 +67,12 @@ public:
     // The export's standings as the application reads them; a slow reader finds only the newest.
     static AsyncKit::AsyncStream<EditorFeatureInterface::EditorExportStanding>
     standings(AsyncKit::AsyncStream<ExportStanding> standings);
+
+    // The application's standing of a put-in, from the edit engine's work: its guest's name and progress.
+    static EditorFeatureInterface::EditorPutInStanding putInStanding(const EditWork& work);
+    // One element for each change of that standing; a slow reader finds only the newest.
+    static AsyncKit::AsyncStream<EditorFeatureInterface::EditorPutInStanding>
+    putInStandings(AsyncKit::AsyncStream<EditWork> work);
 
 private:
     EditorUseCases useCases_;

@@ -7,6 +7,7 @@ enum class EditorCommand {
     undo,        // undo the last change of the open recording
     redo,        // redo the last undone change
     exportVideo, // open the export sheet of the open recording
+    stopPuttingIn, // stop the put-in under way in the open recording, which stays as it was
 };
 
 } // namespace EditorFeatureInterface

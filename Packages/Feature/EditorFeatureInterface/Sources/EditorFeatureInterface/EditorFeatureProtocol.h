@@ -4,6 +4,7 @@
 #include "EditorFeatureInterface/EditorCommanding.h"
 #include "EditorFeatureInterface/EditorExportStanding.h"
 #include "EditorFeatureInterface/EditorHost.h"
+#include "EditorFeatureInterface/EditorPutInStanding.h"
 #include "EditorFeatureInterface/EditorVideoSaved.h"
 
 #include <AsyncKit/AsyncStream.h>
@@ -28,6 +29,8 @@ using StreamCarriedRecordingUseCase =
     std::function<AsyncKit::Task<AsyncKit::AsyncStream<std::optional<FoundationKit::Uuid>>>()>;
 // Any thread: a new stream of the export's standing, one element at each change.
 using StreamExportStandingUseCase = std::function<AsyncKit::Task<AsyncKit::AsyncStream<EditorExportStanding>>()>;
+// Any thread: a new stream of the put-in's standing, one element at each change.
+using StreamPutInStandingUseCase = std::function<AsyncKit::Task<AsyncKit::AsyncStream<EditorPutInStanding>>()>;
 // Any thread: a new stream with one element each time an export has written its file.
 using StreamVideosSavedUseCase = std::function<AsyncKit::Task<AsyncKit::AsyncStream<EditorVideoSaved>>()>;
 // Any thread: cancels a running export, waits for its follow-up work and saving, and returns when the
@@ -54,6 +57,7 @@ public:
     virtual CarryRecordingUseCase getCarryRecordingUseCase() = 0;
     virtual StreamCarriedRecordingUseCase getStreamCarriedRecordingUseCase() = 0;
     virtual StreamExportStandingUseCase getStreamExportStandingUseCase() = 0;
+    virtual StreamPutInStandingUseCase getStreamPutInStandingUseCase() = 0;
     virtual StreamVideosSavedUseCase getStreamVideosSavedUseCase() = 0;
     virtual FinishBeforeQuittingUseCase getFinishBeforeQuittingUseCase() = 0;
 };

@@ -19,6 +19,7 @@ namespace FeatureFakes {
 class FakeEditorFeature : public EditorFeatureInterface::EditorFeatureProtocol {
 public:
     FakeStream<EditorFeatureInterface::EditorExportStanding> exportStanding{EditorFeatureInterface::EditorExportStanding::idle()};
+    FakeStream<EditorFeatureInterface::EditorPutInStanding> putInStanding{EditorFeatureInterface::EditorPutInStanding::idle()};
     FakeStream<EditorFeatureInterface::EditorVideoSaved> videosSaved;
     FakeStream<std::optional<FoundationKit::Uuid>> carried{std::optional<FoundationKit::Uuid>()};
     std::set<FoundationKit::Uuid> unlisted;
@@ -68,6 +69,10 @@ public:
     EditorFeatureInterface::StreamExportStandingUseCase getStreamExportStandingUseCase() override
     {
         return exportStanding.useCase();
+    }
+    EditorFeatureInterface::StreamPutInStandingUseCase getStreamPutInStandingUseCase() override
+    {
+        return putInStanding.useCase();
     }
     EditorFeatureInterface::StreamVideosSavedUseCase getStreamVideosSavedUseCase() override
     {

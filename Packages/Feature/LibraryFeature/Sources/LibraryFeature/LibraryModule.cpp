@@ -17,7 +17,7 @@ LibraryUseCases build(const LibraryFeatureInterface::LibraryDependencies& depend
 {
     auto recordings = std::make_shared<const RecordingsLocalDataSource>(
         dependencies.recordings(), dependencies.rename(), dependencies.trash(), dependencies.putBack(),
-        dependencies.trashed());
+        dependencies.trashed(), dependencies.listing());
     auto carrying = std::make_shared<const CarryingLocalDataSource>(dependencies.carry(), dependencies.carried());
     auto incoming = std::make_shared<const IncomingFilesLocalDataSource>(dependencies.bringIn(), dependencies.incoming(),
                                                                          dependencies.giveUpIncoming());

@@ -19,6 +19,10 @@ public:
     {
         return environment_.recordings;
     }
+    std::function<AsyncKit::AsyncStream<LibraryFeatureInterface::LibraryListing>()> listing() const override
+    {
+        return environment_.listing;
+    }
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid, std::string)> rename() const override
     {
         return environment_.rename;

@@ -20,6 +20,8 @@ struct Environment {
     std::string libraryPath;
     // The full list, newest first, again whenever it changes.
     std::function<AsyncKit::AsyncStream<std::vector<LibraryFeatureInterface::LibraryRecording>>()> recordings;
+    // The same with whether the list is still being read; none when it is always whole.
+    std::function<AsyncKit::AsyncStream<LibraryFeatureInterface::LibraryListing>()> listing;
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid, std::string)> rename;
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid)> trash;
     std::function<AsyncKit::Task<void>(FoundationKit::Uuid)> putBack;

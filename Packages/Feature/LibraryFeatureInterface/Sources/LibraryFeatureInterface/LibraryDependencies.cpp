@@ -4,4 +4,9 @@ namespace LibraryFeatureInterface {
 
 LibraryDependencies::~LibraryDependencies() = default;
 
+std::function<AsyncKit::AsyncStream<LibraryListing>()> LibraryDependencies::listing() const
+{
+    return {};
+}
+
 } // namespace LibraryFeatureInterface

@@ -27,6 +27,8 @@ public:
     virtual std::string libraryPath() const = 0;
     // The whole current list on each change.
     virtual std::function<AsyncKit::AsyncStream<std::vector<LibraryRecording>>()> recordings() const = 0;
+    // The same with whether the list is still being read; none: recordings(), always whole.
+    virtual std::function<AsyncKit::AsyncStream<LibraryListing>()> listing() const;
     virtual std::function<AsyncKit::Task<void>(FoundationKit::Uuid, std::string)> rename() const = 0;
     // The recording leaves the list and a LibraryTrashed is sent on trashed().
     virtual std::function<AsyncKit::Task<void>(FoundationKit::Uuid)> trash() const = 0;

@@ -40,4 +40,10 @@ struct LibraryRecording {
     bool operator==(const LibraryRecording&) const = default;
 };
 
+// The whole list as it stands, and whether the application is still reading it (the list not yet whole).
+struct LibraryListing {
+    std::vector<LibraryRecording> recordings;
+    bool reading = false;
+};
+
 } // namespace LibraryFeatureInterface

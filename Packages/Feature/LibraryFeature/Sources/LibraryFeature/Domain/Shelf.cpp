@@ -162,6 +162,7 @@ Shelf Shelf::narrowed(std::string_view text) const
     result.isCatalogUnavailable = isCatalogUnavailable;
     result.counts = counts;
     result.search = trimmed;
+    result.isReading = isReading;
     // Decide first, so the kept entries are copied once into a list of the right size.
     std::vector<std::uint8_t> wholeEntry(entries.size());
     std::size_t kept = 0;

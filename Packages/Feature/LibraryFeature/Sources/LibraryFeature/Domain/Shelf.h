@@ -29,6 +29,8 @@ struct Shelf {
     bool isCatalogUnavailable = false;
     ShelfCounts counts; // those of the whole shelf, also after narrowing
     std::string search; // the trimmed text it was narrowed by
+    // The recordings are still being read: entries and counts are those read so far.
+    bool isReading = false;
 
     Shelf() = default;
     // pictures are keyed by the path of a video file.

@@ -13,6 +13,11 @@ QString count(std::int64_t value)
     return QString::fromStdString(FoundationKit::fixedText(static_cast<double>(value), 0));
 }
 
+QString count(std::int64_t value, bool soFar)
+{
+    return soFar ? count(value) + QStringLiteral("+") : count(value);
+}
+
 namespace List {
 const QString emptyLibrary = QStringLiteral(
     "Nothing recorded yet. Your recordings will be listed here, and kept in the Vantrel folder of Videos. "
@@ -24,6 +29,9 @@ QString noMatch(const QString& search)
 {
     return QStringLiteral("Nothing called \u201C") + search + QStringLiteral("\u201D");
 }
+
+const QString stillReading = QStringLiteral("The library is still being read.");
+const QString restStillReading = QStringLiteral("The rest of the library is still being read.");
 } // namespace List
 
 namespace Groups {

@@ -21,6 +21,8 @@ extern const QString separator;
 
 // A count in plain decimal digits, without grouping, whatever the locale: 1200 is "1200".
 QString count(std::int64_t value);
+// A count of the recordings read so far, while more may come: "120+".
+QString count(std::int64_t value, bool soFar);
 
 namespace List {
 extern const QString emptyLibrary;
@@ -28,6 +30,9 @@ extern const QString emptyProject;
 extern const QString emptyUnassigned;
 // "Nothing called “text”".
 QString noMatch(const QString& search);
+// Said while the library is still being read, alone when nothing is listed yet, else after the note.
+extern const QString stillReading;
+extern const QString restStillReading;
 } // namespace List
 
 namespace Groups {

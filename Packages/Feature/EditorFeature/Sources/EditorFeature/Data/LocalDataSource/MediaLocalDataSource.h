@@ -18,6 +18,8 @@ public:
                                                                   std::filesystem::path in) override;
     void copyVideo(const RodeDid::Take& take, const std::filesystem::path& to) override;
     void copyFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    void keepReplaced(const RodeDid::Take& before, const RodeDid::Take& after) override;
+    bool bringBack(const RodeDid::Take& take) override;
 
 private:
     std::filesystem::path library_;

@@ -30,6 +30,13 @@ public:
     // Copies the take's screen video. Never replaces a file; throws the file system's error.
     virtual void copyVideo(const RodeDid::Take& take, const std::filesystem::path& to) = 0;
     virtual void copyFile(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Main thread, after a put-in replaced `before` by `after`: each movie the first names and the second does
+    // not is kept, on the pool, as stretches of the movie that took its place, wherever that holds most of it;
+    // undo brings it back. Nothing by default.
+    virtual void keepReplaced(const RodeDid::Take& /*before*/, const RodeDid::Take& /*after*/) {}
+    // Main thread, before a take comes back: every movie it names is there, whole, a kept one written out again.
+    // False when one is missing still. True by default.
+    virtual bool bringBack(const RodeDid::Take& /*take*/) { return true; }
 };
 
 } // namespace EditorFeature

@@ -2,6 +2,7 @@
 
 #include <AsyncKit/Executor.h>
 #include <AsyncKit/Task.h>
+#include <FoundationKit/Log.h>
 
 #include <exception>
 #include <system_error>
@@ -191,6 +192,10 @@ bool EditsRepository::step(const Uuid& recording, std::map<Uuid, History>& from,
     if (found == from.end() || found->second.empty()) return false;
     RodeDid::Take earlier = std::move(found->second.back());
     found->second.pop_back();
+    // A movie a put-in replaced may be kept as stretches of the one that took its place.
+    if (media && !media->bringBack(earlier))
+        qCWarning(FoundationKit::logCategory("drag")).noquote()
+            << QString::fromStdString("a movie of the earlier take could not be written out again");
     TakeKeeperKit::TakeKeeper::Replacement replacement = recordings->restore(recording, std::move(earlier));
     History& kept = keeping[recording];
     if (replacement.replaced) {

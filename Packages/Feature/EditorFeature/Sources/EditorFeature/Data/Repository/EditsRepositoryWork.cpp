@@ -195,6 +195,8 @@ AsyncKit::Task<PutInOutcome> EditsRepository::putIn(Guest guest, Uuid host, doub
 
     std::optional<RodeDid::Take> current = self->recordings->take(host);
     if (!current) co_return PutInOutcome::notPutIn();
+    // The movies it replaces are then mostly in the joined ones: kept for undo as stretches of those.
+    self->media->keepReplaced(*current, *joined);
     self->remember(std::move(*current), EditKind::putIn, true, EditStep::single());
     const double joinedDuration = joined->duration;
     self->recordings->restore(host, std::move(*joined));

@@ -218,6 +218,10 @@ auto EditorReducer::on(State& state, const Commanded& action) const -> Effect
         return Effect::send(toChild<HistoryReducer::Action>(HistoryReducer::Internal{HistoryReducer::RedoAsked{}}));
     case EditorCommand::exportVideo:
         return EditorSceneDelegate::telling<Action>(EditorSceneOutput::exportVideo(EditorExportAsk::show));
+    case EditorCommand::stopPuttingIn:
+        // The way Escape stops it, so both leave the recording alike.
+        return Effect::send(toChild<TimelineReducer::Action>(
+            TimelineReducer::child<CarryingReducer>(CarryingReducer::Internal{CarryingReducer::CancelPutIn{}})));
     }
     return {};
 }

@@ -24,10 +24,29 @@ RecordingKind kindOf(LibraryRecording::Kind kind)
 } // namespace
 
 RecordingsLocalDataSource::RecordingsLocalDataSource(RecordingsClosure recordings, RenameClosure rename,
-                                                     IdClosure trash, IdClosure putBack, TrashedClosure trashed)
+                                                     IdClosure trash, IdClosure putBack, TrashedClosure trashed,
+                                                     ListingClosure listing)
     : recordingsClosure_(std::move(recordings)), renameClosure_(std::move(rename)), trashClosure_(std::move(trash)),
-      putBackClosure_(std::move(putBack)), trashedClosure_(std::move(trashed))
+      putBackClosure_(std::move(putBack)), trashedClosure_(std::move(trashed)), listingClosure_(std::move(listing))
 {
+}
+
+AsyncKit::AsyncStream<RecordingsLocalDataSourcing::Listing> RecordingsLocalDataSourcing::listing() const
+{
+    return MappingKit::mapped(recordings(), AsyncKit::BufferingPolicy::newest(1),
+                              [](const std::vector<Recording>& list) { return Listing{list, false}; });
+}
+
+AsyncKit::AsyncStream<RecordingsLocalDataSourcing::Listing> RecordingsLocalDataSource::listing() const
+{
+    if (!listingClosure_) return RecordingsLocalDataSourcing::listing();
+    return MappingKit::mapped(listingClosure_(), AsyncKit::BufferingPolicy::newest(1),
+                              [](const LibraryFeatureInterface::LibraryListing& listing) {
+                                  Listing converted{{}, listing.reading};
+                                  converted.recordings.reserve(listing.recordings.size());
+                                  for (const auto& item : listing.recordings) converted.recordings.push_back(recording(item));
+                                  return converted;
+                              });
 }
 
 Recording RecordingsLocalDataSource::recording(const LibraryRecording& recording)

@@ -15,11 +15,13 @@ public:
     using RenameClosure = std::function<AsyncKit::Task<void>(FoundationKit::Uuid, std::string)>;
     using IdClosure = std::function<AsyncKit::Task<void>(FoundationKit::Uuid)>;
     using TrashedClosure = std::function<AsyncKit::AsyncStream<LibraryFeatureInterface::LibraryTrashed>()>;
+    using ListingClosure = std::function<AsyncKit::AsyncStream<LibraryFeatureInterface::LibraryListing>()>;
 
     RecordingsLocalDataSource(RecordingsClosure recordings, RenameClosure rename, IdClosure trash, IdClosure putBack,
-                              TrashedClosure trashed);
+                              TrashedClosure trashed, ListingClosure listing = {});
 
     AsyncKit::AsyncStream<std::vector<Recording>> recordings() const override;
+    AsyncKit::AsyncStream<Listing> listing() const override;
     AsyncKit::Task<void> rename(FoundationKit::Uuid id, std::string name) const override;
     AsyncKit::Task<void> trash(FoundationKit::Uuid id) const override;
     AsyncKit::Task<void> putBack(FoundationKit::Uuid id) const override;
@@ -33,6 +35,7 @@ private:
     IdClosure trashClosure_;
     IdClosure putBackClosure_;
     TrashedClosure trashedClosure_;
+    ListingClosure listingClosure_;
 };
 
 } // namespace LibraryFeature

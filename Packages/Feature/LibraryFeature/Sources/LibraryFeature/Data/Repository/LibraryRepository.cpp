@@ -131,10 +131,11 @@ void LibraryRepository::listenUpstreamOnce()
     std::weak_ptr<LibraryRepository> weak = weak_from_this();
     auto& pool = AsyncKit::poolExecutor();
     listening_.push_back(AsyncKit::spawn(pool, [weak, context = context_, source = sources_.recordings]() -> Task<void> {
-        auto stream = source->recordings();
-        while (auto list = co_await stream.next()) {
-            enter(weak, context, [list = std::move(*list)](LibraryRepository& repository) mutable {
-                repository.takeRecordings(std::move(list));
+        auto stream = source->listing();
+        while (auto listing = co_await stream.next()) {
+            enter(weak, context, [listing = std::move(*listing)](LibraryRepository& repository) mutable {
+                repository.isReading_ = listing.reading;
+                repository.takeRecordings(std::move(listing.recordings));
             });
         }
         enter(weak, context, [](LibraryRepository& repository) { repository.recordingsEnded(); });
@@ -310,7 +311,9 @@ void LibraryRepository::sendToEveryReader()
 
 Shelf LibraryRepository::assemble() const
 {
-    return Shelf(recordings_, incoming_, copies_, pictures_, catalog_, isCatalogUnavailable_);
+    Shelf shelf(recordings_, incoming_, copies_, pictures_, catalog_, isCatalogUnavailable_);
+    shelf.isReading = isReading_;
+    return shelf;
 }
 
 QImage LibraryRepository::rowPicture(const QImage& picture)

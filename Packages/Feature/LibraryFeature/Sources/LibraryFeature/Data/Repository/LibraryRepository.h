@@ -103,6 +103,8 @@ private:
     bool isListening_ = false;
     // The recordings source has sent its first list, or ended: until then readers wait for their first shelf.
     bool knowsRecordings_ = false;
+    // The application is still reading its list: what the shelf lists and counts is not yet whole.
+    bool isReading_ = false;
     std::vector<Recording> recordings_;
     std::vector<IncomingFile> incoming_;
     std::optional<CloudCopiesSnapshot> copies_;

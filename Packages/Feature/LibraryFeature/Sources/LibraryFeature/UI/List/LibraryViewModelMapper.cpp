@@ -34,9 +34,14 @@ std::optional<QString> note(bool anyListed, bool searching, const LibraryScope& 
 {
     namespace Texts = LibraryStrings::List;
     if (anyListed) return std::nullopt;
-    if (searching) return Texts::noMatch(QString::fromStdString(shelf.search));
-    if (scope.isAll()) return shelf.incoming.empty() ? std::optional(Texts::emptyLibrary) : std::nullopt;
-    return scope.isUnassigned() ? Texts::emptyUnassigned : Texts::emptyProject;
+    std::optional<QString> said;
+    if (searching) said = Texts::noMatch(QString::fromStdString(shelf.search));
+    else if (scope.isAll()) said = shelf.incoming.empty() ? std::optional(Texts::emptyLibrary) : std::nullopt;
+    else said = scope.isUnassigned() ? Texts::emptyUnassigned : Texts::emptyProject;
+    if (!shelf.isReading || !said) return said;
+    // Nothing found so far is not nothing there.
+    if (scope.isAll() && !searching) return Texts::stillReading;
+    return *said + (said->endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + Texts::restStillReading;
 }
 
 } // namespace
@@ -156,7 +161,10 @@ LibraryViewModel LibraryViewModelMapper::mapping(const Shelf& shelf, const Libra
 
     LibraryViewModel list;
     list.note = note(!entries.empty(), searching, scope, shelf);
-    list.countText = LibraryStrings::count(static_cast<std::int64_t>(entries.size()));
+    list.countText = LibraryStrings::count(static_cast<std::int64_t>(entries.size()), shelf.isReading);
+    if (shelf.isReading) {
+        for (auto& group : groups) group.countText += QStringLiteral("+");
+    }
     const ProjectRowViewModel& titleRow = scopeRow(scope, projects);
     list.scopeTitle = titleRow.title;
     list.scopeSymbol = titleRow.symbol;

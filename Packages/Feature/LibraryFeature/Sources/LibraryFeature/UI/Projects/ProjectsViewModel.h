@@ -16,7 +16,7 @@ namespace LibraryFeature {
 struct ProjectRowViewModel {
     LibraryScope scope;
     QString title;  // a project's name exactly as stored
-    QString count;  // decimal digits
+    QString count;  // decimal digits, a "+" after them while the library is still being read
     QString symbol; // symbol name
     std::optional<FoundationKit::Uuid> projectID; // on project rows only
 

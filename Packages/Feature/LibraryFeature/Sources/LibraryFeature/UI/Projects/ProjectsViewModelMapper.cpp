@@ -11,12 +11,12 @@ namespace LibraryFeature {
 
 namespace {
 
-ProjectRowViewModel projectRow(const RecordingProject& project, const ShelfCounts& counts)
+ProjectRowViewModel projectRow(const RecordingProject& project, const ShelfCounts& counts, bool soFar)
 {
     const auto counted = counts.byProject.find(project.id);
     return {LibraryScope::project(project.id), QString::fromStdString(project.name),
-            LibraryStrings::count(counted == counts.byProject.end() ? 0 : counted->second), QStringLiteral("folder"),
-            project.id};
+            LibraryStrings::count(counted == counts.byProject.end() ? 0 : counted->second, soFar),
+            QStringLiteral("folder"), project.id};
 }
 
 } // namespace
@@ -24,13 +24,13 @@ ProjectRowViewModel projectRow(const RecordingProject& project, const ShelfCount
 ProjectsViewModel ProjectsViewModelMapper::map(const Shelf& shelf) const
 {
     ProjectsViewModel model;
-    model.all = {LibraryScope::all(), LibraryStrings::Projects::allRecordings, LibraryStrings::count(shelf.counts.all),
+    model.all = {LibraryScope::all(), LibraryStrings::Projects::allRecordings, LibraryStrings::count(shelf.counts.all, shelf.isReading),
                  QStringLiteral("rectangle.stack"), std::nullopt};
     model.unassigned = {LibraryScope::unassigned(), LibraryStrings::Projects::unassigned,
-                        LibraryStrings::count(shelf.counts.unassigned), QStringLiteral("tray"), std::nullopt};
+                        LibraryStrings::count(shelf.counts.unassigned, shelf.isReading), QStringLiteral("tray"), std::nullopt};
 
     model.projects.reserve(shelf.catalog.projects.size());
-    for (const auto& project : shelf.catalog.projects) model.projects.push_back(projectRow(project, shelf.counts));
+    for (const auto& project : shelf.catalog.projects) model.projects.push_back(projectRow(project, shelf.counts, shelf.isReading));
     // A collator of its own per call: one is not safe to share between threads. The C locale's collator
     // compares code points and knows no numbers, so "Project 10" would come before "project 2" there.
     const QLocale system = QLocale::system();
