@@ -79,10 +79,10 @@ SyntheticCamera::Options smallCamera()
     return options;
 }
 
-struct Rig {
+struct HubRig {
     std::shared_ptr<SyntheticCamera> camera;
     CameraHub hub;
-    explicit Rig(SyntheticCamera::Options options = smallCamera())
+    explicit HubRig(SyntheticCamera::Options options = smallCamera())
         : camera(std::make_shared<SyntheticCamera>(std::move(options))),
           hub([camera = camera] {
               std::vector<std::shared_ptr<CameraSource>> list;
@@ -108,7 +108,7 @@ CameraError::Reason reasonOfOpening(CameraHub& hub, const std::string& id)
 
 TEST(CameraHub, ReadersShareOneOpenAndTheLastToLeaveClosesIt)
 {
-    Rig rig;
+    HubRig rig;
     auto first = std::make_unique<Reader>(rig.hub.open("synthetic-camera", CameraPreset::medium));
     auto second = std::make_unique<Reader>(rig.hub.open("synthetic-camera", CameraPreset::medium));
     ASSERT_TRUE(first->waitForFrames(3));
@@ -137,7 +137,7 @@ TEST(CameraHub, ReadersShareOneOpenAndTheLastToLeaveClosesIt)
 
 TEST(CameraHub, AHighReaderJoiningAMediumStreamRestartsItAtHigh)
 {
-    Rig rig;
+    HubRig rig;
     Reader preview(rig.hub.open("synthetic-camera", CameraPreset::medium));
     ASSERT_TRUE(preview.waitForFrames(1));
     EXPECT_EQ(rig.hub.openMode("synthetic-camera"), (CameraMode{CameraPixelFormat::yuyv, 320, 240, 30}));
@@ -157,7 +157,7 @@ TEST(CameraHub, AHighReaderJoiningAMediumStreamRestartsItAtHigh)
 
 TEST(CameraHub, FramesAreStampedWithTheirCaptureTimeOnTheHostClock)
 {
-    Rig rig;
+    HubRig rig;
     const double before = hostTime();
     Reader reader(rig.hub.open("synthetic-camera", CameraPreset::high, std::nullopt, 4));
     ASSERT_TRUE(reader.waitForFrames(4));
@@ -183,7 +183,7 @@ TEST(CameraHub, EveryFormatOfTheSyntheticCameraReadsBack)
     for (auto format : {CameraPixelFormat::yuyv, CameraPixelFormat::nv12, CameraPixelFormat::mjpeg}) {
         SyntheticCamera::Options options;
         options.offers = {{format, 320, 240, {{30, 30}}}};
-        Rig rig(options);
+        HubRig rig(options);
         Reader reader(rig.hub.open("synthetic-camera", CameraPreset::high));
         ASSERT_TRUE(reader.waitForFrames(2)) << int(format);
         auto frame = reader.last();
@@ -197,7 +197,7 @@ TEST(CameraHub, EveryFormatOfTheSyntheticCameraReadsBack)
 
 TEST(CameraHub, FailuresToOpen)
 {
-    Rig rig;
+    HubRig rig;
     EXPECT_EQ(reasonOfOpening(rig.hub, "no-such-camera"), CameraError::Reason::gone);
     EXPECT_THROW(rig.hub.mode("no-such-camera", CameraPreset::high), CameraError);
 
@@ -217,7 +217,7 @@ TEST(CameraHub, FailuresToOpen)
 
 TEST(CameraHub, UnpluggingEndsTheFramesAndPluggingInAgainOpensAfresh)
 {
-    Rig rig;
+    HubRig rig;
     Reader first(rig.hub.open("synthetic-camera", CameraPreset::medium));
     Reader second(rig.hub.open("synthetic-camera", CameraPreset::medium));
     ASSERT_TRUE(first.waitForFrames(1));
@@ -233,7 +233,7 @@ TEST(CameraHub, UnpluggingEndsTheFramesAndPluggingInAgainOpensAfresh)
 
 TEST(CameraHub, TheHighModeIsKnownWithoutStreaming)
 {
-    Rig rig;
+    HubRig rig;
     EXPECT_EQ(rig.hub.mode("synthetic-camera", CameraPreset::high), (CameraMode{CameraPixelFormat::nv12, 1280, 720, 30}));
     EXPECT_EQ(rig.camera->starts(), 0);
 }

@@ -16,12 +16,12 @@
 using namespace CaptureKit;
 using namespace AsyncKit;
 using Devices = CameraMonitor::Devices;
-using Kind = WebcamRecorder::Device::Kind;
+using DeviceKind = WebcamRecorder::Device::Kind;
 
 namespace {
 
-const WebcamRecorder::Device front{"usb-front", "Front Camera", Kind::builtIn};
-const WebcamRecorder::Device desk{"usb-desk", "Desk Camera", Kind::external};
+const WebcamRecorder::Device front{"usb-front", "Front Camera", DeviceKind::builtIn};
+const WebcamRecorder::Device desk{"usb-desk", "Desk Camera", DeviceKind::external};
 
 // The system's cameras and its change signal, played by the test.
 class StandIn {
@@ -156,7 +156,7 @@ TEST(CameraMonitor, HandsOnOnlyListsThatDiffer)
     auto renamed = desk;
     renamed.name = "Desk Camera (2)";
     auto rekinded = front;
-    rekinded.kind = Kind::external;
+    rekinded.kind = DeviceKind::external;
     const std::vector<Devices> changes = {{renamed, front}, {renamed, rekinded}, {rekinded, renamed}, {}};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         system.set(changes[i]);

@@ -33,7 +33,7 @@ constexpr int longWait = 60000;
 constexpr double zero = 100;
 
 // What a writer was told, kept after the recorder lets go of it.
-struct OutputLog {
+struct CameraOutputLog {
     std::filesystem::path path;
     MediaKit::MediaWriter::Settings settings;
     std::optional<double> start;
@@ -61,7 +61,7 @@ struct OutputLog {
 
 class LoggedOutput : public MovieOutput {
 public:
-    explicit LoggedOutput(std::shared_ptr<OutputLog> log) : log_(std::move(log)) {}
+    explicit LoggedOutput(std::shared_ptr<CameraOutputLog> log) : log_(std::move(log)) {}
     void startSession(double seconds) override { log_->start = seconds; }
     bool isReadyForVideo() const override { return true; }
     bool appendVideo(const MediaKit::Frame& frame, double seconds) override
@@ -96,14 +96,14 @@ public:
     std::optional<std::string> failure() const override { return log_->failure; }
 
 private:
-    std::shared_ptr<OutputLog> log_;
+    std::shared_ptr<CameraOutputLog> log_;
 };
 
 // Writers that only keep a log: the movie's and the sound file's, in the order they were made.
 struct Outputs {
     std::mutex mutex;
-    std::vector<std::shared_ptr<OutputLog>> made;
-    std::function<void(OutputLog&)> prepare; // set up each new writer (failures)
+    std::vector<std::shared_ptr<CameraOutputLog>> made;
+    std::function<void(CameraOutputLog&)> prepare; // set up each new writer (failures)
     bool refuseHevc = false;
 
     MovieOutputMaker maker()
@@ -111,7 +111,7 @@ struct Outputs {
         return [this](const std::filesystem::path& path, const MediaKit::MediaWriter::Settings& settings) {
             if (refuseHevc && settings.video && settings.video->codec == MediaKit::MediaWriter::Codec::hevc)
                 throw MediaKit::WriterError(MediaKit::WriterError::Kind::videoSetUp, "no HEVC here");
-            auto log = std::make_shared<OutputLog>();
+            auto log = std::make_shared<CameraOutputLog>();
             log->path = path;
             log->settings = settings;
             if (prepare) prepare(*log);
@@ -125,7 +125,7 @@ struct Outputs {
         std::lock_guard lock(mutex);
         return made.size();
     }
-    std::shared_ptr<OutputLog> ending(const char* extension)
+    std::shared_ptr<CameraOutputLog> ending(const char* extension)
     {
         std::lock_guard lock(mutex);
         for (auto& log : made)
@@ -300,7 +300,7 @@ TEST(CameraTakeRecorder, FramesAndSoundStartAtTheFirstFrameAndKeepTheirTimes)
 TEST(CameraTakeRecorder, PicturesTheWriterDropsForNewerOnesCountAsDroppedNotWritten)
 {
     RecorderRig rig;
-    rig.outputs.prepare = [](OutputLog& log) { log.givesWay = true; };
+    rig.outputs.prepare = [](CameraOutputLog& log) { log.givesWay = true; };
     rig.prepare(false, false);
     for (int i = 0; i < 4; ++i) rig.recorder->feedVideo(picture(), zero + i * 0.1);
     EXPECT_TRUE(TestSupport::waitUntil(
@@ -341,7 +341,7 @@ TEST(CameraTakeRecorder, TheWritersAreToldTheEndBeforeTheQueueReachesTheStop)
     RecorderRig rig;
     std::atomic<int> appended{0};
     std::atomic<bool> toldWhileBusy{false};
-    rig.outputs.prepare = [&](OutputLog& log) {
+    rig.outputs.prepare = [&](CameraOutputLog& log) {
         if (log.path.extension() != ".mov") return;
         log.whileAppending = [&] {
             if (++appended < 2) return;
@@ -383,7 +383,7 @@ TEST(CameraTakeRecorder, StopFailures)
          "The camera did not send a single frame."},
         {"the writer failed while writing",
          [](RecorderRig& rig) {
-             rig.outputs.prepare = [](OutputLog& log) {
+             rig.outputs.prepare = [](CameraOutputLog& log) {
                  if (log.path.extension() == ".mov") log.failure = "Encoding failed: out of room";
              };
              rig.recorder->feedVideo(picture(), zero);
@@ -391,7 +391,7 @@ TEST(CameraTakeRecorder, StopFailures)
          "Encoding failed: out of room"},
         {"the movie cannot be finished",
          [](RecorderRig& rig) {
-             rig.outputs.prepare = [](OutputLog& log) {
+             rig.outputs.prepare = [](CameraOutputLog& log) {
                  if (log.path.extension() == ".mov") log.finishFailure = "disk full";
              };
              rig.recorder->feedVideo(picture(), zero);
@@ -400,7 +400,7 @@ TEST(CameraTakeRecorder, StopFailures)
          "The file could not be finished: disk full"},
         {"the movie cannot be finished and says nothing",
          [](RecorderRig& rig) {
-             rig.outputs.prepare = [](OutputLog& log) {
+             rig.outputs.prepare = [](CameraOutputLog& log) {
                  if (log.path.extension() == ".mov") log.finishFailure = "";
              };
              rig.recorder->feedVideo(picture(), zero);

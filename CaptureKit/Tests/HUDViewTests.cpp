@@ -33,7 +33,7 @@ namespace AppColor = DesignKit::AppColor;
 
 namespace {
 
-constexpr double start = 1'700'000'000;
+constexpr double startedAt = 1'700'000'000;
 
 // A HUDView whose clock and hot key the test sets.
 struct Panel {
@@ -87,7 +87,7 @@ TEST(HUDView, EachPhaseDrawsItsContent)
         {"countdown 3", RecordingPhase::countdown(3), 1, false, {}, 0, {}, false},
         {"countdown 12", RecordingPhase::countdown(12), 2, false, {}, 0, {}, false},
         {"starting", RecordingPhase::starting(), 0, true, AppColor::faint(), 0, AppColor::secondary(), false},
-        {"recording", RecordingPhase::recording(Date{start}), 0, true, AppColor::record(), 0.9, AppColor::ink(), true},
+        {"recording", RecordingPhase::recording(Date{startedAt}), 0, true, AppColor::record(), 0.9, AppColor::ink(), true},
         {"idle", RecordingPhase::idle(), 0, false, {}, 0, {}, false},
         {"finishing", RecordingPhase::finishing(), 0, false, {}, 0, {}, false},
     };
@@ -142,9 +142,9 @@ TEST(HUDView, TheClockCountsMinutesAndSecondsWithoutChangingTheBarsWidth)
     for (const Case& c : std::vector<Case>{{0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {75 * 60 + 3, "75:03"},
                                            {-3, "00:00"}}) {
         SCOPED_TRACE(c.text);
-        Panel panel(RecordingPhase::recording(Date{start}));
-        panel.now = start + c.after;
-        panel.view->setPhase(RecordingPhase::recording(Date{start}));
+        Panel panel(RecordingPhase::recording(Date{startedAt}));
+        panel.now = startedAt + c.after;
+        panel.view->setPhase(RecordingPhase::recording(Date{startedAt}));
         EXPECT_EQ(panel.view->stopBar()->clock()->text(), c.text);
         int barWidth = panel.view->stopBar()->sizeHint().width();
         if (!width) width = barWidth;
@@ -155,8 +155,8 @@ TEST(HUDView, TheClockCountsMinutesAndSecondsWithoutChangingTheBarsWidth)
 
 TEST(HUDView, TheShownClockRedrawsOnHalfSecondsFromSince)
 {
-    Panel panel(RecordingPhase::recording(Date{start}));
-    panel.now = start + 59.2;
+    Panel panel(RecordingPhase::recording(Date{startedAt}));
+    panel.now = startedAt + 59.2;
     panel.show();
     StopBarClock* clock = panel.view->stopBar()->clock();
     EXPECT_EQ(clock->text(), "00:59");
@@ -166,7 +166,7 @@ TEST(HUDView, TheShownClockRedrawsOnHalfSecondsFromSince)
     EXPECT_LE(*clock->nextTickIn(), 300);
     EXPECT_GE(*clock->nextTickIn(), 0);
 
-    panel.now = start + 60.0;
+    panel.now = startedAt + 60.0;
     EXPECT_TRUE(TestSupport::waitUntil([&] { return clock->text() == "01:00"; }, 10000));
     // Hidden (as the panel's measuring copy is), it stops.
     panel.view->hide();
@@ -175,7 +175,7 @@ TEST(HUDView, TheShownClockRedrawsOnHalfSecondsFromSince)
 
 TEST(HUDView, AMeasuredClockDoesNotRun)
 {
-    Panel panel(RecordingPhase::recording(Date{start}));
+    Panel panel(RecordingPhase::recording(Date{startedAt}));
     EXPECT_FALSE(panel.view->stopBar()->clock()->nextTickIn().has_value());
 }
 
@@ -184,7 +184,7 @@ TEST(HUDView, StartingToRecordingEasesTheLookAndEnablesStopAtOnce)
     Panel panel(RecordingPhase::starting());
     panel.show();
     StopBar* bar = panel.view->stopBar();
-    panel.view->setPhase(RecordingPhase::recording(Date{start}));
+    panel.view->setPhase(RecordingPhase::recording(Date{startedAt}));
     ASSERT_EQ(panel.view->stopBar(), bar) << "the bar stays and changes its look";
     EXPECT_TRUE(bar->stopButton()->isEnabled());
     EXPECT_EQ(bar->transition()->duration(), 250);
@@ -217,7 +217,7 @@ TEST(HUDView, CancelAndStopCallTheStopActionOnce)
     QTest::mouseClick(card->cancelButton(), Qt::LeftButton, {}, card->cancelButton()->rect().center());
     EXPECT_EQ(countdown.stops, std::vector<bool>{false});
 
-    Panel recording(RecordingPhase::recording(Date{start}));
+    Panel recording(RecordingPhase::recording(Date{startedAt}));
     recording.show();
     StopButton* stop = recording.view->stopBar()->stopButton();
     QTest::mouseClick(stop, Qt::LeftButton, {}, stop->rect().center());
@@ -244,15 +244,15 @@ TEST(HUDView, SizesLeaveTheMarginAndTheHintWidensTheBar)
         EXPECT_EQ(panel.view->sizeHint(), panel.view->content()->sizeHint() + QSize(44, 44));
     }
 
-    Panel withHint(RecordingPhase::recording(Date{start}), true);
-    Panel without(RecordingPhase::recording(Date{start}), false);
+    Panel withHint(RecordingPhase::recording(Date{startedAt}), true);
+    Panel without(RecordingPhase::recording(Date{startedAt}), false);
     EXPECT_EQ(withHint.view->stopBar()->sizeHint().height(), 44);
     EXPECT_LT(without.view->sizeHint().width(), withHint.view->sizeHint().width());
     EXPECT_FALSE(without.view->stopBar()->hint()->isVisibleTo(without.view->stopBar()));
 
     // The key's state is looked at again whenever the content is set.
     without.hotKey = true;
-    without.view->setPhase(RecordingPhase::recording(Date{start}));
+    without.view->setPhase(RecordingPhase::recording(Date{startedAt}));
     EXPECT_EQ(without.view->sizeHint(), withHint.view->sizeHint());
 }
 

@@ -26,8 +26,8 @@ struct Clock {
     }
 };
 
-struct Fixture {
-    explicit Fixture(std::optional<bool> composited = std::nullopt) : composited(composited) {}
+struct OutlineFixture {
+    explicit OutlineFixture(std::optional<bool> composited = std::nullopt) : composited(composited) {}
 
     std::optional<bool> composited;
     Clock clock;
@@ -73,7 +73,7 @@ CaptureSource displaySource()
 
 TEST(RecordingOutline, TurnKeepsALaterShowUp)
 {
-    Fixture f;
+    OutlineFixture f;
     f.outline.light(); // before any show: nothing
     EXPECT_EQ(f.outline.dotColor(), RecordingOutline::waiting());
     f.outline.show(displaySource());
@@ -116,7 +116,7 @@ TEST(RecordingOutline, TurnKeepsALaterShowUp)
 
 TEST(RecordingOutline, FollowsAWindowAcrossScreens)
 {
-    Fixture f;
+    OutlineFixture f;
     Rect start(100, 100, 400, 300);
     f.move({start, true});
     f.outline.show(windowSource(start));
@@ -150,7 +150,7 @@ TEST(RecordingOutline, FollowsAWindowAcrossScreens)
 // 0.18 s before the window leaves; a show during the fade-out ends it.
 TEST(RecordingOutline, FadesWithACompositor)
 {
-    Fixture f(true);
+    OutlineFixture f(true);
     f.outline.show(displaySource());
     OverlayWindow* window = f.outline.stage();
     ASSERT_NE(window, nullptr);

@@ -2,6 +2,7 @@
 
 #include <CaptureKit/CameraHub.h>
 #include <CaptureKit/CameraTakeRecorder.h>
+#include <CaptureKit/HostClock.h>
 #include <CaptureKit/RecordTiming.h>
 #include <CaptureKit/Recorder.h>
 #include <CaptureKit/SyntheticCamera.h>
@@ -74,6 +75,31 @@ TEST(RecordTiming, ALineThroughTheServersFiguresSmoothsThemAndFollowsTheSourcesC
             if (i >= 30) worst = std::max(worst, std::abs(*clock.heard(bytesAt(host - 0.5)) - (host - 0.5)));
         }
         EXPECT_LT(worst, 0.003) << c.name;
+    }
+}
+
+TEST(HostClock, AWallClockMomentIsPlacedByAReadingThatNoWaitPutOff)
+{
+    // The wall clock runs 1,000 s ahead of the host clock. The first reading was put aside for 8 ms between its
+    // host-clock reads (the wall clock read at either end of that wait); the second was not.
+    const long long wallAt100 = 1'100'000'000;
+    struct Case {
+        const char* name;
+        std::vector<ClockReading> readings;
+        double placed;
+    };
+    const Case cases[] = {
+        {"a wait before the wall clock's read",
+         {{100.0, wallAt100 + 8'000, 100.008}, {100.010, wallAt100 + 10'000, 100.010}}, 99.5},
+        {"a wait after the wall clock's read", {{100.0, wallAt100, 100.008}, {100.010, wallAt100 + 10'000, 100.010}},
+         99.5},
+        {"no wait", {{100.0, wallAt100, 100.0}}, 99.5},
+    };
+    for (const auto& c : cases) {
+        std::size_t next = 0;
+        const double placed = hostTimeOfWall(
+            wallAt100 - 500'000, [&] { return c.readings.at(std::min(next++, c.readings.size() - 1)); });
+        EXPECT_NEAR(placed, c.placed, 1e-6) << c.name;
     }
 }
 

@@ -165,15 +165,12 @@ private:
     {
         const pa_timing_info* info = pa_stream_get_timing_info(stream);
         if (success && info && !info->read_index_corrupt) {
-            const double hostNow = CaptureKit::hostTime();
-            timeval wallNow{};
-            pa_gettimeofday(&wallNow);
-            const double age = double(wallNow.tv_sec - info->timestamp.tv_sec)
-                               + double(wallNow.tv_usec - info->timestamp.tv_usec) / 1e6;
-            const double heard = hostNow - age + double(info->sink_usec) / 1e6
+            const long long stamp = (long long)info->timestamp.tv_sec * 1'000'000 + info->timestamp.tv_usec;
+            const double heard = CaptureKit::hostTimeOfWall(stamp) + double(info->sink_usec) / 1e6
                                  + double(onset_ - info->read_index) / sizeof(float) / rate;
-            // A busy server answers a little after it took its figures, which only ever makes them late: the
-            // earliest of a few answers is the truest.
+            // A busy server stamps its figures a little after it took them, which only ever makes them late:
+            // the earliest of a few answers is the truest. (The moment is moved onto the host clock by a
+            // reading that no wait of this thread put off, which would have made it early.)
             if (std::isnan(heard_.load()) || heard < heard_) heard_ = heard;
         }
         if (++answers_ < 5) {

@@ -26,9 +26,9 @@ using MediaKitTests::streamOf;
 
 namespace {
 
-constexpr int rate = SoundLanes::rate;
+constexpr int laneRate = SoundLanes::rate;
 
-QString text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // Two seconds of a 440 Hz stereo sine.
 std::filesystem::path sineFile()
@@ -36,7 +36,7 @@ std::filesystem::path sineFile()
     static const std::filesystem::path file = [] {
         const auto path = TestSupport::makeTempFolder("lanes") / "sine.m4a";
         EXPECT_TRUE(ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-ac", "2",
-                            "-c:a", "aac", text(path)}));
+                            "-c:a", "aac", pathText(path)}));
         return path;
     }();
     return file;
@@ -71,28 +71,28 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to)
 TEST(SoundLanes, TheSameSamplesWhateverTheBlocks)
 {
     SoundLanes small(cutTracks(), SoundLanes::OnError::raise), odd(cutTracks(), SoundLanes::OnError::raise);
-    const auto a = mixInBlocks(small, 0, rate * 3 / 2, 480);
-    const auto b = mixInBlocks(odd, 0, rate * 3 / 2, 1001);
+    const auto a = mixInBlocks(small, 0, laneRate * 3 / 2, 480);
+    const auto b = mixInBlocks(odd, 0, laneRate * 3 / 2, 1001);
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a, b);
     // Both tracks sound, the joint is not silent, and nothing plays past the segments.
-    EXPECT_GT(rms(a, 0, 2 * rate / 10), 0.04);
-    EXPECT_GT(rms(a, 2 * (rate / 2 - 240), 2 * (rate / 2 + 240)), 0.04);
-    EXPECT_GT(rms(a, 2 * rate, 2 * rate * 5 / 4), 0.04);
+    EXPECT_GT(rms(a, 0, 2 * laneRate / 10), 0.04);
+    EXPECT_GT(rms(a, 2 * (laneRate / 2 - 240), 2 * (laneRate / 2 + 240)), 0.04);
+    EXPECT_GT(rms(a, 2 * laneRate, 2 * laneRate * 5 / 4), 0.04);
 
     // Mixing a stretch again after a jump gives what it gave in a row.
     SoundLanes again(cutTracks(), SoundLanes::OnError::raise);
     std::vector<float> part(2 * 4800, 0.f);
-    again.mixInto(part.data(), rate, 4800);
+    again.mixInto(part.data(), laneRate, 4800);
     // (The decoder starts afresh after the jump, which differs in the last bits.)
-    for (std::size_t i = 0; i < part.size(); ++i) ASSERT_NEAR(part[i], a[2 * rate + i], 1e-4) << i;
+    for (std::size_t i = 0; i < part.size(); ++i) ASSERT_NEAR(part[i], a[2 * laneRate + i], 1e-4) << i;
 }
 
 TEST(SoundLanes, ThePlayerHearsTheSamplesTheExportWrites)
 {
     // The export's mix of two tracks, one of them under a falling gain, across a joint.
     SoundLanes exported(cutTracks(), SoundLanes::OnError::raise);
-    const auto expected = mixInBlocks(exported, 0, rate * 3 / 2, 4800);
+    const auto expected = mixInBlocks(exported, 0, laneRate * 3 / 2, 4800);
 
     // The player's: read ahead track by track, then scaled and summed by the output in its own small blocks.
     auto tracks = cutTracks();
@@ -105,7 +105,7 @@ TEST(SoundLanes, ThePlayerHearsTheSamplesTheExportWrites)
     std::vector<float> heard(expected.size(), 0.f);
     constexpr int64_t block = 240;
     sound.mixInto(heard.data(), -block, block);  // the first call starts the reader at the frame after it
-    for (int64_t at = 0; at < rate * 3 / 2; at += block) {
+    for (int64_t at = 0; at < laneRate * 3 / 2; at += block) {
         // Each block is asked for once the reader is ahead of it, as it is while the output is on time.
         ASSERT_TRUE(TestSupport::waitUntil([&] { return sound.holds(at, block); }, 20000)) << at;
         sound.mixInto(heard.data() + at * 2, at, block);
@@ -121,14 +121,14 @@ TEST(SoundLanes, ThePlayerHearsAStepBackAtOnce)
     auto item = std::make_shared<EngineItem>(sineFile(), std::vector<SoundLanes::Segment>{}, tracks);
     auto shared = std::make_shared<const std::vector<SoundLanes::Track>>(tracks);
     PlayerSound sound([](double) { return 0.0; }, [&] { return PlayerSound::Item{item, 1, shared}; });
-    constexpr int64_t block = 240, end = rate / 2;
+    constexpr int64_t block = 240, end = laneRate / 2;
     std::vector<float> heard(std::size_t(end) * 2, 0.f);
     sound.mixInto(heard.data(), -block, block);
     for (int64_t at = 0; at < end; at += block) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return sound.holds(at, block); }, 20000)) << at;
         sound.mixInto(heard.data() + at * 2, at, block);
     }
-    for (const int64_t back : {int64_t(rate / 20), int64_t(rate / 5)}) {
+    for (const int64_t back : {int64_t(laneRate / 20), int64_t(laneRate / 5)}) {
         SCOPED_TRACE(back);
         const int64_t from = end - back;
         EXPECT_TRUE(sound.holds(from, block));
@@ -202,7 +202,7 @@ TEST(ExportRun, AnUncutTakeWithAnIntroFadeExportsItsSoundRisingFromSilence)
     const auto folder = TestSupport::makeTempFolder("fade");
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10:duration=3", "-f", "lavfi", "-i",
                         "sine=frequency=440:sample_rate=48000:duration=3", "-ac", "2", "-c:v", "libx264", "-preset",
-                        "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", text(folder / "screen.mov")}));
+                        "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", pathText(folder / "screen.mov")}));
     RodeDid::Take take;
     take.folder = folder;
     take.duration = 3;
@@ -221,12 +221,12 @@ TEST(ExportRun, AnUncutTakeWithAnIntroFadeExportsItsSoundRisingFromSilence)
     ASSERT_TRUE(video && streamOf(probed, "audio"));
     EXPECT_EQ(number((*video)["nb_read_frames"]), Exporter::frameCount(2.5, 10));
 
-    SoundReader reader(folder / "out.mp4", {0, rate, 1, SoundReader::SampleFormat::f32});
+    SoundReader reader(folder / "out.mp4", {0, laneRate, 1, SoundReader::SampleFormat::f32});
     const auto all = reader.readAll();
     std::vector<float> samples(std::size_t(all.frames));
     std::memcpy(samples.data(), all.bytes.data(), samples.size() * sizeof(float));
     const auto level = [&](double from, double to) {
-        return rms(samples, std::size_t((from - all.time) * rate), std::size_t((to - all.time) * rate));
+        return rms(samples, std::size_t((from - all.time) * laneRate), std::size_t((to - all.time) * laneRate));
     };
     const double full = level(1.5, 2.0);
     EXPECT_GT(full, 0.04);  // the sine source plays at 1/8

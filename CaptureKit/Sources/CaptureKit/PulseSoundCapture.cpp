@@ -136,13 +136,12 @@ void PulseSoundCapture::takeTiming()
     if (!info || info->write_index_corrupt) return;
     const long long stamp = (long long)info->timestamp.tv_sec * 1'000'000 + info->timestamp.tv_usec;
     if (stamp == timingStamp_) return;  // nothing new
+    const double taken = hostTimeOfWall(stamp);
     const double hostNow = hostTime();
-    timeval wallNow{};
-    pa_gettimeofday(&wallNow);
-    const double age = double((long long)wallNow.tv_sec * 1'000'000 + wallNow.tv_usec - stamp) / 1e6;
+    const double age = hostNow - taken;
     RecordTiming timing;
     // A wall clock that was set in between gives an age out of reason: the reply's transport time stands in.
-    timing.hostTime = age >= 0 && age < 1 ? hostNow - age : hostNow - double(info->transport_usec) / 1e6;
+    timing.hostTime = age >= 0 && age < 1 ? taken : hostNow - double(info->transport_usec) / 1e6;
     timing.writeIndex = info->write_index;
     timing.sourceLatency = double(info->source_usec) / 1e6;
     timing.sinkLatency = double(info->sink_usec) / 1e6;

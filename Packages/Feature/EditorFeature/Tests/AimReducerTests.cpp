@@ -24,7 +24,7 @@ namespace aim_reducer_tests {
 // 600 points over 100 s, places at 0, 50 and 100 s: x 14, 300 and 586.
 const TrackFrame frame = frameOf(600, plainRows(), {0, 50, 100});
 const Receiving receiving{1, 5, false, false};
-const Carried recording = Carried::recording({false, true, false, std::nullopt});
+const Carried aimRecording = Carried::recording({false, true, false, std::nullopt});
 constexpr double length = 42;
 const Point overScreen{290, 90};
 const Point alsoOverScreen{310, 100};
@@ -35,7 +35,7 @@ DropAim aimOf(DropTarget target, Point point, const TrackFrame& on = frame)
     return DropAim{std::move(target), point, on.lanes()};
 }
 
-Aim::Action aimAt(Point point, std::optional<Carried> carrying = recording,
+Aim::Action aimAt(Point point, std::optional<Carried> carrying = aimRecording,
                   std::optional<double> carriedLength = length)
 {
     return Aim::Internal{Aim::AimAt{point, std::move(carrying), carriedLength}};
@@ -127,12 +127,12 @@ TEST_F(AimReducerTest, OnlyBetweenPiecesOpensARoom)
     };
     const Case cases[] = {
         {"files between pieces", Carried::ofFiles({K::video}), {20, 90}, DropTarget::between(0, 3)},
-        {"an angle", recording, overAngle, DropTarget::angle(3, true)},
+        {"an angle", aimRecording, overAngle, DropTarget::angle(3, true)},
         {"two videos as angles", Carried::ofFiles({K::video, K::video}), overAngle, DropTarget::angles(2)},
         {"a sound", Carried::ofFiles({K::sound}), {100, 130}, DropTarget::sound(100)},
         {"refused", Carried::ofFiles({K::unreadable}), overScreen, DropTarget::refused(DropRefusal::unreadable())},
         {"to be seen", Carried::ofFiles({K::unknown}), overScreen, DropTarget::toBeSeen()},
-        {"off the tracks", recording, {-5, 90}, DropTarget::off()},
+        {"off the tracks", aimRecording, {-5, 90}, DropTarget::off()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,9 +123,7 @@ struct ClipDragReducerTest : testing::Test {
     }
 };
 
-} // namespace clip_drag_tests
-
-using namespace clip_drag_tests;
+// The tests stay inside the namespace: its helpers then come before those of a file compiled beside it.
 
 // The first event picks the clip as moved; 1.5 points either way is not yet a move, 1.51 is, from the start's
 // x when the move began. The let-go sends the last move again under the same gesture.
@@ -332,3 +330,5 @@ TEST_F(ClipDragReducerTest, Answers)
     EXPECT_EQ(seeks, (std::vector<double>{12.5}));
     EXPECT_EQ(refusals, 1);
 }
+
+} // namespace clip_drag_tests

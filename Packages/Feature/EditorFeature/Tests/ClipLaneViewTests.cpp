@@ -24,7 +24,7 @@
 using namespace EditorFeature;
 using FoundationKit::Uuid;
 using Clips = ClipsReducer;
-using Drag = ClipDragReducer;
+using ClipDrag = ClipDragReducer;
 
 namespace clip_lane_view_tests {
 
@@ -84,8 +84,8 @@ struct ClipLaneHarness {
         noted = store->view().scope<Clips::State, Clips::Action>(
             [](const Clips::State& s) -> const Clips::State& { return s; },
             [this](Clips::Action action) {
-                if (const auto* drag = std::get_if<Drag::Action>(&action))
-                    if (const auto* view = std::get_if<Drag::View>(drag)) sent.push_back(*view);
+                if (const auto* drag = std::get_if<ClipDrag::Action>(&action))
+                    if (const auto* view = std::get_if<ClipDrag::View>(drag)) sent.push_back(*view);
                 return action;
             });
         window.resize(628, ClipLaneView::rowHeight);
@@ -119,7 +119,7 @@ struct ClipLaneHarness {
 
     std::unique_ptr<StoreKit::Store<Clips>> store;
     std::optional<ClipsStore> noted;
-    std::vector<Drag::View> sent;
+    std::vector<ClipDrag::View> sent;
     std::vector<RecordingChange> changes;
     QWidget window;
     ClipLaneView* view = nullptr;
@@ -170,7 +170,7 @@ TEST(ClipLaneView, APressWithoutMoving)
     QTest::mousePress(lane.view, Qt::LeftButton, {}, at);
     QTest::mouseRelease(lane.view, Qt::LeftButton, {}, at);
     ClipLaneHarness::settle();
-    EXPECT_EQ(lane.sent, (std::vector<Drag::View>{Drag::ClipDragged{clipWide, 0}, Drag::ClipLetGo{}}));
+    EXPECT_EQ(lane.sent, (std::vector<ClipDrag::View>{ClipDrag::ClipDragged{clipWide, 0}, ClipDrag::ClipLetGo{}}));
     EXPECT_TRUE(lane.changes.empty());
 
     // Moved: dx from the press, then the move reaches the recording.
@@ -179,7 +179,7 @@ TEST(ClipLaneView, APressWithoutMoving)
     QTest::mouseMove(lane.view, at + QPoint(30, 4));
     QTest::mouseRelease(lane.view, Qt::LeftButton, {}, at + QPoint(30, 4));
     ClipLaneHarness::settle();
-    EXPECT_EQ(lane.sent, (std::vector<Drag::View>{Drag::ClipDragged{clipWide, 0}, Drag::ClipDragged{clipWide, 30}, Drag::ClipLetGo{}}));
+    EXPECT_EQ(lane.sent, (std::vector<ClipDrag::View>{ClipDrag::ClipDragged{clipWide, 0}, ClipDrag::ClipDragged{clipWide, 30}, ClipDrag::ClipLetGo{}}));
     ASSERT_FALSE(lane.changes.empty());
     EXPECT_EQ(lane.changes.back(), (RecordingChange{RecordingChange::Clip{clipWide, {ClipChange::Move{clipLaneFrame().drawn.time(104)}}}}));
 }
@@ -195,9 +195,9 @@ TEST(ClipLaneView, AGripDragKeepsThePressX)
     QTest::mouseRelease(lane.view, Qt::LeftButton, {}, press + QPoint(140, 12));
     ClipLaneHarness::settle();
     const double px = press.x();
-    EXPECT_EQ(lane.sent, (std::vector<Drag::View>{Drag::ClipEndDragged{clipWide, false, px, px},
-                                                  Drag::ClipEndDragged{clipWide, false, px, px + 60},
-                                                  Drag::ClipEndDragged{clipWide, false, px, px + 140}, Drag::ClipEndLetGo{}}));
+    EXPECT_EQ(lane.sent, (std::vector<ClipDrag::View>{ClipDrag::ClipEndDragged{clipWide, false, px, px},
+                                                  ClipDrag::ClipEndDragged{clipWide, false, px, px + 60},
+                                                  ClipDrag::ClipEndDragged{clipWide, false, px, px + 140}, ClipDrag::ClipEndLetGo{}}));
     EXPECT_EQ(lane.changes.size(), 3u);
     // The start grip reaches 2 points outside the block.
     EXPECT_EQ(lane.view->hit(lane.in(clipWide, -1, 13)), (ClipLaneView::Hit{clipWide, ClipLaneView::Target::startGrip}));
@@ -212,8 +212,8 @@ TEST(ClipLaneView, ABandDragSendsOnlyVolumeActions)
     QTest::mouseMove(lane.view, press + QPoint(40, 9));
     QTest::mouseRelease(lane.view, Qt::LeftButton, {}, press + QPoint(40, 9));
     ClipLaneHarness::settle();
-    EXPECT_EQ(lane.sent, (std::vector<Drag::View>{Drag::ClipVolumeDragged{clipWide, 4, 0}, Drag::ClipVolumeDragged{clipWide, 13, 9},
-                                                  Drag::ClipVolumeLetGo{}}));
+    EXPECT_EQ(lane.sent, (std::vector<ClipDrag::View>{ClipDrag::ClipVolumeDragged{clipWide, 4, 0}, ClipDrag::ClipVolumeDragged{clipWide, 13, 9},
+                                                  ClipDrag::ClipVolumeLetGo{}}));
     EXPECT_EQ(lane.changes, (std::vector<RecordingChange>{RecordingChange{RecordingChange::Clip{clipWide, {ClipChange::Volume{0.5}}}},
                                                          RecordingChange{RecordingChange::Clip{clipWide, {ClipChange::Volume{0.5}}}}}));
     EXPECT_FALSE(lane.store->state().volumeHeld);
@@ -230,8 +230,8 @@ TEST(ClipLaneView, ANarrowBlocksEndGripWins)
     QTest::mousePress(lane.view, Qt::LeftButton, {}, press);
     QTest::mouseRelease(lane.view, Qt::LeftButton, {}, press);
     ClipLaneHarness::settle();
-    EXPECT_EQ(lane.sent, (std::vector<Drag::View>{Drag::ClipEndDragged{clipNarrow, false, double(press.x()), double(press.x())},
-                                                  Drag::ClipEndLetGo{}}));
+    EXPECT_EQ(lane.sent, (std::vector<ClipDrag::View>{ClipDrag::ClipEndDragged{clipNarrow, false, double(press.x()), double(press.x())},
+                                                  ClipDrag::ClipEndLetGo{}}));
 }
 
 // Hovering: the band turns the cursor up-down and tells how to use the line; elsewhere the block's help.
@@ -262,7 +262,7 @@ TEST(ClipLaneView, TheLaneHiddenMidDragLetsGoOnce)
     QTest::mouseMove(lane.view, press + QPoint(10, 0));
     lane.window.hide();
     ClipLaneHarness::settle();
-    EXPECT_EQ(std::count(lane.sent.begin(), lane.sent.end(), Drag::View{Drag::ClipLetGo{}}), 1);
+    EXPECT_EQ(std::count(lane.sent.begin(), lane.sent.end(), ClipDrag::View{ClipDrag::ClipLetGo{}}), 1);
     EXPECT_FALSE(lane.store->state().drag.moveHeld);
 }
 
@@ -273,7 +273,7 @@ TEST(ClipLaneView, Snapshot)
     QTest::mouseMove(plain.view, plain.in(clipWide, 120, 4));
     ClipLaneHarness::settle();
     ClipLaneHarness held(laneMain, 0, std::nullopt);
-    held.store->send(Clips::Action{Drag::Action{Drag::View{Drag::ClipVolumeDragged{clipQuiet, 17.5, 0}}}});
+    held.store->send(Clips::Action{ClipDrag::Action{ClipDrag::View{ClipDrag::ClipVolumeDragged{clipQuiet, 17.5, 0}}}});
     ClipLaneHarness::settle();
     ClipLaneHarness scrolled(laneMain, 100, EditorSelection::clip(clipQuiet));
     const std::vector<const ClipLaneHarness*> lanes{&plain, &held, &scrolled};

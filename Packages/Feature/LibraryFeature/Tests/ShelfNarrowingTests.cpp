@@ -19,7 +19,7 @@ namespace {
 using Layout = std::vector<std::vector<int>>;
 
 // 3 lists 1 and 2 under it; 4 and 5 stand alone.
-Shelf sampleShelf()
+Shelf narrowingShelf()
 {
     const std::vector<Recording> recordings{
         recording(1, "Démo camera"), recording(2, "Intro"), recording(3, "Team call", 9, {id(1), id(2)}),
@@ -49,7 +49,7 @@ TEST(ShelfNarrowing, KeepsMatchingEntriesAndOnlyTheMatchingRowsUnderOthers)
         {"ÉCRAN", {{5}}, "ÉCRAN"},
         {"nothing", {}, "nothing"},                     // incoming files are never searched
     };
-    const Shelf whole = sampleShelf();
+    const Shelf whole = narrowingShelf();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.text);
         const Shelf narrowed = whole.narrowed(testCase.text);
@@ -65,7 +65,7 @@ TEST(ShelfNarrowing, KeepsMatchingEntriesAndOnlyTheMatchingRowsUnderOthers)
 
 TEST(ShelfNarrowing, ABlankTextKeepsTheEntriesGivenAndClearsTheSearch)
 {
-    const Shelf narrowed = sampleShelf().narrowed("demo");
+    const Shelf narrowed = narrowingShelf().narrowed("demo");
     auto whole = narrowed.narrowed("   ");
     EXPECT_EQ(whole.search, "");
     whole.search = "demo";
