@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace EditorFeature {
@@ -52,12 +54,21 @@ QRect angleTrackHiddenUnder(const QTransform& device, const QRectF& rect)
 }
 
 // The part of a still's picture that falls in `cut`, in the picture's own pixels: drawn so, the still needs no
-// clip of its own, which costs Qt a clip region and a slow blend for each of the hundreds a row holds.
-QRectF angleTrackSource(const QRectF& drawn, const QImage& image, const QRectF& cut)
+// clip of its own, which costs Qt a clip region and a slow blend for each of the hundreds a row holds. The cut's
+// edges are rounded to whole device pixels as Qt rounds a clip rectangle's, so that neighbouring stills meet
+// with no seam between them.
+std::optional<std::pair<QRectF, QRectF>> angleTrackCut(const QTransform& device, const QRectF& drawn, const QImage& image,
+                                                      const QRectF& cut)
 {
+    const QRectF onDevice = device.mapRect(cut);
+    const QRectF whole(QPointF(std::round(onDevice.left()), std::round(onDevice.top())),
+                       QPointF(std::round(onDevice.right()), std::round(onDevice.bottom())));
+    if (whole.isEmpty()) return std::nullopt;
+    const QRectF target = device.inverted().mapRect(whole);
     const double sx = image.width() / drawn.width();
     const double sy = image.height() / drawn.height();
-    return {(cut.left() - drawn.left()) * sx, (cut.top() - drawn.top()) * sy, cut.width() * sx, cut.height() * sy};
+    return std::pair(target, QRectF((target.left() - drawn.left()) * sx, (target.top() - drawn.top()) * sy,
+                                    target.width() * sx, target.height() * sy));
 }
 
 // The stills that overlap the stretch, each cut to its slot and to the stretch's rounded shape. Only the stills
@@ -75,6 +86,7 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
     std::vector<Cut> atEnds;
     const double base = painter.opacity();
     painter.setOpacity(base * opacity);
+    const bool straight = painter.deviceTransform().type() <= QTransform::TxScale;
     for (const AngleStillViewModel& still : stretch.stills) {
         const QRectF slot = angleTrackRect(still.slot);
         if (!(slot.right() > rect.left() && slot.left() < rect.right())) continue;
@@ -87,9 +99,20 @@ void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, d
         }
         const QImage& image = *still.picture.image;
         const QRectF drawn = angleTrackRect(still.drawn);
-        const QRectF target = slot.intersected(rect).intersected(drawn);
-        if (target.isEmpty() || drawn.isEmpty() || image.isNull()) continue;
-        const Cut cut{target, angleTrackSource(drawn, image, target), &image};
+        const QRectF within = slot.intersected(rect).intersected(drawn);
+        if (within.isEmpty() || drawn.isEmpty() || image.isNull()) continue;
+        if (!straight) {
+            // A turned or skewed painter: clipped as it stands.
+            painter.save();
+            painter.setClipRect(within, Qt::IntersectClip);
+            painter.setClipPath(DesignKit::roundedPath(rect, angleTrackRadius), Qt::IntersectClip);
+            painter.drawImage(drawn, image);
+            painter.restore();
+            continue;
+        }
+        const auto found = angleTrackCut(painter.deviceTransform(), drawn, image, within);
+        if (!found) continue;
+        const Cut cut{found->first, found->second, &image};
         if (slot.left() < rect.left() + angleTrackRadius || slot.right() > rect.right() - angleTrackRadius)
             atEnds.push_back(cut);
         else
