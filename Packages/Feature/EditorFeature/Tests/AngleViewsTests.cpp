@@ -16,6 +16,7 @@
 #include <CoordinatorsKit/Popover.h>
 #include <DesignKit/AppColor.h>
 #include <DesignKit/LineButton.h>
+#include <DesignKit/Painting.h>
 #include <DesignKit/WrappedText.h>
 
 #include <TestSupport.h>
@@ -30,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +217,68 @@ TEST(AngleTrackView, StillsUnderAShownStretchAreLeftOutAndTheRowLooksTheSame)
             for (int y = 0; y < together.height(); ++y)
                 for (int x = 0; x < together.width(); ++x) differing += together.pixel(x, y) != apart.pixel(x, y);
             EXPECT_EQ(differing, 0) << "ratio " << ratio << " shifted " << shift.x() << ", " << shift.y();
+        }
+    }
+}
+
+// Each still shows only inside its slot and the stretch's rounded shape, as if clipped to them: wide stills that
+// overhang their slots, slots across the rounded ends and one wholly inside, at either pixel ratio and off the
+// pixel grid.
+TEST(AngleTrackView, AStillShowsOnlyInsideItsSlotAndTheStretchsRoundedShape)
+{
+    auto picture = std::make_shared<QImage>(64, 36, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) picture->setPixel(x, y, qRgb(250 - 3 * x, 40 + 5 * y, 200));
+    const FoundationKit::Rect stretch{20.4, 5, 180.3, 34};
+    std::vector<AngleStillViewModel> stills;
+    for (double x = 14.1; x < 210; x += 9.7) stills.push_back({{x, 5, 9.7, 34}, {x + 4.85 - 30.2, 5, 60.4, 34}, Picture{picture}});
+    AngleTrackViewModel track;
+    track.shown.push_back({stretch, stills});
+
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.5)}) {
+            const auto blank = [&] {
+                QImage image(QSize(240, AngleTrackView::rowHeight) * int(ratio), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(DesignKit::AppColor::canvas());
+                return image;
+            };
+            QImage drawn = blank();
+            {
+                QPainter painter(&drawn);
+                painter.translate(shift);
+                AngleTrackView::paintTrack(painter, track, {}, QRectF(0, 0, 240, AngleTrackView::rowHeight));
+            }
+            // Each still clipped to its slot and the rounded shape, one by one.
+            QImage clipped = blank();
+            {
+                QPainter painter(&clipped);
+                painter.translate(shift);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QRectF rect(stretch.x(), stretch.y(), stretch.width(), stretch.height());
+                DesignKit::fillRounded(painter, rect, 7, DesignKit::AppColor::raised());
+                painter.setOpacity(0.5);
+                for (const AngleStillViewModel& still : stills) {
+                    const QRectF slot(still.slot.x(), still.slot.y(), still.slot.width(), still.slot.height());
+                    painter.save();
+                    painter.setClipRect(slot.intersected(rect));
+                    painter.setClipPath(DesignKit::roundedPath(rect, 7), Qt::IntersectClip);
+                    painter.drawImage(QRectF(still.drawn.x(), still.drawn.y(), still.drawn.width(), still.drawn.height()),
+                                      *picture);
+                    painter.restore();
+                }
+            }
+            int far = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y);
+                    const QRgb b = clipped.pixel(x, y);
+                    const int off = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                              std::abs(qBlue(a) - qBlue(b))});
+                    far += off > 24;
+                }
+            EXPECT_EQ(far, 0) << "ratio " << ratio << " shifted " << shift.x() << ", " << shift.y();
         }
     }
 }

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace EditorFeature {
 
@@ -50,36 +53,78 @@ QRect angleTrackHiddenUnder(const QTransform& device, const QRectF& rect)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// The stills that overlap the stretch, each clipped to its slot and to the stretch's rounded shape. Only the
-// stills at the stretch's rounded ends need the dear path clip. A still wholly under one of `hidden` (device
-// pixels) is left out.
+// The part of a still's picture that falls in `cut`, in the picture's own pixels: drawn so, the still needs no
+// clip of its own, which costs Qt a clip region and a slow blend for each of the hundreds a row holds. The cut's
+// edges are rounded to whole device pixels as Qt rounds a clip rectangle's, so that neighbouring stills meet
+// with no seam between them.
+std::optional<std::pair<QRectF, QRectF>> angleTrackCut(const QTransform& device, const QRectF& drawn, const QImage& image,
+                                                      const QRectF& cut)
+{
+    const QRectF onDevice = device.mapRect(cut);
+    const QRectF whole(QPointF(std::round(onDevice.left()), std::round(onDevice.top())),
+                       QPointF(std::round(onDevice.right()), std::round(onDevice.bottom())));
+    if (whole.isEmpty()) return std::nullopt;
+    const QRectF target = device.inverted().mapRect(whole);
+    const double sx = image.width() / drawn.width();
+    const double sy = image.height() / drawn.height();
+    return std::pair(target, QRectF((target.left() - drawn.left()) * sx, (target.top() - drawn.top()) * sy,
+                                    target.width() * sx, target.height() * sy));
+}
+
+// The stills that overlap the stretch, each cut to its slot and to the stretch's rounded shape. Only the stills
+// at the stretch's rounded ends need the dear path clip, set once for them all. A still wholly under one of
+// `hidden` (device pixels) is left out.
 void angleTrackStills(QPainter& painter, const AngleStretchViewModel& stretch, double opacity, const QRectF& exposed,
                       const std::vector<QRect>& hidden = {})
 {
     const QRectF rect = angleTrackRect(stretch.rect);
-    // Only the stills at the rounded ends need it, and a reach's ends are seldom in sight.
-    std::optional<QPainterPath> shape;
+    struct Cut {
+        QRectF target;
+        QRectF source;
+        const QImage* image;
+    };
+    std::vector<Cut> atEnds;
     const double base = painter.opacity();
+    painter.setOpacity(base * opacity);
+    const bool straight = painter.deviceTransform().type() <= QTransform::TxScale;
     for (const AngleStillViewModel& still : stretch.stills) {
         const QRectF slot = angleTrackRect(still.slot);
         if (!(slot.right() > rect.left() && slot.left() < rect.right())) continue;
         if (!still.picture.image || !slot.intersects(exposed)) continue;
         if (!hidden.empty()) {
-            // Every pixel the clip may let through: Qt rounds a clip rectangle to whole pixels, within these.
+            // Every pixel the cut may touch: Qt rounds a drawn rectangle to whole pixels, within these.
             const QRect touched = painter.deviceTransform().mapRect(slot.intersected(rect)).toAlignedRect();
             if (std::any_of(hidden.begin(), hidden.end(), [&](const QRect& under) { return under.contains(touched); }))
                 continue;
         }
-        painter.save();
-        painter.setOpacity(base * opacity);
-        painter.setClipRect(slot.intersected(rect));
-        if (slot.left() < rect.left() + angleTrackRadius || slot.right() > rect.right() - angleTrackRadius) {
-            if (!shape) shape = DesignKit::roundedPath(rect, angleTrackRadius);
-            painter.setClipPath(*shape, Qt::IntersectClip);
+        const QImage& image = *still.picture.image;
+        const QRectF drawn = angleTrackRect(still.drawn);
+        const QRectF within = slot.intersected(rect).intersected(drawn);
+        if (within.isEmpty() || drawn.isEmpty() || image.isNull()) continue;
+        if (!straight) {
+            // A turned or skewed painter: clipped as it stands.
+            painter.save();
+            painter.setClipRect(within, Qt::IntersectClip);
+            painter.setClipPath(DesignKit::roundedPath(rect, angleTrackRadius), Qt::IntersectClip);
+            painter.drawImage(drawn, image);
+            painter.restore();
+            continue;
         }
-        painter.drawImage(angleTrackRect(still.drawn), *still.picture.image);
+        const auto found = angleTrackCut(painter.deviceTransform(), drawn, image, within);
+        if (!found) continue;
+        const Cut cut{found->first, found->second, &image};
+        if (slot.left() < rect.left() + angleTrackRadius || slot.right() > rect.right() - angleTrackRadius)
+            atEnds.push_back(cut);
+        else
+            painter.drawImage(cut.target, *cut.image, cut.source);
+    }
+    if (!atEnds.empty()) {
+        painter.save();
+        painter.setClipPath(DesignKit::roundedPath(rect, angleTrackRadius), Qt::IntersectClip);
+        for (const Cut& cut : atEnds) painter.drawImage(cut.target, *cut.image, cut.source);
         painter.restore();
     }
+    painter.setOpacity(base);
 }
 
 void angleTrackHint(QPainter& painter, const AngleHintViewModel& hint)
