@@ -1,6 +1,7 @@
 // Takes whose files are written as a recording writes them (in fragments, on the host's clock), exported and
 // joined with others as a user does: the camera must reach every frame of the recording's own stretches.
 
+#include "Probe.h"
 #include "SpliceFixtures.h"
 
 #include <MediaKit/EditList.h>
@@ -40,17 +41,6 @@ Take recordedTake(const fs::path& root, const std::string& name, double seconds)
     return take;
 }
 
-// What a full decode of the file reports; empty when every sample decodes.
-std::string decodeErrors(const fs::path& file)
-{
-    QProcess process;
-    process.start("ffmpeg", {"-v", "error", "-nostdin", "-i", QString::fromStdString(file.string()), "-f", "null", "-"});
-    if (!process.waitForFinished(300000)) return "ffmpeg did not finish";
-    const std::string said = process.readAllStandardError().toStdString();
-    if (process.exitCode() != 0 && said.empty()) return "ffmpeg failed";
-    return said;
-}
-
 fs::path exported(const Take& take, const std::string& name)
 {
     Exporter::Settings settings;
@@ -87,7 +77,7 @@ TEST(RecordedCamera, ShowsInTheWholeExportOfItsTake)
     const auto root = TestSupport::makeTempFolder("recorded-camera");
     const Take take = recordedTake(root, "take", 3);
     const fs::path out = exported(take, "out");
-    EXPECT_EQ(decodeErrors(out), "");
+    EXPECT_EQ(MediaKitTests::decodeComplaints(out), "");
     for (double t : {0.2, 1.0, 1.9, 2.8}) EXPECT_TRUE(cameraAt(out, take, t)) << t;
 }
 
@@ -143,10 +133,10 @@ TEST(RecordedCamera, StaysInItsPiecesWhenATakeWithoutOneIsPutInThenAPictureThenA
         SCOPED_TRACE("put-in " + std::to_string(i + 1));
         joined = Splicer::splice(*step.guest, joined, step.at, {});
         ASSERT_TRUE(joined.webcam);
-        EXPECT_EQ(decodeErrors(joined.videoURL()), "");
-        EXPECT_EQ(decodeErrors(*joined.webcamURL()), "");
+        EXPECT_EQ(MediaKitTests::decodeComplaints(joined.videoURL()), "");
+        EXPECT_EQ(MediaKitTests::decodeComplaints(*joined.webcamURL()), "");
         const fs::path out = exported(joined, "joined-" + std::to_string(i + 1));
-        EXPECT_EQ(decodeErrors(out), "");
+        EXPECT_EQ(MediaKitTests::decodeComplaints(out), "");
         for (double t : step.hostTimes) EXPECT_TRUE(cameraAt(out, joined, t)) << t;
         for (double t : step.guestTimes) EXPECT_FALSE(cameraAt(out, joined, t)) << t;
     }
@@ -200,7 +190,7 @@ TEST(JoinedRecording, DecodesWholeAndShowsEachTakeWhereItWasPut)
             std::vector<double> told;
             joined = Splicer::splice(guest, joined, at, [&](double p) { told.push_back(p); });
             EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << ::testing::PrintToString(told);
-            EXPECT_EQ(decodeErrors(joined.videoURL()), "") << "put in at " << at;
+            EXPECT_EQ(MediaKitTests::decodeComplaints(joined.videoURL()), "") << "put in at " << at;
         }
         for (const auto& [t, red] : c.shows) {
             const auto seen = pictureAt(joined.videoURL(), t);
