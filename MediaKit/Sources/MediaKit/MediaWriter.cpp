@@ -273,7 +273,13 @@ void MediaWriter::Impl::open()
     }
     if (!flags.empty()) av_dict_set(&options, "movflags", flags.c_str(), 0);
     // A copied track keeps its time scale; left alone the muxer would double a small one.
-    if (copiedStream) av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
+    if (copiedStream) {
+        av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
+        // Joined stretches are laid by an edit list, whose times count in the movie's scale: in whole milliseconds
+        // an edit begun a fraction early showed, at its end, the first picture stored after it. In sound samples
+        // every edit starts and ends where it was laid.
+        av_dict_set_int(&options, "movie_timescale", 48000, 0);
+    }
     status = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (status < 0) throw WriterError(WriterError::Kind::cannotStart, errorText(status));
