@@ -104,7 +104,7 @@ void recordBeside(int loopCount, int heldFor, const char* pictureName, Figures& 
         ~Restore() { setpriority(PRIO_PROCESS, pid, nice); }
     } restore{*server, serverNice};
     QProcess changing;
-    changing.start("nice", {"-n", "-15", "taskset", "-c", processors, TestSupport::besideProgram("ScreenChanger")});
+    changing.start("nice", {"-n", "-15", "taskset", "-c", processors, SCREEN_CHANGER});
     ASSERT_TRUE(changing.waitForStarted(10000)) << "the screen changer";
 
     // The click brings the window forward; it is active before its steps go on.
