@@ -29,11 +29,13 @@
 #include <TestSupport.h>
 #include "VantrelApp/StatusView.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -1462,6 +1464,31 @@ EditorFeature::AngleCandidateRowView* pickerRow(const std::string& name)
         [&](EditorFeature::AngleCandidateRowView* row) { return row->row().name == name; });
 }
 
+// The named control of the track names once the timeline has room for every row and the control stays where it
+// is drawn. A row just added is placed at once, the timeline around it grows in a later layout pass and moves
+// every row: a click in between lands where the control no longer is, as a person's would.
+QWidget* settledTrackControl(const QString& name)
+{
+    QPoint was(-1, -1);
+    QElapsedTimer since;
+    const bool settled = TestSupport::waitUntil([&] {
+        auto* names = shownNamed("trackNames");
+        auto* control = shownNamed(name);
+        if (!names || !control || names->visibleRegion() != QRegion(names->rect())) {
+            was = QPoint(-1, -1);
+            return false;
+        }
+        const QPoint at = control->mapToGlobal(control->rect().center());
+        if (at != was) {
+            was = at;
+            since.start();
+            return false;
+        }
+        return since.elapsed() >= 200;
+    }, 20000);
+    return settled ? shownNamed(name) : nullptr;
+}
+
 // The timeline bar's Add (the library's add button has the same name).
 QWidget* timelineAdd()
 {
@@ -1611,8 +1638,9 @@ TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOne
 
     // 2. Its settings: the options say its sound could not be matched with the recording's.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addMenuContent") == nullptr; }, 10000));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("angleSettings") != nullptr; }, 10000)) << log();
-    click(shownNamed("angleSettings"));
+    QWidget* settings = settledTrackControl("angleSettings");
+    ASSERT_NE(settings, nullptr) << log();
+    click(settings);
     const auto note = [] {
         auto* shown = dynamic_cast<DesignKit::WrappedText*>(shownNamed("angleOptionsNote"));
         return shown ? shown->text() : QString();
