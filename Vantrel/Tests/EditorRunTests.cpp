@@ -1464,16 +1464,16 @@ EditorFeature::AngleCandidateRowView* pickerRow(const std::string& name)
         [&](EditorFeature::AngleCandidateRowView* row) { return row->row().name == name; });
 }
 
-// The named control of the track names once the timeline has room for every row and the control stays where it
-// is drawn. A row just added is placed at once, the timeline around it grows in a later layout pass and moves
-// every row: a click in between lands where the control no longer is, as a person's would.
-QWidget* settledTrackControl(const QString& name)
+// A control of the timeline once the timeline has room for every row and the control stays where it is drawn.
+// A row just added is placed at once, the timeline around it grows in a later layout pass and moves every row
+// and the bar above them: a click in between lands where the control no longer is, as a person's would.
+QWidget* settledInTimeline(const std::function<QWidget*()>& find)
 {
     QPoint was(-1, -1);
     QElapsedTimer since;
     const bool settled = TestSupport::waitUntil([&] {
         auto* names = shownNamed("trackNames");
-        auto* control = shownNamed(name);
+        auto* control = find();
         if (!names || !control || names->visibleRegion() != QRegion(names->rect())) {
             was = QPoint(-1, -1);
             return false;
@@ -1486,7 +1486,7 @@ QWidget* settledTrackControl(const QString& name)
         }
         return since.elapsed() >= 200;
     }, 20000);
-    return settled ? shownNamed(name) : nullptr;
+    return settled ? find() : nullptr;
 }
 
 // The timeline bar's Add (the library's add button has the same name).
@@ -1501,8 +1501,9 @@ QWidget* timelineAdd()
 // Add, then the item of that kind, with the pointer.
 void chooseFromAdd(const QString& item)
 {
-    ASSERT_TRUE(TestSupport::waitUntil([] { return timelineAdd() != nullptr; }, 20000));
-    click(timelineAdd());
+    QWidget* add = settledInTimeline(timelineAdd);
+    ASSERT_NE(add, nullptr);
+    click(add);
     const bool opened = TestSupport::waitUntil([] { return shownNamed("addMenuContent") != nullptr; }, 10000);
     grabScreen(pictures, "add-menu-" + item.toStdString());
     ASSERT_TRUE(opened) << item.toStdString();
@@ -1638,7 +1639,7 @@ TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOne
 
     // 2. Its settings: the options say its sound could not be matched with the recording's.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addMenuContent") == nullptr; }, 10000));
-    QWidget* settings = settledTrackControl("angleSettings");
+    QWidget* settings = settledInTimeline([] { return shownNamed("angleSettings"); });
     ASSERT_NE(settings, nullptr) << log();
     click(settings);
     const auto note = [] {
