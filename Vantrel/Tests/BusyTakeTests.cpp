@@ -35,7 +35,7 @@ QString twoProcessorsOfOurs()
 
 int picturesIn(const fs::path& movie)
 {
-    return run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+    return runToEnd("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
                            "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(movie.string())})
         .toInt();
 }
