@@ -288,6 +288,19 @@ void MediaWriter::Impl::open()
 
 namespace {
 
+// A picture of the encoder's own form, BT.709 limited range, its buffers made; false when they could not be.
+bool encoderPicture(const AVCodecContext& c, AVFrame& picture)
+{
+    picture.format = c.pix_fmt;
+    picture.width = c.width;
+    picture.height = c.height;
+    picture.color_primaries = AVCOL_PRI_BT709;
+    picture.color_trc = AVCOL_TRC_BT709;
+    picture.colorspace = AVCOL_SPC_BT709;
+    picture.color_range = AVCOL_RANGE_MPEG;
+    return av_frame_get_buffer(&picture, 0) >= 0;
+}
+
 // An encoder opened with the settings of `v`; `globalHeader` keeps the parameter sets out of the samples.
 CodecPtr openEncoder(const MediaWriter::Video& v, int threads, bool globalHeader)
 {
@@ -691,14 +704,7 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
         scalerTags = frame.tags;
     }
     FramePtr converted(av_frame_alloc());
-    converted->format = c->pix_fmt;
-    converted->width = c->width;
-    converted->height = c->height;
-    converted->color_primaries = AVCOL_PRI_BT709;
-    converted->color_trc = AVCOL_TRC_BT709;
-    converted->colorspace = AVCOL_SPC_BT709;
-    converted->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(converted.get(), 0) < 0)
+    if (!converted || !encoderPicture(*c, *converted))
         throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
     if (direct) {
         if (!detail::toYuv420(frame, converted.get()))
@@ -1034,15 +1040,7 @@ MediaWriter::Converted MediaWriter::convert(const Frame& frame) const
         frame.width() != c->width || frame.height() != c->height)
         return picture;
     std::shared_ptr<AVFrame> converted(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
-    if (!converted) return picture;
-    converted->format = c->pix_fmt;
-    converted->width = c->width;
-    converted->height = c->height;
-    converted->color_primaries = AVCOL_PRI_BT709;
-    converted->color_trc = AVCOL_TRC_BT709;
-    converted->colorspace = AVCOL_SPC_BT709;
-    converted->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(converted.get(), 0) < 0 || !detail::toYuv420(frame, converted.get(), false))
+    if (!converted || !encoderPicture(*c, *converted) || !detail::toYuv420(frame, converted.get(), false))
         return picture;
     picture.frame_ = std::move(converted);
     return picture;
