@@ -3,11 +3,13 @@
 
 #include <DesignKit/SegmentedPill.h>
 #include <EditorFeature/UI/Looks/LookTileButton.h>
+#include <EditorFeature/UI/Stage/StageView.h>
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/PreviewSurface.h>
 #include <MediaKit/Splicer.h>
 #include <MediaKit/VideoReader.h>
 #include <RodeDid/Angle.h>
@@ -19,11 +21,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
 #include <cmath>
+#include <functional>
 
 using namespace TakeRun;
 
@@ -117,6 +121,40 @@ QStringList cutLabels(QWidget* window)
         if (fitted.text != name->title()) cut << "track name " + name->title() + ": " + fitted.text;
     }
     return cut;
+}
+
+// The stage's picture surface, once there is one.
+MediaKit::PreviewSurface* stageSurface()
+{
+    auto* stage = qobject_cast<EditorFeature::StageView*>(shownNamed("stage"));
+    return stage ? stage->surface() : nullptr;
+}
+
+// Waits until the stage's surface has drawn a picture of the take at a time `shown` accepts, has none under way,
+// and still shows it a moment later (keys sent before are handled): what a person then sees stays. Answers
+// whether it did; the picture is judged by the caller all the same.
+bool stageDraws(const std::function<bool(double)>& shown)
+{
+    const auto drawn = [&] {
+        auto* surface = stageSurface();
+        return surface && !surface->drawing() && surface->drawn() && shown(surface->drawn()->time);
+    };
+    return TestSupport::waitUntil([&] {
+        if (!drawn()) return false;
+        pause(300);
+        return drawn();
+    }, 20000);
+}
+
+// The same at the take's time `end` (the last piece's end in the take's video), within a picture at `fps`.
+bool stageDrawsTheEnd(double end, double fps)
+{
+    return stageDraws([&](double time) { return std::abs(time - end) <= 1.5 / fps; });
+}
+
+bool stageDrawsAnything()
+{
+    return stageDraws([](double) { return true; });
 }
 
 // At the window's first size, 1280 × 820, with four angles on the tracks: every tab of the inspector, and the
@@ -320,10 +358,10 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 
     auto running = launchShown();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
-    pause(1500);
+    stageDrawsAnything();
     click(shownNamed("piecesTrack"));
     for (int i = 0; i < 12; ++i) press("shift+Right");
-    pause(2500);
+    EXPECT_TRUE(stageDrawsTheEnd(lastEnd, joined.fps)) << "the stage never drew the end";
     grabScreen(pictures, "at-the-end");
     QWidget* stage = shownNamed("stage");
     const QImage shown = stage->grab().toImage();
@@ -334,9 +372,9 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 
     // Played on to the end from a second before it: the same.
     press("shift+Left");
-    pause(800);
+    stageDraws([&](double time) { return time < lastEnd - 0.5; });
     press("space");
-    pause(3000);
+    EXPECT_TRUE(stageDrawsTheEnd(lastEnd, joined.fps)) << "the stage never drew the end";
     grabScreen(pictures, "played-to-the-end");
     const QImage played = shownNamed("stage")->grab().toImage();
     const QColor end = played.pixelColor(played.width() / 2, played.height() / 2);
@@ -349,6 +387,7 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 void putInFromAdd(const fs::path& folder, const fs::path& file, const std::string& picture)
 {
     const std::size_t before = RodeDid::TakeLibrary::read(folder)->reel().pieces().size();
+    const QPointer<MediaKit::PreviewSurface> surfaceBefore = stageSurface();
     QWidget* add = findShown<QWidget>([](QWidget* widget) {
         return widget->objectName() == "addButton" && widget->parentWidget() &&
                widget->parentWidget()->objectName() == "addMenu";
@@ -370,7 +409,9 @@ void putInFromAdd(const fs::path& folder, const fs::path& file, const std::strin
         const auto now = RodeDid::TakeLibrary::read(folder);
         return now && now->reel().pieces().size() > before;
     }, 60000)) << log();
-    pause(3000);
+    // The stage takes the new video on a surface of its own.
+    TestSupport::waitUntil([&] { return stageSurface() && stageSurface() != surfaceBefore.data(); }, 20000);
+    stageDrawsAnything();
     grabScreen(pictures, picture);
 }
 
@@ -387,7 +428,7 @@ void expectTheLastPictureAtTheEnd(const fs::path& folder, const std::string& pic
     const QColor want = lastImage.pixelColor(lastImage.width() / 2, lastImage.height() / 2);
     click(shownNamed("piecesTrack"));
     for (int i = 0; i < 20; ++i) press("shift+Right");
-    pause(2500);
+    EXPECT_TRUE(stageDrawsTheEnd(take->reel().pieces().back().to, take->fps)) << picture << ": the stage never drew the end";
     grabScreen(pictures, picture);
     const QImage shown = shownNamed("stage")->grab().toImage();
     const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
@@ -420,7 +461,7 @@ TEST(X11_InspectorFitRun, AfterAPicturePutInFromTheAddMenuTheEndShowsTheLastPiec
     keepLog();
     auto running = launchShown();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
-    pause(1500);
+    stageDrawsAnything();
     putInFromAdd(folder, sources / "grey.png", "grey-put-in");
     expectTheLastPictureAtTheEnd(folder, "grey-put-in-at-the-end");
 
