@@ -241,28 +241,44 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole
         if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
     QWidget* preview = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (preview = shownNamed("cameraPreview")) != nullptr; }, 10000));
-    pause(2500);
+    // The preview's band as the screen shows it: how many rows it takes, what is bright at its edges, and how
+    // much of it is lit (the time's digits).
+    struct Band {
+        int rows = 0;
+        QStringList cut;
+        int lit = 0;
+    };
+    const int edge = 2;
+    const auto seen = [&] {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+        const auto bright = [&](int x, int y) { return qGray(screen.pixel(at.left() + x, at.top() + y)) > 160; };
+        const int w = at.width();
+        Band band;
+        // The band's rows: the white bar (at the right, mirrored) starts below them; its last few columns are
+        // clear of the band's mirror mark.
+        band.rows = edge;
+        while (band.rows < at.height() && !bright(w - 4, band.rows)) ++band.rows;
+        for (int x = 12; x < w - 12; ++x)
+            if (bright(x, edge)) band.cut << QString("bright at the top edge, x %1").arg(x);
+        for (int y = edge; y < band.rows; ++y) {
+            for (int x : {edge, edge + 1, w - 1 - edge, w - 2 - edge})
+                if (bright(x, y)) band.cut << QString("bright at a side, y %1").arg(y);
+            for (int x = 12; x < w - 12; ++x) band.lit += bright(x, y) ? 1 : 0;
+        }
+        return band;
+    };
+    // The camera's first pictures take a moment to come: judged a moment after its white bar and its time show.
+    TestSupport::waitUntil([&] {
+        const Band band = seen();
+        return band.rows < preview->height() && band.lit > 100;
+    }, 20000);
+    pause(300);
     grabScreen(pictures, "record-page-camera");
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
-    const auto bright = [&](int x, int y) { return qGray(screen.pixel(at.left() + x, at.top() + y)) > 160; };
-    const int edge = 2, w = at.width();
-    // The band's rows: the white bar (at the right, mirrored) starts below them; its last few columns are clear
-    // of the band's mirror mark.
-    int band = edge;
-    while (band < at.height() && !bright(w - 4, band)) ++band;
-    ASSERT_GT(band, edge + 4) << "no dark band at the preview's top";
-    cut.clear();
-    for (int x = 12; x < w - 12; ++x)
-        if (bright(x, edge)) cut << QString("bright at the top edge, x %1").arg(x);
-    int lit = 0;
-    for (int y = edge; y < band; ++y) {
-        for (int x : {edge, edge + 1, w - 1 - edge, w - 2 - edge})
-            if (bright(x, y)) cut << QString("bright at a side, y %1").arg(y);
-        for (int x = 12; x < w - 12; ++x) lit += bright(x, y) ? 1 : 0;
-    }
-    EXPECT_EQ(cut.mid(0, 5).join('\n').toStdString(), "") << cut.size() << " pixels";
-    EXPECT_GT(lit, 100) << "the band shows no time";
+    const Band band = seen();
+    ASSERT_GT(band.rows, edge + 4) << "no dark band at the preview's top";
+    EXPECT_EQ(band.cut.mid(0, 5).join('\n').toStdString(), "") << band.cut.size() << " pixels";
+    EXPECT_GT(band.lit, 100) << "the band shows no time";
 }
 
 // A recording of one piece with two added sounds brought in from melody.wav and melody.mp3: the lanes read
