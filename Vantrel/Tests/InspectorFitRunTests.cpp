@@ -173,10 +173,22 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == QSize(1280, 820); }, 10000))
         << window->width() << "x" << window->height();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
-    pause(1000);
+    stageDrawsAnything();
     for (const char* tab : {"cursor", "zoom", "backdrop", "audio", "camera"}) {
         click(shownNamed(QString("railButton.") + tab));
-        pause(800);
+        // The tab's section shown and laid out: its labels and the sections' height read the same a moment apart.
+        const auto laidOut = [&] {
+            QWidget* column = shownNamed("panelColumn");
+            QWidget* sections = shownNamed("panelSections");
+            if (!shownNamed(QString("section.") + tab) || !column || !sections) return QString();
+            return cutLabels(window).join('\n') + QString(" %1 %2").arg(sections->mapTo(column, QPoint(0, sections->height())).y()).arg(column->height());
+        };
+        TestSupport::waitUntil([&] {
+            const QString before = laidOut();
+            if (before.isEmpty()) return false;
+            pause(300);
+            return laidOut() == before;
+        }, 20000);
         grabScreen(pictures, tab);
         EXPECT_EQ(cutLabels(window).join('\n').toStdString(), "") << tab;
         // The sections scroll in all the height the column has below its header and preview.
@@ -185,7 +197,7 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
         ASSERT_TRUE(column && sections);
         EXPECT_EQ(sections->mapTo(column, QPoint(0, sections->height())).y(), column->height()) << tab;
         movePointer(window->mapToGlobal(QPoint(window->width() - 100, 300)));
-        for (int i = 0; i < 15; ++i) runAlong("xdotool", {"click", "5"});
+        runAlong("xdotool", {"click", "--repeat", "15", "--delay", "20", "5"});
         pause(300);
         grabScreen(pictures, std::string(tab) + "-end");
     }
