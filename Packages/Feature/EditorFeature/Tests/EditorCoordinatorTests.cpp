@@ -25,7 +25,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 using namespace EditorFeature;
 using namespace EditsFixture;
@@ -158,6 +161,57 @@ TEST_F(EditorCoordinatorTest, ARecordingTheKeeperNoLongerHasShowsNothingOpensNoP
     EXPECT_TRUE(finished);
     EXPECT_TRUE(place->isEmpty());
     EXPECT_TRUE(live->players->made.empty());
+}
+
+// The closing save writes on the pool and then looks at the keeper on the GUI thread. Here every thread of the
+// pool is busy as the editor finishes, and frees itself only after the test's end has begun: the end waits for
+// the save, so nothing is left to run on the keeper once it goes.
+TEST(EditorCoordinatorEnd, AClosingSaveStillOnTheBusyPoolLandsBeforeTheKeeperGoes)
+{
+    struct Ending final : EditorCoordinatorTest {
+        using EditorCoordinatorTest::kit;
+        using EditorCoordinatorTest::open;
+        using EditorCoordinatorTest::SetUp;
+        using EditorCoordinatorTest::TearDown;
+        void TestBody() override {}
+    };
+    auto ending = std::make_unique<Ending>();
+    ending->SetUp();
+
+    auto& pool = AsyncKit::PoolExecutor::shared();
+    auto busy = std::make_shared<std::atomic<unsigned>>(0);
+    auto freed = std::make_shared<std::atomic<bool>>(false);
+    // Frees the pool however the test leaves.
+    const std::shared_ptr<void> freesThePool(nullptr, [freed](void*) { *freed = true; });
+    for (unsigned i = 0; i < pool.threadCount(); ++i) {
+        pool.post([busy, freed] {
+            ++*busy;
+            while (!*freed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *busy == pool.threadCount(); }));
+    {
+        auto editor = ending->open(ending->kit(), Uuid::random());
+        bool finished = false;
+        editor->setOnFinished([&] { finished = true; });
+        editor->start();
+        settleEditor();
+        EXPECT_TRUE(finished);
+    }
+
+    std::thread freeing([freed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        *freed = true;
+    });
+    ending->TearDown();
+    const bool poolIdle = pool.waitUntilIdle(std::chrono::steady_clock::now());
+    const std::size_t left = AsyncKit::MainExecutor::shared().pending();
+    freeing.join();
+    EXPECT_TRUE(poolIdle) << "the save was still on the pool when the test ended";
+    EXPECT_EQ(left, 0u) << "the save's last step was still queued when the test ended";
+    // Whatever is left runs while the keeper still lives, so a broken end fails here rather than crashing.
+    EditsFixture::landWorkInFlight();
+    ending.reset();
 }
 
 TEST_F(EditorCoordinatorTest, OpeningShowsTheTakesPlayerAndFinishingClosesItAndEmptiesTheSlot)

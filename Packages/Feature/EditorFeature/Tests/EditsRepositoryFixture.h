@@ -153,6 +153,11 @@ inline Take listedTake(TakeKeeperKit::TakeKeeper& keeper, const fs::path& librar
     return *keeper.take(take.id);
 }
 
+// Runs the GUI thread's queue and waits for the pools until both are out of work, as the application does before
+// it quits; false when work was still going after `seconds`. A test's last steps (the closing save's write on
+// the pool, then its look at the keeper on the GUI thread) land here, while what they use still lives.
+bool landWorkInFlight(double seconds = 20);
+
 // A real keeper over a temporary library (no watch), a test clock, and the repository on them.
 class EditsTest : public ::testing::Test {
 protected:
@@ -171,7 +176,8 @@ protected:
     void SetUp() override
     {
         edits.reset();
-        AsyncKit::MainExecutor::shared().drain();
+        // The row before may still be saving into its keeper, which goes below.
+        EXPECT_TRUE(landWorkInFlight()) << "work of the row before still going after 20 s";
         library = TestSupport::makeTempFolder("library") / "Vantrel";
         looks = std::make_shared<LooksLog>();
         clock = std::make_shared<AsyncKit::TestClock>();
@@ -190,8 +196,8 @@ protected:
     void TearDown() override
     {
         edits.reset();
-        // Lets cancelled expiry tasks end before the clock and keeper go.
-        AsyncKit::MainExecutor::shared().drain();
+        // Cancelled expiry tasks and the saves still under way end before the clock and keeper go.
+        EXPECT_TRUE(landWorkInFlight()) << "the test's work still going after 20 s";
         EXPECT_FALSE(keeper->isHeld()) << "every hold is released";
     }
 
