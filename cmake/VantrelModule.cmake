@@ -50,12 +50,13 @@ endfunction()
 set(VANTREL_COMPUTE_SLOT "cores:1")
 set(VANTREL_TEST_DISPLAYS 2 CACHE STRING "How many private displays the test command runs the display's tests on")
 set(VANTREL_DISPLAY_SLOT "display:1")
-# Tests that time what they see or hear (a tone against a flash, a frame's time, pictures lost under load) take
-# every display, so no other display's test shares their moment; busy loops of their own also go here.
+# Tests that time what they see or hear (a tone against a flash, a frame's time, sound tracks as long as the
+# pictures, pictures lost under load) take every display, so no other display's test shares their moment; busy
+# loops of their own also go here.
 set(VANTREL_DISPLAY_ALONE "${VANTREL_TEST_DISPLAYS},display:1")
 set(VANTREL_DISPLAY_ALONE_TESTS
     Sound_Recorder.AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks
-    Sound_CameraTakeRecorder.TheVoiceBesideACameraTakeKeepsToTheCamerasTimeCode
+    Sound_CameraTakeRecorder.* Sound_RecordedSplice.* Sound_FirstTake.*
     Sound_PlayerSound.TheSinkHearsTheBedAtTheClock
     X11_OwnWindows.* X11_WebcamRecorder.* X11_FrameLog.* X11_BusyTake.*
     X11_Recorder.PicturesLostWhileTheGrabberWasHeldAreCounted
