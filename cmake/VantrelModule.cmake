@@ -51,16 +51,13 @@ set(VANTREL_COMPUTE_SLOT "cores:1")
 set(VANTREL_TEST_DISPLAYS 2 CACHE STRING "How many private displays the test command runs the display's tests on")
 set(VANTREL_DISPLAY_SLOT "display:1")
 # Tests that time what they see or hear (a tone against a flash, a frame's time, sound tracks as long as the
-# pictures, pictures lost under load) take every display, so no other display's test shares their moment; busy
-# loops of their own also go here.
+# pictures, pictures lost under load) take every display, so no other display's test shares their moment: every
+# test of the sound server, and the recordings of the display that hold a take to its length. Busy loops of
+# their own also go here.
 set(VANTREL_DISPLAY_ALONE "${VANTREL_TEST_DISPLAYS},display:1")
 set(VANTREL_DISPLAY_ALONE_TESTS
-    Sound_Recorder.AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks
-    Sound_CameraTakeRecorder.* Sound_RecordedSplice.* Sound_FirstTake.*
-    Sound_PlayerSound.TheSinkHearsTheBedAtTheClock
-    X11_OwnWindows.* X11_WebcamRecorder.* X11_FrameLog.* X11_BusyTake.*
-    X11_Recorder.PicturesLostWhileTheGrabberWasHeldAreCounted
-    X11_Recorder.AStillScreenSendsFewFramesAndStillLastsUntilTheStop
+    Sound_*
+    X11_Recorder.* X11_RealTakes.* X11_OwnWindows.* X11_WebcamRecorder.* X11_FrameLog.* X11_BusyTake.*
     X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow)
 foreach(kind X11 Sound)
   set(alone ${VANTREL_DISPLAY_ALONE_TESTS})
@@ -68,8 +65,10 @@ foreach(kind X11 Sound)
   string(REPLACE ";" ":" VANTREL_DISPLAY_ALONE_${kind} "${alone}")
 endforeach()
 # The display's tests are the longest chains of the test command: they start first, also in a fresh build
-# folder that has no record of the tests' times yet.
+# folder that has no record of the tests' times yet. Those that take every display go before the others, one
+# after another beside the computing tests, rather than last with the cores left idle.
 set(VANTREL_DISPLAY_COST 100)
+set(VANTREL_DISPLAY_ALONE_COST 200)
 function(vantrel_tests name)
   cmake_parse_arguments(ARG "" "UNITY_BATCH" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -122,7 +121,7 @@ function(vantrel_tests name)
       TEST_FILTER "${VANTREL_DISPLAY_ALONE_${kind}}"
       TEST_PREFIX "${prefix}:"
       PROPERTIES LABELS "${kind_labels}" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_GROUPS "${VANTREL_DISPLAY_ALONE}"
-                 COST ${VANTREL_DISPLAY_COST}
+                 COST ${VANTREL_DISPLAY_ALONE_COST}
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
