@@ -58,7 +58,10 @@ set(VANTREL_DISPLAY_ALONE "${VANTREL_TEST_DISPLAYS},display:1")
 set(VANTREL_DISPLAY_ALONE_TESTS
     Sound_*
     X11_Recorder.* X11_RealTakes.* X11_OwnWindows.* X11_WebcamRecorder.* X11_FrameLog.* X11_BusyTake.*
-    X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow)
+    X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow
+    # Its click on a row's settings button, just shown, went unanswered twice in five runs beside another
+    # display's test on two cores; never alone. Why is not yet found.
+    X11_EditorRun.AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOneIsLinedUp)
 foreach(kind X11 Sound)
   set(alone ${VANTREL_DISPLAY_ALONE_TESTS})
   list(FILTER alone INCLUDE REGEX "^${kind}_")
