@@ -1,16 +1,16 @@
-// The editor as a hand feels it: the whole program on a display of its own (Xvfb with openbox, and a sound
-// server unless one is given) opens a made take of 30 minutes at 1080p60 with 200 pieces, 60 zooms, two angles
-// and three sound lanes, and xdotool drives it: playing, zooming the tracks in, dragging a piece's end for 5 s,
-// scrolling the tracks to their start and then from end to end, zooming them out, and dragging the pointer
-// size slider. The program logs its input events and painted frames (VANTREL_FRAME_LOG); for each gesture this
-// prints the time from each input event (the X server's stamp) to the next frame painted: the 50th and 99th
-// percentile, the worst, and the inputs answered later than a frame at 60 Hz. Playing, it prints the 60 Hz
-// frames the window and the stage missed. Goals, each gesture: 99th percentile <= 16.7 ms, none over 50 ms;
-// playing: <= 1 % of frames late. Run it pinned (taskset -c 2,3): the display and the sound server it starts
-// share the program's processors. Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed.
-// With EDITOR_FEEL_BENCH_PICTURES naming a folder, a picture of the screen after each gesture and the frame log
-// are kept there. With EDITOR_FEEL_BENCH_ON_DISPLAY=1 it runs on the display it was given (DISPLAY), which must
-// then be a display of its own with a window manager, as scripts/bench-once gives each benchmark.
+// The editor as a hand feels it: the whole program on a display of its own (Xvfb with openbox, and a sound server
+// unless one is given) opens a made take of 30 minutes at 1080p60 with 200 pieces, 60 zooms, two angles and three
+// sound lanes, and xdotool drives it: playing, zooming the tracks in, dragging a piece's end for 5 s, scrolling the
+// tracks to their start and then from end to end, zooming them out, and dragging the pointer size slider's knob to
+// either end of its track. The program logs its input events and painted frames (VANTREL_FRAME_LOG); for each
+// gesture this prints the time from each input event (the X server's stamp) to the next frame painted: the 50th and
+// 99th percentile, the worst, and the inputs answered later than a frame at 60 Hz. Playing, it prints the 60 Hz
+// frames the window and the stage missed. Goals, each gesture: 99th percentile <= 16.7 ms, none over 50 ms; playing:
+// <= 1 % of frames late. Run it pinned (taskset -c 2,3): the display and the sound server it starts share the
+// program's processors. Ends 0 when every goal is met, 1 when one is missed, 2 when its set-up failed. With
+// EDITOR_FEEL_BENCH_PICTURES naming a folder, a picture of the screen after each gesture and the frame log are kept
+// there. With EDITOR_FEEL_BENCH_ON_DISPLAY=1 it runs on the display it was given (DISPLAY), which must then be a
+// display of its own with a window manager, as scripts/bench-once gives each benchmark.
 //
 //   EditorFeelBench [seconds played] [take minutes] [seconds of a drag] [picture height]   (20, 30, 5 and 1080
 //                                            unless given; the smallest run, to see it work: 0.4 0.5 0.05 180)
@@ -807,8 +807,15 @@ int main(int argc, char** argv)
             }
             const double at = DesignKit::DotSlider::fraction(slider->value(), slider->range());
             const QPoint knob = slider->mapToGlobal(QPoint(int(std::lround(at * slider->width())), slider->height() / 2));
-            const QPoint right = slider->mapToGlobal(QPoint(slider->width() - 2, slider->height() / 2));
-            const QPoint left = slider->mapToGlobal(QPoint(2, slider->height() / 2));
+            // The knob's ends are the track's, a little inside the slider: a move beyond them changes nothing, and
+            // the next frame painted (the pointer's preview runs all the while) would be timed as its answer.
+            const auto range = slider->range();
+            const auto valueAt = [&](int x) { return DesignKit::DotSlider::valueAt(x, slider->width(), range); };
+            int rightX = slider->width() - 1, leftX = 0;
+            while (rightX > 0 && valueAt(rightX - 1) == range.upper) --rightX;
+            while (leftX < slider->width() - 1 && valueAt(leftX + 1) == range.lower) ++leftX;
+            const QPoint right = slider->mapToGlobal(QPoint(rightX, slider->height() / 2));
+            const QPoint left = slider->mapToGlobal(QPoint(leftX, slider->height() / 2));
             xdotool(moveTo(knob));
             turnFor(settle);
             begin("pointer size slider");

@@ -28,8 +28,8 @@ elseif(VANTREL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Compiles at once as memory holds, not only as cores allow: the editor's test units take up to 4 GB each and
-# its library's up to 2 GB, and seventeen of them at once (Ninja's default on fifteen cores) outgrow 24 GB, where
+# Compiles at once as memory holds, not only as cores allow: the editor's test units take up to 5.1 GB each and
+# its library's up to 3.2 GB, and seventeen of them at once (Ninja's default on fifteen cores) outgrow 24 GB, where
 # the machine thrashes for an hour or kills the compiler. Each kind of compile may take half the memory, less
 # 2 GB for the rest of the machine; Ninja's -j still sets how many run at once in all.
 cmake_host_system_information(RESULT vantrel_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)

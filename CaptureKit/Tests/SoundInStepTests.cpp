@@ -78,6 +78,40 @@ TEST(RecordTiming, ALineThroughTheServersFiguresSmoothsThemAndFollowsTheSourcesC
     }
 }
 
+TEST(RecordTiming, AMonitorsLineGoesThroughItsEarliestFigures)
+{
+    // A monitor's figures are on time or late: stamped up to half a millisecond after they were taken, and now
+    // and then, for runs of figures, 4.8 ms late all at once (what the monitor held back, counted nowhere).
+    struct Case {
+        const char* name;
+        double drift;  // how much faster the source's clock runs than the host's
+        int onTime;    // figures in a row on time...
+        int late;      // ...then in a row 4.8 ms late, over and over
+    };
+    const Case cases[] = {
+        {"short runs of late figures", 0, 3, 4},
+        {"most of three seconds late, the on-time ones at its start", 0, 8, 22},
+        {"a source clock 0.1% fast", 0.001, 5, 10},
+    };
+    constexpr int bytesPerFrame = 8;
+    for (const auto& c : cases) {
+        HeardClock clock(bytesPerFrame, 48000, HeardClock::Figures::lateOnly);
+        std::uint32_t seed = 11;
+        double worst = 0;
+        for (int i = 0; i < 300; ++i) {
+            const double host = 1000 + i * 0.1;
+            auto bytesAt = [&](double t) { return std::int64_t((t - 1000) * 48000 * (1 + c.drift)) * bytesPerFrame; };
+            seed = seed * 1664525u + 1013904223u;
+            const double stamped = 0.0005 * double(seed >> 8) / double(1u << 24);
+            const bool late = i % (c.onTime + c.late) >= c.onTime;
+            clock.add({host + stamped + (late ? 0.0048 : 0), bytesAt(host), 0, 0});
+            // The buffer read right after these figures.
+            if (i >= 30) worst = std::max(worst, std::abs(*clock.heard(bytesAt(host - 0.01)) - (host - 0.01)));
+        }
+        EXPECT_LT(worst, 0.001) << c.name;
+    }
+}
+
 TEST(HostClock, AWallClockMomentIsPlacedByAReadingThatNoWaitPutOff)
 {
     // The wall clock runs 1,000 s ahead of the host clock. The first reading was put aside for 8 ms between its

@@ -411,13 +411,16 @@ TEST(Sound_Recorder, BothSoundsAreHeardFromTheFirstPicture)
 }
 
 // A busy machine wakes the grabber late; here the whole program is held for half a second while another program
-// keeps changing the screen. The pictures that could not be taken are counted as lost, not passed over.
+// keeps changing the screen. The pictures that could not be taken are counted as lost, not passed over. The
+// changer goes before the busy loops and is drawing before the take starts: a screen that stood still while the
+// program was held lost nothing, and would prove nothing.
 TEST(X11_Recorder, PicturesLostWhileTheGrabberWasHeldAreCounted)
 {
-    QProcess animated;
-    animated.start("ffplay", {"-v", "error", "-an", "-noborder", "-left", "0", "-top", "0", "-f", "lavfi", "-i",
-                              "testsrc2=size=320x240:rate=60"});
-    ASSERT_TRUE(animated.waitForStarted(10000)) << "ffplay";
+    QProcess changer;
+    changer.start("nice", {"-n", "-15", SCREEN_CHANGER});
+    ASSERT_TRUE(changer.waitForStarted(10000)) << "the screen changer";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return changer.readAllStandardOutput().contains("shown"); }, 20000))
+        << "the screen changer did not show: " << changer.readAllStandardError().toStdString();
     SourceCatalog catalog;
     refreshAndWait(catalog);
     auto capture = catalog.capture(CaptureSource::region(catalog.displays().front(), {0, 0, 320, 240}));
@@ -432,8 +435,8 @@ TEST(X11_Recorder, PicturesLostWhileTheGrabberWasHeldAreCounted)
     const QString self = QString::number(QCoreApplication::applicationPid());
     ASSERT_EQ(QProcess::execute("sh", {"-c", "kill -STOP " + self + "; sleep 0.5; kill -CONT " + self}), 0);
     auto summary = recordFor(recorder, 1000);
-    animated.kill();
-    animated.waitForFinished(10000);
+    changer.kill();
+    changer.waitForFinished(10000);
 
     QProcess count;
     count.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",

@@ -8,6 +8,7 @@
 
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/Splicer.h>
+#include <MediaKit/VideoReader.h>
 
 #include <FoundationKit/Log.h>
 #include <TestSupport.h>
@@ -96,6 +97,22 @@ Shown shown(const std::filesystem::path& file)
     return found;
 }
 
+// When each picture our reader shows begins.
+std::vector<double> pictures(const std::filesystem::path& file)
+{
+    std::vector<double> found;
+    MediaKit::VideoReader reader(file);
+    while (auto sample = reader.next()) found.push_back(sample->time);
+    return found;
+}
+
+std::string listed(const std::vector<double>& times)
+{
+    std::string text;
+    for (const double time : times) text += std::to_string(time) + " ";
+    return text;
+}
+
 } // namespace
 
 TEST(Sound_RecordedSplice, TwoTakesOfTheRecorderJoinByCopyingEveryStoredSample)
@@ -125,11 +142,33 @@ TEST(Sound_RecordedSplice, TwoTakesOfTheRecorderJoinByCopyingEveryStoredSample)
         const auto stored = packets(file);
         EXPECT_TRUE(holds(stored, packets(host.videoURL()))) << "the host's samples";
         EXPECT_TRUE(holds(stored, packets(guest.videoURL()))) << "the guest's samples";
+        // Every picture of both takes at its own time: the host's up to the moment, the guest's, then the host's
+        // from the one on screen at the moment, and nothing else, not even for a fraction of a millisecond where
+        // an edit's rounded times meet. FFmpeg's own reader is no judge here: at an edit list's inner join it
+        // shows pre-roll pictures, or leaves out the one on screen, by where the moment falls.
+        const auto seconds = [](double time) {
+            return double(MediaKit::Splicer::ticksOf(time)) / MediaKit::Splicer::ticks;
+        };
+        const double moment = seconds(host.duration / 2), guestLasts = seconds(guest.duration);
+        const auto ofHost = pictures(host.videoURL()), ofGuest = pictures(guest.videoURL());
+        ASSERT_EQ(int(ofHost.size()), hostFrames);
+        ASSERT_EQ(int(ofGuest.size()), guestFrames);
+        std::vector<double> expected;
+        for (const double time : ofHost)
+            if (time < moment) expected.push_back(time);
+        for (const double time : ofGuest) expected.push_back(moment + time);
+        for (std::size_t i = 0; i < ofHost.size(); ++i)
+            if (i + 1 == ofHost.size() || ofHost[i + 1] > moment)
+                expected.push_back(std::max(moment, ofHost[i]) + guestLasts);
+        const auto joinedPictures = pictures(file);
+        ASSERT_EQ(joinedPictures.size(), expected.size())
+            << "moment " << moment << ", the guest lasting " << guestLasts
+            << "\nshown:    " << listed(joinedPictures) << "\nexpected: " << listed(expected)
+            << "\nhost:     " << listed(ofHost) << "\nguest:    " << listed(ofGuest);
+        // The edit list's times are whole milliseconds of the movie's.
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(joinedPictures[i], expected[i], 1e-3) << "picture " << i;
         const Shown result = shown(file);
-        // Every picture of both takes; FFmpeg's reader may also show the picture before the host's second
-        // stretch once, as it shows pre-roll pictures at an edit list's inner join.
-        EXPECT_GE(result.frames, hostFrames + guestFrames);
-        EXPECT_LE(result.frames, hostFrames + guestFrames + 1);
         // The two sound tracks, in step with the pictures to within a frame.
         ASSERT_EQ(result.lengths.size(), 3u);
         for (const double length : result.lengths) EXPECT_NEAR(length, joined.duration, 1.0 / c.fps) << length;

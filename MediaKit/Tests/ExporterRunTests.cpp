@@ -3,6 +3,7 @@
 
 #include <MediaKit/Exporter.h>
 #include <MediaKit/FaceSource.h>
+#include <MediaKit/ImageKernels.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/PartialFile.h>
 #include <MediaKit/TakeBed.h>
@@ -26,6 +27,15 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <thread>
+
+#include <QThreadPool>
+
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace MediaKit;
 using MediaKitTests::ffmpeg;
@@ -719,6 +729,94 @@ TEST(ExportRun, AsATaskOnThePoolThatCancellingStops)
     std::string text;
     in >> text;
     EXPECT_EQ(text, "older");
+}
+
+namespace {
+
+struct Priority {
+    int policy = -1;
+    int nice = 0;
+};
+
+// Every thread of this process, by its policy and nice value (from /proc, as `ps` reads them).
+std::vector<Priority> threadPriorities()
+{
+    std::vector<Priority> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        // Fields from the third on: nice is the 19th, policy the 41st.
+        if (f.size() < 39) continue;
+        found.push_back({std::stoi(f[38]), std::stoi(f[16])});
+    }
+    return found;
+}
+
+Priority ownPriority()
+{
+    return {sched_getscheduler(0), getpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)))};
+}
+
+} // namespace
+
+TEST(ExportRun, ItsOwnThreadsGiveWayToTheEncoderAndLeaveThePooledThreadsAsTheyWere)
+{
+    const auto folder = TestSupport::makeTempFolder();
+    RodeDid::Take take = makeTake(folder);
+    Exporter::Settings settings;
+    settings.fps = 30;
+    const Priority usual = ownPriority();
+    ASSERT_EQ(usual.policy, SCHED_OTHER);
+    std::vector<Priority> during;
+    Priority exporting;
+    Exporter().exportTake(take, take.style, settings, folder / "out.mp4", [&](double p) {
+        if (p < 0.3 || !during.empty()) return;
+        during = threadPriorities();
+        exporting = ownPriority();
+    });
+    ASSERT_FALSE(during.empty());
+    // The thread that makes the encoder's threads keeps its priority; the reading, decoding and drawing
+    // threads never preempt them, and the decoders weigh less.
+    EXPECT_EQ(exporting.policy, SCHED_OTHER);
+    EXPECT_EQ(exporting.nice, usual.nice);
+    EXPECT_GE(std::count_if(during.begin(), during.end(), [](const Priority& p) { return p.policy == SCHED_BATCH; }), 3);
+    EXPECT_GE(std::count_if(during.begin(), during.end(), [&](const Priority& p) { return p.nice > usual.nice; }), 1);
+
+    // Afterwards every pooled thread is back as it was: each of these jobs waits until all have started, so
+    // each runs on a thread of its own.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int jobs = pool->maxThreadCount();
+    std::mutex mutex;
+    std::vector<Priority> pooled;
+    std::atomic<int> started = 0;
+    for (int i = 0; i < jobs; ++i)
+        pool->start([&] {
+            {
+                std::lock_guard lock(mutex);
+                pooled.push_back(ownPriority());
+            }
+            ++started;
+            TestSupport::waitUntil([&] { return started.load() == jobs; }, 5000);
+        });
+    pool->waitForDone();
+    ASSERT_EQ(int(pooled.size()), jobs);
+    // So are the picture kernels' helpers, which the export's threads made.
+    std::vector<Priority> helping;
+    ImageKernels::parallelRows(64, 1 << 20, [&](int, int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::lock_guard lock(mutex);
+        helping.push_back(ownPriority());
+    });
+    for (const auto& list : {pooled, helping})
+        for (const Priority& p : list) {
+            EXPECT_EQ(p.policy, SCHED_OTHER);
+            EXPECT_EQ(p.nice, usual.nice);
+        }
 }
 
 TEST(ExportRun, CameraPictureSitsInItsSpot)

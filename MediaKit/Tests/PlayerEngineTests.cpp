@@ -337,6 +337,31 @@ TEST(PlayerEngine, ThePictureFollowsTheClockAndTheForwardEndPausesOnce)
     EXPECT_DOUBLE_EQ(ticks.back(), 2.5);
 }
 
+// Paused pictures may come from another reader than playback's: play goes on from the picture shown, each
+// picture once, whether playback's reader was behind it (never used), ahead of it or elsewhere.
+TEST(PlayerEngine, PlayGoesOnFromThePausedPictureOneByOne)
+{
+    Rig rig(codedMovie());
+    ASSERT_TRUE(rig.opened());
+    auto playsOnFrom = [&](int index, const char* name) {
+        rig.player.play();
+        ASSERT_TRUE(waitFor([&] { return rig.player.status() == EnginePlayer::Status::playing; })) << name;
+        for (int step = 1; step <= 8; ++step) {
+            rig.clock.advance(frameTime);
+            EXPECT_EQ(rig.settledIndex(), index + step) << name << " " << step;
+        }
+        rig.player.pause();
+        AsyncKit::MainExecutor::shared().drain();
+    };
+    ASSERT_EQ(rig.seekTo(1 + 0.5 * frameTime), 30);
+    playsOnFrom(30, "first play");
+    ASSERT_EQ(rig.seekTo(0.5 + 0.5 * frameTime), 15);
+    playsOnFrom(15, "back");
+    ASSERT_EQ(rig.seekTo(4.2 + 0.5 * frameTime), 126);
+    ASSERT_EQ(rig.seekTo(4.3 + 0.5 * frameTime), 129);
+    playsOnFrom(129, "forward, stepped");
+}
+
 TEST(PlayerEngine, TwoPlayersStartedAtOneHostTimeShowTheSameFrame)
 {
     TestClock clock;

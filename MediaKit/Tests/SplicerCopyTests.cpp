@@ -108,6 +108,32 @@ Take joined(const Take& guest, const Take& host, double at)
     return Splicer::splice(guest, host, at, {});
 }
 
+// The edit list's times count in the movie's scale: at a moment between two of its ticks, with a guest whose
+// length is not a whole number of them, no stretch may show, at its ends, pictures stored beside it.
+TEST(SplicerCopy, AJoinBetweenTheMoviesTicksShowsEveryPictureFromItsOwnSide)
+{
+    for (const auto codec : {MediaWriter::Codec::hevc, MediaWriter::Codec::h264}) {
+        const std::string form = codec == MediaWriter::Codec::hevc ? "hevc" : "h264";
+        SCOPED_TRACE(form);
+        const double guestLasts = 1.5 + 1 / 30.0, at = 0.7004;
+        const Take host = makeTake(folder(), "between-host-" + form, recorded(2, true, codec));
+        const Take guest = makeTake(folder(), "between-guest-" + form, recorded(guestLasts, false, codec));
+        FoundationKit::LogCapture capture;
+        const Take joined = splicer_copy_tests::joined(guest, host, at);
+        EXPECT_TRUE(logged(capture, "the screen video copied"));
+        MediaKit::VideoReader reader(joined.videoURL());
+        int shown = 0;
+        while (const auto sample = reader.next()) {
+            const double middle = sample->time + sample->duration / 2;
+            const bool ofGuest = middle >= at && middle < at + guestLasts;
+            const auto pixel = MediaKit::UsualLook::middle(sample->frame);
+            EXPECT_EQ(pixel[0] > pixel[2], !ofGuest) << "the picture at " << sample->time << " for " << sample->duration;
+            ++shown;
+        }
+        EXPECT_GE(shown, 60 + 46);
+    }
+}
+
 TEST(SplicerCopy, TwoOwnTakesJoinByCopyingEverySampleUnchanged)
 {
     for (const auto codec : {MediaWriter::Codec::hevc, MediaWriter::Codec::h264}) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 using namespace MediaKit;
@@ -195,6 +196,76 @@ TEST(MediaWriter, ScreenPicturesTakenLateAndOnTimeAreStoredOnTheRatesTicksOneATi
         EXPECT_NEAR(tick, std::round(tick), 1e-3) << "picture " << i;
         if (i > 0) EXPECT_GE(tick - number(packets[i - 1]["pts_time"]) * 60, 0.999) << "picture " << i;
     }
+}
+
+TEST(MediaWriter, APictureConvertedOnTheCallersThreadIsWrittenAsTheWriterWouldConvertIt)
+{
+    // Pictures whose every pixel differs, so a plane or a row out of place shows.
+    std::vector<Frame> pictures;
+    for (int n = 0; n < 8; ++n) {
+        Frame picture = Frame::unfilled(64, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = picture.row(y) + x * 4;
+                p[0] = uint8_t(x * 4 + n * 9);
+                p[1] = uint8_t(y * 5);
+                p[2] = uint8_t((x * y + n * 31) & 0xff);
+                p[3] = 255;
+            }
+        pictures.push_back(picture);
+    }
+    const auto folder = TestSupport::makeTempFolder();
+    const auto write = [&](const std::filesystem::path& file, bool converted) {
+        MediaWriter::Settings settings = exportSettings(MediaWriter::Codec::h264, 64, 48, 30);
+        settings.sounds.clear();
+        settings.threads = 1;  // the same encoder's choices both times
+        MediaWriter writer(file, settings);
+        writer.startSession(MediaTime{0, 30});
+        for (int n = 0; n < int(pictures.size()); ++n) {
+            const MediaTime at{n, 30};
+            if (!converted) {
+                ASSERT_TRUE(writer.appendVideo(pictures[n], at));
+                continue;
+            }
+            MediaWriter::Converted picture;
+            // Converted on another thread than the one that appends it, as the export's drawing threads do.
+            std::thread([&] { picture = writer.convert(pictures[n]); }).join();
+            ASSERT_FALSE(picture.isNull());
+            ASSERT_TRUE(writer.appendVideo(picture, at));
+        }
+        writer.endSession(MediaTime{int64_t(pictures.size()), 30});
+        writer.finish();
+    };
+    write(folder / "frames.mp4", false);
+    write(folder / "converted.mp4", true);
+
+    VideoReader frames(folder / "frames.mp4"), converted(folder / "converted.mp4");
+    int compared = 0;
+    for (auto a = frames.next(), b = converted.next(); a || b; a = frames.next(), b = converted.next(), ++compared) {
+        ASSERT_TRUE(a && b) << "frame " << compared;
+        EXPECT_NEAR(a->time, b->time, 1e-6) << compared;
+        ASSERT_EQ(a->frame.stride(), b->frame.stride());
+        EXPECT_EQ(std::memcmp(a->frame.data(), b->frame.data(), std::size_t(a->frame.stride()) * 48), 0)
+            << "frame " << compared;
+    }
+    EXPECT_EQ(compared, int(pictures.size()));
+
+    // Where the writer would convert otherwise, or cannot take the picture at all, none is made.
+    MediaWriter::Settings settings = exportSettings(MediaWriter::Codec::h264, 64, 48, 30);
+    settings.sounds.clear();
+    MediaWriter writer(folder / "other.mp4", settings);
+    writer.startSession(MediaTime{0, 30});
+    EXPECT_TRUE(writer.convert(Frame(32, 48)).isNull());
+    EXPECT_TRUE(writer.convert(Frame(64, 48, Frame::Format::rgba16)).isNull());
+    EXPECT_TRUE(writer.convert(Frame()).isNull());
+    EXPECT_FALSE(writer.appendVideo(MediaWriter::Converted(), MediaTime{0, 30}));
+    writer.cancel();
+    MediaWriter::Settings hdr = exportSettings(MediaWriter::Codec::hevc, 64, 48, 30);
+    hdr.sounds.clear();
+    hdr.video->colours = MediaWriter::Video::Colours::hlg;
+    MediaWriter tenBits(folder / "hdr.mp4", hdr);
+    EXPECT_TRUE(tenBits.convert(pictures[0]).isNull());
+    tenBits.cancel();
 }
 
 TEST(MediaWriter, CancelledAndFailedWritesLeaveNoFile)

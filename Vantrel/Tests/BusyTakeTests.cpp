@@ -35,7 +35,7 @@ QString twoProcessorsOfOurs()
 
 int picturesIn(const fs::path& movie)
 {
-    return run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+    return runToEnd("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
                            "stream=nb_read_packets", "-of", "csv=p=0", QString::fromStdString(movie.string())})
         .toInt();
 }
@@ -104,7 +104,7 @@ void recordBeside(int loopCount, int heldFor, const char* pictureName, Figures& 
         ~Restore() { setpriority(PRIO_PROCESS, pid, nice); }
     } restore{*server, serverNice};
     QProcess changing;
-    changing.start("nice", {"-n", "-15", "taskset", "-c", processors, TestSupport::besideProgram("ScreenChanger")});
+    changing.start("nice", {"-n", "-15", "taskset", "-c", processors, SCREEN_CHANGER});
     ASSERT_TRUE(changing.waitForStarted(10000)) << "the screen changer";
 
     // The click brings the window forward; it is active before its steps go on.

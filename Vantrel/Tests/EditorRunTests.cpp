@@ -29,11 +29,13 @@
 #include <TestSupport.h>
 #include "VantrelApp/StatusView.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -737,7 +739,7 @@ TEST(X11_EditorRun, ASoundDraggedFromAnotherProgramIsToldOverThePictureAndBecome
     const auto folder = recordedTake(library, false, seconds);
     const fs::path elsewhere = TestSupport::makeTempFolder("music");
     const fs::path song = elsewhere / "song.m4a";
-    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "aac",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "aac",
                    QString::fromStdString(song.string())});
     ASSERT_TRUE(fs::exists(song));
     keepLog();
@@ -1105,7 +1107,7 @@ TEST(X11_EditorRun, ARecordingOrAVideoLetGoBetweenTwoPiecesIsPutInThereAndGivenU
     VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     const fs::path elsewhere = TestSupport::makeTempFolder("videos");
     const fs::path video = elsewhere / "clip.mp4";
-    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=2", "-c:v",
                    "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
     ASSERT_TRUE(fs::exists(video));
     auto carried = CarryRun::start(4.0);
@@ -1400,7 +1402,7 @@ TEST(X11_EditorRun, ANewUserSavesACameraTakeThroughTheSaveDialogAndOpensTheSheet
 
     // 8. A frame of it shows the camera where the stage did.
     const fs::path frameFile = snapshots(shots) / "9-exported-frame.png";
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", "1", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", "1", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
                    QString::fromStdString(frameFile.string())});
     const QImage frame = QImage(QString::fromStdString(frameFile.string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(frame.size(), size);
@@ -1462,6 +1464,31 @@ EditorFeature::AngleCandidateRowView* pickerRow(const std::string& name)
         [&](EditorFeature::AngleCandidateRowView* row) { return row->row().name == name; });
 }
 
+// A control of the timeline once the timeline has room for every row and the control stays where it is drawn.
+// A row just added is placed at once, the timeline around it grows in a later layout pass and moves every row
+// and the bar above them: a click in between lands where the control no longer is, as a person's would.
+QWidget* settledInTimeline(const std::function<QWidget*()>& find)
+{
+    QPoint was(-1, -1);
+    QElapsedTimer since;
+    const bool settled = TestSupport::waitUntil([&] {
+        auto* names = shownNamed("trackNames");
+        auto* control = find();
+        if (!names || !control || names->visibleRegion() != QRegion(names->rect())) {
+            was = QPoint(-1, -1);
+            return false;
+        }
+        const QPoint at = control->mapToGlobal(control->rect().center());
+        if (at != was) {
+            was = at;
+            since.start();
+            return false;
+        }
+        return since.elapsed() >= 200;
+    }, 20000);
+    return settled ? find() : nullptr;
+}
+
 // The timeline bar's Add (the library's add button has the same name).
 QWidget* timelineAdd()
 {
@@ -1474,8 +1501,9 @@ QWidget* timelineAdd()
 // Add, then the item of that kind, with the pointer.
 void chooseFromAdd(const QString& item)
 {
-    ASSERT_TRUE(TestSupport::waitUntil([] { return timelineAdd() != nullptr; }, 20000));
-    click(timelineAdd());
+    QWidget* add = settledInTimeline(timelineAdd);
+    ASSERT_NE(add, nullptr);
+    click(add);
     const bool opened = TestSupport::waitUntil([] { return shownNamed("addMenuContent") != nullptr; }, 10000);
     grabScreen(pictures, "add-menu-" + item.toStdString());
     ASSERT_TRUE(opened) << item.toStdString();
@@ -1502,7 +1530,7 @@ TEST(Sound_EditorRun, TheAddMenuPlacesAZoomAndAddsTheSecondCameraAsAnAngleLinedU
     const auto second = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const auto open = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     ASSERT_TRUE(noiseMovie(open.url / "screen.mov", openSeconds));
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
                    QString::fromStdString((open.url / "screen.mov").string()), "-c:v", "libx264", "-pix_fmt",
                    "yuv420p", "-c:a", "aac", QString::fromStdString((second.url / "screen.mov").string())});
     ASSERT_TRUE(fs::exists(second.url / "screen.mov"));
@@ -1574,7 +1602,7 @@ TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOne
     VANTREL_NEEDS_TOOLS("xdotool", "ffmpeg");
     const fs::path library = freshUser();
     const auto movie = [](const QString& sound, double seconds, const fs::path& file) {
-        run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-f",
+        runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=30", "-f",
                        "lavfi", "-i", sound, "-t", QString::number(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p",
                        "-c:a", "aac", "-ac", "1", QString::fromStdString(file.string())});
         return fs::exists(file);
@@ -1586,7 +1614,7 @@ TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOne
     const auto open = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     ASSERT_TRUE(movie("aevalsrc=exprs='0.5*sin(2*PI*1000*t)*between(t,3,3.3)+0.05*(2*random(0)-1)':s=48000",
                       openSeconds, open.url / "screen.mov"));
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-ss", QString::number(secondFrom), "-t", "4", "-i",
                    QString::fromStdString((open.url / "screen.mov").string()), "-c:v", "libx264", "-pix_fmt",
                    "yuv420p", "-c:a", "aac", QString::fromStdString((second.url / "screen.mov").string())});
     ASSERT_TRUE(fs::exists(second.url / "screen.mov"));
@@ -1611,8 +1639,9 @@ TEST(X11_EditorRun, AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOne
 
     // 2. Its settings: the options say its sound could not be matched with the recording's.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("addMenuContent") == nullptr; }, 10000));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("angleSettings") != nullptr; }, 10000)) << log();
-    click(shownNamed("angleSettings"));
+    QWidget* settings = settledInTimeline([] { return shownNamed("angleSettings"); });
+    ASSERT_NE(settings, nullptr) << log();
+    click(settings);
     const auto note = [] {
         auto* shown = dynamic_cast<DesignKit::WrappedText*>(shownNamed("angleOptionsNote"));
         return shown ? shown->text() : QString();
@@ -1730,7 +1759,7 @@ fs::path sixSecondTake(const fs::path& library)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const QString movie = QString::fromStdString((made.url / "screen.mov").string());
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0x1496AA:size=640x360:rate=30:duration=6",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0x1496AA:size=640x360:rate=30:duration=6",
                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=6", "-f", "lavfi", "-i",
                    "sine=frequency=660:sample_rate=48000:duration=6", "-map", "0:v", "-map", "1:a", "-map", "2:a",
                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", movie});
@@ -1914,7 +1943,7 @@ fs::path greyCutTake(const fs::path& library, int grey)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const QString colour = QString("0x%1%1%1").arg(grey, 2, 16, QChar('0'));
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
                    "color=c=" + colour + ":size=1280x720:rate=60:duration=6", "-f", "lavfi", "-i",
                    "sine=frequency=440:sample_rate=48000:duration=6", "-f", "lavfi", "-i",
                    "sine=frequency=660:sample_rate=48000:duration=6", "-map", "0:v", "-map", "1:a", "-map", "2:a",
@@ -2098,7 +2127,7 @@ TEST(X11_EditorRun, AVideoPutInFromTheAddMenuTellsItsProgressAndEscapeOrCancelSt
     const fs::path elsewhere = TestSupport::makeTempFolder("menu-videos");
     const fs::path video = elsewhere / "long.mp4";
     // In the usual colours, so it is brought in by copying; two minutes, so putting it in lasts a while.
-    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=120", "-c:v",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=640x360:rate=30:duration=120", "-c:v",
                    "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-color_primaries", "bt709", "-color_trc",
                    "bt709", "-colorspace", "bt709", QString::fromStdString(video.string())});
     ASSERT_TRUE(fs::exists(video));

@@ -29,7 +29,7 @@ fs::path soundTake(const fs::path& library)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const QString movie = QString::fromStdString((made.url / "screen.mov").string());
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0xF08214:size=1280x720:rate=60:duration=4",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0xF08214:size=1280x720:rate=60:duration=4",
                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-f", "lavfi", "-i",
                    "sine=frequency=660:sample_rate=48000:duration=4", "-map", "0:v", "-map", "1:a", "-map", "2:a",
                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", movie});
@@ -203,7 +203,7 @@ TEST(Sound_HeaderRun, AnAspectChosenInThePanelIsUndoneRedoneAndExportedWithBothS
 
     // The first frame's corner is the backdrop's ground around the recording; its middle is the recording.
     const fs::path first = snapshots(pictures) / "first-frame.png";
-    run("ffmpeg", {"-v", "error", "-y", "-nostdin", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-i", QString::fromStdString(out.string()), "-frames:v", "1",
                    QString::fromStdString(first.string())});
     const QImage frame(QString::fromStdString(first.string()));
     ASSERT_EQ(frame.size(), size);

@@ -243,7 +243,7 @@ TEST(X11_InspectorFitRun, TwoMelodiesReadApartAndTheOnlyPieceStaysSayingWhy)
     RodeDid::Mix mix;
     for (const char* ending : {"wav", "mp3"}) {
         const std::string file = FoundationKit::Uuid::random().toString() + "." + ending;
-        run("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+        runToEnd("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
                        QString::fromStdString((take->soundsURL() / file).string())});
         RodeDid::Mix::Clip clip;
         clip.file = file;

@@ -25,7 +25,7 @@ constexpr int seconds = 6;
 fs::path plainTake(const fs::path& library)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
-    run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
                    QString("color=c=0x2a5d8f:size=640x360:rate=30:duration=%1").arg(seconds), "-c:v", "libx264",
                    "-pix_fmt", "yuv420p", "-f", "mov", QString::fromStdString((made.url / "screen.mov").string())});
     RodeDid::Take take;

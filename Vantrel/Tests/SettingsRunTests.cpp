@@ -174,7 +174,7 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     const auto cloud = TestSupport::makeTempFolder("cloud");
     const auto sources = TestSupport::makeTempFolder("brought");
     const auto original = sources / "talk.mp4";
-    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+    runToEnd("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
                    "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
     ASSERT_TRUE(fs::exists(original));
     setenv("VANTREL_CLOUD", cloud.c_str(), 1);
@@ -234,7 +234,7 @@ TEST(X11_CopiesRun, ABroughtInVideoIsCopiedByteForByteUnderItsOwnNameAndTheTakeN
     // A second video whose name is taken in the folder by another file: its copy gets another name, and its
     // mark says which.
     const auto second = sources / "mid.mp4";
-    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "1",
+    runToEnd("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "1",
                    "-pix_fmt", "yuv420p", QString::fromStdString(second.string())});
     { std::ofstream(cloud / "mid.mp4") << "someone else's file"; }
     RodeDid::Take mid;
@@ -284,7 +284,7 @@ TEST(X11_CopiesRun, AVideoBroughtInWithTooLittleRoomBringsTheNoticeAndNoCopy)
     const auto cloud = TestSupport::makeTempFolder("cloud");
     const auto sources = TestSupport::makeTempFolder("brought");
     const auto original = sources / "talk.mp4";
-    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+    runToEnd("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
                    "-pix_fmt", "yuv420p", QString::fromStdString(original.string())});
     ASSERT_GT(fs::file_size(original), 1000u);
     setenv("VANTREL_CLOUD", cloud.c_str(), 1);
@@ -424,7 +424,7 @@ int notingCopy(const fs::path& library, const QString& copy)
 fs::path videoAtHome(const char* name)
 {
     const auto video = fs::path(std::getenv("HOME")) / name;
-    run("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
+    runToEnd("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-t", "1",
                    "-pix_fmt", "yuv420p", QString::fromStdString(video.string())});
     return video;
 }

@@ -118,6 +118,19 @@ inline QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// A tool making a file the test then uses (ffmpeg, ffprobe): waited for to its end however busy the machine, and
+// a failure or a tool that never ends said, never a half-made file used without a word.
+inline QString runToEnd(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool ended = process.waitForFinished(-1);
+    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
+                      << (ended ? process.readAllStandardError().toStdString() : "did not end");
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 // Runs a program while our event loop keeps turning, so our windows see what it does.
 inline void runAlong(const QString& program, const QStringList& arguments)
 {

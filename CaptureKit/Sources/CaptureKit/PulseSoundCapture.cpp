@@ -35,7 +35,9 @@ bool waitFor(pa_threaded_mainloop* loop, Ready ready, std::chrono::milliseconds 
 } // namespace
 
 PulseSoundCapture::PulseSoundCapture(Device device, int channels)
-    : channels_(channels), clock_(int(sizeof(float)) * channels, rate)
+    : channels_(channels),
+      clock_(int(sizeof(float)) * channels, rate,
+             device == Device::computer ? HeardClock::Figures::lateOnly : HeardClock::Figures::spread)
 {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) throw CaptureError("The sound server could not be reached.");

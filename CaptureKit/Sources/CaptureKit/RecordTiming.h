@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace CaptureKit {
 
@@ -32,9 +34,19 @@ inline double heardTime(const RecordTiming& timing, std::int64_t readIndex, int 
 // in blocks, and the figures are taken between them). A straight line through the last few seconds of them
 // gives the host time of any byte of the stream within a millisecond, and follows a source clock that runs
 // apart from the host's.
+//
+// A monitor's figures are never early, only late: the server stamps them after it took them, and what the
+// monitor holds back in case its sink rewinds (half a block or so, now and then) is counted in no latency it
+// reports. A line through all of them would come out late by however many of them were; for such figures the
+// line goes through the earliest.
 class HeardClock {
 public:
-    HeardClock(int bytesPerFrame, int rate) : bytesPerFrame_(bytesPerFrame), rate_(rate) {}
+    enum class Figures { spread, lateOnly };
+
+    HeardClock(int bytesPerFrame, int rate, Figures figures = Figures::spread)
+        : bytesPerFrame_(bytesPerFrame), rate_(rate), figures_(figures)
+    {
+    }
 
     void add(const RecordTiming& timing)
     {
@@ -56,40 +68,80 @@ public:
     {
         if (points_.empty()) return std::nullopt;
         const double frame = double(readIndex) / bytesPerFrame_;
-        const double nominal = 1.0 / rate_;
-        double meanFrame = 0, meanHeard = 0;
-        for (const auto& p : points_) {
-            meanFrame += p.frame;
-            meanHeard += (p.heard - nominal * (p.frame - points_.front().frame));
+        if (figures_ == Figures::spread || points_.size() < 3) return fit(points_).at(frame);
+        // The figures close to the earliest few (not to the one earliest, which may be off itself) make the
+        // line. Which those are is judged first against the nominal slope, loosely enough that a drifting
+        // source clock keeps them all (the slope through all the figures would tilt wherever the late ones
+        // bunch at one end), then within a millisecond of the line they made.
+        Line line{points_.front().frame, points_.front().heard, 1.0 / rate_};
+        for (const double tolerance : {roughTolerance, lateTolerance}) {
+            std::vector<double> residuals;
+            for (const auto& p : points_) residuals.push_back(p.heard - line.at(p.frame));
+            std::vector<double> sorted = residuals;
+            std::nth_element(sorted.begin(), sorted.begin() + 2, sorted.end());
+            const double limit = sorted[2] + tolerance;
+            std::vector<Point> earliest;
+            for (std::size_t i = 0; i < points_.size(); ++i)
+                if (residuals[i] <= limit) earliest.push_back(points_[i]);
+            line = fit(earliest);
         }
-        meanFrame /= double(points_.size());
-        meanHeard /= double(points_.size());
-        // The slope against the nominal rate, from the points when they span long enough to tell.
-        double slope = nominal;
-        const double spread = points_.back().frame - points_.front().frame;
-        if (spread >= rate_) {
-            double covariance = 0, variance = 0;
-            for (const auto& p : points_) {
-                const double x = p.frame - meanFrame;
-                covariance += x * (p.heard - nominal * (p.frame - points_.front().frame) - meanHeard);
-                variance += x * x;
-            }
-            const double excess = covariance / variance;  // seconds per frame beyond the nominal
-            // A source clock is off by a fraction of a percent; more is noise in the figures.
-            if (excess > -0.005 * nominal && excess < 0.005 * nominal) slope = nominal + excess;
-        }
-        return meanHeard + nominal * (meanFrame - points_.front().frame) + slope * (frame - meanFrame);
+        return line.at(frame);
     }
 
-    static constexpr double span = 3;  // seconds of figures the line goes through
+    static constexpr double span = 3;               // seconds of figures the line goes through
+    static constexpr double lateTolerance = 0.001;  // seconds; how far late figures still count as on time
+    static constexpr double roughTolerance = 0.0025;  // the same against the nominal slope: half what a monitor
+                                                       // holds back
 
 private:
     struct Point {
         double frame;  // of the stream
         double heard;  // host-clock seconds
     };
+    struct Line {
+        double frame;  // a frame the line goes through...
+        double heard;  // ...at this host time
+        double slope;  // seconds per frame
+        double at(double f) const { return heard + slope * (f - frame); }
+    };
+
+    // The least-squares line through the points; its slope is the nominal one unless they span long enough
+    // to tell.
+    template <class Points>
+    Line fit(const Points& points) const
+    {
+        const double nominal = 1.0 / rate_;
+        const double origin = points.front().frame;
+        double meanFrame = 0, meanHeard = 0;
+        for (const auto& p : points) {
+            meanFrame += p.frame;
+            meanHeard += (p.heard - nominal * (p.frame - origin));
+        }
+        meanFrame /= double(points.size());
+        meanHeard /= double(points.size());
+        double slope = nominal;
+        double lowest = points.front().frame, highest = points.front().frame;
+        for (const auto& p : points) {
+            lowest = std::min(lowest, p.frame);
+            highest = std::max(highest, p.frame);
+        }
+        if (highest - lowest >= rate_) {
+            double covariance = 0, variance = 0;
+            for (const auto& p : points) {
+                const double x = p.frame - meanFrame;
+                covariance += x * (p.heard - nominal * (p.frame - origin) - meanHeard);
+                variance += x * x;
+            }
+            const double excess = covariance / variance;  // seconds per frame beyond the nominal
+            // A source clock is off by a fraction of a percent; more is noise in the figures.
+            if (excess > -0.005 * nominal && excess < 0.005 * nominal) slope = nominal + excess;
+        }
+        return {meanFrame, meanHeard + nominal * (meanFrame - origin), slope};
+    }
+
     int bytesPerFrame_;
     int rate_;
+    Figures figures_;
     std::deque<Point> points_;
 };
 

@@ -274,6 +274,13 @@ void DecodingPlayer::Core::run()
     lowerDecodePriority();
     std::unique_lock lock(mutex);
     std::unique_ptr<ItemVideo> reader;
+    // On a machine of few cores a paused picture is decoded by a reader of its own with fewer threads, so a
+    // gesture's stills leave the window's thread a core (and one thread decoding lets it step aside between
+    // packets); playback's reader keeps every core. Playback then starts by placing its reader after the still.
+    const int cores = AsyncKit::usableCores();
+    const bool ownStills = cores <= 4;
+    std::unique_ptr<ItemVideo> still;
+    bool placed = true;  // whether playback's reader stands where the pictures shown last end
     std::uint64_t opened = 0;
     bool firstShown = false;
     std::uint64_t wishVersion = std::numeric_limits<std::uint64_t>::max();
@@ -302,16 +309,19 @@ void DecodingPlayer::Core::run()
             readerSeeks = 0;
             wishVersion = std::numeric_limits<std::uint64_t>::max();
             auto old = std::move(reader);
+            auto oldStill = std::move(still);
+            placed = true;
             const auto target = wanted;
             lock.unlock();
             old.reset();
+            oldStill.reset();
             std::unique_ptr<ItemVideo> fresh;
             std::optional<std::vector<SoundLanes::Track>> sounds;
             std::optional<std::string> failure;
             if (target) {
                 try {
                     VideoReader::Options options;
-                    options.threads = AsyncKit::usableCores();
+                    options.threads = cores;
                     // Pictures are shown a few ahead: more threads than that only delay the first one.
                     options.largePictureThreads = 4;
                     fresh = std::make_unique<ItemVideo>(target->path(), target->videoSegments(), options);
@@ -407,19 +417,35 @@ void DecodingPlayer::Core::run()
                 // Paused, the decoding also steps aside while the window answers an input (as for the niceness
                 // above); playing, its pictures are due on time.
                 const bool paused = !decodeAhead;
+                const auto path = wanted->path();
+                const auto segments = wanted->videoSegments();
                 lock.unlock();
                 std::optional<VideoReader::Sample> sample;
+                ItemVideo* from = reader.get();
+                if (paused && ownStills) {
+                    if (!still) {
+                        try {
+                            VideoReader::Options options;
+                            options.threads = std::max(1, cores - 1);
+                            still = std::make_unique<ItemVideo>(path, segments, options);
+                        } catch (const ReaderError& error) {
+                            qCDebug(log(), "Stills are decoded by the playing reader: %s", error.what());
+                        }
+                    }
+                    if (still) from = still.get();
+                }
                 try {
                     std::optional<AsyncKit::WindowTurns::StepAside> aside;
                     if (paused) aside.emplace();
-                    reader->setPlan(fullPlan);
-                    if (reader->decodeOnTo(asked.time)) sample = reader->next();
-                    if (!sample) sample = reader->frame(asked.time, asked.before, asked.after);
+                    from->setPlan(fullPlan);
+                    if (from->decodeOnTo(asked.time)) sample = from->next();
+                    if (!sample) sample = from->frame(asked.time, asked.before, asked.after);
                 } catch (const ReaderError& error) {
-                    qCWarning(log(), "Seeking %s failed: %s", wanted->path().filename().c_str(), error.what());
+                    qCWarning(log(), "Seeking %s failed: %s", path.filename().c_str(), error.what());
                 }
                 lock.lock();
-                readerSeeks = reader->seekCount();
+                placed = from == reader.get();
+                readerSeeks = reader->seekCount() + (still ? still->seekCount() : 0);
                 if (opened != generation) continue;
                 if (request) continue;  // overtaken while decoding: the newer request decides
                 atEnd = !sample;  // nothing at all to show: no use asking again
@@ -456,13 +482,17 @@ void DecodingPlayer::Core::run()
                 // Behind the clock: the frames in between are decoded but never converted.
                 const bool late = frames.empty()
                     || frames.back().shown.time + frames.back().shown.duration <= t + slack;
+                // After stills of the other reader: on from the end of the last one shown, or from the clock.
+                const double from = late ? t : frames.back().shown.time + frames.back().shown.duration + slack;
+                const bool place = late || !placed;
+                placed = true;
                 const bool fitted = playPlan != fullPlan;
                 lock.unlock();
                 std::optional<VideoReader::Sample> sample;
                 bool failed = false;
                 try {
                     reader->setPlan(playPlan);
-                    if (late && !reader->decodeOnTo(t)) reader->setRange(t);
+                    if (place && !reader->decodeOnTo(from)) reader->setRange(from);
                     sample = reader->next();
                 } catch (const ReaderError& error) {
                     failed = true;
@@ -470,7 +500,7 @@ void DecodingPlayer::Core::run()
                               wanted->path().filename().c_str(), error.what());
                 }
                 lock.lock();
-                readerSeeks = reader->seekCount();
+                readerSeeks = reader->seekCount() + (still ? still->seekCount() : 0);
                 if (opened != generation || request) continue;
                 if (sample) {
                     publish(std::move(sample), fitted);

@@ -40,11 +40,57 @@
 #include <mutex>
 #include <thread>
 
+#include <cerrno>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace MediaKit {
 
 namespace {
 
-using Drawing = std::shared_future<std::optional<FrameComposer::Drawn>>;
+// The export's own threads (reading, decoding, drawing) give way to the encoder's: whenever they wake together,
+// and on a busy machine, the encoder would otherwise wait its turn behind work that only has to keep a few
+// frames ahead of it, and the export would take that much longer. They never preempt it on waking
+// (SCHED_BATCH, which any thread may leave again). The decoders' threads, which end with their reader, also
+// weigh a little less; a thread that may start one of Qt's pooled threads must not, as the pooled thread would
+// inherit a priority that can never be raised again. The encoder's threads keep the priority they were made with.
+class GivingWay {
+public:
+    enum class Weight { same, less };
+
+    explicit GivingWay(Weight weight)
+    {
+        sched_param param{};
+        batched_ = sched_setscheduler(0, SCHED_BATCH, &param) == 0;
+        if (weight == Weight::less) {
+            const auto self = id_t(syscall(SYS_gettid));
+            errno = 0;
+            const int nice = getpriority(PRIO_PROCESS, self);
+            if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+        }
+    }
+    // Back to the usual policy, also for a pooled thread that was made by one that gave way.
+    ~GivingWay()
+    {
+        sched_param param{};
+        if (batched_) sched_setscheduler(0, SCHED_OTHER, &param);
+    }
+    GivingWay(const GivingWay&) = delete;
+    GivingWay& operator=(const GivingWay&) = delete;
+
+private:
+    bool batched_ = false;
+};
+
+// A drawn frame and, where the writer takes one, the same already converted for the encoder: the drawing
+// threads convert it, beside one another, so the writer's thread, on which the encoder waits, does not.
+struct Painted {
+    FrameComposer::Drawn drawn;
+    MediaWriter::Converted converted;
+};
+using Drawing = std::shared_future<std::optional<Painted>>;
 
 // A thread of Qt's global pool, taken for one long job. Qt splits large drawing (smooth scaling, wide fills)
 // across that pool unless it is asked from one of the pool's own threads; the export already works on several
@@ -60,7 +106,10 @@ public:
         ended_ = ended->get_future();
         widenGlobalPool(+1);
         QThreadPool::globalInstance()->start([job = std::move(job), ended] {
-            job();
+            {
+                GivingWay way(GivingWay::Weight::same);
+                job();
+            }
             widenGlobalPool(-1);
             ended->set_value();
         });
@@ -77,7 +126,7 @@ private:
 // the order they were handed in, so a job may wait for the result of an earlier one.
 class DrawingCrew {
 public:
-    using Job = std::function<std::optional<FrameComposer::Drawn>(CursorImages&)>;
+    using Job = std::function<std::optional<Painted>(CursorImages&)>;
 
     DrawingCrew(int threads, const std::filesystem::path& folder)
     {
@@ -85,7 +134,7 @@ public:
             workers_.push_back(std::make_unique<PoolThread>([this, folder] {
                 CursorImages images(folder);
                 while (true) {
-                    std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)> task;
+                    std::packaged_task<std::optional<Painted>(CursorImages&)> task;
                     {
                         std::unique_lock lock(mutex_);
                         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -110,7 +159,7 @@ public:
 
     Drawing submit(Job job)
     {
-        std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)> task(std::move(job));
+        std::packaged_task<std::optional<Painted>(CursorImages&)> task(std::move(job));
         auto future = task.get_future().share();
         {
             std::lock_guard lock(mutex_);
@@ -123,7 +172,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<std::optional<FrameComposer::Drawn>(CursorImages&)>> queue_;
+    std::deque<std::packaged_task<std::optional<Painted>(CursorImages&)>> queue_;
     bool stopping_ = false;
     std::vector<std::unique_ptr<PoolThread>> workers_;
 };
@@ -271,8 +320,13 @@ struct Feed {
         close();
         VideoReader::Options options;
         options.threads = threads;
-        auto video = std::make_unique<VideoReader>(file, options);
-        video->setRange(from, to);
+        // Opened on a thread of its own, which the decoder's threads are made from, so that they give way too.
+        auto video = std::async(std::launch::async, [&] {
+                         GivingWay way(GivingWay::Weight::less);
+                         auto opened = std::make_unique<VideoReader>(file, options);
+                         opened->setRange(from, to);
+                         return opened;
+                     }).get();
         reader = std::make_unique<ReadAhead>(std::move(video), depth, std::move(prepare));
         pending = reader->next();
     }
@@ -679,10 +733,10 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                 const bool keepsLast =
                     following != index && FrameComposer::transitionWindow(pieces[following]).has_value();
                 auto job = [&, shown, angleShown, facePicture, from, keepsLast, s, t,
-                            index](CursorImages& images) -> std::optional<FrameComposer::Drawn> {
+                            index](CursorImages& images) -> std::optional<Painted> {
                     Frame partingPicture;
                     if (from.valid())
-                        if (const auto& before = from.get()) partingPicture = before->last;
+                        if (const auto& before = from.get()) partingPicture = before->drawn.last;
                     FrameComposer::Inputs in;
                     in.width = output.width;
                     in.height = output.height;
@@ -704,7 +758,14 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
                     in.outroFade = take.outroFade;
                     in.face = {face ? &*face : nullptr, facePicture.isNull() ? nullptr : &facePicture,
                                overlay ? &*overlay : nullptr, faceLook.mirrored, true};
-                    return FrameComposer::draw(in);
+                    std::optional<FrameComposer::Drawn> drawn = FrameComposer::draw(in);
+                    if (!drawn) return std::nullopt;
+                    Painted painted{std::move(*drawn), {}};
+                    painted.converted = writer->convert(painted.drawn.frame);
+                    // Only what is still to be used is held while the frame waits its turn.
+                    if (!painted.converted.isNull()) painted.drawn.frame = {};
+                    if (!keepsLast) painted.drawn.last = {};
+                    return painted;
                 };
                 previous = crew.submit(std::move(job));
                 if (!handoff.push({previous, nullptr})) return;
@@ -721,7 +782,10 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         // The crew outlives the reading thread, which hands it work, and both stop before anything they use.
         DrawingCrew crew(crewSize, take.folder);
         Handoff handoff(std::size_t(crewSize) + 2);
-        std::thread reading([&] { readAhead(handoff, crew); });
+        std::thread reading([&] {
+            GivingWay way(GivingWay::Weight::same);
+            readAhead(handoff, crew);
+        });
         struct Join {
             Handoff& handoff;
             std::thread& thread;
@@ -735,10 +799,12 @@ void Exporter::exportTake(const RodeDid::Take& take, const RodeDid::CursorStyle&
         for (int64_t n = 0; n < frames; ++n) {
             Handoff::Item item = handoff.pop();
             if (item.failure) std::rethrow_exception(item.failure);
-            const std::optional<FrameComposer::Drawn>& drawn = item.drawing.get();
-            if (!drawn) throw Failure::writing("a frame was refused");
+            const std::optional<Painted>& painted = item.drawing.get();
+            if (!painted) throw Failure::writing("a frame was refused");
             const MediaTime at{start.value * fps + n * 600, 600 * fps};
-            if (!writer->appendVideo(drawn->frame, at)) throw Failure::writing(writerDetail(*writer, "a frame was refused"));
+            const bool taken = painted->converted.isNull() ? writer->appendVideo(painted->drawn.frame, at)
+                                                           : writer->appendVideo(painted->converted, at);
+            if (!taken) throw Failure::writing(writerDetail(*writer, "a frame was refused"));
             // Sound runs a second ahead of the pictures, so the writer can interleave them.
             if (sound && !sound->pour(*writer, 0, start.seconds() + double(n + 1) / fps + 1))
                 throw soundFailure(*writer);

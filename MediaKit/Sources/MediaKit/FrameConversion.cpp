@@ -248,13 +248,13 @@ int pairWide(const uint8_t* a, const uint8_t* b, int width, uint8_t* y0, uint8_t
 
 } // namespace
 
-bool toYuv420(const Frame& picture, AVFrame* out)
+bool toYuv420(const Frame& picture, AVFrame* out, bool acrossCores)
 {
     if (picture.isNull() || picture.format() != Frame::Format::bgra8 || !out || out->format != AV_PIX_FMT_YUV420P ||
         out->width != picture.width() || out->height != picture.height())
         return false;
     const int w = picture.width(), h = picture.height();
-    ImageKernels::parallelRows((h + 1) / 2, int64_t(w) * 2, [&](int p0, int p1) {
+    const auto rows = [&](int p0, int p1) {
         for (int p = p0; p < p1; ++p) {
             const int r0 = p * 2, r1 = std::min(r0 + 1, h - 1);
             const uint8_t* a = picture.row(r0);
@@ -270,7 +270,9 @@ bool toYuv420(const Frame& picture, AVFrame* out)
 #endif
             pairScalar(a, b, w, from, y0, y1, u, v);
         }
-    });
+    };
+    if (acrossCores) ImageKernels::parallelRows((h + 1) / 2, int64_t(w) * 2, rows);
+    else rows(0, (h + 1) / 2);
     return true;
 }
 

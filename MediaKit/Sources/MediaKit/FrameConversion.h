@@ -26,9 +26,9 @@ Frame relabelledPicture(const AVFrame* frame);
 Frame signalPicture(const AVFrame* frame);
 
 // An 8-bit picture of the same size into BT.709 limited-range 4:2:0 planes (alpha ignored; each chroma sample
-// the mean of its 2 × 2 pixels), in bands across the cores. False, with nothing written, for any other picture
-// or frame.
-bool toYuv420(const Frame& picture, AVFrame* out);
+// the mean of its 2 × 2 pixels), in bands across the cores unless `acrossCores` is false. False, with nothing
+// written, for any other picture or frame.
+bool toYuv420(const Frame& picture, AVFrame* out, bool acrossCores = true);
 
 // An 8-bit BT.709 picture of the same size into BT.2020 narrow-range 10-bit 4:2:0 planes in HLG (hlg true) or
 // PQ: its code values as display light by the 2.4 power, white at 203 nits. False, with nothing written, for

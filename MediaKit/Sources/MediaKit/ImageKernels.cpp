@@ -22,6 +22,8 @@ extern "C" {
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sched.h>
 #include <vector>
 
 namespace MediaKit::ImageKernels {
@@ -97,6 +99,9 @@ private:
 
     void serve()
     {
+        // Made by whichever thread first asks for help: not that thread's policy, if it gave way for a while.
+        sched_param usual{};
+        sched_setscheduler(0, SCHED_OTHER, &usual);
         for (;;) {
             std::shared_ptr<Job> job;
             {

@@ -56,6 +56,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 struct VideoJob {
     Frame frame;
+    std::shared_ptr<AVFrame> converted;  // the frame already converted, instead of `frame`
     int64_t pts;  // in the encoder's time base
     SteadyClock::time_point arrived;
     bool live = false;  // stamped by the writer's clock as it came: it may give way to a newer picture
@@ -273,13 +274,32 @@ void MediaWriter::Impl::open()
     }
     if (!flags.empty()) av_dict_set(&options, "movflags", flags.c_str(), 0);
     // A copied track keeps its time scale; left alone the muxer would double a small one.
-    if (copiedStream) av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
+    if (copiedStream) {
+        av_dict_set_int(&options, "video_track_timescale", copiedStream->time_base.den, 0);
+        // Joined stretches are laid by an edit list, whose times count in the movie's scale: in whole milliseconds
+        // an edit begun a fraction early showed, at its end, the first picture stored after it. In sound samples
+        // every edit starts and ends where it was laid.
+        av_dict_set_int(&options, "movie_timescale", 48000, 0);
+    }
     status = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (status < 0) throw WriterError(WriterError::Kind::cannotStart, errorText(status));
 }
 
 namespace {
+
+// A picture of the encoder's own form, BT.709 limited range, its buffers made; false when they could not be.
+bool encoderPicture(const AVCodecContext& c, AVFrame& picture)
+{
+    picture.format = c.pix_fmt;
+    picture.width = c.width;
+    picture.height = c.height;
+    picture.color_primaries = AVCOL_PRI_BT709;
+    picture.color_trc = AVCOL_TRC_BT709;
+    picture.colorspace = AVCOL_SPC_BT709;
+    picture.color_range = AVCOL_RANGE_MPEG;
+    return av_frame_get_buffer(&picture, 0) >= 0;
+}
 
 // An encoder opened with the settings of `v`; `globalHeader` keeps the parameter sets out of the samples.
 CodecPtr openEncoder(const MediaWriter::Video& v, int threads, bool globalHeader)
@@ -638,6 +658,16 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
     }
     if (owed) cut();
     AVCodecContext* c = video.get();
+    if (job.converted) {
+        FramePtr taken(av_frame_alloc());
+        if (!taken || av_frame_ref(taken.get(), job.converted.get()) < 0)
+            throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
+        job.converted.reset();
+        taken->pts = job.pts;
+        held = std::move(taken);
+        heldArrived = job.arrived;
+        return;
+    }
     const Frame& frame = job.frame;
     // 8-bit pictures of the encoder's size take the quicker converter of our own.
     const bool hdr = c->pix_fmt == AV_PIX_FMT_YUV420P10LE;
@@ -674,14 +704,7 @@ void MediaWriter::Impl::encodeVideo(VideoJob& job)
         scalerTags = frame.tags;
     }
     FramePtr converted(av_frame_alloc());
-    converted->format = c->pix_fmt;
-    converted->width = c->width;
-    converted->height = c->height;
-    converted->color_primaries = AVCOL_PRI_BT709;
-    converted->color_trc = AVCOL_TRC_BT709;
-    converted->colorspace = AVCOL_SPC_BT709;
-    converted->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(converted.get(), 0) < 0)
+    if (!converted || !encoderPicture(*c, *converted))
         throw WriterError(WriterError::Kind::cannotWrite, "out of memory");
     if (direct) {
         if (!detail::toYuv420(frame, converted.get()))
@@ -1009,10 +1032,35 @@ bool MediaWriter::waitForVideoRoom(double seconds) const
     return !impl_->failure && !impl_->stopping && impl_->queuedVideo < videoQueueDepth;
 }
 
+MediaWriter::Converted MediaWriter::convert(const Frame& frame) const
+{
+    Converted picture;
+    const AVCodecContext* c = impl_->video.get();
+    if (!c || frame.isNull() || frame.format() != Frame::Format::bgra8 || c->pix_fmt != AV_PIX_FMT_YUV420P ||
+        frame.width() != c->width || frame.height() != c->height)
+        return picture;
+    std::shared_ptr<AVFrame> converted(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+    if (!converted || !encoderPicture(*c, *converted) || !detail::toYuv420(frame, converted.get(), false))
+        return picture;
+    picture.frame_ = std::move(converted);
+    return picture;
+}
+
+bool MediaWriter::appendVideo(Converted picture, MediaTime time)
+{
+    if (picture.isNull()) return false;
+    return appendVideo(Frame(), std::move(picture.frame_), time);
+}
+
 bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
 {
+    return appendVideo(frame, nullptr, time);
+}
+
+bool MediaWriter::appendVideo(const Frame& frame, std::shared_ptr<AVFrame> converted, MediaTime time)
+{
     Impl& d = *impl_;
-    if (!d.video || frame.isNull() || time.timescale <= 0) return false;
+    if (!d.video || (frame.isNull() && !converted) || time.timescale <= 0) return false;
     std::unique_lock lock(d.mutex);
     if (!d.sessionStarted || d.failure || d.stopping) return false;
     const AVRational base = d.video->time_base;
@@ -1044,7 +1092,7 @@ bool MediaWriter::appendVideo(const Frame& frame, MediaTime time)
     }
     const bool opens = d.lastPts == INT64_MIN;
     d.lastPts = pts;
-    d.jobs.push_back(VideoJob{frame, pts, SteadyClock::now(), live, opens});
+    d.jobs.push_back(VideoJob{frame, std::move(converted), pts, SteadyClock::now(), live, opens});
     ++d.queuedVideo;
     d.changed.notify_all();
     return true;

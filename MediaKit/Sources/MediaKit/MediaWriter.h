@@ -14,6 +14,7 @@
 #include <vector>
 
 struct AVCodecParameters;
+struct AVFrame;
 struct AVPacket;
 
 namespace MediaKit {
@@ -170,6 +171,23 @@ public:
     // writer has failed or finished. A non-real-time writer waits for room instead of refusing.
     bool appendVideo(const Frame& frame, MediaTime time);
     bool appendVideo(const Frame& frame, double seconds);
+
+    // A picture already in the encoder's own form, converted on the thread that asked for it rather than on
+    // the writer's, which the encoder keeps busy: a caller that draws on several threads converts there.
+    class Converted {
+    public:
+        bool isNull() const { return !frame_; }
+
+    private:
+        friend class MediaWriter;
+        std::shared_ptr<AVFrame> frame_;
+    };
+    // The frame as appendVideo would convert it, on this thread alone (any thread, while the writer lives), or
+    // a null one where the writer converts otherwise (HDR, another size or format, no video): append the frame
+    // itself then.
+    Converted convert(const Frame& frame) const;
+    // As appendVideo with a frame; false also for a null picture.
+    bool appendVideo(Converted picture, MediaTime time);
     // Appends one stored sample of the copied video as it is, its times in the copied time base (the session
     // start is not subtracted). Waits for room; false when there is no copied video, the writer has failed or
     // is finishing.
@@ -222,6 +240,8 @@ public:
     std::optional<WriterError> failure() const;
 
 private:
+    bool appendVideo(const Frame& frame, std::shared_ptr<AVFrame> converted, MediaTime time);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

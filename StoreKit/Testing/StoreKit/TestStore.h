@@ -11,6 +11,7 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace StoreKit {
@@ -22,6 +23,46 @@ void failAt(const std::source_location& where, const std::string& message);
 // pool), keeps the event loop going until `received()` or the time is up.
 void settle(const std::function<bool()>& received, const std::function<bool()>& running, int timeoutMs);
 void drainMainExecutor();
+
+// A call to a callable that the caller keeps alive for the call. A test passes hundreds of lambdas to send()
+// and receive(); each made into a std::function compiles to half a dozen functions, each here to one.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    FunctionRef() = default;
+    FunctionRef(std::nullptr_t) {}
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
+    FunctionRef(F&& callable)
+    {
+        // An empty std::function stays empty: nothing to call.
+        if constexpr (requires { callable == nullptr; }) {
+            if (callable == nullptr) return;
+        }
+        using Target = std::remove_reference_t<F>;
+        if constexpr (std::is_function_v<Target>) {
+            object_ = reinterpret_cast<void*>(&callable);
+        } else {
+            object_ = const_cast<void*>(static_cast<const void*>(std::addressof(callable)));
+        }
+        call_ = [](void* object, Args... args) -> R {
+            Target* target;
+            if constexpr (std::is_function_v<Target>) target = reinterpret_cast<Target*>(object);
+            else target = static_cast<Target*>(object);
+            if constexpr (std::is_void_v<R>) (*target)(std::forward<Args>(args)...);
+            else return (*target)(std::forward<Args>(args)...);
+        };
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+private:
+    void* object_ = nullptr;
+    R (*call_)(void*, Args...) = nullptr;
+};
 } // namespace detail
 
 // Runs a reducer the way its store will, and checks each step exactly:
@@ -43,10 +84,11 @@ class TestStore {
 public:
     using State = typename Reducer::State;
     using Action = typename Reducer::Action;
-    using Update = std::function<void(State&)>;
+    // Called before the check, never kept.
+    using Update = detail::FunctionRef<void(State&)>;
 
     explicit TestStore(State initial, Reducer reducer = Reducer{},
-                       const std::function<void(DependencyValues&)>& prepare = {},
+                       detail::FunctionRef<void(DependencyValues&)> prepare = {},
                        std::source_location where = std::source_location::current())
         : clock_(std::make_shared<AsyncKit::TestClock>()), asserted_(initial), where_(where)
     {
@@ -63,7 +105,7 @@ public:
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
 
-    void send(const Action& action, const Update& update = {},
+    void send(const Action& action, Update update = {},
               std::source_location where = std::source_location::current())
     {
         if (!received_.empty()) {
@@ -82,7 +124,7 @@ public:
         expect(*sentState_, update, "after send(" + Testing::describe(action) + ")", where);
     }
 
-    void receive(const Action& expected, const Update& update = {},
+    void receive(const Action& expected, Update update = {},
                  std::source_location where = std::source_location::current())
     {
         detail::settle([this] { return !received_.empty(); }, [this] { return !core_->runningEffects().empty(); },
@@ -169,7 +211,7 @@ private:
         State state;
     };
 
-    void expect(const State& actual, const Update& update, const std::string& when, const std::source_location& where)
+    void expect(const State& actual, Update update, const std::string& when, const std::source_location& where)
     {
         State expected = asserted_;
         if (update) update(expected);

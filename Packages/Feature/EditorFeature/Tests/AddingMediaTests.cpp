@@ -23,7 +23,7 @@ Uuid numbered(std::uint64_t n)
 }
 
 // Media files made once for the whole program.
-struct Files {
+struct MediaFiles {
     fs::path folder;
     fs::path tone;      // 3 s of sound
     fs::path song;      // "Song.MP3", 1 s
@@ -34,16 +34,16 @@ struct Files {
     fs::path movie;     // stands for a camera movie: only copied
     fs::path voice;     // 2 s, a camera clip's voice
 
-    static const Files& shared()
+    static const MediaFiles& shared()
     {
-        static const Files files = make();
+        static const MediaFiles files = make();
         return files;
     }
 
 private:
-    static Files make()
+    static MediaFiles make()
     {
-        Files f;
+        MediaFiles f;
         f.folder = TestSupport::makeTempFolder("media");
         f.tone = f.folder / "tone.wav";
         f.song = f.folder / "Song.MP3";
@@ -141,7 +141,7 @@ private:
 
 class AddingMediaTest : public EditsTest {
 protected:
-    const Files& files = Files::shared();
+    const MediaFiles& files = MediaFiles::shared();
 
     ChangeOutcome addSound(const fs::path& file, const Uuid& to, double at)
     {

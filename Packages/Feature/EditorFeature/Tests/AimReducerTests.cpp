@@ -26,11 +26,11 @@ const TrackFrame frame = frameOf(600, plainRows(), {0, 50, 100});
 const Receiving receiving{1, 5, false, false};
 const Carried aimRecording = Carried::recording({false, true, false, std::nullopt});
 constexpr double length = 42;
-const Point overScreen{290, 90};
+const Point pointOverScreen{290, 90};
 const Point alsoOverScreen{310, 100};
-const Point overAngle{200, 40};
+const Point pointOverAngle{200, 40};
 
-DropAim aimOf(DropTarget target, Point point, const TrackFrame& on = frame)
+DropAim aimWhere(DropTarget target, Point point, const TrackFrame& on = frame)
 {
     return DropAim{std::move(target), point, on.lanes()};
 }
@@ -62,7 +62,7 @@ struct AimReducerTest : testing::Test {
             state.receiving = receiving;
             state.frame = frame;
         });
-        store->send(aimAt(overScreen), [](auto& state) { state.aim = aimOf(DropTarget::between(1, 3), overScreen); });
+        store->send(aimAt(pointOverScreen), [](auto& state) { state.aim = aimWhere(DropTarget::between(1, 3), pointOverScreen); });
         store->receive(Aim::Delegate{Aim::CarriedTo{1, length}});
         lines->clear();
         return store;
@@ -75,21 +75,21 @@ using namespace aim_reducer_tests;
 
 TEST_F(AimReducerTest, NothingCarriedOrNoFrameAimsNowhereAndKeepsTheShownRefusal)
 {
-    const DropAim refused = aimOf(DropTarget::refused(DropRefusal::unreadable()), overScreen);
+    const DropAim refused = aimWhere(DropTarget::refused(DropRefusal::unreadable()), pointOverScreen);
     Aim::State initial;
-    initial.aim = aimOf(DropTarget::between(1, 3), overScreen);
+    initial.aim = aimWhere(DropTarget::between(1, 3), pointOverScreen);
     initial.refusedHere = refused;
     auto store = makeStore(initial);
 
     // Before the first frame, even with something carried.
-    store->send(aimAt(overScreen), [](auto& state) { state.aim.reset(); });
+    store->send(aimAt(pointOverScreen), [](auto& state) { state.aim.reset(); });
     store->receive(carriedAway);
 
     store->send(Aim::Internal{Aim::Laid{receiving, frame}}, [](auto& state) {
         state.receiving = receiving;
         state.frame = frame;
     });
-    store->send(aimAt(overScreen, std::nullopt, std::nullopt));
+    store->send(aimAt(pointOverScreen, std::nullopt, std::nullopt));
     store->receive(carriedAway);
     EXPECT_EQ(store->state().refusedHere, refused);
     EXPECT_TRUE(lines->empty());
@@ -102,16 +102,16 @@ TEST_F(AimReducerTest, MovingWithinOneTargetLogsOnceAndTellsTheParentEachTime)
         state.receiving = receiving;
         state.frame = frame;
     });
-    store->send(aimAt(overScreen), [](auto& state) { state.aim = aimOf(DropTarget::between(1, 3), overScreen); });
+    store->send(aimAt(pointOverScreen), [](auto& state) { state.aim = aimWhere(DropTarget::between(1, 3), pointOverScreen); });
     store->receive(Aim::Delegate{Aim::CarriedTo{1, length}});
     store->send(aimAt(alsoOverScreen),
-                [](auto& state) { state.aim = aimOf(DropTarget::between(1, 3), alsoOverScreen); });
+                [](auto& state) { state.aim = aimWhere(DropTarget::between(1, 3), alsoOverScreen); });
     store->receive(Aim::Delegate{Aim::CarriedTo{1, length}});
     EXPECT_EQ(*lines, (std::vector<std::string>{"over the tracks: a recording (video, sound, not open, not an angle)",
                                                 "aim: between, place 1 of 3"}));
 
     // A new target writes its line; the thing carried is named only when it first comes over.
-    store->send(aimAt(overAngle), [](auto& state) { state.aim = aimOf(DropTarget::angle(3, true), overAngle); });
+    store->send(aimAt(pointOverAngle), [](auto& state) { state.aim = aimWhere(DropTarget::angle(3, true), pointOverAngle); });
     store->receive(carriedAway);
     EXPECT_EQ(lines->back(), "aim: as angle 3, lined up by its sound");
     EXPECT_EQ(lines->size(), 3u);
@@ -127,11 +127,11 @@ TEST_F(AimReducerTest, OnlyBetweenPiecesOpensARoom)
     };
     const Case cases[] = {
         {"files between pieces", Carried::ofFiles({K::video}), {20, 90}, DropTarget::between(0, 3)},
-        {"an angle", aimRecording, overAngle, DropTarget::angle(3, true)},
-        {"two videos as angles", Carried::ofFiles({K::video, K::video}), overAngle, DropTarget::angles(2)},
+        {"an angle", aimRecording, pointOverAngle, DropTarget::angle(3, true)},
+        {"two videos as angles", Carried::ofFiles({K::video, K::video}), pointOverAngle, DropTarget::angles(2)},
         {"a sound", Carried::ofFiles({K::sound}), {100, 130}, DropTarget::sound(100)},
-        {"refused", Carried::ofFiles({K::unreadable}), overScreen, DropTarget::refused(DropRefusal::unreadable())},
-        {"to be seen", Carried::ofFiles({K::unknown}), overScreen, DropTarget::toBeSeen()},
+        {"refused", Carried::ofFiles({K::unreadable}), pointOverScreen, DropTarget::refused(DropRefusal::unreadable())},
+        {"to be seen", Carried::ofFiles({K::unknown}), pointOverScreen, DropTarget::toBeSeen()},
         {"off the tracks", aimRecording, {-5, 90}, DropTarget::off()},
     };
     for (const Case& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(AimReducerTest, OnlyBetweenPiecesOpensARoom)
         const bool isFiles = std::holds_alternative<std::vector<K>>(c.carried.value);
         const std::optional<double> carriedLength = isFiles ? std::nullopt : std::optional(length);
         store->send(aimAt(c.point, c.carried, carriedLength),
-                    [&](auto& state) { state.aim = aimOf(c.target, c.point); });
+                    [&](auto& state) { state.aim = aimWhere(c.target, c.point); });
         const auto* between = std::get_if<DropTarget::Between>(&c.target.value);
         store->receive(between ? Aim::Action(Aim::Delegate{Aim::CarriedTo{between->place, carriedLength}}) : carriedAway);
         ASSERT_EQ(lines->size(), 2u);
@@ -167,7 +167,7 @@ TEST_F(AimReducerTest, TheLastAimCountsAQuarterOfASecondAfterLeaving)
     EXPECT_EQ(store->state().aimed(), held);
 
     // Back over the lanes and off again: the new aim is kept, for a fresh quarter second.
-    store->send(aimAt(alsoOverScreen), [](auto& state) { state.aim = aimOf(DropTarget::between(1, 3), alsoOverScreen); });
+    store->send(aimAt(alsoOverScreen), [](auto& state) { state.aim = aimWhere(DropTarget::between(1, 3), alsoOverScreen); });
     store->receive(Aim::Delegate{Aim::CarriedTo{1, length}});
     EXPECT_EQ(store->state().aimed(), store->state().aim);
     const DropAim later = *store->state().aim;
@@ -199,8 +199,8 @@ TEST_F(AimReducerTest, LeavingWithoutAnAimOrAfterAClearKeepsNothing)
 TEST_F(AimReducerTest, ARefusalShowsForItsOwnTimeAndALateEndOfAnEarlierOneLeavesIt)
 {
     auto store = makeStore();
-    const DropAim a = aimOf(DropTarget::refused(DropRefusal::unreadable()), overScreen);
-    const DropAim b = aimOf(DropTarget::refused(DropRefusal::anglesFull()), overAngle);
+    const DropAim a = aimWhere(DropTarget::refused(DropRefusal::unreadable()), pointOverScreen);
+    const DropAim b = aimWhere(DropTarget::refused(DropRefusal::anglesFull()), pointOverAngle);
     store->send(Aim::Internal{Aim::Refused{a}}, [&](auto& state) { state.refusedHere = a; });
     store->clock().advance(1);
     store->send(Aim::Internal{Aim::Refused{b}}, [&](auto& state) { state.refusedHere = b; });
@@ -214,9 +214,9 @@ TEST_F(AimReducerTest, ARefusalShowsForItsOwnTimeAndALateEndOfAnEarlierOneLeaves
 TEST_F(AimReducerTest, TheNextAimEndsARefusalAtOnce)
 {
     auto store = aiming();
-    const DropAim refused = aimOf(DropTarget::refused(DropRefusal::puttingIn()), overScreen);
+    const DropAim refused = aimWhere(DropTarget::refused(DropRefusal::puttingIn()), pointOverScreen);
     store->send(Aim::Internal{Aim::Refused{refused}}, [&](auto& state) { state.refusedHere = refused; });
-    store->send(aimAt(overScreen), [](auto& state) { state.refusedHere.reset(); });
+    store->send(aimAt(pointOverScreen), [](auto& state) { state.refusedHere.reset(); });
     store->receive(Aim::Delegate{Aim::CarriedTo{1, length}});
     store->clock().advance(5);
 }
@@ -251,8 +251,8 @@ TEST_F(AimReducerTest, ANewFrameLeavesTheAimAsItWasTaken)
     EXPECT_TRUE(lines->empty());
 
     // The next move aims on the new frame.
-    store->send(aimAt(overScreen), [&](auto& state) {
-        state.aim = aimOf(DropTarget::refused(DropRefusal::puttingIn()), overScreen, wider);
+    store->send(aimAt(pointOverScreen), [&](auto& state) {
+        state.aim = aimWhere(DropTarget::refused(DropRefusal::puttingIn()), pointOverScreen, wider);
     });
     store->receive(carriedAway);
 }

@@ -262,8 +262,13 @@ TEST(AngleTrackModels, EqualModelsCompareWithoutReadingPixels)
     const auto copied = tracksOf(angleLane("a.mov", "A", {{piece1, 2, 4}}), anglesFrame(),
                                  {{"a.mov", {{0, 1, samePixels}, {1, 2, picture}}}});
     EXPECT_NE(first, copied);
-    // Every stretch of the lane shares the one list.
+    // Every stretch of the lane, and every copy of the model, shares the one list: a lay-out copies no stills.
     EXPECT_EQ(first.tracks[0].reaches[0].stills, first.tracks[0].shown[0].stills);
+    ASSERT_EQ(first.tracks[0].shown[0].stills.size(), 2u);
+    const auto copy = first;
+    for (const auto* stills : {&first.tracks[0].shown[0].stills, &copy.tracks[0].reaches[0].stills,
+                               &copy.tracks[0].shown[0].stills})
+        EXPECT_EQ(&stills->list(), &first.tracks[0].reaches[0].stills.list());
 }
 
 TEST(AngleNameModels, OneNamePerLaneAndTheSheetOfTheOneOpen)

@@ -23,7 +23,7 @@ Carried recording(bool isPicture = false, bool hasSound = true, bool isOpen = fa
     return Carried::recording({isPicture, hasSound, isOpen, angleKey});
 }
 
-Carried files(std::vector<K> kinds)
+Carried carriedFiles(std::vector<K> kinds)
 {
     return Carried::ofFiles(std::move(kinds));
 }
@@ -65,25 +65,25 @@ TEST(Carrying, AngleRule)
     const Case cases[] = {
         {"a recording", recording(), idle, T::angle(3, true)},
         {"a recording without sound", recording(false, false), idle, T::angle(3, false)},
-        {"the second angle of a recording with one", files({K::video}), idle, T::angle(3, std::nullopt)},
+        {"the second angle of a recording with one", carriedFiles({K::video}), idle, T::angle(3, std::nullopt)},
         {"a picture that is also the open one", recording(true, true, true), idle, T::refused(R::pictureAsAngle())},
         {"the open one", recording(false, true, true), idle, T::refused(R::ownAngle())},
         {"already an angle", recording(false, true, false, 2), idle, T::refused(R::alreadyAngle(2))},
-        {"the limit before the put-in", files({K::video}), fullWhilePuttingIn, T::refused(R::anglesFull())},
+        {"the limit before the put-in", carriedFiles({K::video}), fullWhilePuttingIn, T::refused(R::anglesFull())},
         {"a recording, full", recording(), full, T::refused(R::anglesFull())},
         {"both busy flags", recording(), bothBusy, T::refused(R::angling())},
         {"putting in", recording(), puttingIn, T::refused(R::puttingIn())},
-        {"no files", files({}), idle, T::refused(R::unreadable())},
-        {"a picture file", files({K::picture}), idle, T::refused(R::pictureAsAngle())},
-        {"a sound file", files({K::sound}), idle, T::refused(R::unreadable())},
-        {"an unreadable file", files({K::unreadable}), idle, T::refused(R::unreadable())},
-        {"an unknown file", files({K::unknown}), idle, T::toBeSeen()},
-        {"three videos, 3 of 5", files({K::video, K::video, K::video}), {3, 5, false, false}, T::angles(2)},
-        {"two videos, room for more", files({K::video, K::video}), idle, T::angles(2)},
-        {"several with an unknown", files({K::video, K::unknown, K::picture}), idle, T::toBeSeen()},
-        {"several with a picture", files({K::video, K::picture}), idle, T::refused(R::several(2))},
-        {"several, full", files({K::video, K::video}), full, T::refused(R::anglesFull())},
-        {"several, busy", files({K::video, K::video}), angling, T::refused(R::angling())},
+        {"no files", carriedFiles({}), idle, T::refused(R::unreadable())},
+        {"a picture file", carriedFiles({K::picture}), idle, T::refused(R::pictureAsAngle())},
+        {"a sound file", carriedFiles({K::sound}), idle, T::refused(R::unreadable())},
+        {"an unreadable file", carriedFiles({K::unreadable}), idle, T::refused(R::unreadable())},
+        {"an unknown file", carriedFiles({K::unknown}), idle, T::toBeSeen()},
+        {"three videos, 3 of 5", carriedFiles({K::video, K::video, K::video}), {3, 5, false, false}, T::angles(2)},
+        {"two videos, room for more", carriedFiles({K::video, K::video}), idle, T::angles(2)},
+        {"several with an unknown", carriedFiles({K::video, K::unknown, K::picture}), idle, T::toBeSeen()},
+        {"several with a picture", carriedFiles({K::video, K::picture}), idle, T::refused(R::several(2))},
+        {"several, full", carriedFiles({K::video, K::video}), full, T::refused(R::anglesFull())},
+        {"several, busy", carriedFiles({K::video, K::video}), angling, T::refused(R::angling())},
     };
     for (const Case& c : cases) EXPECT_EQ(TrackDrop::angle(c.carried, c.receiving), c.expected) << c.name;
 }
@@ -107,21 +107,21 @@ TEST(Carrying, TargetRule)
         {"nearer the last place", recording(), {420, yOverSound}, idle, T::between(2, 3)},
         {"over the angles", recording(), {200, yOverAngle}, idle, T::angle(3, true)},
         {"over the angle band", recording(), {200, 30}, idle, T::angle(3, true)},
-        {"the put-in tested first", files({K::video}), {200, yOverAngle}, fullWhilePuttingIn,
+        {"the put-in tested first", carriedFiles({K::video}), {200, yOverAngle}, fullWhilePuttingIn,
          T::refused(R::puttingIn())},
         {"both busy flags", recording(), {200, yOverScreen}, bothBusy, T::refused(R::puttingIn())},
         {"angling, over the screen", recording(), {200, yOverScreen}, angling, T::refused(R::angling())},
-        {"a sound over the angles", files({K::sound}), {12.5, yOverAngle}, idle, T::sound(12.5)},
-        {"a sound over the ruler", files({K::sound}), {640, yOverRuler}, idle, T::sound(640)},
-        {"a picture file between pieces", files({K::picture}), {480, yOverScreen}, idle, T::between(2, 3)},
-        {"a picture file over the angles", files({K::picture}), {480, yOverAngle}, idle,
+        {"a sound over the angles", carriedFiles({K::sound}), {12.5, yOverAngle}, idle, T::sound(12.5)},
+        {"a sound over the ruler", carriedFiles({K::sound}), {640, yOverRuler}, idle, T::sound(640)},
+        {"a picture file between pieces", carriedFiles({K::picture}), {480, yOverScreen}, idle, T::between(2, 3)},
+        {"a picture file over the angles", carriedFiles({K::picture}), {480, yOverAngle}, idle,
          T::refused(R::pictureAsAngle())},
-        {"an unknown file", files({K::unknown}), {200, yOverScreen}, idle, T::toBeSeen()},
-        {"an unreadable file", files({K::unreadable}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
-        {"two videos over the screen", files({K::video, K::video}), {200, yOverScreen}, idle,
+        {"an unknown file", carriedFiles({K::unknown}), {200, yOverScreen}, idle, T::toBeSeen()},
+        {"an unreadable file", carriedFiles({K::unreadable}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
+        {"two videos over the screen", carriedFiles({K::video, K::video}), {200, yOverScreen}, idle,
          T::refused(R::several(2))},
-        {"two videos over the angles", files({K::video, K::video}), {200, yOverAngle}, idle, T::angles(2)},
-        {"no files", files({}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
+        {"two videos over the angles", carriedFiles({K::video, K::video}), {200, yOverAngle}, idle, T::angles(2)},
+        {"no files", carriedFiles({}), {200, yOverScreen}, idle, T::refused(R::unreadable())},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrackDrop::target(c.carried, c.point, lanes, c.receiving), c.expected) << c.name;
@@ -146,14 +146,14 @@ TEST(Carrying, OffersRule)
         {"the open one", recording(false, true, true), idle, Offers::between()},
         {"a recording, full", recording(), full, Offers::between()},
         {"both busy flags", recording(), bothBusy, Offers::none(R::puttingIn())},
-        {"angling", files({K::video}), angling, Offers::none(R::angling())},
-        {"an unknown file", files({K::unknown}), idle, Offers::between()},
-        {"a picture file", files({K::picture}), idle, Offers::between()},
-        {"a sound file", files({K::sound}), bothBusy, Offers::sound()},
-        {"an unreadable file", files({K::unreadable}), idle, Offers::none(R::unreadable())},
-        {"no files", files({}), idle, Offers::none(R::unreadable())},
-        {"several videos", files({K::video, K::video}), idle, Offers::anglesOnly()},
-        {"several, full", files({K::video, K::video}), full, Offers::none(R::several(2))},
+        {"angling", carriedFiles({K::video}), angling, Offers::none(R::angling())},
+        {"an unknown file", carriedFiles({K::unknown}), idle, Offers::between()},
+        {"a picture file", carriedFiles({K::picture}), idle, Offers::between()},
+        {"a sound file", carriedFiles({K::sound}), bothBusy, Offers::sound()},
+        {"an unreadable file", carriedFiles({K::unreadable}), idle, Offers::none(R::unreadable())},
+        {"no files", carriedFiles({}), idle, Offers::none(R::unreadable())},
+        {"several videos", carriedFiles({K::video, K::video}), idle, Offers::anglesOnly()},
+        {"several, full", carriedFiles({K::video, K::video}), full, Offers::none(R::several(2))},
     };
     for (const Case& c : cases) EXPECT_EQ(TrackDrop::offers(c.carried, c.receiving), c.expected) << c.name;
 }
@@ -186,9 +186,9 @@ TEST(Carrying, LogTexts)
         {R::angling().logged(), "an angle is being lined up"},
         {recording(false, true, false, 2).logged(), "a recording (video, sound, not open, angle 2)"},
         {recording(true, false, true).logged(), "a recording (picture, no sound, open, not an angle)"},
-        {files({K::video, K::picture, K::video}).logged(), "files: 1 picture, 2 video"},
-        {files({K::unknown, K::sound, K::unreadable}).logged(), "files: 1 sound, 1 unknown, 1 unreadable"},
-        {files({}).logged(), "files: none"},
+        {carriedFiles({K::video, K::picture, K::video}).logged(), "files: 1 picture, 2 video"},
+        {carriedFiles({K::unknown, K::sound, K::unreadable}).logged(), "files: 1 sound, 1 unknown, 1 unreadable"},
+        {carriedFiles({}).logged(), "files: none"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.logged, c.expected);
 }

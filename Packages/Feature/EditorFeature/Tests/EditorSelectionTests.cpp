@@ -11,7 +11,7 @@ using Change = RecordingChange;
 namespace {
 
 const Uuid one = *Uuid::parse("00000000-0000-0000-0000-000000000001");
-const Uuid two = *Uuid::parse("00000000-0000-0000-0000-000000000002");
+const Uuid secondID = *Uuid::parse("00000000-0000-0000-0000-000000000002");
 
 } // namespace
 
@@ -31,11 +31,11 @@ TEST(SelectionKeys, CutSplitsThePickOrTheRecordingAtThePlayhead)
         {EditorSelection::clip(one), {Change::Clip{one, {ClipChange::Split{4.5}}}}},
         {EditorSelection::sound(OwnSoundKind::microphone, one),
          {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::Split{4.5}}}}},
-        {EditorSelection::sound(OwnSoundKind::microphone, two),
+        {EditorSelection::sound(OwnSoundKind::microphone, secondID),
          {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::Split{4.5}}}}},
         {EditorSelection::sound(OwnSoundKind::system, one),
          {Change::OwnSound{OwnSoundKind::system, {OwnSoundChange::Split{4.5}}}}},
-        {EditorSelection::angle(two), {Change::SplitAnglePiece{two, 4.5}}},
+        {EditorSelection::angle(secondID), {Change::SplitAnglePiece{secondID, 4.5}}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(SelectionKeys::cut(cases[i].selection, 4.5), cases[i].change) << i;
@@ -52,11 +52,11 @@ TEST(SelectionKeys, DeleteRemovesThePick)
         {EditorSelection::zoom(ZoomStretchID::clicks(2)), {Change::RemoveZoom{ZoomStretchID::clicks(2)}}, false},
         {EditorSelection::zoom(ZoomStretchID::placed(one)), {Change::RemoveZoom{ZoomStretchID::placed(one)}}, true},
         {EditorSelection::clip(one), {Change::Clip{one, {ClipChange::Remove{}}}}, true},
-        {EditorSelection::sound(OwnSoundKind::microphone, two),
-         {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::RemovePart{two}}}}, true},
+        {EditorSelection::sound(OwnSoundKind::microphone, secondID),
+         {Change::OwnSound{OwnSoundKind::microphone, {OwnSoundChange::RemovePart{secondID}}}}, true},
         {EditorSelection::piece(3), {Change::RemovePiece{3}}, true},
         {EditorSelection::cut(one), {Change::Join{one}}, true},
-        {EditorSelection::transition(two), {Change::RemoveTransition{two}}, true},
+        {EditorSelection::transition(secondID), {Change::RemoveTransition{secondID}}, true},
         {EditorSelection::angle(one), {Change::RemoveAnglePiece{one}}, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -111,7 +111,7 @@ TEST(AngleShowing, FromAnAngleLane)
     AngleLane lane;
     lane.file = "angle.mov";
     lane.spans = {{1, 9, 0}, {12, 15, 8}};
-    lane.pieces = {{one, 2, 4}, {two, 13, 14}};
+    lane.pieces = {{one, 2, 4}, {secondID, 13, 14}};
     lane.isHidden = true;
     const AngleShowing expected{{{2, 4}, {13, 14}}, {{1, 9}, {12, 15}}, true};
     EXPECT_EQ(showing(lane), expected);
@@ -141,7 +141,7 @@ TEST(OpenedCut, ComparesEveryField)
 {
     const OpenedCut opened{one, 120, 40};
     EXPECT_EQ(opened, (OpenedCut{one, 120, 40}));
-    EXPECT_NE(opened, (OpenedCut{two, 120, 40}));
+    EXPECT_NE(opened, (OpenedCut{secondID, 120, 40}));
     EXPECT_NE(opened, (OpenedCut{one, 121, 40}));
     EXPECT_NE(opened, (OpenedCut{one, 120, 41}));
 }

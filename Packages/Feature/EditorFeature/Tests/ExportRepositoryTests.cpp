@@ -111,7 +111,7 @@ ExportStanding running(const Take& take, double fraction)
 {
     return {ExportStanding::Running{take.id, take.name, fraction}};
 }
-ExportStanding done(const Take& take, const fs::path& file)
+ExportStanding doneStanding(const Take& take, const fs::path& file)
 {
     return {ExportStanding::Done{take.id, file.string()}};
 }
@@ -177,7 +177,7 @@ TEST_F(ExportRepositoryTest, AWrittenFileIsDoneThenOnePathAndTheHoldIsReleased)
     settle();
     EXPECT_EQ(*standings,
               (std::vector<ExportStanding>{ExportStanding::idle(), running(take, 0), running(take, 0.25),
-                                           running(take, 0.5), done(take, out)}));
+                                           running(take, 0.5), doneStanding(take, out)}));
     EXPECT_EQ(*paths, std::vector<std::string>{out.string()});
     EXPECT_FALSE(keeper->isHeld());
     EXPECT_EQ(*log, (std::vector<std::string>{"save", "hold", "export", "export ended"}));

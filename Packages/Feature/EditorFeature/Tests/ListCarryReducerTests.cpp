@@ -49,7 +49,7 @@ List::Action releasedUpdated(Uuid id, bool kept)
     return List::Internal{List::ReleasedUpdated{id, kept}};
 }
 
-const List::Action changed = List::Delegate{List::Changed{}};
+const List::Action listChanged = List::Delegate{List::Changed{}};
 
 struct ListCarryReducerTest : testing::Test {
     AsyncKit::TestClock* clock = nullptr;
@@ -118,7 +118,7 @@ TEST_F(ListCarryReducerTest, TheStreamsStartOnceAndNeverAfterTheSceneEnds)
         state.lastCarried = state.carried;
         state.pictured = {first};
     });
-    store->receive(changed);
+    store->receive(listChanged);
     store->receive(List::Internal{List::PictureMade{first, std::nullopt}});
     releases.yield(Released{first, false});
     store->receive(releasedUpdated(first, false), [](auto& state) {
@@ -137,7 +137,7 @@ TEST_F(ListCarryReducerTest, NothingCarriedAtFirstStillTellsTheParent)
 {
     auto store = makeStore();
     store->send(carriedUpdated(std::nullopt));
-    store->receive(changed);
+    store->receive(listChanged);
     EXPECT_TRUE(picturesAsked.empty());
 }
 
@@ -150,23 +150,23 @@ TEST_F(ListCarryReducerTest, EachRecordingsPictureIsAskedForOnce)
         state.lastCarried = state.carried;
         state.pictured = {first};
     });
-    store->receive(changed);
+    store->receive(listChanged);
     // No picture: nothing changes, nothing is told, and it is not asked again.
     store->receive(List::Internal{List::PictureMade{first, std::nullopt}});
     store->send(carriedUpdated(std::nullopt), [](auto& state) { state.carried.reset(); });
-    store->receive(changed);
+    store->receive(listChanged);
     store->send(carriedUpdated(viewOf(first, "First")), [](auto& state) { state.carried = viewOf(first, "First"); });
-    store->receive(changed);
+    store->receive(listChanged);
 
     store->send(carriedUpdated(viewOf(second, "Second")), [](auto& state) {
         state.carried = viewOf(second, "Second");
         state.lastCarried = state.carried;
         state.pictured.insert(second);
     });
-    store->receive(changed);
+    store->receive(listChanged);
     store->receive(List::Internal{List::PictureMade{second, pictures[second]}},
                    [&](auto& state) { state.pictures[second] = pictures[second]; });
-    store->receive(changed);
+    store->receive(listChanged);
     EXPECT_EQ(picturesAsked, (std::vector<Uuid>{first, second}));
 }
 
@@ -180,9 +180,9 @@ TEST_F(ListCarryReducerTest, APictureThatComesAfterTheCarryEndedIsKept)
         state.lastCarried = state.carried;
         state.pictured = {first};
     });
-    store->receive(changed);
+    store->receive(listChanged);
     store->send(carriedUpdated(std::nullopt), [](auto& state) { state.carried.reset(); });
-    store->receive(changed);
+    store->receive(listChanged);
     store->send(releasedUpdated(first, true), [](auto& state) {
         state.released = Released{first, true};
         state.isReleaseRecent = true;
@@ -197,7 +197,7 @@ TEST_F(ListCarryReducerTest, APictureThatComesAfterTheCarryEndedIsKept)
     store->clock().advance(0.7);
     store->receive(List::Internal{List::PictureMade{first, pictures[first]}},
                    [&](auto& state) { state.pictures[first] = pictures[first]; });
-    store->receive(changed);
+    store->receive(listChanged);
 }
 
 TEST_F(ListCarryReducerTest, AReleaseOfARecordingNeverCarriedHereComesUpWithout)
@@ -245,7 +245,7 @@ TEST_F(ListCarryReducerTest, TheOpenRecordingOverItsOwnEditorIsCarriedLikeAnyOth
         state.lastCarried = itself;
         state.pictured = {open};
     });
-    store->receive(changed);
+    store->receive(listChanged);
     store->receive(List::Internal{List::PictureMade{open, std::nullopt}});
     EXPECT_TRUE(store->state().carried->carried.isOpen);
     EXPECT_EQ(picturesAsked, std::vector<Uuid>{open});
@@ -387,7 +387,7 @@ TEST(ListCarryReducer, ACarryFromTheRealRepositoryEndsInOneKeptRelease)
                 state.lastCarried = expected;
                 state.pictured = {first};
             });
-            store.receive(changed);
+            store.receive(listChanged);
             store.receive(List::Internal{List::PictureMade{first, std::nullopt}});
 
             buttons->primary = false;
@@ -412,7 +412,7 @@ TEST(ListCarryReducer, ACarryFromTheRealRepositoryEndsInOneKeptRelease)
                     EXPECT_EQ(*report, (List::ReleasedReport{true, expected}));
                     store.receive(action);
                 } else {
-                    store.receive(changed);
+                    store.receive(listChanged);
                 }
             }
             EXPECT_EQ(reports, 1);

@@ -11,6 +11,7 @@
 #include <StoreKit/Fields.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +31,41 @@ struct AngleStillViewModel {
     STOREKIT_FIELDS(slot, drawn, picture)
 };
 
+// A lane's stills, worked out once and shared by every stretch of it and every copy of the row: a lay-out hands
+// the list on, not its hundreds of stills. Read like a vector; equal when the stills are.
+class AngleStillsViewModel {
+public:
+    using List = std::vector<AngleStillViewModel>;
+    using const_iterator = List::const_iterator;
+
+    AngleStillsViewModel() = default;
+    AngleStillsViewModel(List stills)
+        : list_(stills.empty() ? nullptr : std::make_shared<const List>(std::move(stills)))
+    {
+    }
+
+    const List& list() const
+    {
+        static const List none;
+        return list_ ? *list_ : none;
+    }
+    const_iterator begin() const { return list().begin(); }
+    const_iterator end() const { return list().end(); }
+    std::size_t size() const { return list().size(); }
+    bool empty() const { return list().empty(); }
+    const AngleStillViewModel& at(std::size_t index) const { return list().at(index); }
+    const AngleStillViewModel& operator[](std::size_t index) const { return list()[index]; }
+
+    bool operator==(const AngleStillsViewModel& other) const { return list_ == other.list_ || list() == other.list(); }
+
+private:
+    std::shared_ptr<const List> list_;
+};
+
 // A reach or a shown stretch, with all of its lane's stills; the view draws those that overlap it.
 struct AngleStretchViewModel {
     FoundationKit::Rect rect;
-    std::vector<AngleStillViewModel> stills;
+    AngleStillsViewModel stills;
 
     bool operator==(const AngleStretchViewModel&) const = default;
     STOREKIT_FIELDS(rect, stills)

@@ -40,7 +40,8 @@ AngleTracksViewModel AngleTrackViewModelMapper::map(const AngleTracksInput& inpu
     for (const AngleLanePart& lane : input.part.lanes) {
         const auto strip = input.strips.find(lane.file);
         // Worked out once; every stretch of the lane shares them.
-        const auto laneStills = stills(lane, strip == input.strips.end() ? noStrip : strip->second, input.frame, tall);
+        const AngleStillsViewModel laneStills(
+            stills(lane, strip == input.strips.end() ? noStrip : strip->second, input.frame, tall));
         AngleTrackViewModel track;
         track.file = lane.file;
         track.isHidden = lane.isHidden;

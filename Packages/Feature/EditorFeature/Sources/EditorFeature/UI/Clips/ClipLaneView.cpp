@@ -9,7 +9,7 @@
 
 namespace EditorFeature {
 
-using Drag = ClipDragReducer;
+using ClipDrag = ClipDragReducer;
 
 namespace {
 
@@ -119,7 +119,7 @@ void ClipLaneView::paintEvent(QPaintEvent* event)
 
 void ClipLaneView::send(ClipDragReducer::View action)
 {
-    store_.send(ClipsReducer::Action{Drag::Action{std::move(action)}});
+    store_.send(ClipsReducer::Action{ClipDrag::Action{std::move(action)}});
 }
 
 // No distance threshold here: a plain click is a drag of 0, and the reducer decides what a drag does.
@@ -133,9 +133,9 @@ void ClipLaneView::mousePressEvent(QMouseEvent* event)
     press_ = Press{*found, at};
     switch (found->target) {
     case Target::startGrip:
-    case Target::endGrip: send(Drag::ClipEndDragged{found->clip, found->target == Target::startGrip, at.x(), at.x()}); break;
-    case Target::band: send(Drag::ClipVolumeDragged{found->clip, at.y() - blockTop, 0}); break;
-    case Target::body: send(Drag::ClipDragged{found->clip, 0}); break;
+    case Target::endGrip: send(ClipDrag::ClipEndDragged{found->clip, found->target == Target::startGrip, at.x(), at.x()}); break;
+    case Target::band: send(ClipDrag::ClipVolumeDragged{found->clip, at.y() - blockTop, 0}); break;
+    case Target::body: send(ClipDrag::ClipDragged{found->clip, 0}); break;
     }
 }
 
@@ -150,10 +150,10 @@ void ClipLaneView::mouseMoveEvent(QMouseEvent* event)
     switch (press.hit.target) {
     case Target::startGrip:
     case Target::endGrip:
-        send(Drag::ClipEndDragged{press.hit.clip, press.hit.target == Target::startGrip, press.at.x(), at.x()});
+        send(ClipDrag::ClipEndDragged{press.hit.clip, press.hit.target == Target::startGrip, press.at.x(), at.x()});
         break;
-    case Target::band: send(Drag::ClipVolumeDragged{press.hit.clip, at.y() - blockTop, at.y() - press.at.y()}); break;
-    case Target::body: send(Drag::ClipDragged{press.hit.clip, at.x() - press.at.x()}); break;
+    case Target::band: send(ClipDrag::ClipVolumeDragged{press.hit.clip, at.y() - blockTop, at.y() - press.at.y()}); break;
+    case Target::body: send(ClipDrag::ClipDragged{press.hit.clip, at.x() - press.at.x()}); break;
     }
 }
 
@@ -171,9 +171,9 @@ void ClipLaneView::letGo()
     press_.reset();
     switch (target) {
     case Target::startGrip:
-    case Target::endGrip: send(Drag::ClipEndLetGo{}); break;
-    case Target::band: send(Drag::ClipVolumeLetGo{}); break;
-    case Target::body: send(Drag::ClipLetGo{}); break;
+    case Target::endGrip: send(ClipDrag::ClipEndLetGo{}); break;
+    case Target::band: send(ClipDrag::ClipVolumeLetGo{}); break;
+    case Target::body: send(ClipDrag::ClipLetGo{}); break;
     }
 }
 

@@ -1,9 +1,11 @@
 // A screen that changes every two milliseconds for as long as it runs: a small window at the display's top left,
 // filled with another colour each time. A take of the display then needs a picture on every tick of its rate.
+// It prints "shown" once the display server has drawn the first fill, so a test starts only on a changing screen.
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 int main()
@@ -30,6 +32,12 @@ int main()
         xcb_poly_fill_rectangle(c, window, gc, 1, &all);
         xcb_flush(c);
         if (xcb_connection_has_error(c)) return 0;
+        if (n == 0) {
+            // The server answers in order: once this reply comes, the window is up and filled.
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            std::printf("shown\n");
+            std::fflush(stdout);
+        }
         next.tv_nsec += 2'000'000;
         if (next.tv_nsec >= 1'000'000'000) {
             next.tv_nsec -= 1'000'000'000;
