@@ -50,18 +50,23 @@ endfunction()
 set(VANTREL_COMPUTE_SLOT "cores:1")
 set(VANTREL_TEST_DISPLAYS 2 CACHE STRING "How many private displays the test command runs the display's tests on")
 set(VANTREL_DISPLAY_SLOT "display:1")
-# Tests that time what they see or hear (a tone against a flash, a frame's time, sound tracks as long as the
-# pictures, pictures lost under load) take every display, so no other display's test shares their moment: every
-# test of the sound server, and the recordings of the display that hold a take to its length. Busy loops of
-# their own also go here.
+# Tests that time what they see or hear take every display, so no other display's test shares their moment:
+# a tone against a flash, the sink against the clock and a voice against the camera's time code (to a few
+# milliseconds); each frame's time, a click's server time, the camera movie against the screen movie's clock
+# and the HUD's flight step held up by the server; pictures lost against the rate, which a neighbour's load
+# would add to; and the busy takes, whose busy loops would starve a neighbour (and which count what they lose).
+# The others, each display with a sound server of its own, share: a take held to its length holds it however
+# busy the machine is.
 set(VANTREL_DISPLAY_ALONE "${VANTREL_TEST_DISPLAYS},display:1")
 set(VANTREL_DISPLAY_ALONE_TESTS
-    Sound_*
-    X11_Recorder.* X11_RealTakes.* X11_OwnWindows.* X11_WebcamRecorder.* X11_FrameLog.* X11_BusyTake.*
-    X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow
-    # Its click on a row's settings button, just shown, went unanswered twice in five runs beside another
-    # display's test on two cores; never alone. Why is not yet found.
-    X11_EditorRun.AnUnrelatedVideoAddedAsAnAngleIsToldNotLinedUpAndARelatedOneIsLinedUp)
+    Sound_Recorder.AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks
+    Sound_PlayerSound.TheSinkHearsTheBedAtTheClock
+    Sound_CameraTakeRecorder.TheVoiceBesideACameraTakeKeepsToTheCamerasTimeCode
+    X11_OwnWindows.EachFrameIsTimedByWhenItsPictureCameNotWhenItWasRead
+    X11_OwnWindows.FilmsOurWindowsAtMostOneFrameEachHundredTwentiethOfASecond
+    X11_FrameLog.* X11_WebcamRecorder.* X11_BusyTake.*
+    X11_Recorder.PicturesLostWhileTheGrabberWasHeldAreCounted
+    X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow)
 foreach(kind X11 Sound)
   set(alone ${VANTREL_DISPLAY_ALONE_TESTS})
   list(FILTER alone INCLUDE REGEX "^${kind}_")
