@@ -24,12 +24,12 @@ const std::string pictures = "header-run";
 // The recording's one colour, which no ground of the backdrops has.
 const QColor recordingColour(240, 130, 20);
 
-// A 1280 × 720, 4 s take at 60 fps of one colour, with the computer's sound and the microphone.
+// A 640 × 360, 4 s take at 60 fps of one colour, with the computer's sound and the microphone.
 fs::path soundTake(const fs::path& library)
 {
     const auto made = RodeDid::TakeLibrary::newFolder(FoundationKit::Date::now(), library);
     const QString movie = QString::fromStdString((made.url / "screen.mov").string());
-    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0xF08214:size=1280x720:rate=60:duration=4",
+    runToEnd("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "lavfi", "-i", "color=c=0xF08214:size=640x360:rate=60:duration=4",
                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-f", "lavfi", "-i",
                    "sine=frequency=660:sample_rate=48000:duration=4", "-map", "0:v", "-map", "1:a", "-map", "2:a",
                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", movie});
@@ -38,8 +38,8 @@ fs::path soundTake(const fs::path& library)
     take.folder = made.url;
     take.duration = 4;
     take.fps = 60;
-    take.source.width = take.source.pixelWidth = 1280;
-    take.source.height = take.source.pixelHeight = 720;
+    take.source.width = take.source.pixelWidth = 640;
+    take.source.height = take.source.pixelHeight = 360;
     take.sound = RodeDid::Sound{true, true};
     RodeDid::TakeLibrary::save(take);
     return made.url;

@@ -3,11 +3,13 @@
 
 #include <DesignKit/SegmentedPill.h>
 #include <EditorFeature/UI/Looks/LookTileButton.h>
+#include <EditorFeature/UI/Stage/StageView.h>
 #include <EditorFeature/UI/TrackViews/TrackNameView.h>
 #include <FoundationKit/Date.h>
 #include <MediaKit/Frame.h>
 #include <MediaKit/Importer.h>
 #include <MediaKit/MediaWriter.h>
+#include <MediaKit/PreviewSurface.h>
 #include <MediaKit/Splicer.h>
 #include <MediaKit/VideoReader.h>
 #include <RodeDid/Angle.h>
@@ -19,11 +21,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
 #include <cmath>
+#include <functional>
 
 using namespace TakeRun;
 
@@ -119,6 +123,40 @@ QStringList cutLabels(QWidget* window)
     return cut;
 }
 
+// The stage's picture surface, once there is one.
+MediaKit::PreviewSurface* stageSurface()
+{
+    auto* stage = qobject_cast<EditorFeature::StageView*>(shownNamed("stage"));
+    return stage ? stage->surface() : nullptr;
+}
+
+// Waits until the stage's surface has drawn a picture of the take at a time `shown` accepts, has none under way,
+// and still shows it a moment later (keys sent before are handled): what a person then sees stays. Answers
+// whether it did; the picture is judged by the caller all the same.
+bool stageDraws(const std::function<bool(double)>& shown)
+{
+    const auto drawn = [&] {
+        auto* surface = stageSurface();
+        return surface && !surface->drawing() && surface->drawn() && shown(surface->drawn()->time);
+    };
+    return TestSupport::waitUntil([&] {
+        if (!drawn()) return false;
+        pause(300);
+        return drawn();
+    }, 20000);
+}
+
+// The same at the take's time `end` (the last piece's end in the take's video), within a picture at `fps`.
+bool stageDrawsTheEnd(double end, double fps)
+{
+    return stageDraws([&](double time) { return std::abs(time - end) <= 1.5 / fps; });
+}
+
+bool stageDrawsAnything()
+{
+    return stageDraws([](double) { return true; });
+}
+
 // At the window's first size, 1280 × 820, with four angles on the tracks: every tab of the inspector, and the
 // angle rows' names, read whole; the sections scroll in the column's whole height.
 TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameReadsWhole)
@@ -135,10 +173,22 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == QSize(1280, 820); }, 10000))
         << window->width() << "x" << window->height();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000)) << log();
-    pause(1000);
+    stageDrawsAnything();
     for (const char* tab : {"cursor", "zoom", "backdrop", "audio", "camera"}) {
         click(shownNamed(QString("railButton.") + tab));
-        pause(800);
+        // The tab's section shown and laid out: its labels and the sections' height read the same a moment apart.
+        const auto laidOut = [&] {
+            QWidget* column = shownNamed("panelColumn");
+            QWidget* sections = shownNamed("panelSections");
+            if (!shownNamed(QString("section.") + tab) || !column || !sections) return QString();
+            return cutLabels(window).join('\n') + QString(" %1 %2").arg(sections->mapTo(column, QPoint(0, sections->height())).y()).arg(column->height());
+        };
+        TestSupport::waitUntil([&] {
+            const QString before = laidOut();
+            if (before.isEmpty()) return false;
+            pause(300);
+            return laidOut() == before;
+        }, 20000);
         grabScreen(pictures, tab);
         EXPECT_EQ(cutLabels(window).join('\n').toStdString(), "") << tab;
         // The sections scroll in all the height the column has below its header and preview.
@@ -147,7 +197,7 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeEveryInspectorLabelAndAngleNameRead
         ASSERT_TRUE(column && sections);
         EXPECT_EQ(sections->mapTo(column, QPoint(0, sections->height())).y(), column->height()) << tab;
         movePointer(window->mapToGlobal(QPoint(window->width() - 100, 300)));
-        for (int i = 0; i < 15; ++i) runAlong("xdotool", {"click", "5"});
+        runAlong("xdotool", {"click", "--repeat", "15", "--delay", "20", "5"});
         pause(300);
         grabScreen(pictures, std::string(tab) + "-end");
     }
@@ -203,28 +253,44 @@ TEST(X11_InspectorFitRun, AtTheWindowsOwnSizeThePresetsAndTheRecordPageReadWhole
         if (tile->isVisible() && tile->tile().title == "Camera") click(tile);
     QWidget* preview = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (preview = shownNamed("cameraPreview")) != nullptr; }, 10000));
-    pause(2500);
+    // The preview's band as the screen shows it: how many rows it takes, what is bright at its edges, and how
+    // much of it is lit (the time's digits).
+    struct Band {
+        int rows = 0;
+        QStringList cut;
+        int lit = 0;
+    };
+    const int edge = 2;
+    const auto seen = [&] {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+        const auto bright = [&](int x, int y) { return qGray(screen.pixel(at.left() + x, at.top() + y)) > 160; };
+        const int w = at.width();
+        Band band;
+        // The band's rows: the white bar (at the right, mirrored) starts below them; its last few columns are
+        // clear of the band's mirror mark.
+        band.rows = edge;
+        while (band.rows < at.height() && !bright(w - 4, band.rows)) ++band.rows;
+        for (int x = 12; x < w - 12; ++x)
+            if (bright(x, edge)) band.cut << QString("bright at the top edge, x %1").arg(x);
+        for (int y = edge; y < band.rows; ++y) {
+            for (int x : {edge, edge + 1, w - 1 - edge, w - 2 - edge})
+                if (bright(x, y)) band.cut << QString("bright at a side, y %1").arg(y);
+            for (int x = 12; x < w - 12; ++x) band.lit += bright(x, y) ? 1 : 0;
+        }
+        return band;
+    };
+    // The camera's first pictures take a moment to come: judged a moment after its white bar and its time show.
+    TestSupport::waitUntil([&] {
+        const Band band = seen();
+        return band.rows < preview->height() && band.lit > 100;
+    }, 20000);
+    pause(300);
     grabScreen(pictures, "record-page-camera");
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect at(preview->mapToGlobal(QPoint(0, 0)), preview->size());
-    const auto bright = [&](int x, int y) { return qGray(screen.pixel(at.left() + x, at.top() + y)) > 160; };
-    const int edge = 2, w = at.width();
-    // The band's rows: the white bar (at the right, mirrored) starts below them; its last few columns are clear
-    // of the band's mirror mark.
-    int band = edge;
-    while (band < at.height() && !bright(w - 4, band)) ++band;
-    ASSERT_GT(band, edge + 4) << "no dark band at the preview's top";
-    cut.clear();
-    for (int x = 12; x < w - 12; ++x)
-        if (bright(x, edge)) cut << QString("bright at the top edge, x %1").arg(x);
-    int lit = 0;
-    for (int y = edge; y < band; ++y) {
-        for (int x : {edge, edge + 1, w - 1 - edge, w - 2 - edge})
-            if (bright(x, y)) cut << QString("bright at a side, y %1").arg(y);
-        for (int x = 12; x < w - 12; ++x) lit += bright(x, y) ? 1 : 0;
-    }
-    EXPECT_EQ(cut.mid(0, 5).join('\n').toStdString(), "") << cut.size() << " pixels";
-    EXPECT_GT(lit, 100) << "the band shows no time";
+    const Band band = seen();
+    ASSERT_GT(band.rows, edge + 4) << "no dark band at the preview's top";
+    EXPECT_EQ(band.cut.mid(0, 5).join('\n').toStdString(), "") << band.cut.size() << " pixels";
+    EXPECT_GT(band.lit, 100) << "the band shows no time";
 }
 
 // A recording of one piece with two added sounds brought in from melody.wav and melody.mp3: the lanes read
@@ -320,10 +386,10 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 
     auto running = launchShown();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
-    pause(1500);
+    stageDrawsAnything();
     click(shownNamed("piecesTrack"));
     for (int i = 0; i < 12; ++i) press("shift+Right");
-    pause(2500);
+    EXPECT_TRUE(stageDrawsTheEnd(lastEnd, joined.fps)) << "the stage never drew the end";
     grabScreen(pictures, "at-the-end");
     QWidget* stage = shownNamed("stage");
     const QImage shown = stage->grab().toImage();
@@ -334,9 +400,9 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 
     // Played on to the end from a second before it: the same.
     press("shift+Left");
-    pause(800);
+    stageDraws([&](double time) { return time < lastEnd - 0.5; });
     press("space");
-    pause(3000);
+    EXPECT_TRUE(stageDrawsTheEnd(lastEnd, joined.fps)) << "the stage never drew the end";
     grabScreen(pictures, "played-to-the-end");
     const QImage played = shownNamed("stage")->grab().toImage();
     const QColor end = played.pixelColor(played.width() / 2, played.height() / 2);
@@ -349,6 +415,7 @@ TEST(X11_InspectorFitRun, AtTheVeryEndTheStageShowsTheLastPiecesLastPicture)
 void putInFromAdd(const fs::path& folder, const fs::path& file, const std::string& picture)
 {
     const std::size_t before = RodeDid::TakeLibrary::read(folder)->reel().pieces().size();
+    const QPointer<MediaKit::PreviewSurface> surfaceBefore = stageSurface();
     QWidget* add = findShown<QWidget>([](QWidget* widget) {
         return widget->objectName() == "addButton" && widget->parentWidget() &&
                widget->parentWidget()->objectName() == "addMenu";
@@ -370,7 +437,9 @@ void putInFromAdd(const fs::path& folder, const fs::path& file, const std::strin
         const auto now = RodeDid::TakeLibrary::read(folder);
         return now && now->reel().pieces().size() > before;
     }, 60000)) << log();
-    pause(3000);
+    // The stage takes the new video on a surface of its own.
+    TestSupport::waitUntil([&] { return stageSurface() && stageSurface() != surfaceBefore.data(); }, 20000);
+    stageDrawsAnything();
     grabScreen(pictures, picture);
 }
 
@@ -387,7 +456,7 @@ void expectTheLastPictureAtTheEnd(const fs::path& folder, const std::string& pic
     const QColor want = lastImage.pixelColor(lastImage.width() / 2, lastImage.height() / 2);
     click(shownNamed("piecesTrack"));
     for (int i = 0; i < 20; ++i) press("shift+Right");
-    pause(2500);
+    EXPECT_TRUE(stageDrawsTheEnd(take->reel().pieces().back().to, take->fps)) << picture << ": the stage never drew the end";
     grabScreen(pictures, picture);
     const QImage shown = shownNamed("stage")->grab().toImage();
     const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
@@ -420,7 +489,7 @@ TEST(X11_InspectorFitRun, AfterAPicturePutInFromTheAddMenuTheEndShowsTheLastPiec
     keepLog();
     auto running = launchShown();
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownNamed("stage") != nullptr; }, 30000));
-    pause(1500);
+    stageDrawsAnything();
     putInFromAdd(folder, sources / "grey.png", "grey-put-in");
     expectTheLastPictureAtTheEnd(folder, "grey-put-in-at-the-end");
 

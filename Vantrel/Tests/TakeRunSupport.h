@@ -238,6 +238,10 @@ inline bool typeInSaveDialog(const QString& path)
     auto* line = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
     if (!line) return false;
     click(line);
+    // Keys that reach the dialog before the program takes it for the active window still land in the line,
+    // but the dialog then reads the typed path of an existing file as a pick from its list and leaves only the
+    // file's name: a person types once the line shows it has the keyboard.
+    if (!TestSupport::waitUntil([&] { return line->hasFocus(); }, 10000)) return false;
     press("ctrl+a");
     runAlong("xdotool", {"type", "--delay", "20", path});
     return TestSupport::waitUntil([&] { return typedName() == path; }, 10000);
