@@ -39,16 +39,44 @@ endfunction()
 # One GoogleTest executable per module from <module>/Tests/*.cpp (or the SOURCES given), labelled by module.
 # UNITY_BATCH compiles n files to a unit in place of VANTREL_UNITY_BATCH (when that is not 1).
 # Test suites named X11_* need a display and Sound_* a sound server (and a display); they get the labels
-# x11 and sound and run on the display and server that the test command starts, one at a time: they share
-# the pointer, the focus and the stacking order of that one display.
+# x11 and sound and run on the displays and servers that the test command starts: each takes one of them (a
+# slot of the resource "display", VANTREL_DISPLAY_SLOT), as the tests on one display share its pointer, its
+# focus and its stacking order, and those on one server hear each other. The test program takes the display
+# ctest gives it (VantrelTestMain).
 # The other tests compute, and each takes a slot of the resource "cores" (VANTREL_COMPUTE_SLOT): the test
-# command gives ctest as many slots as it has cores and one job more, so the display's tests, which mostly
-# wait on timers and the server, run beside as many computing tests as there are cores. Plain ctest, given
-# no resource file, ignores the slots.
+# command gives ctest as many slots as it has cores and a job more for each display, so the display's tests,
+# which mostly wait on timers and the server, run beside as many computing tests as there are cores. Plain
+# ctest, given no resource file, ignores the slots.
 set(VANTREL_COMPUTE_SLOT "cores:1")
-# The display's tests, one after another, are the longest chain of the test command: they start first, also
-# in a fresh build folder that has no record of the tests' times yet.
+set(VANTREL_TEST_DISPLAYS 2 CACHE STRING "How many private displays the test command runs the display's tests on")
+set(VANTREL_DISPLAY_SLOT "display:1")
+# Tests that time what they see or hear take every display, so no other display's test shares their moment:
+# a tone against a flash, the sink against the clock and a voice against the camera's time code (to a few
+# milliseconds); each frame's time, a click's server time, the camera movie against the screen movie's clock
+# and the HUD's flight step held up by the server; pictures lost against the rate, which a neighbour's load
+# would add to; and the busy takes, whose busy loops would starve a neighbour (and which count what they lose).
+# The others, each display with a sound server of its own, share: a take held to its length holds it however
+# busy the machine is.
+set(VANTREL_DISPLAY_ALONE "${VANTREL_TEST_DISPLAYS},display:1")
+set(VANTREL_DISPLAY_ALONE_TESTS
+    Sound_Recorder.AToneAndAFlashAtOneInstantLandTogetherOnBothSoundTracks
+    Sound_PlayerSound.TheSinkHearsTheBedAtTheClock
+    Sound_CameraTakeRecorder.TheVoiceBesideACameraTakeKeepsToTheCamerasTimeCode
+    X11_OwnWindows.EachFrameIsTimedByWhenItsPictureCameNotWhenItWasRead
+    X11_OwnWindows.FilmsOurWindowsAtMostOneFrameEachHundredTwentiethOfASecond
+    X11_FrameLog.* X11_WebcamRecorder.* X11_BusyTake.*
+    X11_Recorder.PicturesLostWhileTheGrabberWasHeldAreCounted
+    X11_RecordingHUD.AFlightStepHeldUpByTheServerPlacesTheBarWhenItCanShow)
+foreach(kind X11 Sound)
+  set(alone ${VANTREL_DISPLAY_ALONE_TESTS})
+  list(FILTER alone INCLUDE REGEX "^${kind}_")
+  string(REPLACE ";" ":" VANTREL_DISPLAY_ALONE_${kind} "${alone}")
+endforeach()
+# The display's tests are the longest chains of the test command: they start first, also in a fresh build
+# folder that has no record of the tests' times yet. Those that take every display go before the others, one
+# after another beside the computing tests, rather than last with the cores left idle.
 set(VANTREL_DISPLAY_COST 100)
+set(VANTREL_DISPLAY_ALONE_COST 200)
 function(vantrel_tests name)
   cmake_parse_arguments(ARG "" "UNITY_BATCH" "LABELS;DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -84,17 +112,26 @@ function(vantrel_tests name)
     TEST_FILTER "-X11_*:Sound_*:AfterGroup_*"
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_GROUPS "${VANTREL_COMPUTE_SLOT}"
     DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${name}
-    TEST_FILTER "X11_*"
-    TEST_PREFIX "x11:"
-    PROPERTIES LABELS "${labels}:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display COST ${VANTREL_DISPLAY_COST}
-    DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${name}
-    TEST_FILTER "Sound_*"
-    TEST_PREFIX "sound:"
-    PROPERTIES LABELS "${labels}:sound:x11" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK display
-               COST ${VANTREL_DISPLAY_COST}
-    DISCOVERY_TIMEOUT 60)
+  foreach(kind X11 Sound)
+    string(TOLOWER ${kind} prefix)
+    if(kind STREQUAL "X11")
+      set(kind_labels "${labels}:x11")
+    else()
+      set(kind_labels "${labels}:sound:x11")
+    endif()
+    gtest_discover_tests(${name}
+      TEST_FILTER "${kind}_*-${VANTREL_DISPLAY_ALONE_${kind}}"
+      TEST_PREFIX "${prefix}:"
+      PROPERTIES LABELS "${kind_labels}" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_GROUPS "${VANTREL_DISPLAY_SLOT}"
+                 COST ${VANTREL_DISPLAY_COST}
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}
+      TEST_FILTER "${VANTREL_DISPLAY_ALONE_${kind}}"
+      TEST_PREFIX "${prefix}:"
+      PROPERTIES LABELS "${kind_labels}" ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_GROUPS "${VANTREL_DISPLAY_ALONE}"
+                 COST ${VANTREL_DISPLAY_ALONE_COST}
+      DISCOVERY_TIMEOUT 60)
+  endforeach()
 endfunction()
 
 # vantrel_test_path(TARGET NAME PATH)

@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,21 @@ void isolateUserFolders()
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     std::filesystem::create_directories(privateRoot / "tmp");
+}
+
+// The test command runs the display's tests on several private displays at once, and ctest names the one it gave
+// this test ("id:1,slots:1"); that display's server, sound server and session bus replace the first one's.
+void takeGivenDisplay()
+{
+    const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+    if (!given || std::strncmp(given, "id:", 3) != 0) return;
+    const std::string id(given + 3, std::strcspn(given + 3, ","));
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return;
+    for (const auto& [from, to] : {std::pair{"VANTREL_TEST_DISPLAY_", "DISPLAY"},
+                                   std::pair{"VANTREL_TEST_PULSE_SERVER_", "PULSE_SERVER"},
+                                   std::pair{"VANTREL_TEST_BUS_", "DBUS_SESSION_BUS_ADDRESS"}}) {
+        if (const char* value = std::getenv((from + id).c_str())) ::setenv(to, value, 1);
+    }
 }
 
 // Runs the GUI thread's work and waits for the pools' until both are out of work, for at most ten seconds.
@@ -114,6 +130,7 @@ int main(int argc, char** argv)
     if (listing) return RUN_ALL_TESTS();
 
     isolateUserFolders();
+    takeGivenDisplay();
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     // Qt takes LC_NUMERIC from the environment; numbers in texts are always written the C way.

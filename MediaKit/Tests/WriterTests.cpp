@@ -692,3 +692,48 @@ TEST(MediaWriter, EachSoundTrackEndsWithThePictureHoweverItsBuffersWereStamped)
         }
     }
 }
+
+TEST(MediaWriter, ALiveTakesSoundTracksEndWithItsPicture)
+{
+    // A take stopped at 1 s: sound stamped past the present (a monitor's, stamped when it will be heard) is
+    // cut at the stop however soon it was laid, and sound that ended before it is made up with silence.
+    struct Case {
+        const char* name;
+        double soundLasts;
+    };
+    for (const Case c : {Case{"stamped past the stop", 1.1}, Case{"ending before the stop", 0.97}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = TestSupport::makeTempFolder() / "screen.mov";
+        const double host = 812.5;
+        MediaWriter::Settings s;
+        s.container = MediaWriter::Container::mov;
+        MediaWriter::Video v = MediaWriter::recordedVideo(64, 36, 60, 1'000'000);
+        v.realTime = true;
+        v.onTicks = true;
+        s.video = v;
+        s.sounds = {MediaWriter::Sound{48000, 2, 192000}};
+        s.fragmentInterval = 0.5;
+        s.clock = [host] { return host + 1.0; };
+        MediaWriter writer(file, s);
+        writer.startSession(host);
+        const int frames = int(std::lround(c.soundLasts * 48000));
+        const auto sound = tone(frames, 2);
+        ASSERT_TRUE(writer.appendSound(0, sound.data(), frames, MediaWriter::SampleFormat::s16, host));
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.isReadyForVideo(); }, 60000));
+            ASSERT_TRUE(writer.appendVideo(colourFrame(64, 36, uint8_t(i * 3)), host + i / 60.0));
+        }
+        // The sound was laid before the stop is told, as a busy machine's stop comes late.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.videoFramesWritten() >= 1; }, 60000))
+            << writer.videoFramesWritten();
+        writer.endSession(host + 1.0);
+        writer.finish();
+        const auto probed = probe(file);
+        const auto* video = streamOf(probed, "video");
+        const auto* audio = streamOf(probed, "audio");
+        ASSERT_TRUE(video && audio);
+        EXPECT_NEAR(number((*video)["duration"]), 1.0, 0.002);
+        EXPECT_NEAR(number((*audio)["duration"]), 1.0, 0.002);
+        EXPECT_NEAR(number(probed["format"]["duration"]), 1.0, 0.002);
+    }
+}

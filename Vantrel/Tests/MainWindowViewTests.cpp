@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -236,6 +238,9 @@ TEST(MainWindowView, ALongProblemMakesTheCardTallerAndTheCardFollowsTheWindowsCo
     QApplication::processEvents();
     const int shortHeight = window.view->notice()->height();
     window.shell->notices().say(QString("The export stopped because the disk is full. ").repeated(5).toStdString());
+    // The card it replaces leaves the corner at once, not when the event loop comes round to delete it.
+    const auto cards = window.view->findChildren<CornerNotice*>();
+    EXPECT_EQ(std::count_if(cards.begin(), cards.end(), [](CornerNotice* shown) { return shown->isVisible(); }), 1);
     QApplication::processEvents();
     CornerNotice* card = window.view->notice();
     EXPECT_GT(card->height(), shortHeight);

@@ -859,6 +859,10 @@ void MediaWriter::Impl::encodeSound(SoundJob& job)
         std::lock_guard lock(mutex);
         if (end) upTo = std::min<int64_t>(upTo, std::llround((end->seconds() - start.seconds()) * rate));
     }
+    // A live take's sound can be stamped after the present (a monitor's is stamped when it will be heard): a
+    // stop that comes first ends the movie before it, so it too waits for its time.
+    if (live() && settings.clock)
+        upTo = std::min<int64_t>(upTo, std::llround((settings.clock() - start.seconds()) * rate));
     if (lane.queued - upTo > rate) upTo = lane.queued;
     pumpSound(lane, upTo);
 }
@@ -917,7 +921,9 @@ void MediaWriter::Impl::pumpSound(SoundLane& lane, int64_t upTo)
 void MediaWriter::Impl::closeSound(SoundLane& lane, std::optional<double> lasting)
 {
     const int64_t target = lasting ? std::llround(*lasting * lane.codec->sample_rate) : INT64_MAX;
-    if (lasting && !video && !copiedStream) {
+    // So is a live take's, whose last sound was still on its way when the capture stopped: its tracks end
+    // with its picture.
+    if (lasting && ((!video && !copiedStream) || live())) {
         const int64_t missing = target - lane.queued;
         if (missing > 0) {
             std::vector<float> silence(static_cast<std::size_t>(missing));

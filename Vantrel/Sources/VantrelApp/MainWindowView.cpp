@@ -220,7 +220,11 @@ void MainWindowView::showNotice()
     const auto shown = shell_->notices().shown();
     if (shown == noticeShown_ && (notice_ || !shown)) return;
     noticeShown_ = shown;
-    if (notice_) notice_->deleteLater();
+    // Hidden now: deleted later, it would stand beside the new one until the event loop comes round.
+    if (notice_) {
+        notice_->hide();
+        notice_->deleteLater();
+    }
     notice_ = nullptr;
     if (!shown) return;
     std::weak_ptr<MainWindowCoordinator> weak = shell_;
