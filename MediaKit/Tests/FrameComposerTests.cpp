@@ -261,3 +261,41 @@ TEST(FrameComposer, ReusedBufferDrawsAsAClearedOne)
         EXPECT_EQ(differingPixels(cleared->frame, reused->frame), 0) << c.name;
     }
 }
+
+TEST(FrameComposer, TheBackdropCopiedWhereItIsOpaqueLaysAsBlendingItEverywhere)
+{
+    // Laying the backdrop copies it where it hides what lies under it: rounded corners, a shadow and an uneven
+    // place must come out as blending the whole backdrop gives, over the video, the fade and a reused buffer.
+    Scene s;
+    RodeDid::Backdrop look;
+    look.isOn = true;
+    look.shadow = 0.8;
+    const FoundationKit::Rect uneven{40.4, 20.6, 239.3, 139.5};
+    const auto copied = FrameComposer::paintBackdrop(look, uneven, 12, s.images, 320, 180);
+    ASSERT_TRUE(copied.seeThrough);
+    EXPECT_TRUE(QRect(39, 19, 243, 143).contains(*copied.seeThrough)) << "only the hole lets the frame through";
+    FrameComposer::Backdrop blended = copied;
+    blended.seeThrough.reset();
+    for (const bool keepsLast : {false, true})
+        for (const double fade : {0.0, 0.4}) {
+            auto in = s.inputs();
+            in.place = uneven;
+            in.sizeDiffers = true;
+            in.zoom = [](double) { return RodeDid::Camera::View{1.6, {0.7, 0.4}}; };
+            in.hasTransitions = keepsLast;
+            in.keepsLast = keepsLast;
+            in.introFade = 1;
+            in.source = in.output = 1 - fade;
+            in.buffer = [] {
+                Frame junk(320, 180);
+                junk.fill(37, 201, 90, 160);
+                return junk;
+            };
+            in.backdrop = &copied;
+            const auto a = FrameComposer::draw(in);
+            in.backdrop = &blended;
+            const auto b = FrameComposer::draw(in);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(differingPixels(a->frame, b->frame), 0) << "keeps last " << keepsLast << ", fade " << fade;
+        }
+}

@@ -1,5 +1,6 @@
 #include "Probe.h"
 
+#include <MediaKit/EncoderPictures.h>
 #include <MediaKit/MediaReader.h>
 #include <MediaKit/MediaWriter.h>
 #include <MediaKit/SoundReader.h>
@@ -10,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -266,6 +269,59 @@ TEST(MediaWriter, APictureConvertedOnTheCallersThreadIsWrittenAsTheWriterWouldCo
     MediaWriter tenBits(folder / "hdr.mp4", hdr);
     EXPECT_TRUE(tenBits.convert(pictures[0]).isNull());
     tenBits.cancel();
+}
+
+// The writer's converted pictures are used again, but never one still held: by whoever asked for it, or through
+// a reference to its buffers, as the writer and the encoder hold a picture they were handed.
+TEST(MediaWriter, AConvertedPictureStillHeldIsNeverHandedOutAgain)
+{
+    int made = 0;
+    const detail::PicturePool::Make make = [&made](AVFrame& f) {
+        ++made;
+        f.format = AV_PIX_FMT_YUV420P;
+        f.width = 64;
+        f.height = 32;
+        return av_frame_get_buffer(&f, 0) >= 0;
+    };
+    detail::PicturePool pool(2);
+    std::shared_ptr<AVFrame> a = pool.take(make), b = pool.take(make);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->data[0], b->data[0]) << "a picture its caller holds was handed out again";
+    a->data[0][0] = 7;
+    AVFrame* encoderCopy = av_frame_alloc();
+    ASSERT_EQ(av_frame_ref(encoderCopy, a.get()), 0);
+    const AVFrame* first = a.get();
+    a.reset();
+    b.reset();
+    std::shared_ptr<AVFrame> c = pool.take(make);
+    EXPECT_NE(c->data[0], encoderCopy->data[0]) << "a picture whose buffers are still referenced was handed out again";
+    av_frame_free(&encoderCopy);
+    std::shared_ptr<AVFrame> d = pool.take(make);
+    EXPECT_EQ(d.get(), first) << "a picture let go by all was not used again";
+    EXPECT_EQ(d->data[0][0], 7);
+    EXPECT_EQ(made, 2);
+    // Beyond the most kept, pictures are made and let go.
+    std::shared_ptr<AVFrame> e = pool.take(make);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(pool.kept(), 2u);
+
+    // Taken on several threads at once, no two holders share a picture.
+    detail::PicturePool shared(4);
+    std::atomic<int> clashes = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                std::shared_ptr<AVFrame> mine = shared.take(make);
+                if (!mine) continue;
+                std::memset(mine->data[0], t, std::size_t(mine->linesize[0]) * 32);
+                std::this_thread::yield();
+                for (int y = 0; y < 32; ++y)
+                    if (mine->data[0][y * mine->linesize[0]] != t) ++clashes;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(clashes, 0);
 }
 
 TEST(MediaWriter, CancelledAndFailedWritesLeaveNoFile)

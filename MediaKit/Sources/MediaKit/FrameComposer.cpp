@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -100,22 +101,76 @@ void drawPointer(const FrameComposer::Inputs& in, Frame& target, const RodeDid::
     });
 }
 
-// The backdrop laid over the frame, skipping its clear middle: most of a frame is the video.
+// The parts of `all` outside `inner` (which lies inside it): above, below, left and right of it.
+std::array<QRect, 4> around(const QRect& all, const QRect& inner)
+{
+    return {QRect(all.left(), all.top(), all.width(), inner.top() - all.top()),
+            QRect(all.left(), inner.bottom() + 1, all.width(), all.bottom() - inner.bottom()),
+            QRect(all.left(), inner.top(), inner.left() - all.left(), inner.height()),
+            QRect(inner.right() + 1, inner.top(), all.right() - inner.right(), inner.height())};
+}
+
+// The backdrop blended over the frame where it lets the frame show through, skipping its clear middle: most of
+// a frame is the video. Where it is opaque, it is copied afterwards (copyOpaqueBackdrop).
 void layBackdrop(QPainter& p, const FrameComposer::Backdrop& backdrop)
 {
     const QImage picture = backdrop.picture.image();
-    const QRect all = picture.rect();
+    const QRect all = backdrop.seeThrough ? backdrop.seeThrough->intersected(picture.rect()) : picture.rect();
+    if (all.isEmpty()) return;
     const QRect c = backdrop.clear.intersected(all);
     if (c.isEmpty()) {
-        p.drawImage(0, 0, picture);
+        p.drawImage(all.topLeft(), picture, all);
         return;
     }
-    const QRect bands[4] = {QRect(0, 0, all.width(), c.top()),
-                            QRect(0, c.bottom() + 1, all.width(), all.height() - c.bottom() - 1),
-                            QRect(0, c.top(), c.left(), c.height()),
-                            QRect(c.right() + 1, c.top(), all.width() - c.right() - 1, c.height())};
-    for (const QRect& band : bands)
+    for (const QRect& band : around(all, c))
         if (!band.isEmpty()) p.drawImage(band.topLeft(), picture, band);
+}
+
+// The opaque backdrop outside its see-through rectangle, copied over whatever the frame holds there: what
+// blending an opaque pixel gives.
+void copyOpaqueBackdrop(Frame& frame, const FrameComposer::Backdrop& backdrop)
+{
+    const Frame& from = backdrop.picture;
+    if (!backdrop.seeThrough || from.width() != frame.width() || from.height() != frame.height()) return;
+    const QRect all(0, 0, frame.width(), frame.height());
+    const QRect inner = backdrop.seeThrough->intersected(all);
+    const auto copy = [&](const QRect& r) {
+        if (r.isEmpty()) return;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(frame.row(y) + std::size_t(r.left()) * 4, from.row(y) + std::size_t(r.left()) * 4,
+                        std::size_t(r.width()) * 4);
+    };
+    if (inner.isEmpty()) {
+        copy(all);
+        return;
+    }
+    for (const QRect& band : around(all, inner)) copy(band);
+}
+
+// The smallest rectangle holding every pixel of the picture that is not fully opaque.
+QRect notOpaque(const Frame& picture)
+{
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uint8_t* row = picture.row(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            if (row[x * 4 + 3] != 255) {
+                first = x;
+                break;
+            }
+        if (first < 0) continue;
+        for (int x = picture.width() - 1; x >= first; --x)
+            if (row[x * 4 + 3] != 255) {
+                last = x;
+                break;
+            }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -198,6 +253,7 @@ FrameComposer::Backdrop FrameComposer::paintBackdrop(const RodeDid::Backdrop& lo
     const int r = int(std::ceil(std::max(radius, 0.0))) + 2;
     backdrop.clear = QRect(QPoint(int(std::ceil(place.minX())) + r, int(std::ceil(place.minY())) + 2),
                            QPoint(int(std::floor(place.maxX())) - r - 1, int(std::floor(place.maxY())) - 3));
+    if (backdrop.picture.format() == Frame::Format::bgra8) backdrop.seeThrough = notOpaque(backdrop.picture);
     return backdrop;
 }
 
@@ -255,6 +311,7 @@ std::optional<FrameComposer::Drawn> FrameComposer::draw(const Inputs& in)
         if (fade > 0) p.fillRect(qrect(in.place), QColor::fromRgbF(0, 0, 0, float(std::min(fade, 1.0))));
         if (in.backdrop && !in.backdrop->picture.isNull()) layBackdrop(p, *in.backdrop);
     }
+    if (in.backdrop && !in.backdrop->picture.isNull()) copyOpaqueBackdrop(composed, *in.backdrop);
     if (camera && face.tiled) face.overlay->layTile(composed, *face.picture);
     else if (camera) face.overlay->lay(composed, *face.picture, face.source->spot, face.mirrored);
     drawn.frame = composed;

@@ -40,6 +40,10 @@ public:
         Frame picture;
         // A rectangle inside the hole, fully transparent: laying the backdrop skips it.
         QRect clear;
+        // The smallest rectangle holding every pixel that is not fully opaque (an empty one: none); outside it
+        // the backdrop covers whatever lies under it, so it is copied there rather than blended. Unknown: blended
+        // everywhere.
+        std::optional<QRect> seeThrough;
     };
 
     struct Pointer {

@@ -1,5 +1,6 @@
 #include <MediaKit/MediaWriter.h>
 
+#include <MediaKit/EncoderPictures.h>
 #include <MediaKit/FFmpegSupport.h>
 #include <MediaKit/FrameConversion.h>
 
@@ -118,6 +119,9 @@ struct MediaWriter::Impl {
     Frame::Format scalerFormat = Frame::Format::bgra8;
     ColorTags scalerTags;
     FramePtr held;           // the last converted frame, waiting to learn its duration
+    // Callers' converted pictures, used again once the encoder is done with them. Enough for those on their
+    // way from a few drawing threads through the queue to the encoder.
+    mutable detail::PicturePool pictures{16};
     SteadyClock::time_point heldArrived;  // when the picture held was handed over
     bool headerWritten = false;
     std::map<int64_t, int64_t> durations;
@@ -1045,9 +1049,8 @@ MediaWriter::Converted MediaWriter::convert(const Frame& frame) const
     if (!c || frame.isNull() || frame.format() != Frame::Format::bgra8 || c->pix_fmt != AV_PIX_FMT_YUV420P ||
         frame.width() != c->width || frame.height() != c->height)
         return picture;
-    std::shared_ptr<AVFrame> converted(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
-    if (!converted || !encoderPicture(*c, *converted) || !detail::toYuv420(frame, converted.get(), false))
-        return picture;
+    std::shared_ptr<AVFrame> converted = impl_->pictures.take([c](AVFrame& made) { return encoderPicture(*c, made); });
+    if (!converted || !detail::toYuv420(frame, converted.get(), false)) return picture;
     picture.frame_ = std::move(converted);
     return picture;
 }
