@@ -59,6 +59,20 @@ MediaWriter::Settings exportSettings(MediaWriter::Codec codec, int w, int h, int
     return s;
 }
 
+// A small screen take as the recorder writes it: live, on the rate's ticks, one stereo sound, in fragments.
+MediaWriter::Settings liveTakeSettings()
+{
+    MediaWriter::Settings s;
+    s.container = MediaWriter::Container::mov;
+    MediaWriter::Video v = MediaWriter::recordedVideo(64, 36, 60, 1'000'000);
+    v.realTime = true;
+    v.onTicks = true;
+    s.video = v;
+    s.sounds = {MediaWriter::Sound{48000, 2, 192000}};
+    s.fragmentInterval = 0.5;
+    return s;
+}
+
 } // namespace
 
 TEST(MediaWriter, ConstantRateExportsReadBackWithCodecColoursRateAndDuration)
@@ -162,15 +176,7 @@ TEST(MediaWriter, ScreenPicturesTakenLateAndOnTimeAreStoredOnTheRatesTicksOneATi
     // apart at 60 a second. Stored as taken, a reader timing pictures at the rate gives both one time. On the
     // ticks, the second picture on a tick is refused and every stored picture has a tick of its own.
     const auto file = TestSupport::makeTempFolder() / "screen.mov";
-    MediaWriter::Settings s;
-    s.container = MediaWriter::Container::mov;
-    MediaWriter::Video v = MediaWriter::recordedVideo(64, 36, 60, 1'000'000);
-    v.realTime = true;
-    v.onTicks = true;
-    s.video = v;
-    s.sounds = {MediaWriter::Sound{48000, 2, 192000}};
-    s.fragmentInterval = 0.5;
-    MediaWriter writer(file, s);
+    MediaWriter writer(file, liveTakeSettings());
     const double host = 7321.123456;  // the capture clock; the session starts at the first picture
     writer.startSession(host);
     const auto sound = tone(72000, 2);
@@ -761,14 +767,7 @@ TEST(MediaWriter, ALiveTakesSoundTracksEndWithItsPicture)
         SCOPED_TRACE(c.name);
         const auto file = TestSupport::makeTempFolder() / "screen.mov";
         const double host = 812.5;
-        MediaWriter::Settings s;
-        s.container = MediaWriter::Container::mov;
-        MediaWriter::Video v = MediaWriter::recordedVideo(64, 36, 60, 1'000'000);
-        v.realTime = true;
-        v.onTicks = true;
-        s.video = v;
-        s.sounds = {MediaWriter::Sound{48000, 2, 192000}};
-        s.fragmentInterval = 0.5;
+        MediaWriter::Settings s = liveTakeSettings();
         s.clock = [host] { return host + 1.0; };
         MediaWriter writer(file, s);
         writer.startSession(host);
